@@ -46,7 +46,9 @@ public:
     TComponent* Components(int Index) const;
 
 protected:
-    virtual void Notification(TComponent* AComponent, TOperation Operation) {}
+    // Called with opRemove when a linked component is being destroyed. The base version drops the
+    // link; an override should call it and then forget its own references to AComponent.
+    virtual void Notification(TComponent* AComponent, TOperation Operation);
 
 private:
     void InsertComponent(TComponent* AComponent);

@@ -87,6 +87,8 @@ private:
     void CheckIndex(int Index) const;
     void Changed();
     int SortedIndexFor(const std::string& S) const;
+    // Orders the lines without notifying.
+    void SortItems();
 
     std::vector<Item> FItems;
     bool FSorted = false;

@@ -1,0 +1,50 @@
+// Where the images wait: the INI file beside the program, or the temporary directory.
+#include "picserve/ImageDirectory.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "picserve/IniReader.h"
+
+namespace vx {
+
+namespace {
+
+// The running program's own file, links resolved; "" when the system does not tell.
+std::string ProgramPath() {
+  std::string Buffer(4096, '\0');
+  const ssize_t Length = readlink("/proc/self/exe", Buffer.data(), Buffer.size());
+  if (Length <= 0 || static_cast<std::string::size_type>(Length) >= Buffer.size()) return "";
+  Buffer.resize(static_cast<std::string::size_type>(Length));
+  return Buffer;
+}
+
+std::string TempDirectory() {
+  const char* Env = std::getenv("TMPDIR");
+  std::string Dir = Env && *Env ? Env : "/tmp";
+  if (Dir.back() != '/') Dir += '/';
+  return Dir;
+}
+
+// The program's file name with its extension replaced by ".ini", or ".ini" appended when the name
+// has none (as usual for programs here).
+std::string IniFileNameFor(const std::string& ProgramPath) {
+  const std::string::size_type Slash = ProgramPath.rfind('/');
+  const std::string::size_type Dot = ProgramPath.rfind('.');
+  const bool HasExtension = Dot != std::string::npos && (Slash == std::string::npos || Dot > Slash);
+  return (HasExtension ? ProgramPath.substr(0, Dot) : ProgramPath) + ".ini";
+}
+
+}  // namespace
+
+std::string ImageDirectory() {
+  const std::string Program = ProgramPath();
+  const std::string Path =
+      Program.empty() ? "" : ReadIniString(IniFileNameFor(Program), "Settings", "Path", "");
+  // An empty Path would make names relative to the working directory, usually the program's own
+  // folder, so that counts as no setting at all.
+  return Path.empty() ? TempDirectory() : Path;
+}
+
+}  // namespace vx

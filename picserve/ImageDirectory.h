@@ -1,0 +1,12 @@
+// Where the images wait: the INI file beside the program, or the temporary directory.
+#pragma once
+
+#include <string>
+
+namespace vx {
+
+// The value of Path in [Settings] of the program's INI file, used as a prefix exactly as written;
+// the temporary directory with a trailing "/" when the file, the key or its value is missing.
+std::string ImageDirectory();
+
+}  // namespace vx

@@ -1,0 +1,185 @@
+// Number and Boolean text, Windows-1252 letter case, collation and trimming.
+#include "vxgrid/platform/SysUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "vxgrid/platform/Exceptions.h"
+
+namespace vx {
+namespace {
+
+TEST(SysUtilsTest, FloatToStrGeneralFifteenDigits)
+{
+    struct Case {
+        double In;
+        const char* Out;
+    } cases[] = {
+        {0, "0"},
+        {7.0 / 3, "2.33333333333333"},
+        {0.1 + 0.2, "0.3"},
+        {-2.5, "-2.5"},
+        {100, "100"},
+        {12345.678, "12345.678"},
+        {1e20, "1E20"},
+        {1.5e-6, "1.5E-6"},
+        {-1e-20, "-1E-20"},
+        {0.00001, "0.00001"},           // smallest magnitude still written fixed
+        {0.0000099, "9.9E-6"},
+        {123456789012345, "123456789012345"},
+        {1234567890123456, "1.23456789012346E15"},
+        {999999999999999.9, "1E15"},    // rounding to 15 digits adds a 16th integer digit
+        {1.0 / 3 * 1e-10, "3.33333333333333E-11"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FloatToStr(c.In), c.Out);
+        // What FloatToStr writes reads back as the same number to 15 digits.
+        EXPECT_EQ(FloatToStr(StrToFloat(c.Out)), c.Out);
+    }
+}
+
+TEST(SysUtilsTest, FloatToStrFRoundsTheDecimalForm)
+{
+    struct Case {
+        double In;
+        int Digits;
+        const char* Out;
+    } cases[] = {
+        {1234.5, 2, "1234.50"}, {1.005, 2, "1.01"}, {-0.004, 2, "0.00"}, {-0.005, 2, "-0.01"},
+        {9.995, 2, "10.00"},    {0.5, 0, "1"},      {0, 3, "0.000"},    {123.456, 1, "123.5"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FloatToStrF(c.In, c.Digits), c.Out) << c.In;
+}
+
+TEST(SysUtilsTest, StrToFloatAcceptsSignsAndExponentsOnly)
+{
+    struct Case {
+        const char* In;
+        double Out;
+    } good[] = {
+        {"1.5", 1.5}, {"-2", -2},   {"+3.25", 3.25}, {" 4 ", 4},  {"1E20", 1e20},
+        {"1.5e-6", 1.5e-6}, {"2E+3", 2000}, {".5", 0.5}, {"5.", 5},
+    };
+    for (const auto& c : good) EXPECT_DOUBLE_EQ(StrToFloat(c.In), c.Out) << c.In;
+
+    for (const char* bad : {"", " ", "abc", "1,5", "1.2.3", "1e", "e5", "INF", "NAN", "1 2", "--1", "1e999", "$10"}) {
+        double v;
+        EXPECT_FALSE(TryStrToFloat(bad, v)) << bad;
+    }
+    try {
+        StrToFloat("1,5");
+        ADD_FAILURE();
+    } catch (const EConvertError& e) {
+        EXPECT_EQ(e.Message(), "'1,5' is not a valid floating point value");
+    }
+}
+
+TEST(SysUtilsTest, StrToIntDecimalAndHex)
+{
+    struct Case {
+        const char* In;
+        int Out;
+    } good[] = {
+        {"0", 0},       {"42", 42},   {"-17", -17},         {"  5", 5},
+        {"+8", 8},      {"$FF", 255}, {"$ff", 255},         {"-$10", -16},
+        {"$FFFFFFFF", -1},            {"$80000005", static_cast<int>(0x80000005u)},
+        {"2147483647", 2147483647},   {"-2147483648", -2147483647 - 1},
+    };
+    for (const auto& c : good) EXPECT_EQ(StrToInt(c.In), c.Out) << c.In;
+
+    for (const char* bad : {"", " ", "5 ", "1.0", "2147483648", "-2147483649", "$", "$G", "$100000000",
+                            "0x10", "12a", "- 1"}) {
+        int v;
+        EXPECT_FALSE(TryStrToInt(bad, v)) << bad;
+    }
+    try {
+        StrToInt("5 ");
+        ADD_FAILURE();
+    } catch (const EConvertError& e) {
+        EXPECT_EQ(e.Message(), "'5 ' is not a valid integer value");
+    }
+    EXPECT_EQ(StrToInt64("9223372036854775807"), 9223372036854775807LL);
+    EXPECT_EQ(StrToInt64("3000000000"), 3000000000LL);
+    EXPECT_THROW(StrToInt64("9223372036854775808"), EConvertError);
+    EXPECT_EQ(StrToIntDef("x", 7), 7);
+    EXPECT_EQ(IntToStr(-1234567890123LL), "-1234567890123");
+}
+
+TEST(SysUtilsTest, BooleanText)
+{
+    EXPECT_EQ(BoolToStr(true), "True");
+    EXPECT_EQ(BoolToStr(false), "False");
+    struct Case {
+        const char* In;
+        bool Out;
+    } good[] = {{"True", true}, {"false", false}, {"TRUE", true}, {"0", false}, {"1", true}, {"-1", true}, {"2", true}};
+    for (const auto& c : good) EXPECT_EQ(StrToBool(c.In), c.Out) << c.In;
+    for (const char* bad : {"on", "yes", "", " true", "1.0"}) {
+        bool v;
+        EXPECT_FALSE(TryStrToBool(bad, v)) << bad;
+    }
+    try {
+        StrToBool("on");
+        ADD_FAILURE();
+    } catch (const EConvertError& e) {
+        EXPECT_EQ(e.Message(), "'on' is not a valid boolean value");
+    }
+}
+
+TEST(SysUtilsTest, Windows1252LetterCase)
+{
+    struct Case {
+        const char* Lower;
+        const char* Upper;
+    } pairs[] = {
+        {"abc xyz", "ABC XYZ"},
+        {"\xE9\xE0\xE7\xF1\xF6\xF8\xFE", "\xC9\xC0\xC7\xD1\xD6\xD8\xDE"},  // é à ç ñ ö ø þ
+        {"\x9A\x9C\x9E\xFF", "\x8A\x8C\x8E\x9F"},                          // š œ ž ÿ
+    };
+    for (const auto& p : pairs) {
+        EXPECT_EQ(AnsiUpperCase(p.Lower), p.Upper);
+        EXPECT_EQ(AnsiLowerCase(p.Upper), p.Lower);
+    }
+    // Not letters, or letters without a partner: unchanged both ways.
+    const std::string fixed = "\xDF\xF7\xD7\xB5\x83" "123!";  // ß ÷ × µ ƒ
+    EXPECT_EQ(AnsiUpperCase(fixed), fixed);
+    EXPECT_EQ(AnsiLowerCase(fixed), fixed);
+    EXPECT_EQ(UpperCase("ab\xE9"), "AB\xE9");
+    EXPECT_EQ(LowerCase("AB\xC9"), "ab\xC9");
+}
+
+TEST(SysUtilsTest, AnsiCompareStrCollationOrder)
+{
+    // Ascending; every pair is checked both ways, so the order is total and consistent.
+    const std::vector<std::string> order = {
+        "",  "!",  "10", "9",  "a",      "A",  "\xE1" /* á */, "\xC1" /* Á */, "ab", "\xE1" "b",
+        "b", "B",  "e",  "\xE9" /* é */, "\xC9" /* É */,       "f",            "s",  "\xDF" /* ß */,
+        "t", "z",  "\xFE" /* þ */,
+    };
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        EXPECT_EQ(AnsiCompareStr(order[i], order[i]), 0) << order[i];
+        for (std::size_t j = i + 1; j < order.size(); ++j) {
+            EXPECT_LT(AnsiCompareStr(order[i], order[j]), 0) << order[i] << " < " << order[j];
+            EXPECT_GT(AnsiCompareStr(order[j], order[i]), 0) << order[j] << " > " << order[i];
+        }
+    }
+    EXPECT_EQ(AnsiCompareText("a", "A"), 0);
+    EXPECT_EQ(AnsiCompareText("\xE9t\xE9", "\xC9T\xC9"), 0);
+    EXPECT_LT(AnsiCompareText("e", "\xC9"), 0);
+    EXPECT_LT(AnsiCompareText("B", "c"), 0);
+    EXPECT_TRUE(SameText("Grid\xE9", "GRID\xC9"));
+    EXPECT_FALSE(SameText("Grid", "Grids"));
+}
+
+TEST(SysUtilsTest, TrimRemovesBlanksAndControlCharacters)
+{
+    EXPECT_EQ(Trim(" \t a b \r\n"), "a b");
+    EXPECT_EQ(TrimLeft("  a "), "a ");
+    EXPECT_EQ(TrimRight("  a \x01"), "  a");
+    EXPECT_EQ(Trim("   "), "");
+}
+
+}  // namespace
+}  // namespace vx

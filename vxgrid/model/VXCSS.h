@@ -1,0 +1,93 @@
+// TVXCSS: the component that gives all grids of a page one style sheet and their access to the request.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "vxgrid/model/VXTypes.h"
+#include "vxgrid/platform/Component.h"
+#include "vxgrid/platform/Font.h"
+#include "vxgrid/platform/StringList.h"
+#include "vxgrid/platform/Variant.h"
+
+namespace vx {
+
+// One per page: the style sheet in which the grids' composed classes accumulate, the posted form
+// fields read once for all grids, the page identifier and the error text of the error box.
+class TVXCSS : public TComponent {
+public:
+    explicit TVXCSS(TComponent* AOwner = nullptr);
+    ~TVXCSS() override;
+
+    std::string ClassName() const override { return "TVXCSS"; }
+    // Copies CSSUnits, WordWrap, PostDataRead and the lines of CSS and PostData.
+    void Assign(const TPersistent* Source) override;
+
+    // Default cuPoints; each grid overwrites it before it composes a class.
+    TCSSUnits CSSUnits() const { return FCSSUnits; }
+    void SetCSSUnits(TCSSUnits Value) { FCSSUnits = Value; }
+    // Default false; each grid overwrites it before it composes a class.
+    bool WordWrap() const { return FWordWrap; }
+    void SetWordWrap(bool Value) { FWordWrap = Value; }
+    // Default Console.
+    TModuleType ModuleType() const { return FModuleType; }
+    void SetModuleType(TModuleType Value) { FModuleType = Value; }
+    // The style sheet: one line per composed class, its use count in the object slot. Owned.
+    TStringList* GetCSS() const { return FCSS.get(); }
+    // Replaces the style sheet's lines by a copy of Value's, inside one update bracket.
+    void SetCSS(const TStringList* Value);
+    // Replaces the posted-field lines by a copy of Value's, inside one update bracket; PostDataRead
+    // is left as it is.
+    void SetPostData(const TStringList* Value);
+    // The posted-field list as it is now, without reading the request.
+    TStringList* PostDataList() const { return FPostData.get(); }
+    // True once PostData has been filled from the request.
+    bool PostDataRead() const { return FPostDataRead; }
+    void SetPostDataRead(bool Value) { FPostDataRead = Value; }
+    // The page identifier as stored (GetGUID creates it on first use).
+    const std::string& GUIDValue() const { return FGUID; }
+    void SetGUID(const std::string& Value) { FGUID = Value; }
+    // Message for the error box; default "".
+    const std::string& ErrorText() const { return FErrorText; }
+    void SetErrorText(const std::string& Value) { FErrorText = Value; }
+    // The ASP Request and Response objects; Null until the host hands them over.
+    const TVariant& ASPRequest() const { return FASPRequest; }
+    void SetASPRequest(const TVariant& Value) { FASPRequest = Value; }
+    const TVariant& ASPResponse() const { return FASPResponse; }
+    void SetASPResponse(const TVariant& Value) { FASPResponse = Value; }
+    // Full file name of the module that holds this code (at most 999 characters).
+    const std::string& ModuleFileName() const { return FModuleFileName; }
+
+    // ---- rendering (vxgrid/render) ----
+    // Composes a class into the style sheet and returns its declaration; ClassName receives its name.
+    std::string ComposeCSS(const TFont* Font, TFontStyle FontStyle, HAlignment HAlign, VAlignment VAlign,
+                           const std::string& AlignChar, int Indent, std::string& ClassName);
+
+    // ---- request (vxgrid/request) ----
+    // The request variable Name; empty when it does not exist.
+    std::string GetEnvironmentVariable(const std::string& Name);
+    std::string GetScriptName();
+    std::string GetScriptPath();
+    std::string GetServerName();
+    // The posted fields; the first read fills them from the request.
+    TStringList* GetPostData();
+    void ProcessPostData();
+    std::string WWWDecode(const std::string& Text);
+    // The page identifier, created on first use.
+    std::string GetGUID();
+
+private:
+    TCSSUnits FCSSUnits = cuPoints;
+    bool FWordWrap = false;
+    TModuleType FModuleType = Console;
+    std::unique_ptr<TStringList> FCSS;
+    std::unique_ptr<TStringList> FPostData;
+    bool FPostDataRead = false;
+    std::string FGUID;
+    std::string FErrorText;
+    TVariant FASPRequest = TVariant::Null();
+    TVariant FASPResponse = TVariant::Null();
+    std::string FModuleFileName;
+};
+
+}  // namespace vx

@@ -1,0 +1,701 @@
+// TVXHTMLGrid: the grid component with its properties, events, rows, columns and cell matrix.
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "vxgrid/model/VXCSS.h"
+#include "vxgrid/model/VXColumn.h"
+#include "vxgrid/model/VXField.h"
+#include "vxgrid/model/VXGlyph.h"
+#include "vxgrid/model/VXMatrix.h"
+#include "vxgrid/model/VXRow.h"
+#include "vxgrid/model/VXTypes.h"
+#include "vxgrid/platform/Color.h"
+#include "vxgrid/platform/Component.h"
+#include "vxgrid/platform/Font.h"
+#include "vxgrid/platform/StringList.h"
+
+namespace vx {
+
+class TDataSet;
+class TVXHTMLGrid;
+
+// Event types. Sender comes first; for the cell, row and caption events it is the cell, row or
+// column itself, for the others the grid.
+using OnGetCellHTMLEvent = std::function<void(TPersistent* Sender, TVXHTMLGrid* Grid, int ARow, int ACol,
+                                              int ARecNo, std::string& HTML)>;
+using OnProcessCellDataEvent =
+    std::function<void(TPersistent* Sender, int ARow, int ACol, int ARecNo, std::string Value)>;
+using OnGetRowHTMLEvent =
+    std::function<void(TPersistent* Sender, TVXHTMLGrid* Grid, int ARow, int ARecNo, std::string& HTML)>;
+using OnGetCaptionCellHTMLEvent =
+    std::function<void(TPersistent* Sender, TVXHTMLGrid* Grid, int ACol, std::string& HTML)>;
+using OnAddPluginEvent = std::function<void(TPersistent* Sender, TStringList* HTML)>;
+using OnAddHiddenVariablesEvent = std::function<void(TPersistent* Sender, TStringList* HTML)>;
+using OnAddToolbarHiddenVariablesEvent = std::function<void(TPersistent* Sender, std::string HTML)>;
+using OnComposeHTMLEvent = std::function<void(TPersistent* Sender, TStringList* HTML)>;
+using OnDoDefaultActionEvent = std::function<void(TPersistent* Sender, TGridAction Action)>;
+using OnReadDataEvent = std::function<void(TPersistent* Sender)>;
+
+// The grid. It keeps three structures in step: the column list, the row list and the matrix
+// (one row list of ColCount cells per row). Invariants:
+//  1. ColCount is the size of the column list, RowCount that of the row list.
+//  2. Columns[i].ColNo == i and Rows[r].RowNo == r.
+//  3. Every column, row, cell and glyph refers back to this grid.
+// The grid owns its columns, rows, cells, matrix, fonts and HTML list; Dataset, CSS, MasterGrid
+// and DetailGrid are only referred to and are dropped when the platform reports their removal.
+class TVXHTMLGrid : public TComponent {
+public:
+    explicit TVXHTMLGrid(TComponent* AOwner = nullptr);
+    ~TVXHTMLGrid() override;
+
+    std::string ClassName() const override { return "TVXHTMLGrid"; }
+    // Copies the properties, brings this grid to the source's shape, then copies the columns and
+    // cells pairwise. Any other class raises EAssignError.
+    void Assign(const TPersistent* Source) override;
+
+    // ---- cells, rows and columns ----
+    // Cell of matrix row ARow, column ACol; EListError outside the matrix.
+    TVXField* GetCells(int ARow, int ACol) const;
+    TVXField* Cells(int ARow, int ACol) const { return GetCells(ARow, ACol); }
+    // Puts Field (not nil) in place of that cell and hands the replaced cell back; nothing is renumbered.
+    std::unique_ptr<TVXField> SetCells(int ARow, int ACol, std::unique_ptr<TVXField> Field);
+    // Column Index; EListError outside the list.
+    TVXColumn* GetColumns(int Index) const;
+    TVXColumn* Columns(int Index) const { return GetColumns(Index); }
+    // Puts Column (not nil) in place of column Index and hands the replaced one back.
+    std::unique_ptr<TVXColumn> SetColumns(int Index, std::unique_ptr<TVXColumn> Column);
+    // Row Index; EListError outside the list.
+    TVXRow* GetRows(int Index) const;
+    TVXRow* Rows(int Index) const { return GetRows(Index); }
+    // Puts Row (not nil) in place of row Index and hands the replaced one back.
+    std::unique_ptr<TVXRow> SetRows(int Index, std::unique_ptr<TVXRow> Row);
+    // Cells[Row, Index].
+    TVXField* GetFields(int Index) const;
+    TVXField* Fields(int Index) const { return GetFields(Index); }
+    std::unique_ptr<TVXField> SetFields(int Index, std::unique_ptr<TVXField> Field);
+    // The cell matrix; owned.
+    TVXMatrix* Matrix() const { return FMatrix.get(); }
+    // Puts Matrix (not nil) in place of the matrix and hands the replaced one back; counts, rows and
+    // columns are not touched.
+    std::unique_ptr<TVXMatrix> SetMatrix(std::unique_ptr<TVXMatrix> Matrix);
+
+    TVXColumn* AddCol();
+    // Index may equal ColCount (append); EListError otherwise outside.
+    TVXColumn* InsertCol(int Index);
+    void DeleteCol(int Index);
+    TVXRow* InternalAddRow();
+    TVXRow* InternalInsertRow(int Index);
+    // As the internal forms, with each new cell formatted like its column.
+    TVXRow* AddRow();
+    TVXRow* InsertRow(int Index);
+    void DeleteRow(int Index);
+
+    // Default 1. Adds or deletes rows at the end.
+    int GetRowCount() const;
+    int RowCount() const { return GetRowCount(); }
+    void SetRowCount(int Value);
+    // Default 1, at most MaxCols. Adds or deletes columns at the end.
+    int GetColCount() const;
+    int ColCount() const { return GetColCount(); }
+    void SetColCount(int Value);
+
+    // Number of pages of TotalRowCount records; assigning it does nothing.
+    int GetPageCount() const;
+    int PageCount() const { return GetPageCount(); }
+    void SetPageCount(int Value) {}
+    // Index of the first sorted column, else -1.
+    int GetSortColumn() const;
+    int SortColumn() const { return GetSortColumn(); }
+    // True when any column is in edit mode; setting it switches every data column.
+    bool GetEditMode() const;
+    bool EditMode() const { return GetEditMode(); }
+    void SetEditMode(bool Value);
+
+    // ---- data source and position ----
+    // Referred to, not owned; default nil.
+    TDataSet* Dataset() const { return FDataset; }
+    // Default "".
+    const std::string& FileName() const { return FFileName; }
+    TVXHTMLGrid* MasterGrid() const { return FMasterGrid; }
+    TVXHTMLGrid* DetailGrid() const { return FDetailGrid; }
+    // Default false.
+    bool GlobalSorting() const { return FGlobalSorting; }
+    void SetGlobalSorting(bool Value) { FGlobalSorting = Value; }
+    // Number of the current record; default 0.
+    int RecNo() const { return FRecNo; }
+    // Extra query text appended to the form actions; default "".
+    const std::string& QueryString() const { return FQueryString; }
+    void SetQueryString(const std::string& Value) { FQueryString = Value; }
+    // Records of the whole source, set by the readers; starts at 0.
+    void SetTotalRowCount(int Value) { FTotalRowCount = Value; }
+    // The stored value, without the fallback that GetTotalRowCount applies.
+    int StoredTotalRowCount() const { return FTotalRowCount; }
+
+    // ---- shape and paging ----
+    // Default 1.
+    int FixedRows() const { return FFixedRows; }
+    void SetFixedRows(int Value) { FFixedRows = Value; }
+    // Default 1.
+    int FixedCols() const { return FFixedCols; }
+    void SetFixedCols(int Value) { FFixedCols = Value; }
+    // Default 256.
+    int MaxCols() const { return FMaxCols; }
+    void SetMaxCols(int Value) { FMaxCols = Value; }
+    // Default 500.
+    int MaxRows() const { return FMaxRows; }
+    void SetMaxRows(int Value) { FMaxRows = Value; }
+    // Current matrix row; default 0.
+    int Row() const { return FRow; }
+    void SetRow(int Value) { FRow = Value; }
+    // Current column; default 0.
+    int Col() const { return FCol; }
+    void SetCol(int Value) { FCol = Value; }
+    // Default 40; 0 asks the readers for all rows.
+    int RowsPerPage() const { return FRowsPerPage; }
+    void SetRowsPerPage(int Value) { FRowsPerPage = Value; }
+    // Default 1; values below 1 are stored as 1.
+    int Page() const { return FPage; }
+    void SetPage(int Value);
+
+    // ---- layout ----
+    // Default 0.
+    int Width() const { return FWidth; }
+    void SetWidth(int Value) { FWidth = Value; }
+    int Height() const { return FHeight; }
+    void SetHeight(int Value) { FHeight = Value; }
+    // Default false.
+    bool WidthPercent() const { return FWidthPercent; }
+    void SetWidthPercent(bool Value) { FWidthPercent = Value; }
+    bool HeightPercent() const { return FHeightPercent; }
+    void SetHeightPercent(bool Value) { FHeightPercent = Value; }
+    // Default 0x00C8D0D4.
+    TColor Background() const { return FBackground; }
+    void SetBackground(TColor Value) { FBackground = Value; }
+    // Default 0 (black).
+    TColor BorderColor() const { return FBorderColor; }
+    void SetBorderColor(TColor Value) { FBorderColor = Value; }
+    // Default 1.
+    int BorderWidth() const { return FBorderWidth; }
+    void SetBorderWidth(int Value) { FBorderWidth = Value; }
+    // Prefix of every image file name; default "".
+    const std::string& ImagesURL() const { return FImagesURL; }
+    void SetImagesURL(const std::string& Value) { FImagesURL = Value; }
+    // Title text; default "".
+    const std::string& Header() const { return FHeader; }
+    void SetHeader(const std::string& Value) { FHeader = Value; }
+
+    // ---- title bar ----
+    // Owned; Arial, black, 8 pt.
+    TFont* HeaderFont() const { return FHeaderFont.get(); }
+    // Copies the given font.
+    void SetHeaderFont(const TFont* Value);
+    // Default 0x00C8D0D4.
+    TColor HeaderColor() const { return FHeaderColor; }
+    void SetHeaderColor(TColor Value) { FHeaderColor = Value; }
+    // Default fsSanSerif.
+    TFontStyle HeaderFontStyle() const { return FHeaderFontStyle; }
+    void SetHeaderFontStyle(TFontStyle Value) { FHeaderFontStyle = Value; }
+    // Default alLeft.
+    HAlignment HeaderHAlign() const { return FHeaderHAlign; }
+    void SetHeaderHAlign(HAlignment Value) { FHeaderHAlign = Value; }
+    // Default alMiddle.
+    VAlignment HeaderVAlign() const { return FHeaderVAlign; }
+    void SetHeaderVAlign(VAlignment Value) { FHeaderVAlign = Value; }
+
+    // ---- toolbars ----
+    // Owned; Arial, black, 8 pt.
+    TFont* ToolbarFont() const { return FToolbarFont.get(); }
+    // Copies the given font.
+    void SetToolbarFont(const TFont* Value);
+    // Default fsSanSerif.
+    TFontStyle ToolbarFontStyle() const { return FToolbarFontStyle; }
+    void SetToolbarFontStyle(TFontStyle Value) { FToolbarFontStyle = Value; }
+    // Default alLeft.
+    HAlignment ToolbarHAlign() const { return FToolbarHAlign; }
+    void SetToolbarHAlign(HAlignment Value) { FToolbarHAlign = Value; }
+    // Default alMiddle.
+    VAlignment ToolbarVAlign() const { return FToolbarVAlign; }
+    void SetToolbarVAlign(VAlignment Value) { FToolbarVAlign = Value; }
+    // Default 0x00C8D0D4.
+    TColor ToolbarColor() const { return FToolbarColor; }
+    void SetToolbarColor(TColor Value) { FToolbarColor = Value; }
+    // Default true.
+    bool ShowTopToolBar() const { return FShowTopToolBar; }
+    void SetShowTopToolBar(bool Value) { FShowTopToolBar = Value; }
+    // Default true.
+    bool ShowBottomToolBar() const { return FShowBottomToolBar; }
+    void SetShowBottomToolBar(bool Value) { FShowBottomToolBar = Value; }
+    // Default true.
+    bool ShowVerticalToolbar() const { return FShowVerticalToolbar; }
+    void SetShowVerticalToolbar(bool Value) { FShowVerticalToolbar = Value; }
+    // Default true.
+    bool SmallToolbar() const { return FSmallToolbar; }
+    void SetSmallToolbar(bool Value) { FSmallToolbar = Value; }
+    // Default false.
+    bool CacheBitmaps() const { return FCacheBitmaps; }
+    void SetCacheBitmaps(bool Value) { FCacheBitmaps = Value; }
+
+    // ---- cells and columns ----
+    // Default false; also sets WordWrap of every column.
+    bool WordWrap() const { return FWordWrap; }
+    void SetWordWrap(bool Value);
+    // Default 3.
+    int TextIndent() const { return FTextIndent; }
+    void SetTextIndent(int Value) { FTextIndent = Value; }
+    // Default cuPoints.
+    TCSSUnits CSSUnits() const { return FCSSUnits; }
+    void SetCSSUnits(TCSSUnits Value) { FCSSUnits = Value; }
+    // Default true.
+    bool UseControlStyles() const { return FUseControlStyles; }
+    void SetUseControlStyles(bool Value) { FUseControlStyles = Value; }
+    // The CSS property. Reading it builds the whole fragment first (so that the style sheet holds
+    // every class), then returns the component; nil when none is assigned.
+    TVXCSS* GetCSS();
+    // The assigned TVXCSS without building anything (what the renderers use).
+    TVXCSS* CSSComponent() const { return FCSS; }
+    // Stores the reference and, when it is not nil, asks it for free notification.
+    void SetCSS(TVXCSS* Value);
+    // Default true; also sets ShowGlyph of every column.
+    bool ShowGlyphs() const { return FShowGlyphs; }
+    void SetShowGlyphs(bool Value);
+    // Default true; false also turns ShowSelectors off.
+    bool Selectable() const { return FSelectable; }
+    void SetSelectable(bool Value);
+    // Default false; stored false while Selectable is false; passed on to every column.
+    bool ShowSelectors() const { return FShowSelectors; }
+    void SetShowSelectors(bool Value);
+    // Default true (stored only at creation). Switching it on inserts the row-number column.
+    bool ShowRowNumber() const { return FShowRowNumber; }
+    void SetShowRowNumber(bool Value);
+    // Stores the flag without building or removing the row-number column.
+    void StoreShowRowNumber(bool Value) { FShowRowNumber = Value; }
+    // Default false.
+    bool ShowMemos() const { return FShowMemos; }
+    void SetShowMemos(bool Value) { FShowMemos = Value; }
+    bool ShowBlobs() const { return FShowBlobs; }
+    void SetShowBlobs(bool Value) { FShowBlobs = Value; }
+
+    // ---- colours of rows and columns ----
+    // Default 0x00C8FFC8.
+    TColor CalcRowColor() const { return FCalcRowColor; }
+    void SetCalcRowColor(TColor Value) { FCalcRowColor = Value; }
+    // Default 0x00E0FFFF.
+    TColor CurrentRowColor() const { return FCurrentRowColor; }
+    void SetCurrentRowColor(TColor Value) { FCurrentRowColor = Value; }
+    // The following four default to clNone.
+    TColor OddRowColor() const { return FOddRowColor; }
+    void SetOddRowColor(TColor Value) { FOddRowColor = Value; }
+    TColor EvenRowColor() const { return FEvenRowColor; }
+    void SetEvenRowColor(TColor Value) { FEvenRowColor = Value; }
+    TColor OddColColor() const { return FOddColColor; }
+    void SetOddColColor(TColor Value) { FOddColColor = Value; }
+    TColor EvenColColor() const { return FEvenColColor; }
+    void SetEvenColColor(TColor Value) { FEvenColColor = Value; }
+
+    // ---- editing and calculations ----
+    // Default CurrentRow.
+    TEditStyle EditStyle() const { return FEditStyle; }
+    void SetEditStyle(TEditStyle Value) { FEditStyle = Value; }
+    // Default false.
+    bool UpdatByEnter() const { return FUpdatByEnter; }
+    void SetUpdatByEnter(bool Value) { FUpdatByEnter = Value; }
+    // Default false.
+    bool DoMadeSum() const { return FDoMadeSum; }
+    void SetDoMadeSum(bool Value) { FDoMadeSum = Value; }
+    bool DoMadeSA() const { return FDoMadeSA; }
+    void SetDoMadeSA(bool Value) { FDoMadeSA = Value; }
+    // Default "dd.mm.yyyy".
+    const std::string& DateFormat() const { return FDateFormat; }
+    void SetDateFormat(const std::string& Value) { FDateFormat = Value; }
+    // Default "hh:nn:ss".
+    const std::string& TimeFormat() const { return FTimeFormat; }
+    void SetTimeFormat(const std::string& Value) { FTimeFormat = Value; }
+    // Default "dd.mm.yyyy hh:nn:ss".
+    const std::string& DateTimeFormat() const { return FDateTimeFormat; }
+    void SetDateTimeFormat(const std::string& Value) { FDateTimeFormat = Value; }
+
+    // ---- texts ----
+    const std::string& TextPage() const { return FTextPage; }
+    void SetTextPage(const std::string& Value) { FTextPage = Value; }
+    const std::string& TextOf() const { return FTextOf; }
+    void SetTextOf(const std::string& Value) { FTextOf = Value; }
+    const std::string& TextRows() const { return FTextRows; }
+    void SetTextRows(const std::string& Value) { FTextRows = Value; }
+    const std::string& TextSaveAs() const { return FTextSaveAs; }
+    void SetTextSaveAs(const std::string& Value) { FTextSaveAs = Value; }
+    const std::string& TextSum() const { return FTextSum; }
+    void SetTextSum(const std::string& Value) { FTextSum = Value; }
+    const std::string& TextAverage() const { return FTextAverage; }
+    void SetTextAverage(const std::string& Value) { FTextAverage = Value; }
+    const std::string& TextConfirmDelete() const { return FTextConfirmDelete; }
+    void SetTextConfirmDelete(const std::string& Value) { FTextConfirmDelete = Value; }
+    const std::string& TextUpdateError() const { return FTextUpdateError; }
+    void SetTextUpdateError(const std::string& Value) { FTextUpdateError = Value; }
+    const std::string& TextNumber() const { return FTextNumber; }
+    void SetTextNumber(const std::string& Value) { FTextNumber = Value; }
+
+    // ---- alternative texts of the image buttons ----
+    const std::string& AltFirstPage() const { return FAltFirstPage; }
+    void SetAltFirstPage(const std::string& Value) { FAltFirstPage = Value; }
+    const std::string& AltPreviousPage() const { return FAltPreviousPage; }
+    void SetAltPreviousPage(const std::string& Value) { FAltPreviousPage = Value; }
+    const std::string& AltNextPage() const { return FAltNextPage; }
+    void SetAltNextPage(const std::string& Value) { FAltNextPage = Value; }
+    const std::string& AltLastPage() const { return FAltLastPage; }
+    void SetAltLastPage(const std::string& Value) { FAltLastPage = Value; }
+    const std::string& AltOK() const { return FAltOK; }
+    void SetAltOK(const std::string& Value) { FAltOK = Value; }
+    const std::string& AltSave() const { return FAltSave; }
+    void SetAltSave(const std::string& Value) { FAltSave = Value; }
+    const std::string& AltPrint() const { return FAltPrint; }
+    void SetAltPrint(const std::string& Value) { FAltPrint = Value; }
+    const std::string& AltSelectColumns() const { return FAltSelectColumns; }
+    void SetAltSelectColumns(const std::string& Value) { FAltSelectColumns = Value; }
+    const std::string& AltShowAllColumns() const { return FAltShowAllColumns; }
+    void SetAltShowAllColumns(const std::string& Value) { FAltShowAllColumns = Value; }
+    const std::string& AltShowSelectedColumns() const { return FAltShowSelectedColumns; }
+    void SetAltShowSelectedColumns(const std::string& Value) { FAltShowSelectedColumns = Value; }
+    const std::string& AltSortAscending() const { return FAltSortAscending; }
+    void SetAltSortAscending(const std::string& Value) { FAltSortAscending = Value; }
+    const std::string& AltSortDescending() const { return FAltSortDescending; }
+    void SetAltSortDescending(const std::string& Value) { FAltSortDescending = Value; }
+    const std::string& AltCurrentRecord() const { return FAltCurrentRecord; }
+    void SetAltCurrentRecord(const std::string& Value) { FAltCurrentRecord = Value; }
+    const std::string& AltGotoRecord() const { return FAltGotoRecord; }
+    void SetAltGotoRecord(const std::string& Value) { FAltGotoRecord = Value; }
+    const std::string& AltClearSorting() const { return FAltClearSorting; }
+    void SetAltClearSorting(const std::string& Value) { FAltClearSorting = Value; }
+    const std::string& AltSum() const { return FAltSum; }
+    void SetAltSum(const std::string& Value) { FAltSum = Value; }
+    const std::string& AltSA() const { return FAltSA; }
+    void SetAltSA(const std::string& Value) { FAltSA = Value; }
+    const std::string& AltGraph() const { return FAltGraph; }
+    void SetAltGraph(const std::string& Value) { FAltGraph = Value; }
+    const std::string& AltUpdate() const { return FAltUpdate; }
+    void SetAltUpdate(const std::string& Value) { FAltUpdate = Value; }
+    const std::string& AltCancelUpdate() const { return FAltCancelUpdate; }
+    void SetAltCancelUpdate(const std::string& Value) { FAltCancelUpdate = Value; }
+    const std::string& AltAddRecord() const { return FAltAddRecord; }
+    void SetAltAddRecord(const std::string& Value) { FAltAddRecord = Value; }
+    const std::string& AltDeleteRecord() const { return FAltDeleteRecord; }
+    void SetAltDeleteRecord(const std::string& Value) { FAltDeleteRecord = Value; }
+    const std::string& AltHideSortGlyphs() const { return FAltHideSortGlyphs; }
+    void SetAltHideSortGlyphs(const std::string& Value) { FAltHideSortGlyphs = Value; }
+    const std::string& AltShowSortGlyphs() const { return FAltShowSortGlyphs; }
+    void SetAltShowSortGlyphs(const std::string& Value) { FAltShowSortGlyphs = Value; }
+
+    // ---- events (all start unassigned; an unassigned event is skipped) ----
+    OnGetCellHTMLEvent OnGetCellHTML;
+    OnProcessCellDataEvent OnProcessCellData;
+    OnGetRowHTMLEvent OnGetRowHTML;
+    OnGetCaptionCellHTMLEvent OnGetCaptionCellHTML;
+    OnAddPluginEvent OnAddPlugin;
+    OnAddHiddenVariablesEvent OnAddHiddenVariables;
+    OnAddToolbarHiddenVariablesEvent OnAddToolbarHiddenVariables;
+    OnComposeHTMLEvent OnBeforeAddHeader;
+    OnComposeHTMLEvent OnAfterAddHeader;
+    OnComposeHTMLEvent OnBeforeAddToobar;
+    OnComposeHTMLEvent OnAfterAddToobar;
+    OnComposeHTMLEvent OnBeforeHTMLGeneration;
+    OnComposeHTMLEvent OnAfterHTMLGeneration;
+    OnDoDefaultActionEvent OnBeforeDoDefaultAction;
+    OnDoDefaultActionEvent OnAfterDoDefaultAction;
+    OnReadDataEvent OnBeforeReadData;
+    OnReadDataEvent OnAfterReadData;
+    // The published setter of OnBeforeDoDefaultAction carries this name.
+    void SetOnDoDefaultAction(OnDoDefaultActionEvent Value) { OnBeforeDoDefaultAction = std::move(Value); }
+
+public:
+    // ---- rendering (vxgrid/render) ----
+    // The colour as 0x00RRGGBB.
+    int ColorToRGB(TColor C);
+    TColor AddBrigthness(TColor C, int Delta);
+    TColor MixColors(TColor A, TColor B);
+    // An inline style.
+    std::string ComposeSTYLE(const std::string& Width, const std::string& Height, const std::string& Border,
+                             TColor Color, TColor Background);
+    // A class in the style sheet; ClassName receives its name.
+    std::string ComposeCSS(const TFont* Font, TFontStyle FontStyle, bool WordWrap, HAlignment HAlign,
+                           VAlignment VAlign, const std::string& AlignChar, int Indent, std::string& ClassName);
+    // S with every CR LF replaced by "<BR>" (WordWrap) or a space.
+    std::string ProcessLine(const std::string& S, bool WordWrap);
+    // The HTML property: builds the fragment and returns the grid's HTML list.
+    TStringList* GetHTML();
+    TStringList* HTML() { return GetHTML(); }
+    // The HTML list as it is now, without building.
+    TStringList* HTMLList() const { return FHTML.get(); }
+    std::string GetToolbar(bool Top);
+    std::string GetJavaScript();
+    std::string GetErrorBox(const std::string& Text);
+    std::string GetCachedBitmaps();
+    std::string GetHTMLZip();
+    // An update failed during this request and its message is to be shown; starts false.
+    bool ShowErrorBox() const { return FShowErrorBox; }
+    void SetShowErrorBox(bool Value) { FShowErrorBox = Value; }
+
+private:
+    bool FShowErrorBox = false;
+
+public:
+    // ---- request (vxgrid/request) ----
+    // Pass-throughs to the TVXCSS; empty text (nil list) without one.
+    std::string GetEnvironmentVariable(const std::string& Name);
+    std::string GetScriptName();
+    std::string ScriptName() { return GetScriptName(); }
+    std::string GetScriptPath();
+    std::string ScriptPath() { return GetScriptPath(); }
+    std::string GetServerName();
+    std::string ServerName() { return GetServerName(); }
+    TStringList* GetPostData();
+    std::string WWWDecode(const std::string& Text);
+    TGridAction ProcessParameters();
+    TGridAction ProcessQueryString();
+    TGridAction ProcessParametersData(const std::string& Data);
+    // The hidden state block; Exclusions lists field names separated by ";".
+    std::string GetSettingsHV(const std::string& Exclusions, TVXHTMLGrid* Caller);
+    // Carries out Action; false when the response was used for a download.
+    bool DoDefaultAction(TGridAction Action);
+    void ApplySettings();
+    // Writing HTML: replaces the list's lines by a copy of Value's inside one update bracket.
+    void SetHTML(const TStringList* Value);
+    void Loaded() override;
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+    // Export format chosen in the save box; starts Excel.
+    TExportType SaveAsType() const { return FSaveAsType; }
+    void SetSaveAsType(TExportType Value) { FSaveAsType = Value; }
+    // The posted update belongs to a record being added; starts false.
+    bool NewRecordUpdate() const { return FNewRecordUpdate; }
+    void SetNewRecordUpdate(bool Value) { FNewRecordUpdate = Value; }
+    // A new record is being added; starts false.
+    bool AddingRecord() const { return FAddingRecord; }
+    void SetAddingRecord(bool Value) { FAddingRecord = Value; }
+    // The vertical bar offers the sort-button toggle; starts true.
+    bool SortButtonsAllowed() const { return FSortButtonsAllowed; }
+    void SetSortButtonsAllowed(bool Value) { FSortButtonsAllowed = Value; }
+    // Edit-lock identifier; starts empty.
+    const std::string& GUID() const { return FGUID; }
+    void SetGUID(const std::string& Value) { FGUID = Value; }
+
+private:
+    TExportType FSaveAsType = Excel;
+    bool FNewRecordUpdate = false;
+    bool FAddingRecord = false;
+    bool FSortButtonsAllowed = true;
+    std::string FGUID;
+
+public:
+    // ---- data binding (vxgrid/data) ----
+    void ReadValues();
+    void PopulateRow(int ARow);
+    // Stores Value into the cell, converted by the column's DataType.
+    void PopulateCell(int ARow, int ACol, const std::string& Value);
+    // Stores the record number and positions the dataset.
+    void SetRecNo(int Value);
+    int GetSlowRecNo();
+    // The stored TotalRowCount, or RowCount when it is 0.
+    int GetTotalRowCount();
+    int TotalRowCount() { return GetTotalRowCount(); }
+    void SetDataset(TDataSet* Value);
+    void SetMasterGrid(TVXHTMLGrid* Value);
+    void SetDetailGrid(TVXHTMLGrid* Value);
+    void PopulatePickList(TDataSet* ADataset, const std::string& FieldNumbers, const std::string& ColNumbers,
+                          bool Sorted);
+    void PopulatePickListEX(TDataSet* ADataset, const std::string& TextField, const std::string& ValueField,
+                            int ACol);
+
+public:
+    // ---- text files (vxgrid/text) ----
+    bool LoadFromFile(const std::string& FileName);
+    bool LoadFromCSV(const std::string& FileName);
+    bool LoadFromStringList(TStringList* List, char Separator);
+    void SaveToFile(const std::string& FileName);
+    void SaveToCSV(const std::string& FileName);
+    void SaveToStringList(TStringList* List, char Separator, bool KeepRowNumbers);
+    std::string ParseLine(const std::string& Line, char Separator);
+    // Stores the name; a non-empty name forgets the dataset and loads the file.
+    void SetFileName(const std::string& Value);
+    bool UpdateTextFile();
+    bool AddTextRecord();
+    bool DeleteTextRecord();
+
+public:
+    // ---- sorting and sums (vxgrid/ops) ----
+    void SortAscending(int ACol);
+    void SortDescending(int ACol);
+    bool SortDataset(int ACol, TSortOrder Order);
+    void SetStrPropEx(TPersistent* AObject, const std::string& PropName, const std::string& Value);
+    TPersistent* GetObjectPropEx(TPersistent* AObject, const std::string& PropName);
+    // Negative when row ARow1 sorts before row ARow2 by column ACol, 0 when equal, positive after.
+    int CompareValues(int ACol, int ARow1, int ARow2);
+    void CalcSum();
+    void CalcSA();
+    bool IsNumeric(int ACol);
+    bool IsDate(int ACol);
+
+public:
+    // ---- editing (vxgrid/edit) ----
+    std::string GetOwnTempFileName();
+    bool CanUpdate();
+    bool Done();
+    bool CleanupEdits();
+    bool UpdateDatabase();
+    bool AddDBRecord();
+    bool DeleteDBRecord();
+    void AddNew();
+    // Text of the last failed update; starts empty.
+    const std::string& LastUpdateError() const { return FLastUpdateError; }
+    void SetLastUpdateError(const std::string& Value) { FLastUpdateError = Value; }
+
+private:
+    std::string FLastUpdateError;
+
+public:
+    // ---- configuration and export (vxgrid/persist) ----
+    void SaveConfig(const std::string& FileName);
+    void LoadConfig(const std::string& FileName);
+    std::string FontToString(const TFont* Font);
+    void StringToFont(const std::string& S, TFont* Font);
+    std::string GlyphToString(const TVXGlyph* Glyph);
+    void StringToGlyph(const std::string& S, TVXGlyph* Glyph);
+    // Writes the export into Stream from its current position.
+    void SaveAs(TExportType ExportType, std::iostream& Stream);
+    // Sends the whole of Stream as a download named FileName.
+    void SendFile(const std::string& ContentType, std::iostream& Stream, const std::string& FileName);
+
+private:
+    // Rows and columns move themselves within the grid's lists (SetRowNo, SetColNo).
+    friend class TVXRow;
+    friend class TVXColumn;
+
+    // Writes the row number of matrix row ARow into its cell in column 0.
+    void WriteRowNumber(int ARow, bool WithVariant);
+    // Gives each cell of matrix row ARow the look of its column.
+    void FormatRowCells(int ARow);
+
+    // References, not owned.
+    TDataSet* FDataset = nullptr;
+    TVXCSS* FCSS = nullptr;
+    TVXHTMLGrid* FMasterGrid = nullptr;
+    TVXHTMLGrid* FDetailGrid = nullptr;
+
+    std::unique_ptr<TStringList> FHTML;
+    std::vector<std::unique_ptr<TVXColumn>> FColumns;
+    std::vector<std::unique_ptr<TVXRow>> FRows;
+    std::unique_ptr<TVXMatrix> FMatrix;
+    std::unique_ptr<TFont> FToolbarFont;
+    std::unique_ptr<TFont> FHeaderFont;
+
+    std::string FFileName;
+    bool FGlobalSorting = false;
+    int FRecNo = 0;
+    std::string FQueryString;
+    int FTotalRowCount = 0;
+
+    // Kept equal to the list sizes by GetRowCount and GetColCount.
+    mutable int FRowCount = 0;
+    mutable int FColCount = 0;
+    int FFixedRows = 1;
+    int FFixedCols = 1;
+    int FMaxCols = 256;
+    int FMaxRows = 500;
+    int FRow = 0;
+    int FCol = 0;
+    int FRowsPerPage = 40;
+    int FPage = 1;
+
+    int FWidth = 0;
+    int FHeight = 0;
+    bool FWidthPercent = false;
+    bool FHeightPercent = false;
+    TColor FBackground = 0x00C8D0D4;
+    TColor FBorderColor = 0;
+    int FBorderWidth = 1;
+    std::string FImagesURL;
+    std::string FHeader;
+
+    TColor FHeaderColor = 0x00C8D0D4;
+    TFontStyle FHeaderFontStyle = fsSanSerif;
+    HAlignment FHeaderHAlign = alLeft;
+    VAlignment FHeaderVAlign = alMiddle;
+
+    TFontStyle FToolbarFontStyle = fsSanSerif;
+    HAlignment FToolbarHAlign = alLeft;
+    VAlignment FToolbarVAlign = alMiddle;
+    TColor FToolbarColor = 0x00C8D0D4;
+    bool FShowTopToolBar = true;
+    bool FShowBottomToolBar = true;
+    bool FShowVerticalToolbar = true;
+    bool FSmallToolbar = true;
+    bool FCacheBitmaps = false;
+
+    bool FWordWrap = false;
+    int FTextIndent = 3;
+    TCSSUnits FCSSUnits = cuPoints;
+    bool FUseControlStyles = true;
+    bool FShowGlyphs = true;
+    bool FSelectable = true;
+    bool FShowSelectors = false;
+    bool FShowRowNumber = true;
+    bool FShowMemos = false;
+    bool FShowBlobs = false;
+
+    TColor FCalcRowColor = 0x00C8FFC8;
+    TColor FCurrentRowColor = 0x00E0FFFF;
+    TColor FOddRowColor = clNone;
+    TColor FEvenRowColor = clNone;
+    TColor FOddColColor = clNone;
+    TColor FEvenColColor = clNone;
+
+    TEditStyle FEditStyle = CurrentRow;
+    bool FUpdatByEnter = false;
+    bool FDoMadeSum = false;
+    bool FDoMadeSA = false;
+    std::string FDateFormat;
+    std::string FTimeFormat;
+    std::string FDateTimeFormat;
+
+    std::string FTextPage;
+    std::string FTextOf;
+    std::string FTextRows;
+    std::string FTextSaveAs;
+    std::string FTextSum;
+    std::string FTextAverage;
+    std::string FTextConfirmDelete;
+    std::string FTextUpdateError;
+    std::string FTextNumber;
+
+    std::string FAltFirstPage;
+    std::string FAltPreviousPage;
+    std::string FAltNextPage;
+    std::string FAltLastPage;
+    std::string FAltOK;
+    std::string FAltSave;
+    std::string FAltPrint;
+    std::string FAltSelectColumns;
+    std::string FAltShowAllColumns;
+    std::string FAltShowSelectedColumns;
+    std::string FAltSortAscending;
+    std::string FAltSortDescending;
+    std::string FAltCurrentRecord;
+    std::string FAltGotoRecord;
+    std::string FAltClearSorting;
+    std::string FAltSum;
+    std::string FAltSA;
+    std::string FAltGraph;
+    std::string FAltUpdate;
+    std::string FAltCancelUpdate;
+    std::string FAltAddRecord;
+    std::string FAltDeleteRecord;
+    std::string FAltHideSortGlyphs;
+    std::string FAltShowSortGlyphs;
+};
+
+// Registers TVXHTMLGrid and TVXCSS on the palette page "VX" and names the package.
+void Register();
+
+}  // namespace vx

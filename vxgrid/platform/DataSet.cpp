@@ -1,0 +1,338 @@
+// The dataset abstraction: cursor and edit state machine shared by every concrete dataset.
+#include "vxgrid/platform/DataSet.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "vxgrid/platform/Exceptions.h"
+#include "vxgrid/platform/SysUtils.h"
+
+namespace vx {
+
+TDataSet::TDataSet(TComponent* AOwner) : TComponent(AOwner) {}
+
+TDataSet::~TDataSet() {
+    // A derived dataset closes itself in its own destructor, while its Internal* steps still
+    // exist; here only the fields go.
+    FFields.clear();
+}
+
+void TDataSet::Loaded() {
+    TComponent::Loaded();
+    if (FStreamedActive) {
+        FStreamedActive = false;
+        Open();
+    }
+}
+
+void TDataSet::SetActive(bool Value) {
+    if (Loading()) {
+        FStreamedActive = Value;
+        return;
+    }
+    if (Value) Open();
+    else Close();
+}
+
+void TDataSet::Open() {
+    if (Active()) return;
+    FFields.clear();
+    try {
+        InternalOpen();
+    } catch (...) {
+        FFields.clear();
+        try { InternalClose(); } catch (...) {}
+        throw;
+    }
+    FState = dsBrowse;
+    ClearBuffer();
+    GoToFirst();
+    NotifyFollowers();
+}
+
+void TDataSet::Close() { DoClose(true); }
+
+void TDataSet::DoClose(bool Notify) {
+    if (!Active()) return;
+    FState = dsBrowse;  // edits are dropped, not posted
+    InternalClose();
+    FState = dsInactive;
+    FFields.clear();
+    FBuffer.clear();
+    FModifiedFields.clear();
+    FModified = false;
+    FRecNo = -1;
+    FBof = FEof = true;
+    if (Notify) NotifyFollowers();
+}
+
+TField* TDataSet::Fields(int Index) const {
+    if (Index < 0 || Index >= FieldCount()) throw EListError::OutOfBounds(Index);
+    return FFields[Index].get();
+}
+
+TField* TDataSet::FindField(const std::string& Name) const {
+    for (const auto& f : FFields)
+        if (SameText(f->FieldName(), Name)) return f.get();
+    return nullptr;
+}
+
+TField* TDataSet::FieldByName(const std::string& Name) const {
+    TField* f = FindField(Name);
+    if (!f) throw EDatabaseError("Field '" + Name + "' not found");
+    return f;
+}
+
+TField* TDataSet::AddField(const std::string& Name, TFieldType DataType, int Size, bool ReadOnly) {
+    FFields.push_back(std::make_unique<TField>(this, FieldCount(), Name, DataType, Size, ReadOnly));
+    return FFields.back().get();
+}
+
+void TDataSet::CheckActive() const {
+    if (!Active()) throw EDatabaseError("Cannot perform this operation on a closed dataset");
+}
+
+void TDataSet::CheckInactive() const {
+    if (Active()) throw EDatabaseError("Cannot perform this operation on an open dataset");
+}
+
+void TDataSet::CheckBrowseMode() {
+    CheckActive();
+    if (FState == dsEdit || FState == dsInsert) {
+        if (FModified) Post();
+        else Cancel();
+    }
+}
+
+int TDataSet::RecordCount() {
+    CheckActive();
+    return static_cast<int>(std::min<long long>(InternalRecordCount(), INT_MAX));
+}
+
+bool TDataSet::IsEmpty() {
+    CheckActive();
+    return FRecNo < 0 && FState != dsInsert;
+}
+
+int TDataSet::RecNo() const {
+    if (!Active() || FState == dsInsert) return -1;
+    return static_cast<int>(FRecNo);
+}
+
+void TDataSet::ClearBuffer() {
+    FBuffer.assign(FFields.size(), TVariant::Null());
+    FModifiedFields.assign(FFields.size(), false);
+    FModified = false;
+}
+
+void TDataSet::GoToFirst() {
+    if (InternalGoTo(0)) {
+        FRecNo = 0;
+        FBof = true;
+        FEof = false;
+    } else {
+        ClearBuffer();
+        FRecNo = -1;
+        FBof = FEof = true;
+    }
+}
+
+long long TDataSet::GoToClamped(long long Pos) {
+    if (Pos >= 0 && InternalGoTo(Pos)) return Pos;
+    const long long last = InternalRecordCount() - 1;
+    const long long target = std::min(std::max(Pos, 0LL), last);
+    if (target >= 0 && InternalGoTo(target)) return target;
+    ClearBuffer();
+    return -1;
+}
+
+void TDataSet::First() {
+    CheckBrowseMode();
+    GoToFirst();
+    NotifyFollowers();
+}
+
+void TDataSet::Last() {
+    CheckBrowseMode();
+    FRecNo = GoToClamped(InternalRecordCount() - 1);
+    FBof = FRecNo < 0;
+    FEof = true;
+    NotifyFollowers();
+}
+
+void TDataSet::Next() { MoveBy(1); }
+
+void TDataSet::Prior() { MoveBy(-1); }
+
+int TDataSet::MoveBy(int Distance) {
+    CheckBrowseMode();
+    if (Distance == 0 || (Distance > 0 && FEof) || (Distance < 0 && FBof)) return 0;
+    if (FRecNo < 0) {  // empty
+        FBof = FEof = true;
+        return 0;
+    }
+    const long long from = FRecNo;
+    const long long target = from + Distance;
+    FBof = FEof = false;
+    if (Distance > 0) {
+        if (InternalGoTo(target)) {
+            FRecNo = target;
+        } else {
+            FRecNo = GoToClamped(target);
+            FEof = true;
+        }
+    } else {
+        if (target >= 0 && InternalGoTo(target)) {
+            FRecNo = target;
+        } else {
+            FRecNo = GoToClamped(0);
+            FBof = true;
+        }
+    }
+    if (FRecNo < 0) FBof = FEof = true;
+    NotifyFollowers();
+    return static_cast<int>(FRecNo - from);
+}
+
+void TDataSet::Refresh() {
+    CheckBrowseMode();
+    InternalRefresh();
+    FRecNo = GoToClamped(FRecNo);
+    if (FRecNo < 0) FBof = FEof = true;
+    NotifyFollowers();
+}
+
+void TDataSet::Edit() {
+    CheckActive();
+    if (FState == dsEdit || FState == dsInsert) return;
+    if (!InternalCanModify()) throw EDatabaseError("Cannot modify a read-only dataset");
+    if (FRecNo < 0) throw EDatabaseError("Cannot edit: the dataset is empty");
+    FModifiedFields.assign(FFields.size(), false);
+    FModified = false;
+    FState = dsEdit;
+}
+
+void TDataSet::Append() {
+    CheckBrowseMode();
+    if (!InternalCanModify()) throw EDatabaseError("Cannot modify a read-only dataset");
+    FSavedRecNo = FRecNo;
+    ClearBuffer();
+    FState = dsInsert;
+    FBof = FEof = false;
+    InitNewRecord();
+    NotifyFollowers();
+}
+
+void TDataSet::Post() {
+    CheckActive();
+    if (FState != dsEdit && FState != dsInsert) throw EDatabaseError("Dataset not in edit or insert mode");
+    const bool inserting = FState == dsInsert;
+    long long pos = FRecNo;
+    if (inserting || FModified) pos = InternalPost(inserting);  // raises: the edit state stays
+    FState = dsBrowse;
+    FModified = false;
+    FModifiedFields.assign(FFields.size(), false);
+    FRecNo = GoToClamped(pos >= 0 ? pos : (inserting ? FSavedRecNo : FRecNo));
+    FBof = FEof = FRecNo < 0;
+    NotifyFollowers();
+}
+
+void TDataSet::Cancel() {
+    if (FState != dsEdit && FState != dsInsert) return;
+    if (FState == dsInsert) FRecNo = FSavedRecNo;
+    FState = dsBrowse;
+    FModified = false;
+    FModifiedFields.assign(FFields.size(), false);
+    // Reload the record as the database holds it, dropping the changed buffer.
+    FRecNo = GoToClamped(FRecNo);
+    FBof = FEof = FRecNo < 0;
+    NotifyFollowers();
+}
+
+void TDataSet::Delete() {
+    CheckActive();
+    if (FState == dsInsert) {
+        Cancel();
+        return;
+    }
+    if (!InternalCanModify()) throw EDatabaseError("Cannot modify a read-only dataset");
+    if (FRecNo < 0) throw EDatabaseError("Cannot perform this operation on an empty dataset");
+    InternalDelete();
+    FState = dsBrowse;
+    FModified = false;
+    // The record after the deleted one takes its place; at the end, the new last record.
+    FRecNo = GoToClamped(FRecNo);
+    FBof = FEof = FRecNo < 0;
+    NotifyFollowers();
+}
+
+TVariant TDataSet::FieldValue(int Index) const {
+    if (!Active() || Index < 0 || Index >= static_cast<int>(FBuffer.size())) return TVariant::Null();
+    if (FRecNo < 0 && FState != dsInsert) return TVariant::Null();
+    return FBuffer[Index];
+}
+
+void TDataSet::SetFieldValue(int Index, const TVariant& Value) {
+    CheckActive();
+    if (FState != dsEdit && FState != dsInsert) throw EDatabaseError("Dataset not in edit or insert mode");
+    TField* f = Fields(Index);
+    if (f->ReadOnly()) throw EDatabaseError("Field '" + f->FieldName() + "' cannot be modified");
+    SetBufferValue(Index, Value);
+}
+
+void TDataSet::SetBufferValue(int Index, const TVariant& Value) {
+    FBuffer.at(Index) = Value;
+    FModifiedFields.at(Index) = true;
+    FModified = true;
+}
+
+void TDataSet::AddFollower(TDataSet* Follower) {
+    if (std::find(FFollowers.begin(), FFollowers.end(), Follower) == FFollowers.end())
+        FFollowers.push_back(Follower);
+}
+
+void TDataSet::RemoveFollower(TDataSet* Follower) {
+    FFollowers.erase(std::remove(FFollowers.begin(), FFollowers.end(), Follower), FFollowers.end());
+}
+
+void TDataSet::NotifyFollowers() {
+    // A follower may unlink itself while it is told, so walk a copy.
+    const std::vector<TDataSet*> followers = FFollowers;
+    for (TDataSet* f : followers)
+        if (std::find(FFollowers.begin(), FFollowers.end(), f) != FFollowers.end()) f->MasterChanged(this);
+}
+
+void TDataSet::UnknownProperty(const std::string& Name) const {
+    throw EDatabaseError("Property '" + Name + "' not found in class " + ClassName());
+}
+
+void TDataSet::SetStrProp(const std::string& Name, const std::string& Value) { UnknownProperty(Name); }
+
+std::string TDataSet::GetStrProp(const std::string& Name) const { UnknownProperty(Name); }
+
+TPersistent* TDataSet::GetObjectProp(const std::string& Name) const { UnknownProperty(Name); }
+
+namespace {
+
+TDataSet* PublishedOwner(TPersistent* AObject, const std::string& PropName) {
+    if (!AObject) throw EDatabaseError("Property '" + PropName + "' of a nil object");
+    auto* ds = dynamic_cast<TDataSet*>(AObject);
+    if (!ds) throw EDatabaseError("Property '" + PropName + "' not found in class " + AObject->ClassName());
+    return ds;
+}
+
+}  // namespace
+
+void SetStrPropEx(TPersistent* AObject, const std::string& PropName, const std::string& Value) {
+    PublishedOwner(AObject, PropName)->SetStrProp(PropName, Value);
+}
+
+std::string GetStrPropEx(TPersistent* AObject, const std::string& PropName) {
+    return PublishedOwner(AObject, PropName)->GetStrProp(PropName);
+}
+
+TPersistent* GetObjectPropEx(TPersistent* AObject, const std::string& PropName) {
+    return PublishedOwner(AObject, PropName)->GetObjectProp(PropName);
+}
+
+}  // namespace vx

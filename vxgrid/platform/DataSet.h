@@ -1,0 +1,157 @@
+// The dataset abstraction: an open cursor over records with fields, navigation, editing and
+// published properties reachable by name.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "vxgrid/platform/Component.h"
+#include "vxgrid/platform/Field.h"
+#include "vxgrid/platform/Variant.h"
+
+namespace vx {
+
+enum TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert };
+
+// The cursor, as a state machine run by this class (a concrete dataset supplies the Internal* steps):
+//  1. Open (InternalOpen builds the fields) puts the cursor on record 0 with Bof true; an empty
+//     dataset has Bof and Eof true and no current record.
+//  2. MoveBy(N) moves up to N records and stops at either end; trying to move past the last record
+//     sets Eof, past the first sets Bof, and the cursor stays on that end record. First sets Bof.
+//  3. Edit / Append enter dsEdit / dsInsert; field setters change the record buffer only.
+//  4. Post writes the buffer (InternalPost) and leaves the cursor on the written record at its
+//     place in the dataset's order; Cancel restores the record shown before Edit or Append.
+//     A failed Post raises and stays in the edit state, so the caller can Cancel.
+//  5. Moving or closing while editing posts a modified record and cancels an unmodified one
+//     (closing always cancels).
+//  6. After every move, post, cancel, delete, open or close, followers (detail datasets) hear
+//     MasterChanged and re-read their records.
+class TDataSet : public TComponent {
+public:
+    explicit TDataSet(TComponent* AOwner = nullptr);
+    ~TDataSet() override;
+
+    std::string ClassName() const override { return "TDataSet"; }
+
+    bool Active() const { return FState != dsInactive; }
+    // While the component is loading, opening waits until Loaded.
+    void SetActive(bool Value);
+    void Open();
+    void Close();
+    TDataSetState State() const { return FState; }
+
+    // The fields, in the dataset's fixed order; none while closed.
+    int FieldCount() const { return static_cast<int>(FFields.size()); }
+    // EListError "List index out of bounds (N)" outside 0..FieldCount-1.
+    TField* Fields(int Index) const;
+    // By name, ignoring letter case: EDatabaseError "Field 'X' not found" / nullptr.
+    TField* FieldByName(const std::string& Name) const;
+    TField* FindField(const std::string& Name) const;
+
+    // Operations on a closed dataset raise EDatabaseError
+    // "Cannot perform this operation on a closed dataset".
+    int RecordCount();
+    bool IsEmpty();
+    bool Eof() const { return FEof; }
+    bool Bof() const { return FBof; }
+    // 0-based position of the current record; -1 without one (empty, closed or inserting).
+    int RecNo() const;
+    void First();
+    void Last();
+    void Next();
+    void Prior();
+    // Returns the number of records actually moved (negative backwards).
+    int MoveBy(int Distance);
+    // Drops cached records and counts and re-reads the current position.
+    void Refresh();
+
+    // A dataset that cannot be modified raises EDatabaseError "Cannot modify a read-only dataset".
+    bool CanModify() const { return Active() && InternalCanModify(); }
+    void Edit();
+    void Append();
+    void Post();
+    void Cancel();
+    void Delete();
+    // True once a field of the record being edited has been set.
+    bool Modified() const { return FModified; }
+
+    // Published properties by name (ignoring letter case). An unknown name raises EDatabaseError
+    // "Property 'X' not found in class TName".
+    virtual void SetStrProp(const std::string& Name, const std::string& Value);
+    virtual std::string GetStrProp(const std::string& Name) const;
+    virtual TPersistent* GetObjectProp(const std::string& Name) const;
+
+    // Datasets that follow this one's current record (details); the follower removes itself.
+    void AddFollower(TDataSet* Follower);
+    void RemoveFollower(TDataSet* Follower);
+
+    // Used by TField: the value of field Index in the current record, and its change.
+    TVariant FieldValue(int Index) const;
+    void SetFieldValue(int Index, const TVariant& Value);
+
+protected:
+    void Loaded() override;
+
+    // Builds the fields with AddField; raising leaves the dataset closed.
+    virtual void InternalOpen() = 0;
+    virtual void InternalClose() = 0;
+    // Loads record Pos (0-based) into the record buffer; false when there is none.
+    virtual bool InternalGoTo(long long Pos) = 0;
+    virtual long long InternalRecordCount() = 0;
+    // Writes the record buffer (ModifiedFields tells which values were set) and returns the
+    // record's position afterwards, or -1 when it no longer belongs to the dataset.
+    virtual long long InternalPost(bool Inserting) = 0;
+    // Deletes the current record.
+    virtual void InternalDelete() = 0;
+    virtual bool InternalCanModify() const { return false; }
+    // Forgets cached records and counts (the data may have changed).
+    virtual void InternalRefresh() {}
+    // Fills a new record's buffer (a detail sets its link fields here).
+    virtual void InitNewRecord() {}
+    // A master this dataset follows has moved, changed or closed.
+    virtual void MasterChanged(TDataSet* Master) {}
+
+    TField* AddField(const std::string& Name, TFieldType DataType, int Size, bool ReadOnly);
+    // The record buffer: one value per field, and which ones Edit/Append changed.
+    std::vector<TVariant>& RecordBuffer() { return FBuffer; }
+    const std::vector<bool>& ModifiedFields() const { return FModifiedFields; }
+    // Stores a value as set by the user, bypassing the read-only check (link fields of a detail).
+    void SetBufferValue(int Index, const TVariant& Value);
+    long long CurrentPos() const { return FRecNo; }
+
+    void CheckActive() const;
+    void CheckInactive() const;
+    // Posts a modified record, cancels an unmodified one.
+    void CheckBrowseMode();
+    void NotifyFollowers();
+    [[noreturn]] void UnknownProperty(const std::string& Name) const;
+
+private:
+    void ClearBuffer();
+    void GoToFirst();
+    // Puts the cursor on Pos, or on the last record when Pos lies beyond it; returns the position.
+    long long GoToClamped(long long Pos);
+    void DoClose(bool Notify);
+
+    TDataSetState FState = dsInactive;
+    std::vector<std::unique_ptr<TField>> FFields;
+    std::vector<TVariant> FBuffer;
+    std::vector<bool> FModifiedFields;
+    bool FModified = false;
+    long long FRecNo = -1;          // current position, -1 without a record
+    long long FSavedRecNo = -1;     // the position shown before Append
+    bool FBof = true;
+    bool FEof = true;
+    bool FStreamedActive = false;
+    std::vector<TDataSet*> FFollowers;
+};
+
+// A published string property of AObject set or read by name; an object without such a property
+// raises EDatabaseError "Property 'X' not found in class TName".
+void SetStrPropEx(TPersistent* AObject, const std::string& PropName, const std::string& Value);
+std::string GetStrPropEx(TPersistent* AObject, const std::string& PropName);
+// A published object property (a TStringList, say) by name.
+TPersistent* GetObjectPropEx(TPersistent* AObject, const std::string& PropName);
+
+}  // namespace vx

@@ -1,0 +1,492 @@
+// Number and Boolean text, and Windows-1252 letter case and collation.
+#include "vxgrid/platform/SysUtils.h"
+
+#include <array>
+#include <charconv>
+#include <clocale>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <locale.h>
+
+#include "vxgrid/platform/Exceptions.h"
+
+namespace vx {
+
+// ---- Integers ---------------------------------------------------------------------------------
+
+std::string IntToStr(long long Value)
+{
+    return std::to_string(Value);
+}
+
+namespace {
+
+int HexDigit(char C)
+{
+    if (C >= '0' && C <= '9') return C - '0';
+    if (C >= 'a' && C <= 'f') return C - 'a' + 10;
+    if (C >= 'A' && C <= 'F') return C - 'A' + 10;
+    return -1;
+}
+
+// Reads an integer of Bits (32 or 64) bits: leading blanks, a sign, then decimal digits or "$"
+// and hex digits, and nothing after them. Hex text may use the full unsigned range and wraps
+// to the signed value ("$FFFFFFFF" is -1 as a 32-bit integer), so every value written as
+// eight hex digits reads back.
+bool ParseInteger(const std::string& S, int Bits, long long& Value)
+{
+    std::size_t p = 0;
+    const std::size_t n = S.size();
+    while (p < n && S[p] == ' ') ++p;
+    bool negative = false;
+    if (p < n && (S[p] == '+' || S[p] == '-')) negative = S[p++] == '-';
+    if (p == n) return false;
+
+    unsigned long long magnitude = 0;
+    if (S[p] == '$') {
+        ++p;
+        if (p == n) return false;
+        const unsigned long long limit = Bits == 64 ? std::numeric_limits<unsigned long long>::max()
+                                                    : 0xFFFFFFFFull;
+        for (; p < n; ++p) {
+            const int d = HexDigit(S[p]);
+            if (d < 0 || magnitude > (limit >> 4)) return false;
+            magnitude = magnitude * 16 + static_cast<unsigned>(d);
+        }
+        long long v = Bits == 64 ? static_cast<long long>(magnitude)
+                                 : static_cast<long long>(static_cast<std::int32_t>(static_cast<std::uint32_t>(magnitude)));
+        Value = negative ? static_cast<long long>(0ull - static_cast<unsigned long long>(v)) : v;
+        if (Bits == 32) Value = static_cast<std::int32_t>(static_cast<std::uint32_t>(Value));
+        return true;
+    }
+
+    const unsigned long long maxPos = Bits == 64 ? static_cast<unsigned long long>(std::numeric_limits<long long>::max())
+                                                 : static_cast<unsigned long long>(std::numeric_limits<std::int32_t>::max());
+    const unsigned long long limit = negative ? maxPos + 1 : maxPos;
+    for (; p < n; ++p) {
+        if (S[p] < '0' || S[p] > '9') return false;
+        const unsigned d = static_cast<unsigned>(S[p] - '0');
+        if (magnitude > (limit - d) / 10) return false;
+        magnitude = magnitude * 10 + d;
+    }
+    Value = negative ? static_cast<long long>(0ull - magnitude) : static_cast<long long>(magnitude);
+    return true;
+}
+
+[[noreturn]] void InvalidInteger(const std::string& S)
+{
+    throw EConvertError("'" + S + "' is not a valid integer value");
+}
+
+}  // namespace
+
+int StrToInt(const std::string& S)
+{
+    long long v;
+    if (!ParseInteger(S, 32, v)) InvalidInteger(S);
+    return static_cast<int>(v);
+}
+
+long long StrToInt64(const std::string& S)
+{
+    long long v;
+    if (!ParseInteger(S, 64, v)) InvalidInteger(S);
+    return v;
+}
+
+int StrToIntDef(const std::string& S, int Default)
+{
+    int v;
+    return TryStrToInt(S, v) ? v : Default;
+}
+
+bool TryStrToInt(const std::string& S, int& Value)
+{
+    long long v;
+    if (!ParseInteger(S, 32, v)) return false;
+    Value = static_cast<int>(v);
+    return true;
+}
+
+// ---- Floating point ---------------------------------------------------------------------------
+
+namespace {
+
+// A finite non-zero magnitude rounded to 15 significant digits: Digits holds them (the first
+// one non-zero), and the value is d.dddd × 10^Exponent.
+struct Decimal15 {
+    std::string Digits;
+    int Exponent = 0;
+};
+
+Decimal15 ToDecimal15(double Magnitude)
+{
+    char buf[64];
+    auto res = std::to_chars(buf, buf + sizeof buf, Magnitude, std::chars_format::scientific, 14);
+    std::string text(buf, res.ptr);  // "d.ddddddddddddddde+XX"
+    const auto e = text.find('e');
+    Decimal15 d;
+    d.Digits = text.substr(0, 1) + text.substr(2, e - 2);
+    d.Exponent = std::atoi(text.c_str() + e + 1);
+    return d;
+}
+
+void StripTrailingZeros(std::string& Digits)
+{
+    while (Digits.size() > 1 && Digits.back() == '0') Digits.pop_back();
+}
+
+}  // namespace
+
+// General format: 15 significant digits without trailing zeros; fixed-point for magnitudes
+// from 0.00001 up to 15 digits before the point, otherwise "1.5E-6" style.
+std::string FloatToStr(double Value)
+{
+    if (std::isnan(Value)) return "NAN";
+    if (std::isinf(Value)) return Value < 0 ? "-INF" : "INF";
+    if (Value == 0) return "0";
+
+    Decimal15 d = ToDecimal15(std::fabs(Value));
+    StripTrailingZeros(d.Digits);
+    std::string out = Value < 0 ? "-" : "";
+    if (d.Exponent >= -5 && d.Exponent <= 14) {
+        if (d.Exponent >= 0) {
+            const std::size_t intLen = static_cast<std::size_t>(d.Exponent) + 1;
+            if (d.Digits.size() <= intLen) {
+                out += d.Digits + std::string(intLen - d.Digits.size(), '0');
+            } else {
+                out += d.Digits.substr(0, intLen) + "." + d.Digits.substr(intLen);
+            }
+        } else {
+            out += "0." + std::string(static_cast<std::size_t>(-d.Exponent - 1), '0') + d.Digits;
+        }
+    } else {
+        out += d.Digits.substr(0, 1);
+        if (d.Digits.size() > 1) out += "." + d.Digits.substr(1);
+        out += "E" + std::to_string(d.Exponent);
+    }
+    return out;
+}
+
+namespace {
+
+// The number grammar: [sign] digits [. digits] [(e|E) [sign] digits], at least one mantissa digit.
+bool IsFloatText(const std::string& S)
+{
+    std::size_t p = 0;
+    const std::size_t n = S.size();
+    if (p < n && (S[p] == '+' || S[p] == '-')) ++p;
+    std::size_t digits = 0;
+    while (p < n && S[p] >= '0' && S[p] <= '9') ++p, ++digits;
+    if (p < n && S[p] == '.') {
+        ++p;
+        while (p < n && S[p] >= '0' && S[p] <= '9') ++p, ++digits;
+    }
+    if (digits == 0) return false;
+    if (p < n && (S[p] == 'e' || S[p] == 'E')) {
+        ++p;
+        if (p < n && (S[p] == '+' || S[p] == '-')) ++p;
+        std::size_t expDigits = 0;
+        while (p < n && S[p] >= '0' && S[p] <= '9') ++p, ++expDigits;
+        if (expDigits == 0) return false;
+    }
+    return p == n;
+}
+
+// The "C" locale, so that the process locale never changes the decimal separator.
+locale_t CLocale()
+{
+    static locale_t loc = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+    return loc;
+}
+
+}  // namespace
+
+bool TryStrToFloat(const std::string& S, double& Value)
+{
+    const std::string t = Trim(S);
+    if (!IsFloatText(t)) return false;
+    const double v = strtod_l(t.c_str(), nullptr, CLocale());
+    if (std::isinf(v)) return false;  // out of range
+    Value = v;
+    return true;
+}
+
+double StrToFloat(const std::string& S)
+{
+    double v;
+    if (!TryStrToFloat(S, v)) throw EConvertError("'" + S + "' is not a valid floating point value");
+    return v;
+}
+
+// Rounds the 15-digit decimal form (not the binary value), half away from zero, so 1.005 with two
+// decimals gives "1.01" as a reader of the number expects.
+std::string FloatToStrF(double Value, int Digits)
+{
+    if (!std::isfinite(Value)) return FloatToStr(Value);
+    if (Digits < 0) Digits = 0;
+    if (Digits > 18) Digits = 18;
+    std::string digits = "0";
+    int pointPos = 1;  // digits before the decimal point
+    if (Value != 0) {
+        Decimal15 d = ToDecimal15(std::fabs(Value));
+        if (d.Exponent > 14) return FloatToStr(Value);
+        digits = d.Digits;
+        pointPos = d.Exponent + 1;
+    }
+    // Make the digit string start at the units place or higher and reach the last decimal.
+    if (pointPos < 1) {
+        digits.insert(0, static_cast<std::size_t>(1 - pointPos), '0');
+        pointPos = 1;
+    }
+    const std::size_t keep = static_cast<std::size_t>(pointPos + Digits);
+    if (digits.size() > keep) {
+        const bool up = digits[keep] >= '5';
+        digits.resize(keep);
+        if (up) {
+            int i = static_cast<int>(keep) - 1;
+            for (; i >= 0 && digits[i] == '9'; --i) digits[i] = '0';
+            if (i >= 0) {
+                ++digits[i];
+            } else {
+                digits.insert(0, 1, '1');
+                ++pointPos;
+            }
+        }
+    } else {
+        digits.append(keep - digits.size(), '0');
+    }
+    std::string out = digits.substr(0, static_cast<std::size_t>(pointPos));
+    if (Digits > 0) out += "." + digits.substr(static_cast<std::size_t>(pointPos));
+    const bool allZero = digits.find_first_not_of('0') == std::string::npos;
+    if (Value < 0 && !allZero) out.insert(0, 1, '-');
+    return out;
+}
+
+// ---- Booleans ---------------------------------------------------------------------------------
+
+std::string BoolToStr(bool Value)
+{
+    return Value ? "True" : "False";
+}
+
+bool TryStrToBool(const std::string& S, bool& Value)
+{
+    if (SameText(S, "True")) {
+        Value = true;
+        return true;
+    }
+    if (SameText(S, "False")) {
+        Value = false;
+        return true;
+    }
+    long long n;
+    if (ParseInteger(S, 64, n)) {
+        Value = n != 0;
+        return true;
+    }
+    return false;
+}
+
+bool StrToBool(const std::string& S)
+{
+    bool v;
+    if (!TryStrToBool(S, v)) throw EConvertError("'" + S + "' is not a valid boolean value");
+    return v;
+}
+
+// ---- Windows-1252 letters ---------------------------------------------------------------------
+
+namespace {
+
+// Accent marks in collation order; 0 is the bare letter.
+enum Accent : unsigned char {
+    acNone, acAcute, acGrave, acCircumflex, acDiaeresis, acTilde, acRing, acCedilla, acStroke,
+    acCaron, acLigature, acSharp, acEth, acHook
+};
+
+// What the collation and the case mapping need to know about one byte.
+struct CharInfo {
+    unsigned short Primary = 0;   // letters: 256 + position in the alphabet; others: the code
+    unsigned char Accent = acNone;
+    bool Upper = false;
+    unsigned char Other = 0;      // the same letter in the other case (0: none)
+};
+
+constexpr int kThorn = 26;  // thorn sorts after z
+
+struct Tables {
+    std::array<CharInfo, 256> Info{};
+
+    void Letter(int Code, int Base, Accent A, bool IsUpper, int OtherCase)
+    {
+        CharInfo& c = Info[static_cast<std::size_t>(Code)];
+        c.Primary = static_cast<unsigned short>(256 + Base);
+        c.Accent = A;
+        c.Upper = IsUpper;
+        c.Other = static_cast<unsigned char>(OtherCase);
+    }
+
+    // An upper-case letter at Up whose lower case is Up + Offset.
+    void Pair(int Up, int Offset, char BaseLetter, Accent A)
+    {
+        const int base = BaseLetter == '~' ? kThorn : BaseLetter - 'a';
+        Letter(Up, base, A, true, Up + Offset);
+        Letter(Up + Offset, base, A, false, Up);
+    }
+
+    Tables()
+    {
+        for (int i = 0; i < 256; ++i) Info[static_cast<std::size_t>(i)].Primary = static_cast<unsigned short>(i);
+        for (int c = 'A'; c <= 'Z'; ++c) Pair(c, 32, static_cast<char>(c - 'A' + 'a'), acNone);
+        Pair(0x8A, 0x10, 's', acCaron);      // Š š
+        Pair(0x8C, 0x10, 'o', acLigature);   // Œ œ
+        Pair(0x8E, 0x10, 'z', acCaron);      // Ž ž
+        Pair(0x9F, 0x60, 'y', acDiaeresis);  // Ÿ ÿ
+        Letter(0x83, 'f' - 'a', acHook, false, 0);   // ƒ has no capital
+        Letter(0xDF, 's' - 'a', acSharp, false, 0);  // ß has no capital
+        static const struct { int Up; char Base; Accent A; } latin1[] = {
+            {0xC0, 'a', acGrave}, {0xC1, 'a', acAcute}, {0xC2, 'a', acCircumflex},
+            {0xC3, 'a', acTilde}, {0xC4, 'a', acDiaeresis}, {0xC5, 'a', acRing},
+            {0xC6, 'a', acLigature}, {0xC7, 'c', acCedilla}, {0xC8, 'e', acGrave},
+            {0xC9, 'e', acAcute}, {0xCA, 'e', acCircumflex}, {0xCB, 'e', acDiaeresis},
+            {0xCC, 'i', acGrave}, {0xCD, 'i', acAcute}, {0xCE, 'i', acCircumflex},
+            {0xCF, 'i', acDiaeresis}, {0xD0, 'd', acEth}, {0xD1, 'n', acTilde},
+            {0xD2, 'o', acGrave}, {0xD3, 'o', acAcute}, {0xD4, 'o', acCircumflex},
+            {0xD5, 'o', acTilde}, {0xD6, 'o', acDiaeresis}, {0xD8, 'o', acStroke},
+            {0xD9, 'u', acGrave}, {0xDA, 'u', acAcute}, {0xDB, 'u', acCircumflex},
+            {0xDC, 'u', acDiaeresis}, {0xDD, 'y', acAcute}, {0xDE, '~', acNone},
+        };
+        for (const auto& l : latin1) Pair(l.Up, 0x20, l.Base, l.A);
+    }
+};
+
+const Tables& T()
+{
+    static const Tables tables;
+    return tables;
+}
+
+unsigned char ToUpper1252(unsigned char C)
+{
+    const CharInfo& i = T().Info[C];
+    return (!i.Upper && i.Other) ? i.Other : C;
+}
+
+unsigned char ToLower1252(unsigned char C)
+{
+    const CharInfo& i = T().Info[C];
+    return (i.Upper && i.Other) ? i.Other : C;
+}
+
+// Lexicographic comparison of the two strings' per-character keys.
+template <typename Key>
+int CompareBy(const std::string& A, const std::string& B, Key K)
+{
+    const std::size_t n = std::min(A.size(), B.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const int a = K(static_cast<unsigned char>(A[i]));
+        const int b = K(static_cast<unsigned char>(B[i]));
+        if (a != b) return a < b ? -1 : 1;
+    }
+    if (A.size() != B.size()) return A.size() < B.size() ? -1 : 1;
+    return 0;
+}
+
+// Collation: letters ignoring case and accents, then accents, then (when case counts) lower
+// case before upper case; the raw bytes decide last, so only equal strings compare equal.
+int Collate(const std::string& A, const std::string& B, bool CaseSensitive)
+{
+    const auto& info = T().Info;
+    if (int r = CompareBy(A, B, [&](unsigned char c) { return static_cast<int>(info[c].Primary); })) return r;
+    if (int r = CompareBy(A, B, [&](unsigned char c) { return static_cast<int>(info[c].Accent); })) return r;
+    if (CaseSensitive) {
+        if (int r = CompareBy(A, B, [&](unsigned char c) { return info[c].Upper ? 1 : 0; })) return r;
+        return CompareBy(A, B, [](unsigned char c) { return static_cast<int>(c); });
+    }
+    return CompareBy(A, B, [](unsigned char c) { return static_cast<int>(ToUpper1252(c)); });
+}
+
+}  // namespace
+
+std::string AnsiUpperCase(const std::string& S)
+{
+    std::string out(S);
+    for (char& c : out) c = static_cast<char>(ToUpper1252(static_cast<unsigned char>(c)));
+    return out;
+}
+
+std::string AnsiLowerCase(const std::string& S)
+{
+    std::string out(S);
+    for (char& c : out) c = static_cast<char>(ToLower1252(static_cast<unsigned char>(c)));
+    return out;
+}
+
+std::string UpperCase(const std::string& S)
+{
+    std::string out(S);
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    return out;
+}
+
+std::string LowerCase(const std::string& S)
+{
+    std::string out(S);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+    return out;
+}
+
+int AnsiCompareStr(const std::string& A, const std::string& B)
+{
+    return Collate(A, B, true);
+}
+
+int AnsiCompareText(const std::string& A, const std::string& B)
+{
+    return Collate(A, B, false);
+}
+
+bool SameText(const std::string& A, const std::string& B)
+{
+    if (A.size() != B.size()) return false;
+    for (std::size_t i = 0; i < A.size(); ++i)
+        if (ToUpper1252(static_cast<unsigned char>(A[i])) != ToUpper1252(static_cast<unsigned char>(B[i])))
+            return false;
+    return true;
+}
+
+// ---- Trimming ---------------------------------------------------------------------------------
+
+namespace {
+
+bool IsTrimmed(char C)
+{
+    return static_cast<unsigned char>(C) <= ' ';
+}
+
+}  // namespace
+
+std::string Trim(const std::string& S)
+{
+    return TrimRight(TrimLeft(S));
+}
+
+std::string TrimLeft(const std::string& S)
+{
+    std::size_t p = 0;
+    while (p < S.size() && IsTrimmed(S[p])) ++p;
+    return S.substr(p);
+}
+
+std::string TrimRight(const std::string& S)
+{
+    std::size_t n = S.size();
+    while (n > 0 && IsTrimmed(S[n - 1])) --n;
+    return S.substr(0, n);
+}
+
+}  // namespace vx
