@@ -100,6 +100,12 @@ overlay() { # X Y BASE < glyph: the glyph drawn on BASE at column X, row Y; "." 
         }'
 }
 
+sized() { # W H WHAT < map: passes the map on, or fails when it is not W x H
+    awk -v w="$1" -v h="$2" -v what="$3" '
+        { print } length($0) != w { bad = 1 }
+        END { if (bad || NR != h) { printf "%s: not %dx%d\n", what, w, h > "/dev/stderr"; exit 1 } }'
+}
+
 hflip() { awk '{ s = ""; for (i = length($0); i > 0; i--) s = s substr($0, i, 1); print s }'; }
 vflip() { tac; }
 repeat() { # TEXT COUNT
@@ -119,11 +125,12 @@ frame24() {
     echo "$edge"
 }
 FRAME24=$(frame24)
-button() { overlay 4 4 "$FRAME24" | emit "$1"; }   # NAME < 16x16 glyph
+button() { sized 16 16 "$1 glyph" | overlay 4 4 "$FRAME24" | emit "$1"; }   # NAME < 16x16 glyph
 
 # The 16x12 column sort buttons: raised and light when idle, pressed and blue when active.
 sort_frame() { # idle|active
-    local edge=".$(repeat k 14)."
+    local edge
+    edge=".$(repeat k 14)."
     echo "$edge"
     if [ "$1" = idle ]; then
         echo "k$(repeat h 14)k"
@@ -136,7 +143,7 @@ sort_frame() { # idle|active
     fi
     echo "$edge"
 }
-sort_button() { overlay 0 0 "$(sort_frame "$2")" | emit "$1"; }   # NAME idle|active < 16x12 glyph
+sort_button() { sized 16 12 "$1 glyph" | overlay 0 0 "$(sort_frame "$2")" | emit "$1"; }   # NAME idle|active < 16x12 glyph
 
 # ---------------------------------------------------------------- glyphs
 
@@ -175,6 +182,7 @@ LAST='................
 ................
 ................'
 
+# Go to the page typed in the page box.
 OK_TICK='................
 ................
 .............kk.
@@ -192,6 +200,7 @@ kGGGk..kGGk.....
 ................
 ................'
 
+# Edit bar: cancel (drop the new record or the sum row), add and delete a record, write the edits.
 CROSS='................
 ................
 ..kk.......kk...
@@ -260,6 +269,7 @@ PENCIL='................
 ..kk............
 ................'
 
+# Save the data as a file, print the page, sum and average rows.
 DISK='................
 .kkkkkkkkkkkkk..
 .kbkwwwwwwwwkbk.
@@ -328,6 +338,7 @@ MEAN='................
 ................
 ................'
 
+# Pictures the page preloads but no button uses: a chart, a table with its total row, a page.
 GRAPH='................
 .k..............
 .k.........kkkk.
@@ -346,21 +357,21 @@ GRAPH='................
 ................'
 
 RESULT='................
-................
-.......ddddddd..
-................
-.........ddddd..
-................
-.....ddddddddd..
-................
-..kkkkkkkkkkkk..
-................
-..kkkkkkkkkkkk..
-................
-....bbbbbbbbbb..
-....bbbbbbbbbb..
-................
-................'
+kkkkkkkkkkkkkkkk
+kwwwwwwwwwwwwwwk
+kwwwwwwwdddddwwk
+kwwwwwwwwwwwwwwk
+kwwwwwwwwddddwwk
+kwwwwwwwwwwwwwwk
+kwwwwwwddddddwwk
+kwwwwwwwwwwwwwwk
+kkkkkkkkkkkkkkkk
+kwwwwwwwwwwwwwwk
+kkkkkkkkkkkkkkkk
+kllllllllllllllk
+kllllllbbbbbbllk
+kllllllllllllllk
+kkkkkkkkkkkkkkkk'
 
 PAGE='................
 ..kkkkkkkkk.....
@@ -514,6 +525,7 @@ record_arrow() { # OUTLINE FILL
         '............'
 }
 
+# Boolean cells that cannot be edited: a ticked box for true, an empty one for false.
 CHECKBOX_OFF='kkkkkkkkkkkk
 kwwwwwwwwwwk
 kwwwwwwwwwwk
@@ -602,7 +614,7 @@ edit_bar() {
     # grip: two raised ridges
     map=$(for r in $(seq 6 17); do echo '....hd.hd'; done | overlay 0 6 "$map")
     map=$(printf '%s\n' "$PENCIL" | overlay 12 4 "$map")
-    map=$( { echo "$(repeat d 64)"; echo "$(repeat h 64)"; } | overlay 32 11 "$map")
+    map=$( { repeat d 64; echo; repeat h 64; echo; } | overlay 32 11 "$map")
     printf '%s\n' "$map"
 }
 
@@ -663,4 +675,4 @@ emit Gw.gif <<<"$(for r in $(seq 36); do echo kR; done)"
 if [ "$CASE_ALIAS" = 1 ]; then
     cp "$OUT/GTab.gif" "$OUT/GTab.Gif"
 fi
-echo "generate.sh: wrote $(ls "$OUT" | wc -l) images to $OUT"
+echo "generate.sh: wrote $(find "$OUT" -maxdepth 1 -name '*.gif' | wc -l) images to $OUT"
