@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+#include <vector>
+
 #include "vxgrid/platform/Exceptions.h"
 
 namespace vx {

@@ -3,6 +3,8 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "vxgrid/model/VXTypes.h"
 #include "vxgrid/platform/Component.h"
@@ -63,18 +65,44 @@ public:
     std::string ComposeCSS(const TFont* Font, TFontStyle FontStyle, HAlignment HAlign, VAlignment VAlign,
                            const std::string& AlignChar, int Indent, std::string& ClassName);
 
+private:
+    // Class lookup index of the style sheet (vxgrid/render/StyleComposer.cpp). It covers the
+    // first FIndexedLines lines; lines added after them are taken in on the next lookup, and any
+    // other change (fewer lines, the last covered line altered) rebuilds it from the sheet.
+    int FirstLineContaining(const std::string& LowerBlock);
+    void IndexSheetLine(int Index);
+    std::unordered_map<std::string, int> FBlockIndex;  // lower-cased block -> first line holding it
+    std::vector<int> FIrregularLines;                   // lines with several braces, scanned in full
+    std::vector<std::string> FIrregularLower;           // their lower-case text
+    int FIndexedLines = 0;
+    std::string FLastIndexedLine;
+
+public:
+
     // ---- request (vxgrid/request) ----
     // The request variable Name; empty when it does not exist.
     std::string GetEnvironmentVariable(const std::string& Name);
     std::string GetScriptName();
+    std::string ScriptName() { return GetScriptName(); }
+    // The script name up to and including its last "/"; "" when it has none.
     std::string GetScriptPath();
+    std::string ScriptPath() { return GetScriptPath(); }
     std::string GetServerName();
-    // The posted fields; the first read fills them from the request.
+    std::string ServerName() { return GetServerName(); }
+    // The posted fields; the first read fills them from the request. A read that fails leaves
+    // the list empty and PostDataRead false.
     TStringList* GetPostData();
+    TStringList* PostData() { return GetPostData(); }
+    // Empties the posted-field list and fills it from the request.
     void ProcessPostData();
     std::string WWWDecode(const std::string& Text);
     // The page identifier, created on first use.
     std::string GetGUID();
+    std::string GUID() { return GetGUID(); }
+    // Largest request body that is read, in bytes; a longer announced body is refused with a
+    // message in ErrorText. Default 16 MiB.
+    long long MaxPostSize() const { return FMaxPostSize; }
+    void SetMaxPostSize(long long Value) { FMaxPostSize = Value; }
 
 private:
     TCSSUnits FCSSUnits = cuPoints;
@@ -88,6 +116,7 @@ private:
     TVariant FASPRequest = TVariant::Null();
     TVariant FASPResponse = TVariant::Null();
     std::string FModuleFileName;
+    long long FMaxPostSize = 16LL * 1024 * 1024;
 };
 
 }  // namespace vx

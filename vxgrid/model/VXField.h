@@ -82,6 +82,16 @@ public:
     std::string GetHTML();
     // The generated markup for the cell at matrix row ARow, column ACol.
     std::string Build(int ARow, int ACol);
+    // The row renderer tells the cell where it stands, so GetHTML need not search the matrix; the
+    // next GetHTML uses the hint once, after checking that the matrix still holds the cell there.
+    void SetPositionHint(int ARow, int ACol) { FHintRow = ARow; FHintCol = ACol; }
+
+private:
+    // Position hint of the row renderer; -1 = none.
+    int FHintRow = -1;
+    int FHintCol = -1;
+
+public:
 
 private:
     int FHeight = -1;

@@ -424,6 +424,10 @@ public:
                            VAlignment VAlign, const std::string& AlignChar, int Indent, std::string& ClassName);
     // S with every CR LF replaced by "<BR>" (WordWrap) or a space.
     std::string ProcessLine(const std::string& S, bool WordWrap);
+    // Text from the data (cell values, pick-list texts and values, captions) is HTML-escaped where
+    // it is inserted; default true. Hosts that keep markup in their values switch it off.
+    bool EscapeValues() const { return FEscapeValues; }
+    void SetEscapeValues(bool Value) { FEscapeValues = Value; }
     // The HTML property: builds the fragment and returns the grid's HTML list.
     TStringList* GetHTML();
     TStringList* HTML() { return GetHTML(); }
@@ -440,6 +444,9 @@ public:
 
 private:
     bool FShowErrorBox = false;
+    // Set while GetHTML builds, so that a read of HTML from an event handler does not rebuild.
+    bool FBuildingHTML = false;
+    bool FEscapeValues = true;
 
 public:
     // ---- request (vxgrid/request) ----
@@ -523,6 +530,13 @@ public:
     bool AddTextRecord();
     bool DeleteTextRecord();
 
+private:
+    // The reader behind LoadFromStringList and the file loaders: Count lines, Line(i) asked for
+    // in ascending order (line 0 first, then the lines of the page).
+    bool LoadFromLines(int Count, const std::function<std::string(int)>& Line, char Separator);
+    // OnBeforeReadData, the file's lines into LoadFromLines, OnAfterReadData.
+    bool LoadFromTextFile(const std::string& FileName, char Separator);
+
 public:
     // ---- sorting and sums (vxgrid/ops) ----
     void SortAscending(int ACol);
@@ -536,6 +550,11 @@ public:
     void CalcSA();
     bool IsNumeric(int ACol);
     bool IsDate(int ACol);
+
+private:
+    // Set while SortDataset reads the data again, so that the re-read does not start the same
+    // dataset sort anew.
+    bool FSortingDataset = false;
 
 public:
     // ---- editing (vxgrid/edit) ----

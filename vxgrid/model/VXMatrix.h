@@ -65,6 +65,11 @@ public:
     // Takes row list From out and puts it back at index To; EListError outside.
     void MoveRowList(int From, int To);
 
+    // ---- sorting (vxgrid/ops) ----
+    // Puts the first Order.size() row lists in the order given: new row list i is old row list
+    // Order[i]. Order must be a permutation of 0 .. Order.size() - 1, at most Count() long.
+    void ReorderRowLists(const std::vector<int>& Order);
+
 private:
     void CheckRow(int ARow) const;
 

@@ -61,6 +61,8 @@ public:
     // The row's markup with its HTML and the grid's events applied.
     std::string GetHTML();
     std::string Build();
+    // Stores the colour without touching the cells (the row renderer's odd/even/current colour).
+    void StoreColor(TColor Value) { FColor = Value; }
 
 private:
     TVXHTMLGrid* FGrid;

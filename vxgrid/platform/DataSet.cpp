@@ -106,6 +106,7 @@ void TDataSet::CheckBrowseMode() {
 
 int TDataSet::RecordCount() {
     CheckActive();
+    InternalCheckChanges();
     return static_cast<int>(std::min<long long>(InternalRecordCount(), INT_MAX));
 }
 
@@ -148,12 +149,14 @@ long long TDataSet::GoToClamped(long long Pos) {
 
 void TDataSet::First() {
     CheckBrowseMode();
+    InternalCheckChanges();
     GoToFirst();
     NotifyFollowers();
 }
 
 void TDataSet::Last() {
     CheckBrowseMode();
+    InternalCheckChanges();
     FRecNo = GoToClamped(InternalRecordCount() - 1);
     FBof = FRecNo < 0;
     FEof = true;

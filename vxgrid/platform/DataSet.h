@@ -107,6 +107,8 @@ protected:
     virtual bool InternalCanModify() const { return false; }
     // Forgets cached records and counts (the data may have changed).
     virtual void InternalRefresh() {}
+    // Called before First, Last and RecordCount: forget cached records that others changed since.
+    virtual void InternalCheckChanges() {}
     // Fills a new record's buffer (a detail sets its link fields here).
     virtual void InitNewRecord() {}
     // A master this dataset follows has moved, changed or closed.

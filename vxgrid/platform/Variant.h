@@ -36,6 +36,7 @@ public:
     // Conversions. Empty converts to "", 0, false, 0.0; Null to text raises EVariantError
     // "Could not convert variant of type (Null) into type (String)" (likewise for the others).
     // Text to number, Boolean or date uses the platform's readers (EConvertError on bad text).
+    // Floats become integers rounded half to even; True becomes 1.
     std::string AsString() const;
     long long AsInteger() const;
     double AsFloat() const;

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Lays out a CGI site for lighttpd: make-site.sh BUILD_DIR SITE_DIR PORT
+#   SITE_DIR/cgi-bin/   picserve (+ picserve.ini) and, once built, vxgrid.cgi (+ vxgrid.cgi.ini)
+#   SITE_DIR/img/       the grid's button images
+#   SITE_DIR/pictures/  picserve's image directory (files put here are sent once, then deleted)
+#   SITE_DIR/lighttpd.conf, listening on 127.0.0.1:PORT only
+set -euo pipefail
+repo=$(cd "$(dirname "$0")/../.." && pwd)
+build=$(cd "${1:?usage: make-site.sh BUILD_DIR SITE_DIR PORT}" && pwd)
+site=${2:?usage: make-site.sh BUILD_DIR SITE_DIR PORT}
+port=${3:?usage: make-site.sh BUILD_DIR SITE_DIR PORT}
+
+mkdir -p "$site/cgi-bin" "$site/img" "$site/pictures" "$site/logs" "$site/docroot"
+site=$(cd "$site" && pwd)
+
+install -m 0755 "$build/picserve/picserve" "$site/cgi-bin/picserve"
+printf '[Settings]\r\nPath=%s/\r\n' "$site/pictures" > "$site/cgi-bin/picserve.ini"
+
+if [ -x "$build/hosts/cgi/vxgrid.cgi" ]; then
+  install -m 0755 "$build/hosts/cgi/vxgrid.cgi" "$site/cgi-bin/vxgrid.cgi"
+fi
+if [ -d "$repo/images/gif" ]; then
+  cp "$repo"/images/gif/*.gif "$site/img/" 2>/dev/null || true
+fi
+
+cat > "$site/lighttpd.conf" <<CONF
+server.modules = ("mod_access", "mod_alias", "mod_cgi")
+server.bind = "127.0.0.1"
+server.port = $port
+server.document-root = "$site/docroot"
+server.errorlog = "$site/logs/error.log"
+server.pid-file = "$site/lighttpd.pid"
+index-file.names = ()
+mimetype.assign = (".gif" => "image/gif", ".html" => "text/html")
+alias.url = ("/cgi-bin/" => "$site/cgi-bin/", "/img/" => "$site/img/")
+\$HTTP["url"] =~ "^/cgi-bin/" {
+  cgi.assign = ("" => "")
+  # the INI files beside the programs are configuration, not content
+  url.access-deny = (".ini")
+}
+CONF
+echo "$site/lighttpd.conf"

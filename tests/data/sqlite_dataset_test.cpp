@@ -1,0 +1,625 @@
+// Tests of the SQLite datasets against real database files in $TMPDIR.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "vxgrid/platform/Exceptions.h"
+#include "vxgrid/platform/SQLiteDataSet.h"
+#include "vxgrid/platform/StringList.h"
+
+namespace vx {
+namespace {
+
+class SQLiteDataSetTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* tmp = std::getenv("TMPDIR");
+        FPath = std::string(tmp && *tmp ? tmp : "/tmp") + "/vx_sqlite_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
+                std::to_string(getpid()) + ".db";
+        std::remove(FPath.c_str());
+        FDb.SetDatabaseName(FPath);
+        FDb.SetCreateIfMissing(true);
+        FDb.Open();
+    }
+    void TearDown() override {
+        FDb.Close();
+        std::remove(FPath.c_str());
+    }
+
+    // 700 people; names and cities repeat and some are NULL, so orders have ties and NULLs.
+    void MakePeople() {
+        FDb.ExecSQL("CREATE TABLE people (id INTEGER PRIMARY KEY, name TEXT, city TEXT, n INTEGER)");
+        FDb.ExecSQL(
+            "WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 700) "
+            "INSERT INTO people (name, city, n) SELECT CASE WHEN i % 11 = 0 THEN NULL ELSE 'N' || (i * 37 % 50) END, "
+            "CASE WHEN i % 13 = 0 THEN NULL ELSE 'C' || (i % 5) END, i % 7 FROM c");
+    }
+
+    std::unique_ptr<TTable> Table(const std::string& Name, const std::string& Index = "") {
+        auto t = std::make_unique<TTable>();
+        t->SetDatabase(&FDb);
+        t->SetTableName(Name);
+        t->SetIndexFieldNames(Index);
+        t->Open();
+        return t;
+    }
+
+    // Column 0 of every row of SQL, read through a separate connection (quote() shows storage).
+    std::vector<std::string> Raw(const std::string& SQL) {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(FPath.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_stmt* st = nullptr;
+        std::vector<std::string> r;
+        if (sqlite3_prepare_v2(db, SQL.c_str(), -1, &st, nullptr) != SQLITE_OK) {
+            ADD_FAILURE() << sqlite3_errmsg(db);
+        } else {
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+                r.emplace_back(p ? std::string(p, sqlite3_column_bytes(st, 0)) : "<null>");
+            }
+        }
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        return r;
+    }
+
+    void RawExec(const std::string& SQL) {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(FPath.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        char* err = nullptr;
+        if (sqlite3_exec(db, SQL.c_str(), nullptr, nullptr, &err) != SQLITE_OK) ADD_FAILURE() << err;
+        sqlite3_free(err);
+        sqlite3_close(db);
+    }
+
+    static std::vector<std::string> Forward(TDataSet& D, const std::string& Field) {
+        std::vector<std::string> r;
+        for (D.First(); !D.Eof(); D.Next()) r.push_back(D.FieldByName(Field)->AsString());
+        return r;
+    }
+
+    std::string FPath;
+    TDatabase FDb;
+};
+
+TEST_F(SQLiteDataSetTest, DeclaredTypesMapToFieldTypes) {
+    FDb.ExecSQL(
+        "CREATE TABLE t (id INTEGER PRIMARY KEY, i INT, si SMALLINT, bi BIGINT, r REAL, dp DOUBLE PRECISION, "
+        "n NUMERIC(10, 2), cur MONEY, b BOOLEAN, d DATE, tm TIME, ts TIMESTAMP, vc VARCHAR(30), ch char(5), "
+        "tx TEXT, memo CLOB, bl BLOB, untyped, ui UNSIGNED INTEGER, fp FLOATING POINT, js JSON, "
+        "g INTEGER GENERATED ALWAYS AS (i * 2))");
+    struct Row {
+        const char* Name;
+        TFieldType Type;
+        int Size;
+        int DataSize;
+        bool ReadOnly;
+    };
+    const Row rows[] = {
+        {"id", ftAutoInc, 0, 4, true},      {"i", ftInteger, 0, 4, false},     {"si", ftSmallint, 0, 2, false},
+        {"bi", ftLargeint, 0, 8, false},    {"r", ftFloat, 0, 8, false},       {"dp", ftFloat, 0, 8, false},
+        {"n", ftBCD, 2, 34, false},         {"cur", ftCurrency, 0, 8, false},  {"b", ftBoolean, 0, 2, false},
+        {"d", ftDate, 0, 4, false},         {"tm", ftTime, 0, 4, false},       {"ts", ftDateTime, 0, 8, false},
+        {"vc", ftString, 30, 31, false},    {"ch", ftString, 5, 6, false},     {"tx", ftString, 255, 256, false},
+        {"memo", ftMemo, 0, 0, false},      {"bl", ftBlob, 0, 0, false},       {"untyped", ftString, 255, 256, false},
+        // Other names follow SQLite's affinity rules ("FLOATING POINT" holds "INT").
+        {"ui", ftInteger, 0, 4, false},     {"fp", ftInteger, 0, 4, false},    {"js", ftString, 255, 256, false},
+        {"g", ftInteger, 0, 4, true},
+    };
+    auto t = Table("t");
+    ASSERT_EQ(t->FieldCount(), static_cast<int>(std::size(rows)));
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Name);
+        TField* f = t->FieldByName(row.Name);
+        EXPECT_EQ(f->DataType(), row.Type);
+        EXPECT_EQ(f->Size(), row.Size);
+        EXPECT_EQ(f->DataSize(), row.DataSize);
+        EXPECT_EQ(f->ReadOnly(), row.ReadOnly);
+        EXPECT_EQ(f->DisplayName(), row.Name);
+    }
+    // An INTEGER PRIMARY KEY is numbered by the database.
+    t->Append();
+    t->FieldByName("i")->SetAsString("21");
+    t->Post();
+    EXPECT_EQ(t->FieldByName("id")->AsString(), "1");
+    EXPECT_EQ(t->FieldByName("g")->AsInteger(), 42);
+}
+
+TEST_F(SQLiteDataSetTest, TextIsStoredInTheDatabasesOwnFormAndReadBack) {
+    struct Case {
+        const char* Decl;
+        std::string Text;
+        std::string Stored;  // quote() of the stored value
+        std::string Shown;   // AsString after reading it back
+    };
+    const Case cases[] = {
+        {"DATE", "24.12.2001", "'2001-12-24'", "24.12.2001"},
+        {"TIME", "14:30:05", "'14:30:05'", "14:30:05"},
+        {"DATETIME", "24.12.2001 14:30", "'2001-12-24 14:30:00'", "24.12.2001 14:30:00"},
+        {"DATETIME", "24.12.2001", "'2001-12-24 00:00:00'", "24.12.2001"},
+        {"BOOLEAN", "true", "1", "True"},
+        {"BOOLEAN", "False", "0", "False"},
+        {"REAL", "2.5", "2.5", "2.5"},
+        {"NUMERIC(10,2)", "0.1", "0.1", "0.1"},
+        {"INTEGER", "-42", "-42", "-42"},
+        {"INTEGER", "", "NULL", ""},
+        {"DATE", "", "NULL", ""},
+        {"BOOLEAN", "", "NULL", ""},
+        {"VARCHAR(10)", "", "''", ""},
+        {"TEXT", "x'); DROP TABLE r; --", "'x''); DROP TABLE r; --'", "x'); DROP TABLE r; --"},
+        {"TEXT", "caf\xE9", "'caf\xE9'", "caf\xE9"},
+        {"BLOB", std::string("a\0b", 3), "X'610062'", std::string("a\0b", 3)},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.Decl) + " <- " + c.Text);
+        const std::string table = "r" + std::to_string(n++);
+        FDb.ExecSQL("CREATE TABLE " + table + " (x " + c.Decl + ")");
+        auto t = Table(table);
+        t->Append();
+        t->FieldByName("x")->SetAsString(c.Text);
+        t->Post();
+        EXPECT_EQ(Raw("SELECT quote(x) FROM " + table), std::vector<std::string>{c.Stored});
+        auto again = Table(table);
+        EXPECT_EQ(again->FieldByName("x")->AsString(), c.Shown);
+        EXPECT_EQ(again->FieldByName("x")->IsNull(), c.Stored == "NULL");
+    }
+    EXPECT_EQ(Raw("SELECT count(*) FROM r13"), std::vector<std::string>{"1"});
+}
+
+TEST_F(SQLiteDataSetTest, TextThatDoesNotConvertRaisesAndLeavesTheField) {
+    FDb.ExecSQL("CREATE TABLE t (d DATE, i INTEGER, b BOOLEAN, r REAL, tm TIME)");
+    auto t = Table("t");
+    t->Append();
+    const std::pair<const char*, const char*> cases[] = {
+        {"d", "31.02.2001"}, {"d", "2001-12-24"}, {"i", "12abc"}, {"b", "on"}, {"r", "1,5"}, {"tm", "25:00:00"},
+    };
+    for (const auto& [field, text] : cases) {
+        SCOPED_TRACE(text);
+        EXPECT_THROW(t->FieldByName(field)->SetAsString(text), EConvertError);
+        EXPECT_TRUE(t->FieldByName(field)->IsNull());
+    }
+    t->Cancel();
+}
+
+TEST_F(SQLiteDataSetTest, NullsAndOddStoredValuesReadAsTheyAre) {
+    FDb.ExecSQL("CREATE TABLE t (id INTEGER PRIMARY KEY, d DATE, ts DATETIME, b BOOLEAN, i INTEGER, r REAL)");
+    FDb.ExecSQL("INSERT INTO t (d, ts, b, i, r) VALUES (NULL, NULL, NULL, NULL, NULL)");
+    FDb.ExecSQL("INSERT INTO t (d, ts, b, i, r) VALUES ('not a date', '2001-12-24T10:11:12.5', 'true', 'abc', 7)");
+    auto t = Table("t");
+    for (const char* f : {"d", "ts", "b", "i", "r"}) {
+        SCOPED_TRACE(f);
+        TField* field = t->FieldByName(f);
+        EXPECT_TRUE(field->IsNull());
+        EXPECT_TRUE(field->Value().IsNull());
+        EXPECT_EQ(field->AsString(), "");
+        EXPECT_EQ(field->AsFloat(), 0);
+        EXPECT_EQ(field->AsDateTime(), 0);
+        EXPECT_FALSE(field->AsBoolean());
+    }
+    t->Next();
+    EXPECT_EQ(t->FieldByName("d")->AsString(), "not a date");
+    EXPECT_THROW(t->FieldByName("d")->AsDateTime(), EConvertError);
+    EXPECT_EQ(t->FieldByName("ts")->AsString(), "24.12.2001 10:11:12");
+    EXPECT_TRUE(t->FieldByName("b")->AsBoolean());
+    EXPECT_EQ(t->FieldByName("i")->AsString(), "abc");
+    EXPECT_THROW(t->FieldByName("i")->AsFloat(), EConvertError);
+    EXPECT_EQ(t->FieldByName("r")->AsString(), "7");
+}
+
+// Walks every order forwards, backwards and by jumps; 700 records span several windows, so
+// the keyset continuation must agree with the database's own ORDER BY, ties and NULLs included.
+TEST_F(SQLiteDataSetTest, IndexFieldNamesOrderHoldsAcrossWindows) {
+    MakePeople();
+    const std::pair<const char*, const char*> orders[] = {
+        {"", "rowid"},
+        {"name", "name, rowid"},
+        {"name DESC", "name DESC, rowid"},
+        {"city; name DESC", "city, name DESC, rowid"},
+        {"n DESC;city", "n DESC, city, rowid"},
+        {"NAME asc", "name, rowid"},
+    };
+    auto t = Table("people");
+    for (const auto& [index, orderBy] : orders) {
+        SCOPED_TRACE(index);
+        SetStrPropEx(t.get(), "IndexFieldNames", index);
+        const std::vector<std::string> expected = Raw(std::string("SELECT id FROM people ORDER BY ") + orderBy);
+        ASSERT_EQ(expected.size(), 700u);
+        EXPECT_EQ(Forward(*t, "id"), expected);
+        std::vector<std::string> backward;
+        for (t->Last(); !t->Bof(); t->Prior()) backward.insert(backward.begin(), t->FieldByName("id")->AsString());
+        EXPECT_EQ(backward, expected);
+        t->First();
+        EXPECT_EQ(t->MoveBy(500), 500);
+        EXPECT_EQ(t->FieldByName("id")->AsString(), expected[500]);
+        EXPECT_EQ(t->MoveBy(-200), -200);
+        EXPECT_EQ(t->FieldByName("id")->AsString(), expected[300]);
+        EXPECT_EQ(t->RecNo(), 300);
+    }
+    EXPECT_EQ(GetStrPropEx(t.get(), "IndexFieldNames"), "NAME asc");
+    try {
+        t->SetIndexFieldNames("name;nosuch DESC");
+        FAIL();
+    } catch (const EDatabaseError& e) {
+        EXPECT_STREQ(e.what(), "Field 'nosuch' not found");
+    }
+    EXPECT_EQ(t->IndexFieldNames(), "NAME asc");
+    EXPECT_EQ(Forward(*t, "id"), Raw("SELECT id FROM people ORDER BY name, rowid"));
+}
+
+TEST_F(SQLiteDataSetTest, CursorEdges) {
+    FDb.ExecSQL("CREATE TABLE t (id INTEGER PRIMARY KEY, v TEXT)");
+    auto empty = Table("t");
+    EXPECT_TRUE(empty->Bof());
+    EXPECT_TRUE(empty->Eof());
+    EXPECT_TRUE(empty->IsEmpty());
+    EXPECT_EQ(empty->RecNo(), -1);
+    EXPECT_EQ(empty->RecordCount(), 0);
+    EXPECT_EQ(empty->MoveBy(3), 0);
+    EXPECT_TRUE(empty->FieldByName("v")->IsNull());
+    EXPECT_THROW(empty->Edit(), EDatabaseError);
+    EXPECT_THROW(empty->Delete(), EDatabaseError);
+
+    for (const char* v : {"a", "b", "c", "d", "e"}) FDb.ExecSQL("INSERT INTO t (v) VALUES (?)", {v});
+    auto t = Table("t");
+    EXPECT_TRUE(t->Bof());
+    EXPECT_FALSE(t->Eof());
+    EXPECT_EQ(t->MoveBy(10), 4);
+    EXPECT_TRUE(t->Eof());
+    EXPECT_EQ(t->FieldByName("v")->AsString(), "e");
+    t->Next();
+    EXPECT_EQ(t->RecNo(), 4);
+    EXPECT_EQ(t->MoveBy(-10), -4);
+    EXPECT_TRUE(t->Bof());
+    EXPECT_FALSE(t->Eof());
+    t->Prior();
+    EXPECT_EQ(t->FieldByName("v")->AsString(), "a");
+    EXPECT_EQ(t->MoveBy(2), 2);
+    EXPECT_FALSE(t->Bof());
+    // The walk back to Bof that finds a record's number, then the way back to it.
+    int k = -1;
+    while (!t->Bof()) {
+        t->Prior();
+        ++k;
+    }
+    t->MoveBy(k);
+    EXPECT_EQ(k, 2);
+    EXPECT_EQ(t->FieldByName("v")->AsString(), "c");
+    t->Last();
+    EXPECT_TRUE(t->Eof());
+    EXPECT_EQ(t->RecNo(), 4);
+
+    EXPECT_THROW(t->Fields(2), EListError);
+    try {
+        t->FieldByName("nosuch");
+        FAIL();
+    } catch (const EDatabaseError& e) {
+        EXPECT_STREQ(e.what(), "Field 'nosuch' not found");
+    }
+    t->Close();
+    EXPECT_EQ(t->FieldCount(), 0);
+    EXPECT_THROW(t->First(), EDatabaseError);
+}
+
+TEST_F(SQLiteDataSetTest, PostPutsTheCursorOnTheRecordAtItsPlace) {
+    FDb.ExecSQL("CREATE TABLE items (id INTEGER PRIMARY KEY, name VARCHAR(20) NOT NULL, qty INTEGER, done BOOLEAN)");
+    for (const char* n : {"b", "d", "f", "h", "j"}) FDb.ExecSQL("INSERT INTO items (name, qty) VALUES (?, 1)", {n});
+    auto t = Table("items", "name");
+    EXPECT_EQ(t->RecordCount(), 5);
+
+    t->MoveBy(1);
+    t->Edit();
+    EXPECT_EQ(t->State(), dsEdit);
+    t->FieldByName("qty")->SetAsString("7");
+    t->FieldByName("done")->SetAsBoolean(true);
+    t->Post();
+    EXPECT_EQ(t->State(), dsBrowse);
+    EXPECT_EQ(t->RecNo(), 1);
+    EXPECT_EQ(Raw("SELECT qty || ',' || done FROM items WHERE name = 'd'"), std::vector<std::string>{"7,1"});
+
+    t->Edit();
+    t->FieldByName("name")->SetAsString("z");  // moves to the end of the order
+    t->Post();
+    EXPECT_EQ(t->RecNo(), 4);
+    EXPECT_EQ(t->FieldByName("qty")->AsString(), "7");
+
+    t->Append();
+    EXPECT_EQ(t->State(), dsInsert);
+    EXPECT_EQ(t->RecNo(), -1);
+    t->FieldByName("name")->SetAsString("e");
+    t->Post();
+    EXPECT_EQ(t->RecNo(), 1);  // b e f h j z
+    EXPECT_EQ(t->FieldByName("name")->AsString(), "e");
+    EXPECT_TRUE(t->FieldByName("qty")->IsNull());
+    EXPECT_EQ(t->RecordCount(), 6);
+
+    // Moving on posts a modified record.
+    t->Edit();
+    t->FieldByName("qty")->SetAsInteger(3);
+    t->Next();
+    EXPECT_EQ(Raw("SELECT qty FROM items WHERE name = 'e'"), std::vector<std::string>{"3"});
+    EXPECT_EQ(Forward(*t, "name"), (std::vector<std::string>{"b", "e", "f", "h", "j", "z"}));
+}
+
+TEST_F(SQLiteDataSetTest, CancelAndRefusedWritesLeaveTheDataAlone) {
+    FDb.ExecSQL("CREATE TABLE items (id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE, qty INTEGER)");
+    for (const char* n : {"a", "b", "c"}) FDb.ExecSQL("INSERT INTO items (name) VALUES (?)", {n});
+    auto t = Table("items", "name");
+    t->MoveBy(1);
+
+    t->Edit();
+    t->FieldByName("name")->SetAsString("q");
+    t->Cancel();
+    EXPECT_EQ(t->FieldByName("name")->AsString(), "b");
+    t->Append();
+    t->FieldByName("name")->SetAsString("x");
+    t->Cancel();
+    EXPECT_EQ(t->RecNo(), 1);
+    EXPECT_EQ(t->FieldByName("name")->AsString(), "b");
+
+    // A refused Post raises and stays in its state, so that the caller can Cancel.
+    t->Append();
+    EXPECT_THROW(t->Post(), EDatabaseError);  // NOT NULL
+    EXPECT_EQ(t->State(), dsInsert);
+    t->Cancel();
+    t->Edit();
+    t->FieldByName("name")->SetAsString("a");
+    EXPECT_THROW(t->Post(), EDatabaseError);  // UNIQUE
+    EXPECT_EQ(t->State(), dsEdit);
+    t->Cancel();
+    EXPECT_EQ(Raw("SELECT group_concat(name) FROM items"), std::vector<std::string>{"a,b,c"});
+
+    EXPECT_THROW(t->FieldByName("qty")->SetAsString("1"), EDatabaseError);  // not editing
+    t->Edit();
+    try {
+        t->FieldByName("id")->SetAsString("9");
+        FAIL();
+    } catch (const EDatabaseError& e) {
+        EXPECT_STREQ(e.what(), "Field 'id' cannot be modified");
+    }
+    t->Cancel();
+
+    auto readOnly = std::make_unique<TTable>();
+    readOnly->SetDatabase(&FDb);
+    readOnly->SetTableName("items");
+    readOnly->SetReadOnly(true);
+    readOnly->Open();
+    EXPECT_FALSE(readOnly->CanModify());
+    EXPECT_THROW(readOnly->Edit(), EDatabaseError);
+    EXPECT_THROW(readOnly->Append(), EDatabaseError);
+    EXPECT_THROW(readOnly->Delete(), EDatabaseError);
+}
+
+TEST_F(SQLiteDataSetTest, DeleteMovesToTheNextRecord) {
+    FDb.ExecSQL("CREATE TABLE t (v TEXT)");
+    for (const char* v : {"a", "b", "c"}) FDb.ExecSQL("INSERT INTO t VALUES (?)", {v});
+    auto t = Table("t");
+    t->Delete();
+    EXPECT_EQ(t->FieldByName("v")->AsString(), "b");
+    t->Last();
+    t->Delete();
+    EXPECT_EQ(t->FieldByName("v")->AsString(), "b");
+    EXPECT_EQ(t->RecordCount(), 1);
+    t->Delete();
+    EXPECT_TRUE(t->IsEmpty());
+    EXPECT_TRUE(t->Eof() && t->Bof());
+    EXPECT_EQ(Raw("SELECT count(*) FROM t"), std::vector<std::string>{"0"});
+}
+
+TEST_F(SQLiteDataSetTest, ChangesByOthersAreSeenFromFirst) {
+    FDb.ExecSQL("CREATE TABLE t (v TEXT)");
+    FDb.ExecSQL("INSERT INTO t VALUES ('a')");
+    auto t = Table("t");
+    EXPECT_EQ(t->RecordCount(), 1);
+    // Another dataset on the same file shares the connection; another process does not.
+    TTable other;
+    other.SetDatabaseName(FPath);
+    other.SetTableName("t");
+    other.Open();
+    other.Append();
+    other.FieldByName("v")->SetAsString("b");
+    other.Post();
+    EXPECT_EQ(t->RecordCount(), 2);
+    RawExec("INSERT INTO t VALUES ('c')");
+    t->First();
+    EXPECT_EQ(t->RecordCount(), 3);
+    EXPECT_EQ(Forward(*t, "v"), (std::vector<std::string>{"a", "b", "c"}));
+}
+
+TEST_F(SQLiteDataSetTest, DetailFollowsTheMastersCurrentRecord) {
+    FDb.ExecSQL("CREATE TABLE customers (id INTEGER PRIMARY KEY, name TEXT, since DATE)");
+    FDb.ExecSQL("CREATE TABLE orders (id INTEGER PRIMARY KEY, cust INTEGER, item TEXT, day DATE)");
+    FDb.ExecSQL("INSERT INTO customers (name, since) VALUES ('ann', '2001-12-24'), ('bob', '2002-01-01'), ('cy', NULL)");
+    FDb.ExecSQL("INSERT INTO orders (cust, item, day) VALUES (1, 'pen', '2001-12-24'), (2, 'ink', '2002-01-01'), "
+                "(1, 'cup', '2002-01-01'), (2, 'box', '2001-12-24'), (1, 'bag', '2001-12-24')");
+    auto master = Table("customers");
+    TTable detail;
+    detail.SetDatabase(&FDb);
+    detail.SetTableName("orders");
+    detail.SetMasterSource(master.get());
+    detail.SetMasterFields("id");
+    detail.SetIndexFieldNames("cust;item");
+    detail.Open();
+    // Linked through a date: the master's date binds in the detail column's ISO form.
+    TTable byDay;
+    byDay.SetDatabase(&FDb);
+    byDay.SetTableName("orders");
+    byDay.SetMasterSource(master.get());
+    byDay.SetMasterFields("since");
+    byDay.SetDetailFields("day");
+    byDay.SetIndexFieldNames("item DESC");
+    byDay.Open();
+
+    EXPECT_EQ(Forward(detail, "item"), (std::vector<std::string>{"bag", "cup", "pen"}));
+    EXPECT_EQ(Forward(byDay, "item"), (std::vector<std::string>{"pen", "box", "bag"}));
+    master->Next();
+    EXPECT_EQ(detail.RecordCount(), 2);
+    EXPECT_EQ(Forward(detail, "item"), (std::vector<std::string>{"box", "ink"}));
+    EXPECT_EQ(Forward(byDay, "item"), (std::vector<std::string>{"ink", "cup"}));
+    master->Next();  // no orders, NULL date
+    EXPECT_TRUE(detail.Eof() && detail.Bof());
+    EXPECT_EQ(byDay.RecordCount(), 0);
+
+    // A record appended to the detail takes the master's key.
+    detail.Append();
+    detail.FieldByName("item")->SetAsString("hat");
+    detail.Post();
+    EXPECT_EQ(Raw("SELECT cust FROM orders WHERE item = 'hat'"), std::vector<std::string>{"3"});
+    EXPECT_EQ(Forward(detail, "item"), std::vector<std::string>{"hat"});
+
+    master->Close();
+    EXPECT_EQ(detail.RecordCount(), 0);
+    master->Open();
+    EXPECT_EQ(detail.RecordCount(), 3);
+
+    EXPECT_THROW(detail.SetMasterSource(&detail), EDatabaseError);  // open, and circular
+    detail.Close();
+    EXPECT_THROW(detail.SetMasterSource(&detail), EDatabaseError);
+    TTable third;
+    third.SetMasterSource(&detail);
+    try {
+        detail.SetMasterSource(&third);
+        FAIL();
+    } catch (const EDatabaseError& e) {
+        EXPECT_STREQ(e.what(), "Circular datalinks are not allowed");
+    }
+    // The master goes first; the detail forgets it.
+    master.reset();
+    EXPECT_EQ(detail.MasterSource(), nullptr);
+    EXPECT_EQ(byDay.MasterSource(), nullptr);
+}
+
+TEST_F(SQLiteDataSetTest, QueryBindsItsParameters) {
+    MakePeople();
+    TQuery q;
+    q.SetDatabase(&FDb);
+    q.SetSQL("SELECT id, name, n * 2 AS twice, 1.5 AS half, 'x' || name AS xn FROM people "
+             "WHERE city = :city AND n = :N ORDER BY name DESC, id -- trailing comment\n;");
+    q.SetParam("city", TVariant("x' OR '1'='1"));
+    q.SetParam(":n", TVariant(3));
+    q.Open();
+    EXPECT_EQ(q.RecordCount(), 0);
+    EXPECT_EQ(q.ClassName(), "TQuery");
+    q.Close();
+    q.SetParam("CITY", TVariant("C2"));
+    q.Open();
+    EXPECT_EQ(Forward(q, "id"),
+              Raw("SELECT id FROM people WHERE city = 'C2' AND n = 3 ORDER BY name DESC, id"));
+    const std::pair<const char*, TFieldType> types[] = {
+        {"id", ftInteger}, {"name", ftString}, {"twice", ftInteger}, {"half", ftFloat}, {"xn", ftString}};
+    for (const auto& [name, type] : types) {
+        EXPECT_EQ(q.FieldByName(name)->DataType(), type) << name;
+        EXPECT_TRUE(q.FieldByName(name)->ReadOnly()) << name;
+    }
+    EXPECT_FALSE(q.CanModify());
+    EXPECT_THROW(q.Edit(), EDatabaseError);
+
+    // A query's own order holds across windows and jumps.
+    TQuery all;
+    all.SetDatabase(&FDb);
+    all.SetSQL("SELECT id FROM people WHERE n >= ?1 ORDER BY name DESC, id");
+    all.SetParam(1, TVariant(0));
+    all.Open();
+    const auto expected = Raw("SELECT id FROM people ORDER BY name DESC, id");
+    EXPECT_EQ(Forward(all, "id"), expected);
+    all.First();
+    all.MoveBy(650);
+    all.MoveBy(-400);
+    EXPECT_EQ(all.FieldByName("id")->AsString(), expected[250]);
+    EXPECT_EQ(all.RecordCount(), 700);
+}
+
+TEST_F(SQLiteDataSetTest, QueryRefusesAnythingButOneSelect) {
+    MakePeople();
+    struct Case {
+        const char* SQL;
+        const char* Param;  // a named value to set, or nullptr
+        const char* Message;
+    };
+    const Case cases[] = {
+        {"SELECT 1; SELECT 2", nullptr, "Only one SQL statement is allowed in a query"},
+        {"DELETE FROM people", nullptr, "A query must be a SELECT statement"},
+        {"SELECT id FROM people WHERE name = :who", nullptr, "No value for parameter 'who'"},
+        {"SELECT id FROM people WHERE id = ?", nullptr, "No value for parameter '1'"},
+        {"SELECT id FROM people", "who", "Parameter 'WHO' not found"},
+        {"", nullptr, "No SQL statement given"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.SQL);
+        TQuery q;
+        q.SetDatabase(&FDb);
+        q.SetSQL(c.SQL);
+        if (c.Param) q.SetParam(c.Param, TVariant(1));
+        try {
+            q.Open();
+            ADD_FAILURE() << "opened";
+        } catch (const EDatabaseError& e) {
+            EXPECT_STREQ(e.what(), c.Message);
+        }
+        EXPECT_FALSE(q.Active());
+    }
+    EXPECT_EQ(Raw("SELECT count(*) FROM people"), std::vector<std::string>{"700"});
+}
+
+TEST_F(SQLiteDataSetTest, IdentifiersWithQuotesAndBlanksAreQuoted) {
+    FDb.ExecSQL(R"(CREATE TABLE "odd ""tab"" le" ("first ""name""" TEXT, "my col" INTEGER))");
+    auto t = Table("odd \"tab\" le", "first \"name\" DESC");
+    for (const char* n : {"b", "c", "a"}) {
+        t->Append();
+        t->FieldByName("first \"name\"")->SetAsString(n);
+        t->FieldByName("my col")->SetAsInteger(1);
+        t->Post();
+    }
+    EXPECT_EQ(Forward(*t, "first \"name\""), (std::vector<std::string>{"c", "b", "a"}));
+    t->Edit();
+    t->FieldByName("my col")->SetAsInteger(5);
+    t->Post();
+    t->First();
+    t->Delete();
+    EXPECT_EQ(Raw(R"(SELECT group_concat("first ""name""" || "my col") FROM "odd ""tab"" le")"),
+              std::vector<std::string>{"b1,a5"});
+}
+
+TEST_F(SQLiteDataSetTest, OpenErrorsAndPublishedProperties) {
+    FDb.ExecSQL("CREATE TABLE t (v TEXT)");
+    TTable t;
+    t.SetDatabase(&FDb);
+    t.SetTableName("nosuch");
+    try {
+        t.Open();
+        FAIL();
+    } catch (const EDatabaseError& e) {
+        EXPECT_STREQ(e.what(), "Table 'nosuch' not found");
+    }
+    TTable missingFile;
+    missingFile.SetDatabaseName(FPath + ".missing");
+    missingFile.SetTableName("t");
+    EXPECT_THROW(missingFile.Open(), EDatabaseError);
+    EXPECT_NE(access((FPath + ".missing").c_str(), F_OK), 0);  // not created
+
+    SetStrPropEx(&t, "tablename", "t");
+    t.Open();
+    EXPECT_EQ(t.ClassName(), "TTable");
+    EXPECT_THROW(t.SetTableName("u"), EDatabaseError);  // open
+    try {
+        SetStrPropEx(&t, "Sort", "v ASC");
+        FAIL();
+    } catch (const EDatabaseError& e) {
+        EXPECT_STREQ(e.what(), "Property 'Sort' not found in class TTable");
+    }
+    EXPECT_THROW(GetObjectPropEx(&t, "SortedBy"), EDatabaseError);
+    TStringList list;
+    EXPECT_THROW(SetStrPropEx(&list, "IndexFieldNames", "v"), EDatabaseError);
+    EXPECT_THROW(FDb.ExecSQL("INSERT INTO t VALUES (1); DROP TABLE t"), EDatabaseError);
+    EXPECT_EQ(Raw("SELECT count(*) FROM t"), std::vector<std::string>{"0"});
+}
+
+}  // namespace
+}  // namespace vx

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# picserve behind a real lighttpd: a request through HTTP sends the file's bytes once and deletes it.
+set -euo pipefail
+repo=$(cd "$(dirname "$0")/../.." && pwd)
+build=${1:?usage: picserve_lighttpd.sh BUILD_DIR}
+command -v lighttpd >/dev/null || { echo "lighttpd missing"; exit 1; }
+work=$(mktemp -d)
+trap 'kill $(cat "$work/site/lighttpd.pid" 2>/dev/null) 2>/dev/null || true; rm -rf "$work"' EXIT
+
+port=$(shuf -i 20000-60000 -n 1)
+conf=$(bash "$repo/hosts/cgi/make-site.sh" "$build" "$work/site" "$port")
+lighttpd -f "$conf"
+for _ in $(seq 50); do curl -s -o /dev/null "http://127.0.0.1:$port/" && break; sleep 0.1; done
+
+head -c 10002 /dev/urandom > "$work/site/pictures/PIC 1.JPG"
+cp "$work/site/pictures/PIC 1.JPG" "$work/expected"
+curl -s -D "$work/headers" -o "$work/got" "http://127.0.0.1:$port/cgi-bin/picserve?FILENAME=pic%201.jpg"
+fail=0
+cmp -s "$work/expected" "$work/got" || { echo "FAIL: body differs"; fail=1; }
+grep -qi '^Content-type: image/jpeg' "$work/headers" || { echo "FAIL: content type"; cat "$work/headers"; fail=1; }
+[ ! -e "$work/site/pictures/PIC 1.JPG" ] || { echo "FAIL: file not deleted"; fail=1; }
+
+# A second request for the same name finds nothing: the program writes nothing, which the server
+# answers with its own error status rather than an image.
+code=$(curl -s -o "$work/again" -w '%{http_code}' "http://127.0.0.1:$port/cgi-bin/picserve?FILENAME=pic%201.jpg")
+[ "$code" != 200 ] || { echo "FAIL: second request answered 200"; fail=1; }
+! cmp -s "$work/expected" "$work/again" || { echo "FAIL: second request sent the image again"; fail=1; }
+# The INI file is not served.
+code=$(curl -s -o /dev/null -w '%{http_code}' "http://127.0.0.1:$port/cgi-bin/picserve.ini")
+[ "$code" = 403 ] || { echo "FAIL: INI file served with status $code"; fail=1; }
+
+[ $fail -eq 0 ] && echo "picserve through lighttpd: ok"
+exit $fail

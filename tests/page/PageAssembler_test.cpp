@@ -1,0 +1,266 @@
+// The assembled fragment: whole pages against goldens, the order of the build's events, and the
+// build's effects on the grid.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/page/PageFixture.h"
+#include "vxgrid/platform/SysUtils.h"
+
+namespace vx {
+namespace {
+
+using pagetest::ExpectGolden;
+using pagetest::FillGrid;
+using pagetest::PageEnv;
+using pagetest::Text;
+
+TEST(PageAssemblerTest, WholeFragments) {
+    struct Case {
+        const char* golden;
+        std::function<std::string(PageEnv&)> render;
+    };
+    const Case cases[] = {
+        {"page_default.html",
+         [](PageEnv& env) {
+             TVXHTMLGrid grid;
+             FillGrid(grid, "Grid1", 3);
+             grid.SetCSS(env.Css.get());
+             grid.SetHeader("Customers");
+             return Text(grid.HTML());
+         }},
+        // Edit mode with a sorted column, a selection box and a size: script, edit bar, sort-off
+        // and selection buttons, and the query string in the data form's action.
+        {"page_edit.html",
+         [](PageEnv& env) {
+             TVXHTMLGrid grid;
+             FillGrid(grid, "Grid1", 2);
+             grid.SetCSS(env.Css.get());
+             grid.SetEditMode(true);
+             grid.SetWidth(600);
+             grid.SetHeight(80);
+             grid.SetHeightPercent(true);
+             grid.SetShowSelectors(true);
+             grid.SetQueryString("id=7");
+             grid.Columns(2)->SetSortOrder(soAscending);
+             return Text(grid.HTML());
+         }},
+        {"page_adding.html",
+         [](PageEnv& env) {
+             TVXHTMLGrid grid;
+             FillGrid(grid, "Grid1", 2);
+             grid.SetCSS(env.Css.get());
+             grid.SetEditMode(true);
+             grid.SetAddingRecord(true);
+             grid.SetShowGlyphs(false);
+             grid.SetShowTopToolBar(false);
+             grid.SetShowBottomToolBar(false);
+             return Text(grid.HTML());
+         }},
+        {"page_master_detail.html",
+         [](PageEnv& env) {
+             TVXHTMLGrid master;
+             TVXHTMLGrid detail;
+             FillGrid(master, "Master", 2);
+             FillGrid(detail, "Detail", 1);
+             master.SetCSS(env.Css.get());
+             detail.SetCSS(env.Css.get());
+             master.SetCacheBitmaps(true);
+             detail.SetCacheBitmaps(true);
+             detail.SetMasterGrid(&master);
+             master.SetDetailGrid(&detail);
+             return Text(master.HTML());
+         }},
+        {"page_no_rows.html",
+         [](PageEnv& env) {
+             TVXHTMLGrid grid;
+             FillGrid(grid, "Grid1", 0);
+             grid.SetCSS(env.Css.get());
+             grid.SetEditMode(true);
+             return Text(grid.HTML());
+         }},
+        {"page_no_css.html",
+         [](PageEnv&) {
+             TVXHTMLGrid grid;
+             FillGrid(grid, "Grid1", 1);
+             grid.SetQueryString("a=1");
+             grid.SetShowErrorBox(true);
+             return Text(grid.HTML());
+         }},
+        {"page_error_box.html",
+         [](PageEnv& env) {
+             TVXHTMLGrid grid;
+             FillGrid(grid, "Grid1", 1);
+             grid.SetCSS(env.Css.get());
+             grid.SetShowVerticalToolbar(false);
+             grid.SetShowTopToolBar(false);
+             grid.SetShowBottomToolBar(false);
+             env.Css->SetErrorText("Key violation");
+             grid.SetShowErrorBox(true);
+             return Text(grid.HTML());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.golden);
+        PageEnv env;
+        ExpectGolden(c.golden, c.render(env));
+    }
+}
+
+// Each event with the list's last line at that moment, which shows where it fired.
+TEST(PageAssemblerTest, EventsFireInOrderAtTheirPlace) {
+    struct Case {
+        const char* name;
+        std::function<void(TVXHTMLGrid&)> setup;
+        std::vector<std::string> events;
+    };
+    const Case cases[] = {
+        {"default", [](TVXHTMLGrid&) {},
+         {"BeforeHTMLGeneration@", "BeforeAddHeader@<TR><TD BGCOL", "AfterAddHeader@&nbsp;&nbsp;",
+          "BeforeAddToobar@<IMG SRC=\"GBev", "ToolbarHidden@", "AfterAddToobar@</TABLE>",
+          "AddHiddenVariables@<FORM NAME=\"G", "AddPlugin@<INPUT TYPE=\"I", "Caption@", "Caption@", "Caption@",
+          "Row@", "Row@", "BeforeAddToobar@<IMG SRC=\"GBev", "ToolbarHidden@", "AfterAddToobar@</TABLE>",
+          "AfterHTMLGeneration@</TD></TR></TA"}},
+        {"edit mode",
+         [](TVXHTMLGrid& g) {
+             g.SetEditMode(true);
+             g.SetShowTopToolBar(false);
+             g.SetShowBottomToolBar(false);
+         },
+         {"BeforeHTMLGeneration@", "BeforeAddHeader@<TR><TD BGCOL", "AfterAddHeader@&nbsp;&nbsp;",
+          "AddHiddenVariables@<FORM NAME=\"G", "AddPlugin@<INPUT TYPE=\"I", "Caption@", "Caption@", "Caption@",
+          "Row@", "Row@", "AddHiddenVariables@</TD>", "AfterHTMLGeneration@</TD></TR></TA"}},
+        {"no toolbars, no rows",
+         [](TVXHTMLGrid& g) {
+             g.SetRowCount(0);
+             g.SetShowTopToolBar(false);
+             g.SetShowBottomToolBar(false);
+             g.SetShowVerticalToolbar(false);
+         },
+         {"BeforeHTMLGeneration@", "BeforeAddHeader@<TR><TD BGCOL", "AfterAddHeader@&nbsp;&nbsp;",
+          "AddHiddenVariables@<FORM NAME=\"G", "Caption@", "Caption@", "Caption@",
+          "AfterHTMLGeneration@</TD></TR></TA"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TVXHTMLGrid grid;
+        FillGrid(grid, "Grid1", 2);
+        c.setup(grid);
+        std::vector<std::string> seen;
+        auto record = [&](const std::string& Name) {
+            return [&, Name](TPersistent* Sender, TStringList* HTML) {
+                EXPECT_EQ(Sender, &grid);
+                EXPECT_EQ(HTML, grid.HTMLList());
+                seen.push_back(Name + "@" + (HTML->Count() ? TrimLeft(HTML->Strings(HTML->Count() - 1)) : ""));
+            };
+        };
+        grid.OnBeforeHTMLGeneration = record("BeforeHTMLGeneration");
+        grid.OnBeforeAddHeader = record("BeforeAddHeader");
+        grid.OnAfterAddHeader = record("AfterAddHeader");
+        grid.OnBeforeAddToobar = record("BeforeAddToobar");
+        grid.OnAfterAddToobar = record("AfterAddToobar");
+        grid.OnAddHiddenVariables = record("AddHiddenVariables");
+        grid.OnAddPlugin = record("AddPlugin");
+        grid.OnAfterHTMLGeneration = record("AfterHTMLGeneration");
+        grid.OnAddToolbarHiddenVariables = [&](TPersistent*, std::string) { seen.push_back("ToolbarHidden@"); };
+        grid.OnGetCaptionCellHTML = [&](TPersistent*, TVXHTMLGrid*, int, std::string&) {
+            seen.push_back("Caption@");
+        };
+        grid.OnGetRowHTML = [&](TPersistent*, TVXHTMLGrid*, int, int, std::string&) { seen.push_back("Row@"); };
+        grid.HTML();
+        // Each expected entry is the event name and the start of the last line.
+        ASSERT_EQ(seen.size(), c.events.size()) << testing::PrintToString(seen);
+        for (std::size_t i = 0; i < seen.size(); ++i)
+            EXPECT_EQ(seen[i].substr(0, c.events[i].size()), c.events[i]) << "event " << i << ": " << seen[i];
+    }
+}
+
+// Lines a handler adds stay where it put them and the build goes on after them.
+TEST(PageAssemblerTest, HandlerLinesStayInPlace) {
+    TVXHTMLGrid grid;
+    FillGrid(grid, "Grid1", 1);
+    grid.SetShowTopToolBar(false);
+    grid.OnAddPlugin = [](TPersistent*, TStringList* HTML) { HTML->Add("<!-- plugin -->"); };
+    grid.OnAfterAddHeader = [](TPersistent*, TStringList* HTML) { HTML->Delete(HTML->Count() - 1); };
+    const TStringList* html = grid.HTML();
+    const int plugin = html->IndexOf("<!-- plugin -->");
+    ASSERT_GT(plugin, 0);
+    EXPECT_EQ(html->Strings(plugin + 1), "</TD>");
+    EXPECT_EQ(html->IndexOf("&nbsp;&nbsp;"), -1);
+}
+
+// A handler that reads HTML (or the CSS property) during the build gets the list as it stands;
+// it does not start a second build that would clear the first one or recurse without end.
+TEST(PageAssemblerTest, ReadingHTMLDuringTheBuildDoesNotRebuild) {
+    PageEnv env;
+    TVXHTMLGrid grid;
+    FillGrid(grid, "Grid1", 2);
+    grid.SetCSS(env.Css.get());
+    int linesSeen = -1;
+    grid.OnAfterAddHeader = [&](TPersistent*, TStringList*) { linesSeen = grid.GetCSS() ? grid.HTML()->Count() : 0; };
+    const std::string first = Text(grid.HTML());
+    EXPECT_EQ(linesSeen, 5);
+    EXPECT_EQ(Text(grid.HTML()), first);  // rebuilt, not extended
+}
+
+// Under a master that adds a record: no toolbars, buttons or rows, and the columns leave edit mode.
+TEST(PageAssemblerTest, DetailUnderAnAddingMaster) {
+    TVXHTMLGrid top;
+    TVXHTMLGrid middle;
+    TVXHTMLGrid detail;
+    FillGrid(top, "Top", 1);
+    FillGrid(middle, "Middle", 1);
+    FillGrid(detail, "Detail", 2);
+    middle.SetMasterGrid(&top);
+    detail.SetMasterGrid(&middle);
+    detail.SetEditMode(true);
+    top.SetAddingRecord(true);  // the master's master
+
+    const std::string html = Text(detail.HTML());
+    EXPECT_FALSE(detail.EditMode());
+    EXPECT_FALSE(detail.ShowTopToolBar());
+    EXPECT_FALSE(detail.ShowBottomToolBar());
+    EXPECT_FALSE(detail.ShowVerticalToolbar());
+    EXPECT_FALSE(detail.ShowGlyphs());
+    EXPECT_FALSE(detail.Selectable());
+    EXPECT_EQ(html.find("TOOLBAR"), std::string::npos);
+    EXPECT_EQ(html.find("GBevelV.gif"), std::string::npos);
+    EXPECT_EQ(html.find("GSortASC_"), std::string::npos);
+    EXPECT_EQ(html.find("Smith"), std::string::npos);
+    EXPECT_NE(html.find("&nbsp;Name&nbsp;&nbsp;"), std::string::npos);
+}
+
+// Column 0 never shows a selection box in the header, and keeps its switch after the build.
+TEST(PageAssemblerTest, FirstColumnCaptionWithoutSelectionBox) {
+    TVXHTMLGrid grid;
+    FillGrid(grid, "Grid1", 1);
+    grid.SetShowSelectors(true);
+    ASSERT_TRUE(grid.Columns(0)->ShowSelector());
+    const std::string html = Text(grid.HTML());
+    EXPECT_TRUE(grid.Columns(0)->ShowSelector());
+    EXPECT_EQ(html.find("TYPE=\"CHECKBOX\" NAME=\"GSel\" VALUE=0 "), std::string::npos);
+    EXPECT_NE(html.find("TYPE=\"HIDDEN\" NAME=\"GSel\" VALUE=0>"), std::string::npos);
+    EXPECT_NE(html.find("TYPE=\"CHECKBOX\" NAME=\"GSel\" VALUE=1 "), std::string::npos);
+}
+
+TEST(PageAssemblerTest, WritingHTMLCopiesTheLinesInOneUpdate) {
+    TVXHTMLGrid grid;
+    TStringList lines;
+    lines.Add("<P>one</P>");
+    lines.Add("<P>two</P>");
+    int changes = 0;
+    grid.HTMLList()->Add("old");
+    grid.HTMLList()->OnChange = [&](TStringList*) { ++changes; };
+    grid.SetHTML(&lines);
+    EXPECT_EQ(Text(grid.HTMLList()), "<P>one</P>\r\n<P>two</P>\r\n");
+    EXPECT_EQ(changes, 1);
+    lines.Add("three");
+    EXPECT_EQ(grid.HTMLList()->Count(), 2);  // a copy, not the caller's list
+    grid.SetHTML(grid.HTMLList());
+    EXPECT_EQ(grid.HTMLList()->Count(), 2);
+}
+
+}  // namespace
+}  // namespace vx

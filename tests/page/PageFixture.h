@@ -1,0 +1,99 @@
+// Shared pieces of the page tests: golden files compared byte for byte, and small grids filled in code.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "vxgrid/VXHTMLGrid.h"
+
+namespace vx::pagetest {
+
+inline std::string GoldenPath(const std::string& Name) {
+    return std::string(VX_TEST_SOURCE_DIR) + "/page/golden/" + Name;
+}
+
+// Compares Actual with the golden file Name byte for byte. With VX_UPDATE_GOLDENS=1 the file is
+// rewritten instead (only on purpose; review the diff before keeping it).
+inline void ExpectGolden(const std::string& Name, const std::string& Actual) {
+    const std::string path = GoldenPath(Name);
+    const char* update = std::getenv("VX_UPDATE_GOLDENS");
+    if (update != nullptr && std::string(update) == "1") {
+        std::ofstream(path, std::ios::binary) << Actual;
+        return;
+    }
+    std::ifstream in(path, std::ios::binary);
+    ASSERT_TRUE(in) << "missing golden " << path << " (run with VX_UPDATE_GOLDENS=1 to create it)";
+    std::stringstream expected;
+    expected << in.rdbuf();
+    const std::string want = expected.str();
+    if (want == Actual) return;
+    // Point at the first differing line rather than dumping two whole pages.
+    std::size_t pos = 0;
+    while (pos < want.size() && pos < Actual.size() && want[pos] == Actual[pos]) ++pos;
+    const std::size_t lineStart = want.rfind('\n', pos == 0 ? 0 : pos - 1);
+    const std::size_t from = lineStart == std::string::npos ? 0 : lineStart + 1;
+    ADD_FAILURE() << Name << " differs at byte " << pos << "\n  want: " << want.substr(from, pos - from + 60)
+                  << "\n  got:  " << Actual.substr(from, pos - from + 60);
+}
+
+// The list's lines joined with CR LF, as the page gets them.
+inline std::string Text(const TStringList* List) { return List->Text(); }
+
+// A TVXCSS with a fixed page identifier and a script name from the process environment, which is
+// put back afterwards.
+class PageEnv {
+public:
+    PageEnv() {
+        const char* old = std::getenv("SCRIPT_NAME");
+        FHadScript = old != nullptr;
+        if (FHadScript) FOldScript = old;
+        setenv("SCRIPT_NAME", "/cgi-bin/app", 1);
+        Css = std::make_unique<TVXCSS>();
+        Css->SetModuleType(Console);
+        Css->SetGUID("0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0");
+    }
+    ~PageEnv() {
+        if (FHadScript)
+            setenv("SCRIPT_NAME", FOldScript.c_str(), 1);
+        else
+            unsetenv("SCRIPT_NAME");
+    }
+    PageEnv(const PageEnv&) = delete;
+    PageEnv& operator=(const PageEnv&) = delete;
+
+    std::unique_ptr<TVXCSS> Css;
+
+private:
+    bool FHadScript = false;
+    std::string FOldScript;
+};
+
+// A grid named Name with the row-number column and two data columns, Name and City, holding Rows
+// records of page 1; record 0 is current.
+inline void FillGrid(TVXHTMLGrid& Grid, const std::string& Name, int Rows) {
+    static const char* const names[] = {"Smith", "Jones", "Brown", "Adams"};
+    static const char* const cities[] = {"Leeds", "York", "Bath", "Hull"};
+    Grid.SetName(Name);
+    Grid.SetShowRowNumber(false);
+    Grid.SetColCount(2);
+    Grid.SetRowCount(0);
+    Grid.SetShowRowNumber(true);  // inserts the numbered column 0
+    Grid.Columns(1)->SetCaption("Name");
+    Grid.Columns(2)->SetCaption("City");
+    Grid.Columns(1)->SetFieldIndex(0);
+    Grid.Columns(2)->SetFieldIndex(1);
+    for (int r = 0; r < Rows; ++r) {
+        Grid.InternalAddRow();
+        Grid.Rows(r)->SetRecNo(r);
+        Grid.Cells(r, 1)->SetValue(names[r % 4]);
+        Grid.Cells(r, 2)->SetValue(cities[r % 4]);
+    }
+    Grid.SetTotalRowCount(Rows);
+}
+
+}  // namespace vx::pagetest

@@ -1,0 +1,203 @@
+// Composed classes in the shared style sheet: the declaration text, class names, use counts and
+// the lookup that reuses a class.
+#include "vxgrid/model/VXHTMLGridClass.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "vxgrid/platform/SysUtils.h"
+
+namespace vx {
+namespace {
+
+const char* const DefaultBlock =
+    "{ font-family: \"Arial\", sans-serif; font-size: 8pt; font-style: normal; font-weight: normal; "
+    "text-align: left; white-space: nowrap; color: #000000; padding-left: 3pt; padding-right: 3pt; }";
+
+struct Sheet {
+    TVXCSS css;
+    TVXHTMLGrid grid;
+    Sheet() { grid.SetCSS(&css); }
+    TStringList& Lines() { return *css.GetCSS(); }
+    std::string Compose(const TFont& Font, TFontStyle Family = fsSanSerif, bool Wrap = false,
+                        HAlignment H = alLeft, const std::string& AlignChar = ".", int Indent = 3) {
+        std::string cls;
+        grid.ComposeCSS(&Font, Family, Wrap, H, alMiddle, AlignChar, Indent, cls);
+        return cls;
+    }
+};
+
+TEST(StyleComposerRenderTest, DefaultCellClassLine) {
+    Sheet s;
+    TFont font;
+    std::string cls;
+    std::string ret = s.grid.ComposeCSS(&font, fsSanSerif, false, alLeft, alMiddle, ".", 3, cls);
+    EXPECT_EQ(cls, "GS0");
+    EXPECT_EQ(ret, std::string(".GS0   ") + DefaultBlock);
+    ASSERT_EQ(s.Lines().Count(), 1);
+    EXPECT_EQ(s.Lines()[0], std::string(".GS0   ") + DefaultBlock);
+    EXPECT_EQ(s.Lines().Objects(0), 1);
+
+    // The same style again reuses the class, counts the use and returns the bare block.
+    ret = s.grid.ComposeCSS(&font, fsSanSerif, false, alLeft, alMiddle, ".", 3, cls);
+    EXPECT_EQ(cls, "GS0");
+    EXPECT_EQ(ret, DefaultBlock);
+    EXPECT_EQ(s.Lines().Count(), 1);
+    EXPECT_EQ(s.Lines().Objects(0), 2);
+
+    TFont bold;
+    bold.SetStyle({fsBold});
+    EXPECT_EQ(s.Compose(bold), "GS1");
+    EXPECT_EQ(s.Lines().Objects(1), 1);
+}
+
+TEST(StyleComposerRenderTest, DeclarationText) {
+    struct Case {
+        const char* what;
+        std::function<void(TFont&)> font;
+        TFontStyle family;
+        bool wrap;
+        HAlignment h;
+        int indent;
+        TCSSUnits units;
+        const char* block;
+    } cases[] = {
+        {"serif, wrapping, centred, no padding", [](TFont&) {}, fsSerif, true, alCenter, -1, cuPoints,
+         "{ font-family: \"Arial\", serif; font-size: 8pt; font-style: normal; font-weight: normal; "
+         "text-align: center; color: #000000; }"},
+        {"pixels on 96 dpi", [](TFont&) {}, fsSanSerif, false, alRight, 0, cuPixels,
+         "{ font-family: \"Arial\", sans-serif; font-size: 11px; font-style: normal; font-weight: normal; "
+         "text-align: right; white-space: nowrap; color: #000000; padding-left: 0px; padding-right: 0px; }"},
+        {"red italic bold underlined struck", [](TFont& f) {
+             f.SetColor(clRed);
+             f.SetStyle({fsItalic, fsBold, fsUnderline, fsStrikeOut});
+             f.SetName("Verdana");
+             f.SetSize(10);
+         },
+         fsSanSerif, false, alJustify, 2, cuPoints,
+         "{ font-family: \"Verdana\", sans-serif; font-size: 10pt; font-style: italic; font-weight: bold; "
+         "text-align: justify; white-space: nowrap; text-decoration: underline; text-decoration: line-through; "
+         "color: #FF0000; padding-left: 2pt; padding-right: 2pt; }"},
+        {"system colour resolved, alignment on a character", [](TFont& f) { f.SetColor(clWindowText); },
+         fsSanSerif, false, alChar, -1, cuPoints,
+         "{ font-family: \"Arial\", sans-serif; font-size: 8pt; font-style: normal; font-weight: normal; "
+         "text-align: \",\"; white-space: nowrap; color: #000000; }"},
+    };
+    for (const Case& c : cases) {
+        Sheet s;
+        s.grid.SetCSSUnits(c.units);
+        TFont font;
+        c.font(font);
+        s.Compose(font, c.family, c.wrap, c.h, ",", c.indent);
+        ASSERT_EQ(s.Lines().Count(), 1) << c.what;
+        EXPECT_EQ(s.Lines()[0], std::string(".GS0   ") + c.block) << c.what;
+    }
+}
+
+TEST(StyleComposerRenderTest, TheGridsSettingsOverrideTheComponents) {
+    Sheet s;
+    s.css.SetCSSUnits(cuPixels);
+    s.css.SetWordWrap(true);
+    TFont font;
+    s.Compose(font);
+    EXPECT_EQ(s.Lines()[0], std::string(".GS0   ") + DefaultBlock);
+    EXPECT_EQ(s.css.CSSUnits(), cuPoints);
+    EXPECT_FALSE(s.css.WordWrap());
+}
+
+TEST(StyleComposerRenderTest, WithoutAComponentClassNamesAreEmpty) {
+    TVXHTMLGrid g;
+    TFont font;
+    std::string cls = "stale";
+    EXPECT_EQ(g.ComposeCSS(&font, fsSanSerif, false, alLeft, alMiddle, ".", 3, cls), "");
+    EXPECT_EQ(cls, "");
+}
+
+TEST(StyleComposerRenderTest, LookupFollowsTheFirstLineContainingTheBlock) {
+    Sheet s;
+    TFont font;
+    // Lines of others take up numbers; a line that contains the block (in any letter case) is
+    // the class, named by its text before the three spaces, less the first character.
+    s.Lines().Add("body { margin: 0 }");
+    s.Lines().Add("xHOST   " + AnsiUpperCase(DefaultBlock));
+    EXPECT_EQ(s.Compose(font), "HOST");
+    EXPECT_EQ(s.Lines().Objects(1), 1);
+    TFont bold;
+    bold.SetStyle({fsBold});
+    EXPECT_EQ(s.Compose(bold), "GS2");
+
+    // A line of several rules is searched as a whole and wins when it comes first.
+    s.Lines().Clear();
+    s.Lines().Add(std::string(".a { x } .MANY   ") + DefaultBlock + " .b { y }");
+    s.Lines().Add(std::string(".GS1   ") + DefaultBlock);
+    EXPECT_EQ(s.Compose(font), "a");
+
+    // Emptying the sheet starts the numbering again.
+    s.Lines().Clear();
+    EXPECT_EQ(s.Compose(bold), "GS0");
+    EXPECT_EQ(s.Compose(font), "GS1");
+
+    // A line changed in place is not trusted any longer.
+    s.Lines().SetStrings(1, "gone");
+    EXPECT_EQ(s.Compose(font), "GS2");
+    EXPECT_EQ(s.Compose(bold), "GS0");
+}
+
+// The reference: the plain first-match search over the whole sheet.
+int ReferenceFirstLine(const TStringList& Lines, const std::string& Block) {
+    std::string lower = AnsiLowerCase(Block);
+    for (int i = 0; i < Lines.Count(); ++i)
+        if (AnsiLowerCase(Lines[i]).find(lower) != std::string::npos) return i;
+    return -1;
+}
+
+// Random compositions mixed with lines of others (braces in odd places included) and with
+// deletions and edits: every class name must be the one the full search gives.
+TEST(StyleComposerRenderTest, IndexedLookupAgreesWithTheFullSearch) {
+    std::mt19937 rnd(12345);
+    const char* names[] = {"Arial", "Verdana", "A{b", "Co}ur", "Tahoma"};
+    Sheet s;
+    for (int step = 0; step < 3000; ++step) {
+        int op = rnd() % 20;
+        if (op == 0) {
+            s.Lines().Add("host { a } b { c }");
+        } else if (op == 1) {
+            s.Lines().Add("x   { font-family: \"Verdana\", serif; font-size: 8pt; font-style: normal; "
+                          "font-weight: normal; text-align: left; color: #000000; }");
+        } else if (op == 2 && s.Lines().Count() > 0 && rnd() % 8 == 0) {
+            s.Lines().Delete(rnd() % s.Lines().Count());
+        } else if (op == 3 && s.Lines().Count() > 0 && rnd() % 8 == 0) {
+            s.Lines().SetStrings(rnd() % s.Lines().Count(), "edited {");
+        } else if (op == 4 && rnd() % 50 == 0) {
+            s.Lines().Clear();
+        } else {
+            TFont font;
+            font.SetName(names[rnd() % 5]);
+            font.SetSize(8 + rnd() % 3);
+            if (rnd() % 2) font.SetStyle({fsBold});
+            TFontStyle family = rnd() % 2 ? fsSerif : fsSanSerif;
+            bool wrap = rnd() % 2;
+            int indent = static_cast<int>(rnd() % 3) - 1;
+            std::string cls;
+            TStringList before(s.Lines());
+            std::string block = s.grid.ComposeCSS(&font, family, wrap, alLeft, alMiddle, ".", indent, cls);
+            if (s.Lines().Count() == before.Count()) {
+                int expected = ReferenceFirstLine(before, block);
+                ASSERT_GE(expected, 0) << "step " << step;
+                std::string text = before[expected];
+                std::string name = text.substr(0, text.find("   "));
+                ASSERT_EQ(cls, name.substr(1)) << "step " << step;
+                ASSERT_EQ(s.Lines().Objects(expected), before.Objects(expected) + 1) << "step " << step;
+            } else {
+                std::string bare = block.substr(block.find("   ") + 3);
+                ASSERT_EQ(ReferenceFirstLine(before, bare), -1) << "step " << step;
+                ASSERT_EQ(cls, "GS" + std::to_string(before.Count())) << "step " << step;
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace vx

@@ -1,0 +1,365 @@
+// Delimited text source: splitting lines by the quoting rules, reading one page of a list or a
+// file into the grid, and writing the visible content back.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+
+#include "vxgrid/VXHTMLGrid.h"
+#include "vxgrid/platform/Exceptions.h"
+#include "vxgrid/platform/StringList.h"
+#include "vxgrid/text/TextFileLines.h"
+
+namespace vx {
+namespace {
+
+using Fields = std::vector<std::string>;
+
+// The two reading stages: the grid's comma text, read back by a string list.
+Fields Split(TVXHTMLGrid& G, const std::string& Line, char Sep)
+{
+    TStringList items;
+    items.SetCommaText(G.ParseLine(Line, Sep));
+    return items.Lines();
+}
+
+TEST(TextSourceTest, LinesSplitIntoFieldsByTheQuotingRules)
+{
+    struct Case {
+        std::string Line;
+        char Sep;
+        Fields Expected;
+    } cases[] = {
+        {"a\tb\tc", '\t', {"a", "b", "c"}},
+        {"a\t\"x\ty\"\tc", '\t', {"a", "x\ty", "c"}},           // a quoted separator is text
+        {"\"say \"\"hi\"\"\"", '\t', {"say \"hi\""}},           // doubled double quote
+        {"'it''s'", '\t', {"it''s"}},                           // doubled single quote: both kept
+        {"\"it's\"\tb", '\t', {"it's", "b"}},                  // ' inside "..." is text
+        {"x\"y;z\"w", ';', {"xy;zw"}},                          // quoting opens mid-field
+        {"a;b;", ';', {"a", "b", ""}},                          // separator at the end
+        {"", ';', {""}},                                        // empty line: one empty field
+        {"a;\"open;rest", ';', {"a", "open;rest"}},             // unclosed quote runs to the end
+        {"  lead\ttrail  ", '\t', {"  lead", "trail  "}},       // nothing trimmed
+        {"a\tb;c", ';', {"a\tb", "c"}},                         // TAB is text with ";"
+        {"a, b,c", ';', {"a, b,c"}},                            // commas and blanks are text
+    };
+    TVXHTMLGrid g;
+    for (const auto& c : cases) EXPECT_EQ(Split(g, c.Line, c.Sep), c.Expected) << c.Line;
+}
+
+// A grid without the row-number column, so that column c is field c.
+struct PlainGrid : TVXHTMLGrid {
+    PlainGrid() { SetShowRowNumber(false); }
+};
+
+TStringList NumberedFile(int Records)
+{
+    TStringList l;
+    l.Add("Id\tName");
+    for (int i = 0; i < Records; ++i) l.Add(std::to_string(i) + "\tn" + std::to_string(i));
+    return l;
+}
+
+TEST(TextSourceTest, ReadsOnlyThePageAndBringsThePageIntoRange)
+{
+    struct Case {
+        int Page, RowsPerPage, MaxRows;
+        int ExpectPage, ExpectRPP, FirstRecord, Rows;
+    } cases[] = {
+        {3, 40, 500, 3, 40, 80, 15},
+        {9, 40, 500, 3, 40, 80, 15},    // past the end: the last page
+        {1, 40, 500, 1, 40, 0, 40},
+        {1, 0, 500, 1, 95, 0, 95},      // 0 rows per page: all records
+        {2, 40, 30, 2, 30, 30, 30},     // at most MaxRows
+    };
+    TStringList file = NumberedFile(95);
+    for (const auto& c : cases) {
+        PlainGrid g;
+        g.SetPage(c.Page);
+        g.SetRowsPerPage(c.RowsPerPage);
+        g.SetMaxRows(c.MaxRows);
+        ASSERT_TRUE(g.LoadFromStringList(&file, '\t'));
+        EXPECT_EQ(g.StoredTotalRowCount(), 95);
+        EXPECT_EQ(g.Page(), c.ExpectPage);
+        EXPECT_EQ(g.RowsPerPage(), c.ExpectRPP);
+        ASSERT_EQ(g.RowCount(), c.Rows) << c.Page;
+        ASSERT_EQ(g.ColCount(), 2);
+        EXPECT_EQ(g.Columns(1)->Caption(), "Name");
+        EXPECT_EQ(g.Columns(1)->FieldIndex(), 1);
+        for (int r = 0; r < c.Rows; ++r) {
+            EXPECT_EQ(g.Rows(r)->RecNo(), c.FirstRecord + r);
+            EXPECT_EQ(g.Cells(r, 1)->Value(), "n" + std::to_string(c.FirstRecord + r));
+        }
+        // The current record is kept on the page.
+        EXPECT_EQ(g.RecNo(), c.FirstRecord);
+    }
+}
+
+TEST(TextSourceTest, RowNumberColumnIsRebuiltAndNumbersThePage)
+{
+    TVXHTMLGrid g;
+    g.SetShowRowNumber(false);
+    g.SetShowRowNumber(true);  // a real row-number column in front
+    g.Columns(0)->StoreSortOrder(soDescending);
+    g.SetPage(3);
+    TStringList file = NumberedFile(95);
+    ASSERT_TRUE(g.LoadFromStringList(&file, '\t'));
+    ASSERT_EQ(g.ColCount(), 3);
+    EXPECT_EQ(g.Columns(0)->Caption(), "No:");
+    EXPECT_EQ(g.Columns(1)->Caption(), "Id");
+    EXPECT_EQ(g.Columns(0)->SortOrder(), soDescending);
+    // Sorted descending by the number column, as the remembered order asks.
+    EXPECT_EQ(g.Cells(0, 0)->Value(), "95");
+    EXPECT_EQ(g.Cells(0, 2)->Value(), "n94");
+}
+
+TEST(TextSourceTest, EmptyAndCaptionOnlySources)
+{
+    PlainGrid g;
+    TStringList first = NumberedFile(3);
+    ASSERT_TRUE(g.LoadFromStringList(&first, '\t'));
+
+    TStringList empty;
+    EXPECT_FALSE(g.LoadFromStringList(&empty, '\t'));
+    EXPECT_EQ(g.StoredTotalRowCount(), -1);
+    EXPECT_EQ(g.RowCount(), 3);  // the grid keeps what it showed
+    EXPECT_EQ(g.Cells(2, 1)->Value(), "n2");
+
+    TStringList captions;
+    captions.Add("A\tB\tC");
+    ASSERT_TRUE(g.LoadFromStringList(&captions, '\t'));
+    EXPECT_EQ(g.StoredTotalRowCount(), 0);
+    EXPECT_EQ(g.RowCount(), 0);
+    EXPECT_EQ(g.ColCount(), 3);
+}
+
+TEST(TextSourceTest, ReusedRowsKeepNothingFromTheEarlierRead)
+{
+    PlainGrid g;
+    TStringList wide;
+    wide.Add("A\tB\tC");
+    for (int i = 0; i < 4; ++i) wide.Add("x\ty\tz");
+    ASSERT_TRUE(g.LoadFromStringList(&wide, '\t'));
+    // A calculated row of the earlier read, in colour, bold, with a total.
+    g.Rows(1)->SetColor(clRed);
+    g.Cells(1, 0)->SetNumericValue(42);
+    g.Cells(1, 0)->Font()->SetStyle({fsBold});
+
+    TStringList narrow;
+    narrow.Add("A\tB\tC");
+    narrow.Add("1");
+    narrow.Add("2\t3");
+    ASSERT_TRUE(g.LoadFromStringList(&narrow, '\t'));
+    ASSERT_EQ(g.RowCount(), 2);
+    EXPECT_EQ(g.ColCount(), 3);  // the caption line has three fields
+    EXPECT_EQ(g.Cells(0, 1)->Value(), "");
+    EXPECT_EQ(g.Cells(0, 2)->Value(), "");
+    EXPECT_EQ(g.Cells(1, 1)->Value(), "3");
+    EXPECT_EQ(g.Rows(1)->Color(), clNone);
+    EXPECT_EQ(g.Cells(1, 0)->Color(), clNone);
+    EXPECT_EQ(g.Cells(1, 0)->NumericValue(), 0);
+    EXPECT_TRUE(g.Cells(1, 0)->Font()->Style().Empty());
+}
+
+TEST(TextSourceTest, ColumnsAreLimitedToMaxCols)
+{
+    PlainGrid g;
+    g.SetMaxCols(2);
+    TStringList l;
+    l.Add("A\tB");
+    l.Add("1\t2\t3\t4");
+    ASSERT_TRUE(g.LoadFromStringList(&l, '\t'));
+    EXPECT_EQ(g.ColCount(), 2);
+    EXPECT_EQ(g.Cells(0, 1)->Value(), "2");
+}
+
+TEST(TextSourceTest, BooleanColumnsReadThePlatformsBooleanText)
+{
+    PlainGrid g;
+    TStringList l;
+    l.Add("Flag");
+    for (const char* v : {"True", "false", "1", "on", ""}) l.Add(v);
+    ASSERT_TRUE(g.LoadFromStringList(&l, '\t'));
+    g.Columns(0)->SetDataType(ftBoolean);
+    ASSERT_TRUE(g.LoadFromStringList(&l, '\t'));
+    const bool expected[] = {true, false, true, false, false};
+    for (int r = 0; r < 5; ++r) EXPECT_EQ(g.Cells(r, 0)->BoolValue(), expected[r]) << r;
+    EXPECT_EQ(g.Cells(0, 0)->Value(), "True");
+}
+
+class TextFileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const char* t = std::getenv("TMPDIR");
+        Dir = std::filesystem::path(t && *t ? t : "/tmp") /
+              ("vx_text_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(Dir);
+        std::filesystem::create_directories(Dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(Dir); }
+
+    std::string PathOf(const std::string& Name) const { return (Dir / Name).string(); }
+    static void Write(const std::string& Path, const std::string& Bytes)
+    {
+        std::ofstream(Path, std::ios::binary) << Bytes;
+    }
+    static std::string Read(const std::string& Path)
+    {
+        std::ifstream f(Path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+    }
+
+    std::filesystem::path Dir;
+};
+
+TEST_F(TextFileTest, SaveWritesVisibleCellsQuotedAndReadsBackTheSameValues)
+{
+    PlainGrid g;
+    g.SetColCount(3);
+    g.SetRowCount(2);
+    g.Columns(0)->SetCaption("Name");
+    g.Columns(1)->SetCaption("Hidden");
+    g.Columns(1)->SetVisible(false);
+    g.Columns(2)->SetCaption("Note");
+    const std::string values[2][2] = {{"say \"hi\"", "a\tb;c"}, {" blank ", "it's"}};
+    for (int r = 0; r < 2; ++r) {
+        g.Cells(r, 0)->SetValue(values[r][0]);
+        g.Cells(r, 1)->SetValue("secret");
+        g.Cells(r, 2)->SetValue(values[r][1]);
+    }
+    const std::string file = PathOf("data.txt");
+    g.SaveToFile(file);
+    EXPECT_EQ(Read(file),
+              "\"Name\"\t\"Note\"\r\n"
+              "\"say \"\"hi\"\"\"\t\"a\tb;c\"\r\n"
+              "\" blank \"\t\"it's\"\r\n");
+
+    const std::string csv = PathOf("data.csv");
+    g.SaveToCSV(csv);
+    for (auto [path, tab] : {std::pair{file, true}, std::pair{csv, false}}) {
+        PlainGrid back;
+        ASSERT_TRUE(tab ? back.LoadFromFile(path) : back.LoadFromCSV(path));
+        ASSERT_EQ(back.RowCount(), 2);
+        ASSERT_EQ(back.ColCount(), 2);
+        EXPECT_EQ(back.Columns(1)->Caption(), "Note");
+        for (int r = 0; r < 2; ++r)
+            for (int c = 0; c < 2; ++c) EXPECT_EQ(back.Cells(r, c)->Value(), values[r][c]) << path;
+    }
+    // Replaced through a temporary file: nothing else is left beside the two files.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Dir), std::filesystem::directory_iterator()), 2);
+}
+
+TEST_F(TextFileTest, RowNumbersOnlyInTheExportAndLineBreaksNeverSplitARecord)
+{
+    TVXHTMLGrid g;
+    g.SetShowRowNumber(false);
+    g.SetColCount(1);
+    g.SetRowCount(2);
+    g.Columns(0)->SetCaption("Text");
+    g.Cells(0, 0)->SetValue("two\r\nlines");
+    g.Cells(1, 0)->SetValue("a\rb\nc");
+    g.SetShowRowNumber(true);
+    g.Rows(1)->SetVisible(false);
+
+    TStringList plain;
+    g.SaveToStringList(&plain, '\t', false);
+    EXPECT_EQ(plain.Lines(), (Fields{"\"Text\"", "\"two lines\""}));
+    TStringList exported;
+    g.SaveToStringList(&exported, '\t', true);
+    EXPECT_EQ(exported.Lines(), (Fields{"\"No:\"\t\"Text\"", "\"1\"\t\"two lines\""}));
+    // The row-number column was not taken out and put back.
+    EXPECT_EQ(g.ColCount(), 2);
+    EXPECT_EQ(g.Columns(0)->Caption(), "No:");
+}
+
+TEST_F(TextFileTest, FileEventsMissingFilesAndTheFileNameProperty)
+{
+    std::vector<std::string> events;
+    TVXHTMLGrid g;
+    g.OnBeforeReadData = [&](TPersistent*) { events.push_back("before"); };
+    g.OnAfterReadData = [&](TPersistent*) { events.push_back("after"); };
+
+    EXPECT_FALSE(g.LoadFromFile(PathOf("missing.txt")));
+    EXPECT_FALSE(g.LoadFromFile(Dir.string()));  // a directory is no file
+    EXPECT_EQ(events, (Fields{"before", "before"}));
+
+    const std::string file = PathOf("grid.txt");
+    Write(file, "A;B\r\nx;y\r\n");
+    events.clear();
+    ASSERT_TRUE(g.LoadFromCSV(file));
+    EXPECT_EQ(events, (Fields{"before", "after"}));
+    EXPECT_EQ(g.Cells(0, 2)->Value(), "y");  // behind the row-number column
+
+    // FileName always reads TAB-separated.
+    g.SetFileName(file);
+    EXPECT_EQ(g.FileName(), file);
+    EXPECT_EQ(g.Cells(0, 1)->Value(), "x;y");
+
+    Write(file, "");
+    EXPECT_FALSE(g.LoadFromFile(file));
+    EXPECT_EQ(g.StoredTotalRowCount(), -1);
+}
+
+// The file's lines must be exactly the lines a string list makes of the same bytes, whatever
+// mix of line breaks they use and wherever the reader's blocks end.
+TEST_F(TextFileTest, LargeFileLinesMatchTheStringListSplit)
+{
+    std::mt19937 rng(7);
+    std::string bytes;
+    const char* breaks[] = {"\r\n", "\n", "\r", "\r\n\r\n", "\n\r"};
+    while (bytes.size() < 700'000) {
+        bytes.append(rng() % 40, 'a' + static_cast<char>(rng() % 26));
+        bytes += breaks[rng() % 5];
+    }
+    // A CR LF split across the first block boundary, and a last line without a break.
+    bytes.replace(256 * 1024 - 1, 2, "\r\n");
+    bytes += "tail";
+    const std::string file = PathOf("big.txt");
+    Write(file, bytes);
+
+    TStringList expected;
+    expected.SetText(bytes);
+    TTextFileLines lines(file);
+    ASSERT_EQ(lines.Count(), expected.Count());
+    for (int i = 0; i < lines.Count(); ++i) ASSERT_EQ(lines.Line(i), expected[i]) << i;
+    for (int k = 0; k < 200; ++k) {
+        const int i = static_cast<int>(rng() % lines.Count());
+        ASSERT_EQ(lines.Line(i), expected[i]) << i;
+    }
+    for (const char* tail : {"x\r", "\r\n", "", "\n\n"}) {
+        Write(file, tail);
+        TStringList e;
+        e.SetText(tail);
+        TTextFileLines l(file);
+        ASSERT_EQ(l.Count(), e.Count()) << tail;
+        for (int i = 0; i < e.Count(); ++i) EXPECT_EQ(l.Line(i), e[i]);
+    }
+}
+
+TEST_F(TextFileTest, PagesOfALongFile)
+{
+    const std::string file = PathOf("long.txt");
+    {
+        std::ofstream f(file, std::ios::binary);
+        f << "Id\r\n";
+        for (int i = 0; i < 100'000; ++i) f << i << "\r\n";
+    }
+    PlainGrid g;
+    g.SetPage(2500);
+    ASSERT_TRUE(g.LoadFromFile(file));
+    EXPECT_EQ(g.StoredTotalRowCount(), 100'000);
+    ASSERT_EQ(g.RowCount(), 40);
+    EXPECT_EQ(g.Cells(0, 0)->Value(), "99960");
+    EXPECT_EQ(g.Cells(39, 0)->Value(), "99999");
+    g.SetPage(7);
+    ASSERT_TRUE(g.LoadFromFile(file));
+    EXPECT_EQ(g.Cells(0, 0)->Value(), "240");
+    EXPECT_THROW(TTextFileLines(PathOf("missing.txt")), EFileError);
+}
+
+}  // namespace
+}  // namespace vx

@@ -1,0 +1,69 @@
+// Names of the form fields the grid writes into its pages and reads back from the next request.
+#pragma once
+
+namespace vx::fields {
+
+// An image button N posts "N.x" and "N.y"; hidden copies with the value "0" carry state.
+inline constexpr char ClickX[] = ".x";
+inline constexpr char ClickY[] = ".y";
+// The value of a carried button and of an Enter-key submission.
+inline constexpr char CarriedClick[] = "0";
+
+// Opens a grid's section of the posted fields; the value is the grid's Name.
+inline constexpr char GName[] = "GName";
+// Page identifier shared by the grids of a page.
+inline constexpr char GUID[] = "GUID";
+
+// Toolbars.
+inline constexpr char GSAVEAS[] = "GSAVEAS";
+inline constexpr char GSave[] = "GSave";  // "XLS", "TXT", "MDB", "DBF", "DB"
+inline constexpr char GLAST[] = "GLAST";
+inline constexpr char GNEXT[] = "GNEXT";
+inline constexpr char GPREVIOUS[] = "GPREVIOUS";
+inline constexpr char GFIRST[] = "GFIRST";
+inline constexpr char GSUM[] = "GSUM";
+inline constexpr char GSA[] = "GSA";
+inline constexpr char GPage[] = "GPage";
+inline constexpr char GOf[] = "GOf";
+inline constexpr char GRPP[] = "GRPP";
+inline constexpr char GOK[] = "GOK";
+inline constexpr char GPRINT[] = "GPRINT";
+
+// Values of the save box.
+inline constexpr char SaveXLS[] = "XLS";
+inline constexpr char SaveTXT[] = "TXT";
+inline constexpr char SaveMDB[] = "MDB";
+inline constexpr char SaveDBF[] = "DBF";
+inline constexpr char SaveDB[] = "DB";
+
+// Sort buttons shown or hidden.
+inline constexpr char GGLYPHOFF[] = "GGLYPHOFF";
+inline constexpr char GGLYPHON[] = "GGLYPHON";
+
+// Edit bar.
+inline constexpr char GUPDATE[] = "GUPDATE";
+inline constexpr char GUPDATEADD[] = "GUPDATEADD";
+inline constexpr char GCANCEL[] = "GCANCEL";
+inline constexpr char GDEL[] = "GDEL";
+inline constexpr char GADD[] = "GADD";
+
+// Column selection.
+inline constexpr char GCHECKON[] = "GCHECKON";
+inline constexpr char GCHECKOFF[] = "GCHECKOFF";
+inline constexpr char GCHECKDO[] = "GCHECKDO";
+inline constexpr char GSel[] = "GSel";
+
+// Records and cells: "GRecNo" + record number; "GCELL_" + record + "_" + field index.
+inline constexpr char GRecNo[] = "GRecNo";
+inline constexpr char GCELL_[] = "GCELL_";
+inline constexpr char GDUMMY[] = "GDUMMY";
+
+// Sorting: "GSort" + "ASC" or "DESC" + "_" + column index; "GSORTOFF" ignores them.
+inline constexpr char GSort[] = "GSort";
+inline constexpr char GSortASC_[] = "GSortASC_";
+inline constexpr char GSortDESC_[] = "GSortDESC_";
+inline constexpr char SortASC[] = "ASC";
+inline constexpr char SortDESC[] = "DESC";
+inline constexpr char GSORTOFF[] = "GSORTOFF";
+
+}  // namespace vx::fields

@@ -1,0 +1,104 @@
+// The calculated rows below the data: the sum row and the average row of the numeric columns.
+#include "vxgrid/model/VXHTMLGridClass.h"
+
+#include <vector>
+
+#include "vxgrid/platform/SysUtils.h"
+
+namespace vx {
+
+namespace {
+
+void AddBold(TFont* Font) {
+    TFontStyles style = Font->Style();
+    style.Include(fsBold);
+    Font->SetStyle(style);
+}
+
+// Appends the calculated row holding each summable column's total in NumericValue and returns
+// its index, or -1 for an empty matrix (no row then):
+//  1. the row is formatted like its columns (AddRow) and coloured CalcRowColor;
+//  2. a column is summable when it is numeric and visible; the row-number column, when shown,
+//     is the label column and never summed;
+//  3. totals run over the data rows, NumericValue of cells never set counting as 0.
+int AppendTotalsRow(TVXHTMLGrid& Grid, std::vector<bool>& Summable) {
+    const int n = Grid.RowCount();
+    if (n == 0) return -1;
+    const int k = Grid.ColCount();
+    const int first = Grid.ShowRowNumber() ? 1 : 0;
+    TVXRow* row = Grid.AddRow();
+    row->SetColor(Grid.CalcRowColor());
+    const int calc = row->RowNo();
+
+    Summable.assign(k, false);
+    std::vector<double> totals(k, 0.0);
+    for (int c = first; c < k; ++c) Summable[c] = Grid.IsNumeric(c) && Grid.Columns(c)->Visible();
+    for (int r = 0; r < n; ++r)
+        for (int c = first; c < k; ++c)
+            if (Summable[c]) totals[c] += Grid.Cells(r, c)->NumericValue();
+    for (int c = first; c < k; ++c) Grid.Cells(calc, c)->SetNumericValue(totals[c]);
+    return calc;
+}
+
+}  // namespace
+
+bool TVXHTMLGrid::IsNumeric(int ACol) {
+    switch (GetColumns(ACol)->DataType()) {
+        case ftSmallint: case ftInteger: case ftWord: case ftFloat: case ftCurrency: case ftBCD:
+        case ftAutoInc: case ftLargeint:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Nothing in the grid asks this; it is there for hosts.
+bool TVXHTMLGrid::IsDate(int ACol) {
+    switch (GetColumns(ACol)->DataType()) {
+        case ftDate: case ftTime: case ftDateTime:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Totals shown as FloatToStr text, bold added to the style each cell took from its column; the
+// label cell shows TextSum in bold. Cells of other columns stay empty.
+void TVXHTMLGrid::CalcSum() {
+    std::vector<bool> summable;
+    const int calc = AppendTotalsRow(*this, summable);
+    if (calc < 0) return;
+    for (int c = 0; c < ColCount(); ++c) {
+        if (!summable[c]) continue;
+        TVXField* cell = Cells(calc, c);
+        cell->SetValue(FloatToStr(cell->NumericValue()));
+        AddBold(cell->Font());
+    }
+    if (FShowRowNumber && ColCount() > 0) {
+        Cells(calc, 0)->SetValue(FTextSum);
+        AddBold(Cells(calc, 0)->Font());
+    }
+}
+
+// Each total divided by the number of data rows (empty cells included), shown in bold alone:
+// italic, underline or strike-out of the column's font are dropped. The label cell shows
+// TextAverage with bold added.
+void TVXHTMLGrid::CalcSA() {
+    std::vector<bool> summable;
+    const int calc = AppendTotalsRow(*this, summable);
+    if (calc < 0) return;
+    const int n = RowCount() - 1;  // the data rows, the new row not counted
+    for (int c = 0; c < ColCount(); ++c) {
+        if (!summable[c]) continue;
+        TVXField* cell = Cells(calc, c);
+        cell->SetNumericValue(cell->NumericValue() / n);
+        cell->SetValue(FloatToStr(cell->NumericValue()));
+        cell->Font()->SetStyle(TFontStyles{fsBold});
+    }
+    if (FShowRowNumber && ColCount() > 0) {
+        Cells(calc, 0)->SetValue(FTextAverage);
+        AddBold(Cells(calc, 0)->Font());
+    }
+}
+
+}  // namespace vx

@@ -1,0 +1,103 @@
+// Sorting through the bound dataset: its own index or sort property is set by name, then the
+// data is read again.
+#include "vxgrid/model/VXHTMLGridClass.h"
+
+#include "vxgrid/platform/DataSet.h"
+#include "vxgrid/platform/Exceptions.h"
+#include "vxgrid/platform/StringList.h"
+
+namespace vx {
+
+namespace {
+
+// Which property orders a dataset class. The class name is the dataset's own, compared exactly:
+// a subclass under another name, or any other class, gets no property set.
+struct TDatasetSortRule {
+    const char* ClassName;
+    const char* Property;
+    bool StringList;  // a string-list property: cleared, given the key, then the dataset reopened
+};
+
+constexpr TDatasetSortRule kSortRules[] = {
+    {"TTable", "IndexFieldNames", false},
+    {"TAdoDataset", "IndexFieldNames", false},
+    {"TAdoTable", "IndexFieldNames", false},
+    {"TaoADODataSet", "IndexFieldNames", false},
+    {"TaoADOTable", "IndexFieldNames", false},
+    {"TaoADOQuery", "IndexFieldNames", false},
+    {"TDaoDataset", "Sort", false},
+    {"TDaoTable", "Sort", false},
+    {"TVXDaoTable", "SortedBy", true},
+    {"TVXAdoTable", "SortedBy", true},
+};
+
+// Restores a value when the scope ends, also when an error passes through.
+template <typename T>
+class TRestore {
+public:
+    TRestore(T& Ref, T Temporary) : FRef(Ref), FSaved(Ref) { FRef = Temporary; }
+    ~TRestore() { FRef = FSaved; }
+    TRestore(const TRestore&) = delete;
+    TRestore& operator=(const TRestore&) = delete;
+
+private:
+    T& FRef;
+    T FSaved;
+};
+
+}  // namespace
+
+void TVXHTMLGrid::SetStrPropEx(TPersistent* AObject, const std::string& PropName, const std::string& Value) {
+    vx::SetStrPropEx(AObject, PropName, Value);
+}
+
+TPersistent* TVXHTMLGrid::GetObjectPropEx(TPersistent* AObject, const std::string& PropName) {
+    return vx::GetObjectPropEx(AObject, PropName);
+}
+
+// The dataset sort:
+//  1. The key is the column's FieldName plus " ASC" or " DESC".
+//  2. The dataset's class picks the property that takes it (kSortRules).
+//  3. The data is read again, once. That read ends in ApplySettings, which sets the sort
+//     column's order again and so comes back to SortAscending/SortDescending: FSortingDataset
+//     makes that return at once. The calculated rows (sum, average, new record) are held back
+//     during the re-read, because the ApplySettings that started this sort adds them itself
+//     after it returns; otherwise the page would show them twice.
+// Errors from the dataset (an index it cannot build, say) pass to the caller.
+bool TVXHTMLGrid::SortDataset(int ACol, TSortOrder Order) {
+    std::string key = GetColumns(ACol)->FieldName();
+    if (Order == soAscending)
+        key += " ASC";
+    else if (Order == soDescending)
+        key += " DESC";
+
+    if (FDataset) {
+        const std::string cls = FDataset->ClassName();
+        for (const TDatasetSortRule& rule : kSortRules) {
+            if (cls != rule.ClassName) continue;
+            if (!rule.StringList) {
+                SetStrPropEx(FDataset, rule.Property, key);
+            } else {
+                auto* list = dynamic_cast<TStringList*>(GetObjectPropEx(FDataset, rule.Property));
+                if (!list)
+                    throw EDatabaseError("Property '" + std::string(rule.Property) + "' of class " + cls +
+                                         " is not a string list");
+                list->Clear();
+                list->Add(key);
+                FDataset->Close();
+                FDataset->Open();
+            }
+        }
+    }
+
+    {
+        TRestore<bool> sorting(FSortingDataset, true);
+        TRestore<bool> sum(FDoMadeSum, false);
+        TRestore<bool> average(FDoMadeSA, false);
+        TRestore<bool> adding(FAddingRecord, false);
+        ReadValues();
+    }
+    return false;
+}
+
+}  // namespace vx

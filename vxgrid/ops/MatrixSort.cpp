@@ -1,0 +1,97 @@
+// Sorting the grid's rows by one column, ascending or descending, in the matrix or, with
+// GlobalSorting, through the bound dataset.
+#include "vxgrid/model/VXHTMLGridClass.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "vxgrid/ops/SortCompare.h"
+#include "vxgrid/platform/SysUtils.h"
+
+namespace vx {
+
+namespace {
+
+// The row order after a stable sort of rows 0 .. RowCount - 1 by column ACol.
+//
+// The rows end up exactly where repeated passes of neighbour exchanges would put them (swap
+// rows i and i + 1 while CompareValues says they are out of order, until a pass changes
+// nothing): with a strict comparison those exchanges never let two equal rows pass each other,
+// so the result is the one stable order. std::stable_sort with the same comparison reaches that
+// order in O(n log n) instead of O(n^2) moves and renumberings.
+//
+// The keys are taken out of the cells first, so the sort runs over a compact array.
+template <typename Key, typename Cmp>
+std::vector<int> StableOrder(std::vector<std::pair<Key, int>> Keys, bool Descending, Cmp Compare) {
+    if (Descending)
+        std::stable_sort(Keys.begin(), Keys.end(),
+                         [&](const auto& A, const auto& B) { return Compare(A.first, B.first) > 0; });
+    else
+        std::stable_sort(Keys.begin(), Keys.end(),
+                         [&](const auto& A, const auto& B) { return Compare(A.first, B.first) < 0; });
+    std::vector<int> order(Keys.size());
+    for (std::size_t i = 0; i < Keys.size(); ++i) order[i] = Keys[i].second;
+    return order;
+}
+
+std::vector<int> SortedRowOrder(const TVXHTMLGrid& Grid, int ACol, bool Descending) {
+    const TVXCompareClass kind = CompareClassOf(Grid.Columns(ACol)->DataType());
+    const int n = Grid.RowCount();
+    if (kind == TVXCompareClass::Text) {
+        std::vector<std::pair<const std::string*, int>> keys;
+        keys.reserve(n);
+        for (int r = 0; r < n; ++r) keys.emplace_back(&Grid.Cells(r, ACol)->Value(), r);
+        return StableOrder(std::move(keys), Descending,
+                           [](const std::string* A, const std::string* B) { return AnsiCompareStr(*A, *B); });
+    }
+    std::vector<std::pair<double, int>> keys;
+    keys.reserve(n);
+    for (int r = 0; r < n; ++r) {
+        const TVXField* cell = Grid.Cells(r, ACol);
+        keys.emplace_back(kind == TVXCompareClass::Numeric ? cell->NumericValue() : cell->DateValue(), r);
+    }
+    return StableOrder(std::move(keys), Descending, CompareNumbers);
+}
+
+// Rows, their matrix row lists and the cells in them move together; RowNo is renumbered. The
+// row-number cells travel with their rows and keep the numbers they were read with.
+void ApplyRowOrder(std::vector<std::unique_ptr<TVXRow>>& Rows, TVXMatrix& Matrix, const std::vector<int>& Order) {
+    Matrix.ReorderRowLists(Order);
+    std::vector<std::unique_ptr<TVXRow>> moved(Order.size());
+    for (std::size_t i = 0; i < Order.size(); ++i) moved[i] = std::move(Rows[Order[i]]);
+    for (std::size_t i = 0; i < Order.size(); ++i) {
+        Rows[i] = std::move(moved[i]);
+        Rows[i]->StoreRowNo(static_cast<int>(i));
+    }
+}
+
+}  // namespace
+
+// Sorting by column ACol:
+//  1. With a dataset bound and GlobalSorting on, the dataset orders the records and is read
+//     again (SortDataset); the column's SortOrder stays as its setter stored it. While that
+//     re-read runs, the sort it meets again in ApplySettings does nothing.
+//  2. Otherwise every matrix row takes part, fixed, sum and average rows included, and the
+//     column's SortOrder is stored (without the setter).
+void TVXHTMLGrid::SortAscending(int ACol) {
+    if (FDataset && FGlobalSorting) {
+        if (!FSortingDataset) SortDataset(ACol, soAscending);
+        return;
+    }
+    TVXColumn* col = GetColumns(ACol);
+    // The keys are read before anything moves: a missing cell stops the sort with nothing changed.
+    ApplyRowOrder(FRows, *FMatrix, SortedRowOrder(*this, ACol, false));
+    col->StoreSortOrder(soAscending);
+}
+
+void TVXHTMLGrid::SortDescending(int ACol) {
+    if (FDataset && FGlobalSorting) {
+        if (!FSortingDataset) SortDataset(ACol, soDescending);
+        return;
+    }
+    TVXColumn* col = GetColumns(ACol);
+    ApplyRowOrder(FRows, *FMatrix, SortedRowOrder(*this, ACol, true));
+    col->StoreSortOrder(soDescending);
+}
+
+}  // namespace vx

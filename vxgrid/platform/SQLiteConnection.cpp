@@ -1,0 +1,143 @@
+// SQLite connections shared per file and thread, and prepared statements with bound values.
+#include "vxgrid/platform/SQLiteInt.h"
+
+#include <filesystem>
+#include <map>
+
+#include "vxgrid/platform/Exceptions.h"
+
+namespace vx {
+
+namespace {
+
+// Other processes may hold the file's lock for a moment while they commit.
+constexpr int BusyTimeoutMs = 5000;
+
+}  // namespace
+
+void RaiseSQLiteError(sqlite3* Db) {
+    throw EDatabaseError(Db ? sqlite3_errmsg(Db) : "out of memory");
+}
+
+bool IsOnlyStatementEnd(const std::string& Text) {
+    for (size_t i = 0; i < Text.size(); ++i) {
+        const char c = Text[i];
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == ';') continue;
+        if (Text.compare(i, 2, "--") == 0) {
+            i = Text.find('\n', i);
+            if (i == std::string::npos) return true;
+        } else if (Text.compare(i, 2, "/*") == 0) {
+            i = Text.find("*/", i + 2);
+            if (i == std::string::npos) return true;
+            ++i;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+TSQLiteConnection::TSQLiteConnection(const std::string& Path, bool Create) {
+    // No SQLITE_OPEN_URI: a path is a file name, never a URI with options.
+    int flags = SQLITE_OPEN_READWRITE | (Create ? SQLITE_OPEN_CREATE : 0);
+    if (sqlite3_open_v2(Path.c_str(), &FDb, flags, nullptr) != SQLITE_OK) {
+        const std::string msg = FDb ? sqlite3_errmsg(FDb) : "out of memory";
+        sqlite3_close_v2(FDb);
+        FDb = nullptr;
+        throw EDatabaseError("Cannot open database '" + Path + "': " + msg);
+    }
+    sqlite3_busy_timeout(FDb, BusyTimeoutMs);
+}
+
+TSQLiteConnection::~TSQLiteConnection() {
+    sqlite3_finalize(FDataVersion);
+    sqlite3_close_v2(FDb);
+}
+
+long long TSQLiteConnection::DataVersion() {
+    if (!FDataVersion && sqlite3_prepare_v2(FDb, "PRAGMA data_version", -1, &FDataVersion, nullptr) != SQLITE_OK)
+        RaiseSQLiteError(FDb);
+    long long v = -1;
+    if (sqlite3_step(FDataVersion) == SQLITE_ROW) v = sqlite3_column_int64(FDataVersion, 0);
+    sqlite3_reset(FDataVersion);
+    return v;
+}
+
+std::shared_ptr<TSQLiteConnection> AcquireConnection(const std::string& Path, bool Create) {
+    if (Path.empty() || Path == ":memory:") return std::make_shared<TSQLiteConnection>(Path, Create);
+    // One connection per file and thread: datasets of one request share it, threads never do.
+    thread_local std::map<std::string, std::weak_ptr<TSQLiteConnection>> pool;
+    std::error_code ec;
+    std::string key = std::filesystem::absolute(Path, ec).lexically_normal().string();
+    if (ec) key = Path;
+    if (auto existing = pool[key].lock()) return existing;
+    for (auto it = pool.begin(); it != pool.end();) it = it->second.expired() ? pool.erase(it) : std::next(it);
+    auto conn = std::make_shared<TSQLiteConnection>(Path, Create);
+    pool[key] = conn;
+    return conn;
+}
+
+TSQLiteStatement::TSQLiteStatement(sqlite3* Db, const std::string& SQL, size_t* TailOffset) : FDb(Db) {
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v2(Db, SQL.c_str(), static_cast<int>(SQL.size()), &FStmt, &tail) != SQLITE_OK) {
+        sqlite3_finalize(FStmt);
+        RaiseSQLiteError(Db);
+    }
+    if (TailOffset) *TailOffset = tail ? static_cast<size_t>(tail - SQL.c_str()) : SQL.size();
+    if (!FStmt) throw EDatabaseError("Empty SQL statement");
+}
+
+TSQLiteStatement::~TSQLiteStatement() { sqlite3_finalize(FStmt); }
+
+void TSQLiteStatement::Bind(int Index, const TSQLValue& V) {
+    int rc = SQLITE_OK;
+    switch (V.Kind) {
+    case TSQLValue::Null: rc = sqlite3_bind_null(FStmt, Index); break;
+    case TSQLValue::Integer: rc = sqlite3_bind_int64(FStmt, Index, V.I); break;
+    case TSQLValue::Float: rc = sqlite3_bind_double(FStmt, Index, V.F); break;
+    case TSQLValue::Text:
+        rc = sqlite3_bind_text64(FStmt, Index, V.S.data(), V.S.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+        break;
+    case TSQLValue::Blob:
+        rc = sqlite3_bind_blob64(FStmt, Index, V.S.data(), V.S.size(), SQLITE_TRANSIENT);
+        break;
+    }
+    if (rc != SQLITE_OK) RaiseSQLiteError(FDb);
+}
+
+void TSQLiteStatement::BindAll(const std::vector<TSQLValue>& Values) {
+    for (size_t i = 0; i < Values.size(); ++i) Bind(static_cast<int>(i) + 1, Values[i]);
+}
+
+bool TSQLiteStatement::Step() {
+    const int rc = sqlite3_step(FStmt);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    RaiseSQLiteError(FDb);
+}
+
+void TSQLiteStatement::Reset() {
+    sqlite3_reset(FStmt);
+    sqlite3_clear_bindings(FStmt);
+}
+
+TSQLValue TSQLiteStatement::Column(int Col) const {
+    switch (sqlite3_column_type(FStmt, Col)) {
+    case SQLITE_INTEGER:
+        return TSQLValue::OfInteger(sqlite3_column_int64(FStmt, Col));
+    case SQLITE_FLOAT:
+        return TSQLValue::OfFloat(sqlite3_column_double(FStmt, Col));
+    case SQLITE_TEXT: {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(FStmt, Col));
+        return TSQLValue::OfText(std::string(p ? p : "", sqlite3_column_bytes(FStmt, Col)));
+    }
+    case SQLITE_BLOB: {
+        const auto* p = static_cast<const char*>(sqlite3_column_blob(FStmt, Col));
+        return TSQLValue::OfBlob(std::string(p ? p : "", sqlite3_column_bytes(FStmt, Col)));
+    }
+    default:
+        return {};
+    }
+}
+
+}  // namespace vx

@@ -1,0 +1,195 @@
+// The window engine of the SQLite datasets: records are read in windows so that positioning
+// never walks skipped records in C++.
+//
+// 1. InternalGoTo serves a position from the window (FWindow, starting at FWindowStart) when it
+//    holds it.
+// 2. Otherwise it looks whether others changed the data (InternalCheckChanges) and loads a new
+//    window: the rows right after the window (LoadRowsAfter, a sequential Next), the rows right
+//    before it (LoadRowsBefore, a sequential Prior), or a window starting at the position
+//    (LoadRowsAt: "LIMIT w OFFSET n", the database skips the rows). Sequential loads double the
+//    window, up to MaxWindow rows; a jump starts again at FirstWindow.
+// 3. A forward load that returns fewer rows than asked tells the record count for free; otherwise
+//    InternalRecordCount runs COUNT(*) once. Window and count are kept until Invalidate: a write
+//    through this dataset, another write through the connection (sqlite3_total_changes) or a
+//    commit by another connection (PRAGMA data_version).
+#include "vxgrid/platform/SQLiteDataSet.h"
+
+#include <algorithm>
+
+#include "vxgrid/platform/Exceptions.h"
+#include "vxgrid/platform/SQLiteInt.h"
+
+namespace vx {
+
+namespace {
+
+constexpr int FirstWindow = 128;
+constexpr int MaxWindow = 4096;
+
+}  // namespace
+
+TSQLiteDataSet::TSQLiteDataSet(TComponent* AOwner) : TDataSet(AOwner) {}
+
+TSQLiteDataSet::~TSQLiteDataSet() {
+    // The concrete dataset has closed; this only guards a subclass that did not.
+    try { Close(); } catch (...) {}
+}
+
+void TSQLiteDataSet::SetDatabase(TDatabase* Value) {
+    CheckInactive();
+    if (Value == FDatabase) return;
+    if (FDatabase) RemoveFreeNotification(FDatabase);
+    FDatabase = Value;
+    if (FDatabase) FreeNotification(FDatabase);
+}
+
+void TSQLiteDataSet::SetDatabaseName(const std::string& Value) {
+    CheckInactive();
+    FDatabaseName = Value;
+}
+
+void TSQLiteDataSet::Notification(TComponent* AComponent, TOperation Operation) {
+    TDataSet::Notification(AComponent, Operation);
+    // An open dataset keeps its own reference to the connection.
+    if (Operation == opRemove && AComponent == FDatabase) FDatabase = nullptr;
+}
+
+sqlite3* TSQLiteDataSet::Handle() const { return FConnection->Handle(); }
+
+TSQLiteStatement& TSQLiteDataSet::Prepare(const std::string& SQL) {
+    auto& slot = FStatements[SQL];
+    if (!slot) {
+        try {
+            slot = std::make_unique<TSQLiteStatement>(Handle(), SQL);
+        } catch (...) {
+            FStatements.erase(SQL);
+            throw;
+        }
+    }
+    return *slot;
+}
+
+void TSQLiteDataSet::ForgetStatements() { FStatements.clear(); }
+
+void TSQLiteDataSet::ReadRow(TSQLiteStatement& St, TSQLiteRow& Row) const {
+    if (FRowIdColumn >= 0) Row.RowId = sqlite3_column_int64(St.Handle(), FRowIdColumn);
+    const int n = FieldCount();
+    Row.Values.resize(n);
+    for (int i = 0; i < n; ++i)
+        Row.Values[i] = FromSQLValue(St.Column(FFirstFieldColumn + i), Fields(i)->DataType());
+    Row.Key.clear();
+    for (int c : FKeyColumns) Row.Key.push_back(St.Column(c));
+}
+
+void TSQLiteDataSet::ReadRows(TSQLiteStatement& St, std::vector<TSQLiteRow>& Rows) const {
+    while (St.Step()) {
+        Rows.emplace_back();
+        ReadRow(St, Rows.back());
+    }
+}
+
+void TSQLiteDataSet::LoadRowsAfter(const TSQLiteRow& Last, long long End, int Limit, std::vector<TSQLiteRow>& Rows) {
+    LoadRowsAt(End, Limit, Rows);
+}
+
+void TSQLiteDataSet::LoadRowsBefore(const TSQLiteRow& First, long long Start, int Limit,
+                                    std::vector<TSQLiteRow>& Rows) {
+    const long long from = std::max(0LL, Start - Limit);
+    LoadRowsAt(from, static_cast<int>(Start - from), Rows);
+    std::reverse(Rows.begin(), Rows.end());
+}
+
+void TSQLiteDataSet::InternalOpen() {
+    if (FDatabase) FConnection = FDatabase->Connection();
+    else if (!FDatabaseName.empty()) FConnection = AcquireConnection(FDatabaseName, false);
+    else throw EDatabaseError("No database given for " + ClassName() + (Name().empty() ? "" : " " + Name()));
+    Invalidate();
+    FWindowLimit = FirstWindow;
+    OpenCursor();
+    Stamp();
+}
+
+void TSQLiteDataSet::InternalClose() {
+    CloseCursor();
+    Invalidate();
+    FStatements.clear();  // before the connection they belong to
+    FConnection.reset();
+}
+
+void TSQLiteDataSet::Invalidate() {
+    FWindow.clear();
+    FWindowStart = 0;
+    FCount = -1;
+}
+
+void TSQLiteDataSet::Stamp() {
+    FStampChanges = sqlite3_total_changes64(Handle());
+    FStampVersion = FConnection->DataVersion();
+}
+
+void TSQLiteDataSet::InternalCheckChanges() {
+    if (!FConnection) return;
+    if (sqlite3_total_changes64(Handle()) != FStampChanges || FConnection->DataVersion() != FStampVersion) {
+        Invalidate();
+        Stamp();
+    }
+}
+
+void TSQLiteDataSet::InternalRefresh() {
+    Invalidate();
+    Stamp();
+}
+
+bool TSQLiteDataSet::TakeFromWindow(long long Pos) {
+    if (Pos < FWindowStart || Pos >= FWindowStart + static_cast<long long>(FWindow.size())) return false;
+    const TSQLiteRow& row = FWindow[Pos - FWindowStart];
+    RecordBuffer() = row.Values;
+    FCurrentRowId = row.RowId;
+    return true;
+}
+
+bool TSQLiteDataSet::InternalGoTo(long long Pos) {
+    if (Pos < 0) return false;
+    if (TakeFromWindow(Pos)) return true;
+    InternalCheckChanges();
+    if (FCount >= 0 && Pos >= FCount) return false;
+
+    std::vector<TSQLiteRow> rows;
+    long long start = Pos;
+    bool loaded = false;
+    const long long end = FWindowStart + static_cast<long long>(FWindow.size());
+    if (!FWindow.empty() && Pos == end) {
+        FWindowLimit = std::min(FWindowLimit * 2, MaxWindow);
+        LoadRowsAfter(FWindow.back(), end, FWindowLimit, rows);
+        start = end;
+        if (static_cast<int>(rows.size()) < FWindowLimit) FCount = end + static_cast<long long>(rows.size());
+        loaded = true;
+    } else if (!FWindow.empty() && Pos == FWindowStart - 1) {
+        FWindowLimit = std::min(FWindowLimit * 2, MaxWindow);
+        LoadRowsBefore(FWindow.front(), FWindowStart, FWindowLimit, rows);
+        std::reverse(rows.begin(), rows.end());
+        const long long n = static_cast<long long>(rows.size());
+        start = FWindowStart - n;
+        // Fewer rows than asked must reach record 0; otherwise the data changed under us.
+        loaded = n > 0 && start >= 0 && (n == FWindowLimit || start == 0);
+        if (!loaded) rows.clear();
+    }
+    if (!loaded) {
+        start = Pos;
+        FWindowLimit = FirstWindow;
+        LoadRowsAt(Pos, FWindowLimit, rows);
+        if (static_cast<int>(rows.size()) < FWindowLimit && (!rows.empty() || Pos == 0))
+            FCount = Pos + static_cast<long long>(rows.size());
+    }
+    if (rows.empty()) return false;
+    FWindow.swap(rows);
+    FWindowStart = start;
+    return TakeFromWindow(Pos);
+}
+
+long long TSQLiteDataSet::InternalRecordCount() {
+    if (FCount < 0) FCount = CountRows();
+    return FCount;
+}
+
+}  // namespace vx

@@ -1,0 +1,293 @@
+// Datasets over SQLite files: the connection (TDatabase), a table (TTable) and a SELECT (TQuery).
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "vxgrid/platform/DataSet.h"
+
+struct sqlite3;
+
+namespace vx {
+
+class TSQLiteConnection;
+class TSQLiteStatement;
+struct TSQLiteRow;
+struct TSQLValue;
+
+// Declared column types and the field types they give (first matching row wins):
+//
+//   | declared type                                         | field type | Size          |
+//   |-------------------------------------------------------|------------|---------------|
+//   | INTEGER PRIMARY KEY (the rowid alias)                 | ftAutoInc, read-only |     |
+//   | INT, INTEGER, MEDIUMINT                               | ftInteger  |               |
+//   | TINYINT, SMALLINT, INT2                               | ftSmallint |               |
+//   | BIGINT, INT8, UNSIGNED BIG INT                        | ftLargeint |               |
+//   | REAL, FLOAT, DOUBLE, DOUBLE PRECISION                 | ftFloat    |               |
+//   | NUMERIC, DECIMAL                                      | ftBCD      | scale         |
+//   | CURRENCY, MONEY                                       | ftCurrency |               |
+//   | BOOLEAN, BOOL                                         | ftBoolean  |               |
+//   | DATE / TIME / DATETIME, TIMESTAMP                     | ftDate / ftTime / ftDateTime |  |
+//   | CHAR(n), VARCHAR(n), NCHAR(n), NVARCHAR(n), CHARACTER(n), VARYING CHARACTER(n),       |
+//   |   NATIVE CHARACTER(n)                                 | ftString   | n (255 without n) |
+//   | TEXT, STRING, TINYTEXT                                | ftString   | 255           |
+//   | MEMO, CLOB, MEDIUMTEXT, LONGTEXT, NTEXT               | ftMemo     |               |
+//   | BLOB, TINYBLOB, MEDIUMBLOB, LONGBLOB, BINARY, VARBINARY, IMAGE | ftBlob |           |
+//   | no declared type (table column)                       | ftString   | 255           |
+//   | no declared type (query expression)                   | by the first row's value: integer ftInteger, real ftFloat, blob ftBlob, else ftString 255 |
+//   | any other name, by SQLite's affinity rules            | "INT" ftInteger; "CHAR"/"CLOB"/"TEXT" ftString 255; "BLOB" ftBlob; "REAL"/"FLOA"/"DOUB" ftFloat; else ftString 255 |
+//
+// Values are stored in the database's own form: dates as ISO text "YYYY-MM-DD", times
+// "HH:MM:SS", date-times "YYYY-MM-DD HH:MM:SS" (".zzz" added when there are milliseconds),
+// Booleans as 0/1, text as its bytes (no character-set conversion). A stored value in another form
+// is read as it is (a date column holding 2451545.5 shows that number as text).
+
+// A connection to one SQLite file, shared by the datasets that name it. Connections to the same
+// file within one thread are one connection, so a dataset's reads and another's writes never wait
+// for each other.
+class TDatabase : public TComponent {
+public:
+    explicit TDatabase(TComponent* AOwner = nullptr);
+    ~TDatabase() override;
+
+    std::string ClassName() const override { return "TDatabase"; }
+
+    // The database file's path; changing it needs the connection closed.
+    const std::string& DatabaseName() const { return FDatabaseName; }
+    void SetDatabaseName(const std::string& Value);
+    // Whether Open may create a missing file (default false: a missing file is an error).
+    bool CreateIfMissing() const { return FCreateIfMissing; }
+    void SetCreateIfMissing(bool Value) { FCreateIfMissing = Value; }
+
+    bool Connected() const { return FConnection != nullptr; }
+    void SetConnected(bool Value);
+    void Open();
+    // Datasets still open on the file keep their connection until they close.
+    void Close();
+
+    // Runs one SQL statement; Params bind its parameters in order (?1, ?2 ... or the named ones in
+    // order of appearance). Returns the number of rows changed. EDatabaseError on any failure.
+    int ExecSQL(const std::string& SQL, const std::vector<TVariant>& Params = {});
+
+    // The open connection (opening it first).
+    std::shared_ptr<TSQLiteConnection> Connection();
+
+private:
+    std::string FDatabaseName;
+    bool FCreateIfMissing = false;
+    std::shared_ptr<TSQLiteConnection> FConnection;
+};
+
+// A dataset read from SQLite through windows of rows. Positioning never reads skipped records in
+// C++: a jump runs "LIMIT w OFFSET n" (the database skips the rows), sequential moves fetch the
+// next window, and RecordCount runs COUNT(*) once and keeps it until the data changes (a write
+// through this connection or a commit by another one).
+class TSQLiteDataSet : public TDataSet {
+public:
+    explicit TSQLiteDataSet(TComponent* AOwner = nullptr);
+    ~TSQLiteDataSet() override;
+
+    std::string ClassName() const override { return "TSQLiteDataSet"; }
+
+    // The connection to use: a TDatabase (not owned), or else the file DatabaseName names.
+    TDatabase* Database() const { return FDatabase; }
+    void SetDatabase(TDatabase* Value);
+    const std::string& DatabaseName() const { return FDatabaseName; }
+    void SetDatabaseName(const std::string& Value);
+
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
+    // What a concrete dataset tells the window engine.
+    // Adds the fields (AddField) and prepares its SQL; the connection is open.
+    virtual void OpenCursor() = 0;
+    virtual void CloseCursor() {}
+    // Appends up to Limit rows in the dataset's order starting at record Start.
+    virtual void LoadRowsAt(long long Start, int Limit, std::vector<TSQLiteRow>& Rows) = 0;
+    // Up to Limit rows after the last / before the first row of the window (nearest first);
+    // by default through LoadRowsAt.
+    virtual void LoadRowsAfter(const TSQLiteRow& Last, long long End, int Limit, std::vector<TSQLiteRow>& Rows);
+    virtual void LoadRowsBefore(const TSQLiteRow& First, long long Start, int Limit,
+                                std::vector<TSQLiteRow>& Rows);
+    virtual long long CountRows() = 0;
+
+    // Connection helpers for the concrete datasets.
+    sqlite3* Handle() const;
+    // A prepared statement for SQL, kept for reuse while the dataset is open; reset by the caller.
+    TSQLiteStatement& Prepare(const std::string& SQL);
+    // Reads the current row of St into Row: rowid from column RowIdColumn (-1: none), field i from
+    // column FirstFieldColumn + i, and the key values from KeyColumns.
+    void ReadRow(TSQLiteStatement& St, TSQLiteRow& Row) const;
+    void ReadRows(TSQLiteStatement& St, std::vector<TSQLiteRow>& Rows) const;
+    int FRowIdColumn = -1;
+    int FFirstFieldColumn = 0;
+    std::vector<int> FKeyColumns;
+    // The rowid of the current record (tables only).
+    long long CurrentRowId() const { return FCurrentRowId; }
+    // Forgets the cached window and count.
+    void Invalidate();
+    // Drops the prepared statements (their SQL changed); none may be in use.
+    void ForgetStatements();
+
+    void InternalOpen() override;
+    void InternalClose() override;
+    bool InternalGoTo(long long Pos) override;
+    long long InternalRecordCount() override;
+    void InternalRefresh() override;
+    void InternalCheckChanges() override;
+
+private:
+    bool TakeFromWindow(long long Pos);
+    void Stamp();
+
+    TDatabase* FDatabase = nullptr;
+    std::string FDatabaseName;
+    std::shared_ptr<TSQLiteConnection> FConnection;
+    std::unordered_map<std::string, std::unique_ptr<TSQLiteStatement>> FStatements;
+    std::vector<TSQLiteRow> FWindow;
+    long long FWindowStart = 0;
+    int FWindowLimit = 0;
+    long long FCount = -1;            // -1 until counted
+    long long FCurrentRowId = 0;
+    long long FStampChanges = -1;     // sqlite3_total_changes when the cache was filled
+    long long FStampVersion = -1;     // PRAGMA data_version then
+};
+
+// A table, read in the order IndexFieldNames gives (rowid order without it). Writes go through
+// UPDATE / INSERT / DELETE by rowid with bound values.
+//
+// Master/detail: with MasterSource and MasterFields set, the table shows only the records whose
+// link fields equal the master's current record's MasterFields, and re-reads (from its first
+// record) whenever the master moves to a record with other values. The link fields are
+// DetailFields, or when that is empty the leading fields of IndexFieldNames. A closed or empty
+// master, or one adding a record, leaves the detail empty. A record appended to the detail gets
+// the master's values in its link fields.
+class TTable : public TSQLiteDataSet {
+public:
+    explicit TTable(TComponent* AOwner = nullptr);
+    ~TTable() override;
+
+    std::string ClassName() const override { return "TTable"; }
+
+    const std::string& TableName() const { return FTableName; }
+    void SetTableName(const std::string& Value);
+    // Semicolon-separated field names, each optionally followed by ASC or DESC ("Name DESC;Id").
+    // Setting it on an open table re-reads it from the first record; a field the table does not
+    // have raises EDatabaseError "Field 'X' not found" and keeps the old order.
+    const std::string& IndexFieldNames() const { return FIndexFieldNames; }
+    void SetIndexFieldNames(const std::string& Value);
+    // A table opened read-only refuses Edit, Append and Delete.
+    bool ReadOnly() const { return FReadOnly; }
+    void SetReadOnly(bool Value);
+
+    TDataSet* MasterSource() const { return FMasterSource; }
+    // EDatabaseError "Circular datalinks are not allowed" when the chain of masters leads back here.
+    void SetMasterSource(TDataSet* Value);
+    const std::string& MasterFields() const { return FMasterFields; }
+    void SetMasterFields(const std::string& Value);
+    const std::string& DetailFields() const { return FDetailFields; }
+    void SetDetailFields(const std::string& Value);
+
+    // Published: "TableName", "IndexFieldNames", "DatabaseName", "MasterFields", "DetailFields".
+    void SetStrProp(const std::string& Name, const std::string& Value) override;
+    std::string GetStrProp(const std::string& Name) const override;
+
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+    void OpenCursor() override;
+    void CloseCursor() override;
+    void LoadRowsAt(long long Start, int Limit, std::vector<TSQLiteRow>& Rows) override;
+    void LoadRowsAfter(const TSQLiteRow& Last, long long End, int Limit, std::vector<TSQLiteRow>& Rows) override;
+    void LoadRowsBefore(const TSQLiteRow& First, long long Start, int Limit, std::vector<TSQLiteRow>& Rows) override;
+    long long CountRows() override;
+    long long InternalPost(bool Inserting) override;
+    void InternalDelete() override;
+    bool InternalCanModify() const override { return !FReadOnly; }
+    void InitNewRecord() override;
+    void MasterChanged(TDataSet* Master) override;
+
+private:
+    struct TOrderKey {
+        int Field;      // index into the fields
+        bool Desc;
+    };
+    // Builds the order and the link from the properties; raises for unknown field names.
+    void Configure(const std::string& IndexFieldNames, std::vector<TOrderKey>& Order,
+                   std::vector<int>& LinkFields) const;
+    void ApplyOrder(std::vector<TOrderKey> Order, std::vector<int> LinkFields);
+    bool Linked() const;
+    // The master's current values of MasterFields in this table's link-field forms; empty when
+    // the master has no current record.
+    bool MasterValues(std::vector<TSQLValue>& Values) const;
+    // " WHERE ..." for the link plus Extra (may be empty), appending the link's bound values and
+    // then ExtraBinds to Binds.
+    std::string WhereClause(const std::string& Extra, const std::vector<TSQLValue>& ExtraBinds,
+                            std::vector<TSQLValue>& Binds) const;
+    // Runs a statement that changes data.
+    void Execute(const std::string& SQL, const std::vector<TSQLValue>& Binds);
+    std::string OrderByClause(bool Reverse) const;
+    // The condition "comes after (or before) Key in the table's order" for keyset paging.
+    std::string KeysetCondition(const std::vector<TSQLValue>& Key, bool After, std::vector<TSQLValue>& Binds) const;
+    long long PositionOfRowId(long long RowId);
+
+    std::string FTableName;
+    std::string FIndexFieldNames;
+    bool FReadOnly = false;
+    TDataSet* FMasterSource = nullptr;
+    std::string FMasterFields;
+    std::string FDetailFields;
+
+    // While open:
+    std::string FRowIdName;            // rowid, _rowid_ or oid: whichever no column shadows
+    std::string FSelect;               // SELECT rowid, "a", ... FROM "t"
+    std::vector<TOrderKey> FOrder;
+    std::vector<int> FLinkFields;
+    std::vector<TSQLValue> FLinkValues;
+    bool FLinkEmpty = false;           // the master has no current record
+};
+
+// A read-only dataset over one SELECT statement with bound parameters. Every field is read-only.
+class TQuery : public TSQLiteDataSet {
+public:
+    explicit TQuery(TComponent* AOwner = nullptr);
+    ~TQuery() override;
+
+    std::string ClassName() const override { return "TQuery"; }
+
+    // One SELECT (or WITH / VALUES) statement; setting it closes the query. Anything else, or
+    // a second statement, makes Open raise EDatabaseError.
+    const std::string& SQL() const { return FSQL; }
+    void SetSQL(const std::string& Value);
+    // Parameter values: by name for :name, @name or $name (given without the prefix, ignoring
+    // letter case), by 1-based number for ? and ?NNN. Taken on Open; a parameter without a value
+    // raises EDatabaseError "No value for parameter 'X'", a value for a parameter the statement
+    // lacks "Parameter 'X' not found".
+    void SetParam(const std::string& Name, const TVariant& Value);
+    void SetParam(int Number, const TVariant& Value);
+    void ClearParams();
+
+    // Published: "SQL", "DatabaseName".
+    void SetStrProp(const std::string& Name, const std::string& Value) override;
+    std::string GetStrProp(const std::string& Name) const override;
+
+protected:
+    void OpenCursor() override;
+    void LoadRowsAt(long long Start, int Limit, std::vector<TSQLiteRow>& Rows) override;
+    long long CountRows() override;
+    long long InternalPost(bool Inserting) override;
+    void InternalDelete() override;
+
+private:
+    void BindParams(TSQLiteStatement& St) const;
+
+    std::string FSQL;
+    std::map<std::string, TVariant> FNamedParams;   // upper-cased names
+    std::map<int, TVariant> FNumberedParams;
+    std::string FBody;                               // the statement without its final ";"
+    std::vector<TSQLValue> FParamValues;             // by parameter index - 1
+};
+
+}  // namespace vx

@@ -1,0 +1,118 @@
+// Private pieces of the SQLite datasets: connections, statements, stored values and type mapping.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <sqlite3.h>
+
+#include "vxgrid/platform/FieldType.h"
+#include "vxgrid/platform/Variant.h"
+
+namespace vx {
+
+// One value as SQLite stores it (its storage class kept, so keys bind back exactly).
+struct TSQLValue {
+    enum TKind { Null, Integer, Float, Text, Blob };
+    TKind Kind = Null;
+    long long I = 0;
+    double F = 0;
+    std::string S;
+
+    static TSQLValue OfInteger(long long V) { TSQLValue r; r.Kind = Integer; r.I = V; return r; }
+    static TSQLValue OfFloat(double V) { TSQLValue r; r.Kind = Float; r.F = V; return r; }
+    static TSQLValue OfText(std::string V) { TSQLValue r; r.Kind = Text; r.S = std::move(V); return r; }
+    static TSQLValue OfBlob(std::string V) { TSQLValue r; r.Kind = Blob; r.S = std::move(V); return r; }
+    bool operator==(const TSQLValue& O) const {
+        return Kind == O.Kind && I == O.I && (F == O.F || (F != F && O.F != O.F)) && S == O.S;
+    }
+};
+
+// One record of a window: field values, the rowid (tables) and the order key (keyset paging).
+struct TSQLiteRow {
+    std::vector<TVariant> Values;
+    long long RowId = 0;
+    std::vector<TSQLValue> Key;
+};
+
+// An open sqlite3 handle; closed when the last dataset or database using it lets go.
+class TSQLiteConnection {
+public:
+    TSQLiteConnection(const std::string& Path, bool Create);
+    ~TSQLiteConnection();
+    TSQLiteConnection(const TSQLiteConnection&) = delete;
+    TSQLiteConnection& operator=(const TSQLiteConnection&) = delete;
+
+    sqlite3* Handle() const { return FDb; }
+    // PRAGMA data_version: changes when another connection commits.
+    long long DataVersion();
+
+private:
+    sqlite3* FDb = nullptr;
+    sqlite3_stmt* FDataVersion = nullptr;
+};
+
+// The connection for Path shared within this thread (":memory:" and "" are never shared).
+std::shared_ptr<TSQLiteConnection> AcquireConnection(const std::string& Path, bool Create);
+
+// A prepared statement. Every failure raises EDatabaseError with SQLite's message.
+class TSQLiteStatement {
+public:
+    // TailOffset, when given, receives where the text after the first statement starts.
+    TSQLiteStatement(sqlite3* Db, const std::string& SQL, size_t* TailOffset = nullptr);
+    ~TSQLiteStatement();
+    TSQLiteStatement(const TSQLiteStatement&) = delete;
+    TSQLiteStatement& operator=(const TSQLiteStatement&) = delete;
+
+    sqlite3_stmt* Handle() const { return FStmt; }
+    // 1-based.
+    void Bind(int Index, const TSQLValue& V);
+    // Binds Values to parameters 1..n.
+    void BindAll(const std::vector<TSQLValue>& Values);
+    // True for a row, false when done.
+    bool Step();
+    // Ends the run and clears the bindings, releasing the statement's read lock.
+    void Reset();
+    // The stored value of column Col of the current row.
+    TSQLValue Column(int Col) const;
+
+private:
+    sqlite3* FDb;
+    sqlite3_stmt* FStmt = nullptr;
+};
+
+// Resets a statement when the scope ends, also after an error.
+class TSQLiteReset {
+public:
+    explicit TSQLiteReset(TSQLiteStatement& St) : FSt(St) {}
+    ~TSQLiteReset() { FSt.Reset(); }
+    TSQLiteReset(const TSQLiteReset&) = delete;
+    TSQLiteReset& operator=(const TSQLiteReset&) = delete;
+
+private:
+    TSQLiteStatement& FSt;
+};
+
+[[noreturn]] void RaiseSQLiteError(sqlite3* Db);
+
+// True when Text holds nothing but blanks, semicolons and comments.
+bool IsOnlyStatementEnd(const std::string& Text);
+
+// "name" with inner double quotes doubled.
+std::string QuoteIdent(const std::string& Name);
+
+// The field type and size of a declared column type; an empty declaration gives ftString 255.
+TFieldType FieldTypeOfDecl(const std::string& Decl, int& Size);
+// The field type of an expression column from a stored value (its storage class).
+TFieldType FieldTypeOfValue(int StorageClass, int& Size);
+
+// A field value of type T in the database's own form (ISO dates, 0/1 Booleans, blobs as blobs).
+// A plain variant (T = ftUnknown, as for query parameters) is stored by its own type; a date
+// that is whole days is written as a date, one without days as a time.
+TSQLValue ToSQLValue(const TVariant& V, TFieldType T);
+// A stored value read as a field of type T (ISO text to dates, 0/1 to Booleans); a value in
+// another form comes back as it is.
+TVariant FromSQLValue(const TSQLValue& V, TFieldType T);
+
+}  // namespace vx

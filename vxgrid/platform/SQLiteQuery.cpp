@@ -1,0 +1,145 @@
+// TQuery: a read-only dataset over one SELECT statement whose parameters are bound, never spliced.
+#include "vxgrid/platform/SQLiteDataSet.h"
+
+#include <algorithm>
+
+#include "vxgrid/platform/Exceptions.h"
+#include "vxgrid/platform/SQLiteInt.h"
+#include "vxgrid/platform/SysUtils.h"
+
+namespace vx {
+
+namespace {
+
+// A parameter name without its ":", "@" or "$", upper-cased for lookups.
+std::string ParamKey(const std::string& Name) {
+    std::string n = Name;
+    if (!n.empty() && (n[0] == ':' || n[0] == '@' || n[0] == '$')) n.erase(0, 1);
+    return UpperCase(n);
+}
+
+}  // namespace
+
+TQuery::TQuery(TComponent* AOwner) : TSQLiteDataSet(AOwner) {}
+
+TQuery::~TQuery() {
+    try { Close(); } catch (...) {}
+}
+
+void TQuery::SetSQL(const std::string& Value) {
+    Close();
+    FSQL = Value;
+}
+
+void TQuery::SetParam(const std::string& Name, const TVariant& Value) { FNamedParams[ParamKey(Name)] = Value; }
+
+void TQuery::SetParam(int Number, const TVariant& Value) { FNumberedParams[Number] = Value; }
+
+void TQuery::ClearParams() {
+    FNamedParams.clear();
+    FNumberedParams.clear();
+}
+
+void TQuery::OpenCursor() {
+    if (Trim(FSQL).empty()) throw EDatabaseError("No SQL statement given");
+    size_t tail = 0;
+    TSQLiteStatement st(Handle(), FSQL, &tail);
+    if (!IsOnlyStatementEnd(FSQL.substr(tail))) throw EDatabaseError("Only one SQL statement is allowed in a query");
+    if (!sqlite3_stmt_readonly(st.Handle()) || sqlite3_column_count(st.Handle()) == 0)
+        throw EDatabaseError("A query must be a SELECT statement");
+    // The statement is wrapped as a subquery; its final ";" must go.
+    FBody = TrimRight(FSQL.substr(0, tail));
+    while (!FBody.empty() && FBody.back() == ';') FBody = TrimRight(FBody.substr(0, FBody.size() - 1));
+
+    // Parameter values by the statement's own numbering (the wrapper adds its own only at the end).
+    const int paramCount = sqlite3_bind_parameter_count(st.Handle());
+    FParamValues.assign(paramCount, TSQLValue());
+    std::vector<std::string> usedNames;
+    for (int i = 1; i <= paramCount; ++i) {
+        const char* raw = sqlite3_bind_parameter_name(st.Handle(), i);
+        const std::string name = raw ? raw : "";
+        const TVariant* value = nullptr;
+        if (name.empty() || name[0] == '?') {
+            auto it = FNumberedParams.find(i);
+            if (it != FNumberedParams.end()) value = &it->second;
+            if (!value) throw EDatabaseError("No value for parameter '" + IntToStr(i) + "'");
+        } else {
+            auto it = FNamedParams.find(ParamKey(name));
+            if (it != FNamedParams.end()) value = &it->second;
+            if (!value) throw EDatabaseError("No value for parameter '" + name.substr(1) + "'");
+            usedNames.push_back(ParamKey(name));
+        }
+        FParamValues[i - 1] = ToSQLValue(*value, ftUnknown);
+    }
+    for (const auto& [key, value] : FNamedParams)
+        if (std::find(usedNames.begin(), usedNames.end(), key) == usedNames.end())
+            throw EDatabaseError("Parameter '" + key + "' not found");
+    for (const auto& [number, value] : FNumberedParams) {
+        const char* name = number >= 1 && number <= paramCount ? sqlite3_bind_parameter_name(st.Handle(), number) : "";
+        if (!name || name[0] == '?') continue;  // an unnamed "?" or "?NNN"
+        throw EDatabaseError("Parameter '" + IntToStr(number) + "' not found");
+    }
+
+    // Expression columns have no declared type: their first value decides.
+    const int columns = sqlite3_column_count(st.Handle());
+    bool stepped = false, hasRow = false;
+    for (int i = 0; i < columns; ++i) {
+        const char* decl = sqlite3_column_decltype(st.Handle(), i);
+        int size = 0;
+        TFieldType type;
+        if (decl) {
+            type = FieldTypeOfDecl(decl, size);
+        } else {
+            if (!stepped) {
+                BindParams(st);
+                hasRow = st.Step();
+                stepped = true;
+            }
+            type = FieldTypeOfValue(hasRow ? sqlite3_column_type(st.Handle(), i) : SQLITE_NULL, size);
+        }
+        AddField(sqlite3_column_name(st.Handle(), i), type, size, true);
+    }
+    st.Reset();
+    FRowIdColumn = -1;
+    FFirstFieldColumn = 0;
+    FKeyColumns.clear();
+}
+
+void TQuery::BindParams(TSQLiteStatement& St) const {
+    for (size_t i = 0; i < FParamValues.size(); ++i) St.Bind(static_cast<int>(i) + 1, FParamValues[i]);
+}
+
+void TQuery::LoadRowsAt(long long Start, int Limit, std::vector<TSQLiteRow>& Rows) {
+    // The line breaks keep a trailing "--" comment of the statement from swallowing the wrapper.
+    TSQLiteStatement& st = Prepare("SELECT * FROM (\n" + FBody + "\n) LIMIT :vx_limit OFFSET :vx_offset");
+    TSQLiteReset reset(st);
+    BindParams(st);
+    st.Bind(sqlite3_bind_parameter_index(st.Handle(), ":vx_limit"), TSQLValue::OfInteger(Limit));
+    st.Bind(sqlite3_bind_parameter_index(st.Handle(), ":vx_offset"), TSQLValue::OfInteger(Start));
+    ReadRows(st, Rows);
+}
+
+long long TQuery::CountRows() {
+    TSQLiteStatement& st = Prepare("SELECT COUNT(*) FROM (\n" + FBody + "\n)");
+    TSQLiteReset reset(st);
+    BindParams(st);
+    return st.Step() ? sqlite3_column_int64(st.Handle(), 0) : 0;
+}
+
+long long TQuery::InternalPost(bool Inserting) { throw EDatabaseError("Cannot modify a read-only dataset"); }
+
+void TQuery::InternalDelete() { throw EDatabaseError("Cannot modify a read-only dataset"); }
+
+void TQuery::SetStrProp(const std::string& Name, const std::string& Value) {
+    if (SameText(Name, "SQL")) SetSQL(Value);
+    else if (SameText(Name, "DatabaseName")) SetDatabaseName(Value);
+    else TSQLiteDataSet::SetStrProp(Name, Value);
+}
+
+std::string TQuery::GetStrProp(const std::string& Name) const {
+    if (SameText(Name, "SQL")) return FSQL;
+    if (SameText(Name, "DatabaseName")) return DatabaseName();
+    return TSQLiteDataSet::GetStrProp(Name);
+}
+
+}  // namespace vx

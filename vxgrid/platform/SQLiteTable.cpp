@@ -1,0 +1,436 @@
+// TTable: one SQLite table in IndexFieldNames order, optionally following a master dataset, with
+// writes by rowid. Identifiers are always quoted and every value is a bound parameter.
+#include "vxgrid/platform/SQLiteDataSet.h"
+
+#include "vxgrid/platform/Exceptions.h"
+#include "vxgrid/platform/SQLiteInt.h"
+#include "vxgrid/platform/SysUtils.h"
+
+namespace vx {
+
+namespace {
+
+// "a; b ;c" -> a, b, c (empty items dropped).
+std::vector<std::string> SplitNames(const std::string& S) {
+    std::vector<std::string> r;
+    size_t from = 0;
+    while (from <= S.size()) {
+        size_t to = S.find(';', from);
+        if (to == std::string::npos) to = S.size();
+        std::string item = Trim(S.substr(from, to - from));
+        if (!item.empty()) r.push_back(item);
+        from = to + 1;
+    }
+    return r;
+}
+
+bool EndsWithWord(const std::string& S, const std::string& Word) {
+    return S.size() > Word.size() + 1 && SameText(S.substr(S.size() - Word.size()), Word) &&
+           (S[S.size() - Word.size() - 1] == ' ' || S[S.size() - Word.size() - 1] == '\t');
+}
+
+}  // namespace
+
+TTable::TTable(TComponent* AOwner) : TSQLiteDataSet(AOwner) {}
+
+TTable::~TTable() {
+    try { Close(); } catch (...) {}
+    if (FMasterSource) FMasterSource->RemoveFollower(this);
+}
+
+void TTable::SetTableName(const std::string& Value) {
+    CheckInactive();
+    FTableName = Value;
+}
+
+void TTable::SetReadOnly(bool Value) {
+    CheckInactive();
+    FReadOnly = Value;
+}
+
+void TTable::SetMasterSource(TDataSet* Value) {
+    CheckInactive();
+    if (Value == FMasterSource) return;
+    for (TDataSet* m = Value; m;) {
+        if (m == this) throw EDatabaseError("Circular datalinks are not allowed");
+        auto* t = dynamic_cast<TTable*>(m);
+        m = t ? t->FMasterSource : nullptr;
+    }
+    if (FMasterSource) {
+        FMasterSource->RemoveFollower(this);
+        RemoveFreeNotification(FMasterSource);
+    }
+    FMasterSource = Value;
+    if (FMasterSource) {
+        FMasterSource->AddFollower(this);
+        FreeNotification(FMasterSource);
+    }
+}
+
+void TTable::SetMasterFields(const std::string& Value) {
+    CheckInactive();
+    FMasterFields = Value;
+}
+
+void TTable::SetDetailFields(const std::string& Value) {
+    CheckInactive();
+    FDetailFields = Value;
+}
+
+void TTable::Notification(TComponent* AComponent, TOperation Operation) {
+    TSQLiteDataSet::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FMasterSource) {
+        // The master is being destroyed: its follower list goes with it. The link ends.
+        FMasterSource = nullptr;
+        if (Active()) InternalRefresh();
+    }
+}
+
+bool TTable::Linked() const { return FMasterSource && !SplitNames(FMasterFields).empty(); }
+
+void TTable::Configure(const std::string& IndexNames, std::vector<TOrderKey>& Order, std::vector<int>& LinkFields) const {
+    Order.clear();
+    std::vector<std::string> orderNames;
+    for (const std::string& item : SplitNames(IndexNames)) {
+        // A field whose own name ends in " ASC" is still found by its whole name.
+        TField* f = FindField(item);
+        bool desc = false;
+        if (!f) {
+            for (const char* word : {"ASC", "DESC"}) {
+                if (EndsWithWord(item, word)) {
+                    const std::string name = Trim(item.substr(0, item.size() - std::string(word).size()));
+                    f = FieldByName(name);
+                    desc = std::string(word) == "DESC";
+                    break;
+                }
+            }
+        }
+        if (!f) throw EDatabaseError("Field '" + item + "' not found");
+        Order.push_back({f->Index(), desc});
+        orderNames.push_back(f->FieldName());
+    }
+    LinkFields.clear();
+    if (!Linked()) return;
+    const std::vector<std::string> masterNames = SplitNames(FMasterFields);
+    const std::vector<std::string> detailNames = FDetailFields.empty() ? orderNames : SplitNames(FDetailFields);
+    if (detailNames.size() < masterNames.size())
+        throw EDatabaseError("MasterFields '" + FMasterFields + "' need as many link fields (DetailFields or IndexFieldNames)");
+    for (size_t i = 0; i < masterNames.size(); ++i) LinkFields.push_back(FieldByName(detailNames[i])->Index());
+}
+
+void TTable::ApplyOrder(std::vector<TOrderKey> Order, std::vector<int> LinkFields) {
+    FOrder = std::move(Order);
+    FLinkFields = std::move(LinkFields);
+    FKeyColumns.clear();
+    for (const TOrderKey& k : FOrder) FKeyColumns.push_back(FFirstFieldColumn + k.Field);
+    FKeyColumns.push_back(FRowIdColumn);
+    ForgetStatements();
+    FLinkEmpty = Linked() && !MasterValues(FLinkValues);
+}
+
+void TTable::SetIndexFieldNames(const std::string& Value) {
+    if (!Active()) {
+        FIndexFieldNames = Value;
+        return;
+    }
+    std::vector<TOrderKey> order;
+    std::vector<int> link;
+    Configure(Value, order, link);  // raises before anything changes
+    CheckBrowseMode();
+    FIndexFieldNames = Value;
+    ApplyOrder(std::move(order), std::move(link));
+    InternalRefresh();
+    First();
+}
+
+void TTable::OpenCursor() {
+    if (FTableName.empty()) throw EDatabaseError("No table name given");
+    struct TColumn {
+        std::string Name, Type;
+        int Pk, Hidden;
+    };
+    std::vector<TColumn> columns;
+    {
+        TSQLiteStatement st(Handle(), "SELECT name, type, pk, hidden FROM pragma_table_xinfo(?1)");
+        st.Bind(1, TSQLValue::OfText(FTableName));
+        while (st.Step())
+            columns.push_back({st.Column(0).S, st.Column(1).S, static_cast<int>(st.Column(2).I),
+                               static_cast<int>(st.Column(3).I)});
+    }
+    if (columns.empty()) throw EDatabaseError("Table '" + FTableName + "' not found");
+    int pkCount = 0;
+    for (const TColumn& c : columns) pkCount += c.Pk > 0;
+
+    FSelect.clear();
+    for (const TColumn& c : columns) {
+        if (c.Hidden == 1) continue;  // hidden columns of virtual tables
+        // Only a lone "INTEGER PRIMARY KEY" is the rowid, numbered by the database.
+        const bool autoInc = c.Pk == 1 && pkCount == 1 && UpperCase(Trim(c.Type)) == "INTEGER";
+        int size = 0;
+        const TFieldType type = autoInc ? ftAutoInc : FieldTypeOfDecl(c.Type, size);
+        AddField(c.Name, type, size, autoInc || c.Hidden == 2 || c.Hidden == 3);
+        FSelect += ", " + QuoteIdent(c.Name);
+    }
+    FRowIdName.clear();
+    for (const char* candidate : {"rowid", "_rowid_", "oid"}) {
+        bool shadowed = false;
+        for (const TColumn& c : columns) shadowed = shadowed || SameText(c.Name, candidate);
+        if (!shadowed) {
+            FRowIdName = candidate;
+            break;
+        }
+    }
+    if (FRowIdName.empty()) throw EDatabaseError("Table '" + FTableName + "' has no usable rowid");
+    FSelect = "SELECT " + FRowIdName + FSelect + " FROM " + QuoteIdent(FTableName);
+    FRowIdColumn = 0;
+    FFirstFieldColumn = 1;
+
+    std::vector<TOrderKey> order;
+    std::vector<int> link;
+    Configure(FIndexFieldNames, order, link);
+    ApplyOrder(std::move(order), std::move(link));
+    Prepare(FSelect + " LIMIT 0");  // a table without rowid fails here, at Open
+}
+
+void TTable::CloseCursor() {
+    FOrder.clear();
+    FLinkFields.clear();
+    FLinkValues.clear();
+    FKeyColumns.clear();
+}
+
+bool TTable::MasterValues(std::vector<TSQLValue>& Values) const {
+    Values.clear();
+    TDataSet* m = FMasterSource;
+    if (!m || !m->Active() || m->RecNo() < 0) return false;
+    const std::vector<std::string> masterNames = SplitNames(FMasterFields);
+    for (size_t i = 0; i < masterNames.size() && i < FLinkFields.size(); ++i) {
+        TField* mf = m->FieldByName(masterNames[i]);
+        const TFieldType dt = Fields(FLinkFields[i])->DataType();
+        const TVariant v = mf->Value();
+        // Compare in the detail column's stored form (a master date as ISO text, say).
+        try {
+            Values.push_back(ToSQLValue(CanonicalFieldValue(dt, v), dt));
+        } catch (const Exception&) {
+            Values.push_back(ToSQLValue(v, mf->DataType()));
+        }
+    }
+    return true;
+}
+
+std::string TTable::WhereClause(const std::string& Extra, const std::vector<TSQLValue>& ExtraBinds,
+                                std::vector<TSQLValue>& Binds) const {
+    std::string where;
+    auto add = [&where](const std::string& cond) { where += (where.empty() ? " WHERE " : " AND ") + cond; };
+    if (Linked()) {
+        if (FLinkEmpty) add("0");
+        for (size_t i = 0; !FLinkEmpty && i < FLinkFields.size(); ++i) {
+            add(QuoteIdent(Fields(FLinkFields[i])->FieldName()) + " = ?");
+            Binds.push_back(FLinkValues[i]);
+        }
+    }
+    if (!Extra.empty()) {
+        add(Extra);
+        Binds.insert(Binds.end(), ExtraBinds.begin(), ExtraBinds.end());
+    }
+    return where;
+}
+
+std::string TTable::OrderByClause(bool Reverse) const {
+    std::string r = " ORDER BY ";
+    for (const TOrderKey& k : FOrder)
+        r += QuoteIdent(Fields(k.Field)->FieldName()) + (k.Desc != Reverse ? " DESC, " : " ASC, ");
+    return r + FRowIdName + (Reverse ? " DESC" : " ASC");
+}
+
+// Keyset paging: the records after (or before) a record whose order key is Key = (k1 .. kn, rowid)
+// are those where, for some i, k1 .. k(i-1) equal Key's and ki lies beyond Key's ki in the order's
+// direction. SQLite sorts NULL below every value, so "beyond a NULL" going up means "IS NOT NULL"
+// and nothing lies below a NULL.
+std::string TTable::KeysetCondition(const std::vector<TSQLValue>& Key, bool After, std::vector<TSQLValue>& Binds) const {
+    std::vector<std::string> exprs;
+    std::vector<bool> descs;
+    for (const TOrderKey& k : FOrder) {
+        exprs.push_back(QuoteIdent(Fields(k.Field)->FieldName()));
+        descs.push_back(k.Desc);
+    }
+    exprs.push_back(FRowIdName);
+    descs.push_back(false);
+
+    std::string terms;
+    for (size_t i = 0; i < exprs.size() && i < Key.size(); ++i) {
+        const bool up = After != descs[i];  // towards larger stored values
+        const bool null = Key[i].Kind == TSQLValue::Null;
+        if (!up && null) continue;
+        std::string term;
+        for (size_t j = 0; j < i; ++j) {
+            term += exprs[j] + " IS ? AND ";
+            Binds.push_back(Key[j]);
+        }
+        if (up && null) {
+            term += exprs[i] + " IS NOT NULL";
+        } else if (up) {
+            term += exprs[i] + " > ?";
+            Binds.push_back(Key[i]);
+        } else {
+            term += "(" + exprs[i] + " < ? OR " + exprs[i] + " IS NULL)";
+            Binds.push_back(Key[i]);
+        }
+        terms += (terms.empty() ? "(" : " OR (") + term + ")";
+    }
+    return terms.empty() ? "0" : "(" + terms + ")";
+}
+
+void TTable::LoadRowsAt(long long Start, int Limit, std::vector<TSQLiteRow>& Rows) {
+    std::vector<TSQLValue> binds;
+    const std::string sql = FSelect + WhereClause("", {}, binds) + OrderByClause(false) + " LIMIT ? OFFSET ?";
+    binds.push_back(TSQLValue::OfInteger(Limit));
+    binds.push_back(TSQLValue::OfInteger(Start));
+    TSQLiteStatement& st = Prepare(sql);
+    TSQLiteReset reset(st);
+    st.BindAll(binds);
+    ReadRows(st, Rows);
+}
+
+void TTable::LoadRowsAfter(const TSQLiteRow& Last, long long End, int Limit, std::vector<TSQLiteRow>& Rows) {
+    std::vector<TSQLValue> keyBinds, binds;
+    const std::string cond = KeysetCondition(Last.Key, true, keyBinds);
+    const std::string sql = FSelect + WhereClause(cond, keyBinds, binds) + OrderByClause(false) + " LIMIT ?";
+    binds.push_back(TSQLValue::OfInteger(Limit));
+    TSQLiteStatement& st = Prepare(sql);
+    TSQLiteReset reset(st);
+    st.BindAll(binds);
+    ReadRows(st, Rows);
+}
+
+void TTable::LoadRowsBefore(const TSQLiteRow& First, long long Start, int Limit, std::vector<TSQLiteRow>& Rows) {
+    std::vector<TSQLValue> keyBinds, binds;
+    const std::string cond = KeysetCondition(First.Key, false, keyBinds);
+    const std::string sql = FSelect + WhereClause(cond, keyBinds, binds) + OrderByClause(true) + " LIMIT ?";
+    binds.push_back(TSQLValue::OfInteger(Limit));
+    TSQLiteStatement& st = Prepare(sql);
+    TSQLiteReset reset(st);
+    st.BindAll(binds);
+    ReadRows(st, Rows);
+}
+
+long long TTable::CountRows() {
+    std::vector<TSQLValue> binds;
+    TSQLiteStatement& st = Prepare("SELECT COUNT(*) FROM " + QuoteIdent(FTableName) + WhereClause("", {}, binds));
+    TSQLiteReset reset(st);
+    st.BindAll(binds);
+    return st.Step() ? sqlite3_column_int64(st.Handle(), 0) : 0;
+}
+
+long long TTable::PositionOfRowId(long long RowId) {
+    std::string keys;
+    for (const TOrderKey& k : FOrder) keys += QuoteIdent(Fields(k.Field)->FieldName()) + ", ";
+    std::vector<TSQLValue> binds;
+    const std::string table = QuoteIdent(FTableName);
+    std::vector<TSQLValue> key;
+    {
+        TSQLiteStatement& st = Prepare("SELECT " + keys + FRowIdName + " FROM " + table +
+                                       WhereClause(FRowIdName + " = ?", {TSQLValue::OfInteger(RowId)}, binds));
+        TSQLiteReset reset(st);
+        st.BindAll(binds);
+        if (!st.Step()) return -1;  // the record left this table's view (its link changed)
+        for (size_t i = 0; i <= FOrder.size(); ++i) key.push_back(st.Column(static_cast<int>(i)));
+    }
+    std::vector<TSQLValue> keyBinds;
+    binds.clear();
+    const std::string cond = KeysetCondition(key, false, keyBinds);
+    TSQLiteStatement& st = Prepare("SELECT COUNT(*) FROM " + table + WhereClause(cond, keyBinds, binds));
+    TSQLiteReset reset(st);
+    st.BindAll(binds);
+    return st.Step() ? sqlite3_column_int64(st.Handle(), 0) : -1;
+}
+
+void TTable::Execute(const std::string& SQL, const std::vector<TSQLValue>& Binds) {
+    TSQLiteStatement& st = Prepare(SQL);
+    TSQLiteReset reset(st);
+    st.BindAll(Binds);
+    st.Step();
+}
+
+long long TTable::InternalPost(bool Inserting) {
+    const std::vector<TVariant>& buffer = RecordBuffer();
+    const std::vector<bool>& modified = ModifiedFields();
+    std::vector<std::string> names;
+    std::vector<TSQLValue> binds;
+    bool keyChanged = Inserting;
+    for (int i = 0; i < FieldCount(); ++i) {
+        if (!modified[i]) continue;
+        names.push_back(QuoteIdent(Fields(i)->FieldName()));
+        binds.push_back(ToSQLValue(buffer[i], Fields(i)->DataType()));
+        for (const TOrderKey& k : FOrder) keyChanged = keyChanged || k.Field == i;
+        for (int l : FLinkFields) keyChanged = keyChanged || l == i;
+    }
+    const std::string table = QuoteIdent(FTableName);
+    long long rowId = CurrentRowId();
+    if (Inserting) {
+        std::string cols, marks;
+        for (size_t i = 0; i < names.size(); ++i) {
+            cols += (i ? ", " : "") + names[i];
+            marks += i ? ", ?" : "?";
+        }
+        Execute(names.empty() ? "INSERT INTO " + table + " DEFAULT VALUES"
+                              : "INSERT INTO " + table + " (" + cols + ") VALUES (" + marks + ")",
+                binds);
+        rowId = sqlite3_last_insert_rowid(Handle());
+    } else {
+        if (names.empty()) return CurrentPos();
+        std::string sets;
+        for (size_t i = 0; i < names.size(); ++i) sets += (i ? ", " : "") + names[i] + " = ?";
+        binds.push_back(TSQLValue::OfInteger(rowId));
+        Execute("UPDATE " + table + " SET " + sets + " WHERE " + FRowIdName + " = ?", binds);
+        if (sqlite3_changes(Handle()) == 0) throw EDatabaseError("Record not found or changed by another user");
+    }
+    InternalRefresh();
+    return keyChanged ? PositionOfRowId(rowId) : CurrentPos();
+}
+
+void TTable::InternalDelete() {
+    Execute("DELETE FROM " + QuoteIdent(FTableName) + " WHERE " + FRowIdName + " = ?",
+            {TSQLValue::OfInteger(CurrentRowId())});
+    const bool gone = sqlite3_changes(Handle()) > 0;
+    InternalRefresh();
+    if (!gone) throw EDatabaseError("Record not found or changed by another user");
+}
+
+void TTable::InitNewRecord() {
+    if (!Linked() || FLinkEmpty) return;
+    for (size_t i = 0; i < FLinkFields.size() && i < FLinkValues.size(); ++i)
+        SetBufferValue(FLinkFields[i], FromSQLValue(FLinkValues[i], Fields(FLinkFields[i])->DataType()));
+}
+
+void TTable::MasterChanged(TDataSet* Master) {
+    if (!Active() || Master != FMasterSource || !Linked()) return;
+    std::vector<TSQLValue> values;
+    const bool empty = !MasterValues(values);
+    if (empty == FLinkEmpty && values == FLinkValues) return;
+    CheckBrowseMode();
+    FLinkEmpty = empty;
+    FLinkValues = std::move(values);
+    InternalRefresh();
+    First();
+}
+
+void TTable::SetStrProp(const std::string& Name, const std::string& Value) {
+    if (SameText(Name, "TableName")) SetTableName(Value);
+    else if (SameText(Name, "IndexFieldNames")) SetIndexFieldNames(Value);
+    else if (SameText(Name, "DatabaseName")) SetDatabaseName(Value);
+    else if (SameText(Name, "MasterFields")) SetMasterFields(Value);
+    else if (SameText(Name, "DetailFields")) SetDetailFields(Value);
+    else TSQLiteDataSet::SetStrProp(Name, Value);
+}
+
+std::string TTable::GetStrProp(const std::string& Name) const {
+    if (SameText(Name, "TableName")) return FTableName;
+    if (SameText(Name, "IndexFieldNames")) return FIndexFieldNames;
+    if (SameText(Name, "DatabaseName")) return DatabaseName();
+    if (SameText(Name, "MasterFields")) return FMasterFields;
+    if (SameText(Name, "DetailFields")) return FDetailFields;
+    return TSQLiteDataSet::GetStrProp(Name);
+}
+
+}  // namespace vx

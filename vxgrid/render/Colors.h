@@ -1,0 +1,17 @@
+// Colour text of generated markup, shared by every renderer.
+#pragma once
+
+#include <string>
+
+#include "vxgrid/platform/Color.h"
+
+namespace vx {
+
+// A colour value 0x00RRGGBB (as TVXHTMLGrid::ColorToRGB gives it) as six upper-case hex digits.
+std::string HexRGB(int RGB);
+
+// The HTML text of a colour: its three low bytes in red-green-blue order, as six upper-case hex
+// digits. The high byte is ignored, so clNone reads FFFFFF.
+std::string ColorHex(TColor C);
+
+}  // namespace vx

@@ -1,0 +1,85 @@
+// Column captions: the small bevelled (or flat) table with the caption text, selection box,
+// record button and sort buttons.
+#include "vxgrid/model/VXColumn.h"
+
+#include "vxgrid/model/VXHTMLGridClass.h"
+#include "vxgrid/platform/SysUtils.h"
+#include "vxgrid/render/Colors.h"
+#include "vxgrid/render/HtmlWriter.h"
+
+namespace vx {
+
+// A grid without a fixed caption row draws its non-fixed captions flat, in the column colour.
+std::string TVXColumn::GetHTML() {
+    std::string html;
+    if (!FHTML.empty())
+        html = FHTML;
+    else
+        html = Build(FCaption, FGrid->FixedRows() < 1 && FColNo >= FGrid->FixedCols(), false);
+    if (FGrid->OnGetCaptionCellHTML) FGrid->OnGetCaptionCellHTML(this, FGrid, FColNo, html);
+    return html;
+}
+
+// The caption is a 3 x n table: a top edge row, the content row between a left and a right edge,
+// and a bottom edge row. Each optional content cell (selection box, record button, sort buttons)
+// brings its own edge cell above and below, so the three rows always line up.
+std::string TVXColumn::Build(const std::string& Caption, bool Flat, bool AsCell) {
+    TVXHTMLGrid* grid = FGrid;
+    std::string hex[13];  // hex[1] .. hex[12]: the twelve bevel colours
+    if (Flat) {
+        for (int i = 1; i <= 12; ++i) hex[i] = HexRGB(grid->ColorToRGB(FColor));
+    } else {
+        const TColor b = FCaptionColor;
+        const int delta[13] = {0, 47, 32, 32, -32, 47, 0, 0, -80, -32, -80, -80, -80};
+        for (int i = 1; i <= 12; ++i) hex[i] = HexRGB(grid->ColorToRGB(grid->AddBrigthness(b, delta[i])));
+    }
+    const std::string spacer = "<IMG SRC=\"" + grid->ImagesURL() + "Gt.gif\" WIDTH=\"2\" HEIGHT=\"2\">";
+
+    std::string cls;
+    grid->ComposeCSS(FCaptionFont.get(), FCaptionFontStyle, FWordWrap, FCaptionHAlign, FCaptionVAlign, FAlignmentChar,
+                     grid->TextIndent(), cls);
+    const std::string glyphs = FShowGlyph && grid->RowCount() != 0 ? FGlyph->GetHTML() : std::string();
+    const std::string col = IntToStr(FColNo);
+    const std::string caption =
+        grid->ProcessLine(grid->EscapeValues() ? HtmlEscape(Caption) : Caption, FWordWrap);
+
+    std::string s;
+    AppendLine(s, "<TD HEIGHT=\"100%\">");
+    AppendLine(s, "  <TABLE WIDTH=\"100%\" HEIGHT=\"100%\" BORDER=\"0\" CELLSPACING=\"0\" CELLPADDING=\"0\">");
+    AppendLine(s, "     <TR>");
+    AppendLine(s, "       <TD WIDTH=\"2\" HEIGHT=\"2\" BGCOLOR=\"#" + hex[1] + "\">" + spacer + "</TD>");
+    if (FShowSelector) AppendLine(s, "       <TD HEIGHT=\"2\" BGCOLOR=\"#" + hex[2] + "\"></TD>");
+    if (FShowCurrent) AppendLine(s, "       <TD HEIGHT=\"2\" BGCOLOR=\"#" + hex[2] + "\"></TD>");
+    AppendLine(s, "       <TD HEIGHT=\"2\" BGCOLOR=\"#" + hex[2] + "\"></TD>");
+    if (FShowGlyph) AppendLine(s, "       <TD WIDTH=\"32\" HEIGHT=\"2\" BGCOLOR=\"#" + hex[3] + "\"></TD>");
+    AppendLine(s, "       <TD WIDTH=\"2\"  HEIGHT=\"2\" BGCOLOR=\"#" + hex[4] + "\">" + spacer + "</TD>");
+    AppendLine(s, "     </TR>");
+    AppendLine(s, "     <TR>");
+    AppendLine(s, "       <TD WIDTH=\"2\" BGCOLOR=\"#" + hex[5] + "\"></TD>");
+    if (FShowSelector)
+        AppendLine(s, "       <TD WIDTH=\"16\" BGCOLOR=\"#" + hex[6] + "\" CLASS=\"" + cls +
+                          "\"><INPUT TYPE=\"CHECKBOX\" NAME=\"GSel\" VALUE=" + col + " CHECKED></TD>");
+    else if (grid->Selectable() && !AsCell)
+        // Keeps an unboxed column selected on the next request.
+        AppendLine(s, "       <INPUT TYPE=\"HIDDEN\" NAME=\"GSel\" VALUE=" + col + ">");
+    if (FShowCurrent)
+        AppendLine(s, "       <TD WIDTH=\"16\" BGCOLOR=\"#" + hex[6] + "\" CLASS=\"" + cls + "\">" + FMarkerHTML +
+                          "</TD>");
+    AppendLine(s, "       <TD BGCOLOR=\"#" + hex[6] + "\" CLASS=\"" + cls + "\">&nbsp;" + caption + "&nbsp;&nbsp;</TD>");
+    if (FShowGlyph) AppendLine(s, "       <TD WIDTH=\"34\" BGCOLOR=\"#" + hex[7] + "\">" + glyphs + "</TD>");
+    AppendLine(s, "       <TD WIDTH=\"2\" BGCOLOR=\"#" + hex[8] + "\"></TD>");
+    AppendLine(s, "     </TR>");
+    AppendLine(s, "     <TR>");
+    AppendLine(s, "       <TD WIDTH=\"2\" HEIGHT=\"2\" BGCOLOR=\"#" + hex[9] + "\">" + spacer + "</TD>");
+    if (FShowSelector) AppendLine(s, "       <TD HEIGHT=\"2\" BGCOLOR=\"#" + hex[10] + "\"></TD>");
+    if (FShowCurrent) AppendLine(s, "       <TD HEIGHT=\"2\" BGCOLOR=\"#" + hex[10] + "\"></TD>");
+    AppendLine(s, "       <TD HEIGHT=\"2\" BGCOLOR=\"#" + hex[10] + "\"></TD>");
+    if (FShowGlyph) AppendLine(s, "       <TD WIDTH=\"32\" HEIGHT=\"2\" BGCOLOR=\"#" + hex[11] + "\"></TD>");
+    AppendLine(s, "       <TD WIDTH=\"2\" HEIGHT=\"2\" BGCOLOR=\"#" + hex[12] + "\">" + spacer + "</TD>");
+    AppendLine(s, "     </TR>");
+    AppendLine(s, "  </TABLE>");
+    s += "</TD>";
+    return s;
+}
+
+}  // namespace vx

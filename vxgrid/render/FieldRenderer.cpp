@@ -1,0 +1,207 @@
+// Cell markup: a cell becomes one table cell, drawn as a caption, as text or as an edit control.
+#include "vxgrid/model/VXField.h"
+
+#include <algorithm>
+
+#include "vxgrid/model/VXHTMLGridClass.h"
+#include "vxgrid/platform/SysUtils.h"
+#include "vxgrid/render/Colors.h"
+#include "vxgrid/render/HtmlWriter.h"
+
+namespace vx {
+
+namespace {
+
+// Data text as it goes into the page; hosts that keep markup in their values switch escaping off.
+std::string DataText(const TVXHTMLGrid* Grid, const std::string& Text) {
+    return Grid->EscapeValues() ? HtmlEscape(Text) : Text;
+}
+
+std::string AlignAttributes(HAlignment H, VAlignment V) {
+    std::string s;
+    switch (H) {
+        case alCenter: s += " ALIGN=\"CENTER\""; break;
+        case alRight: s += " ALIGN=\"RIGHT\""; break;
+        case alJustify: s += " ALIGN=\"JUSTIFY\""; break;
+        case alLeft:
+        case alChar: break;
+    }
+    switch (V) {
+        case alTop: s += " VALIGN=\"TOP\""; break;
+        case alBottom: s += " VALIGN=\"BOTTOM\""; break;
+        case alBaseline: s += " VALIGN=\"BASELINE\""; break;
+        case alMiddle: break;
+    }
+    return s;
+}
+
+// A fixed cell lends its column's caption switches for one call; this puts them back, whatever
+// happens while the caption is built.
+struct CaptionSwitches {
+    TVXColumn* column;
+    bool showGlyph;
+    bool showSelector;
+    explicit CaptionSwitches(TVXColumn* C)
+        : column(C), showGlyph(C->ShowGlyph()), showSelector(C->ShowSelector()) {
+        column->SetShowGlyph(false);
+        column->SetShowSelector(false);
+    }
+    ~CaptionSwitches() {
+        column->SetShowGlyph(showGlyph);
+        column->SetShowSelector(showSelector);
+        column->SetShowCurrent(false);
+        column->SetMarkerHTML("");
+    }
+};
+
+}  // namespace
+
+std::string TVXHTMLGrid::ProcessLine(const std::string& S, bool WordWrap) {
+    const std::string with = WordWrap ? "<BR>" : " ";
+    std::string out;
+    out.reserve(S.size());
+    std::size_t from = 0;
+    for (std::size_t at; (at = S.find("\r\n", from)) != std::string::npos; from = at + 2) {
+        out.append(S, from, at - from);
+        out += with;
+    }
+    out.append(S, from, std::string::npos);
+    return out;
+}
+
+// Finding the cell's own position:
+//  1. The row renderer leaves a hint (SetPositionHint) where the cell stands; it is used once,
+//     and only when the matrix still holds this cell there, so a page costs one lookup per cell.
+//  2. Without a usable hint the matrix is searched and the first position holding the cell wins.
+std::string TVXField::GetHTML() {
+    TVXMatrix* matrix = FGrid->Matrix();
+    TPoint pos;
+    if (FHintRow >= 0 && FHintRow < matrix->Count() && FHintCol >= 0 &&
+        FHintCol < static_cast<int>(matrix->RowList(FHintRow).size()) &&
+        matrix->RowList(FHintRow)[FHintCol].get() == this)
+        pos = {FHintRow, FHintCol};
+    else
+        pos = matrix->IndexOf(this);
+    FHintRow = FHintCol = -1;
+    const int R = pos.X, C = pos.Y;
+
+    if (!FGrid->Columns(C)->Visible()) return "";
+    const int recNo = FGrid->Rows(R)->RecNo();
+    if (FGrid->OnProcessCellData) FGrid->OnProcessCellData(this, R, C, recNo, FValue);
+
+    std::string html;
+    if (FHTML.empty()) {
+        html = Build(R, C);
+    } else {
+        html = FHTML;
+        if (!FCSS.empty() && FGrid->CSSComponent()) FGrid->CSSComponent()->GetCSS()->Add(FCSS);
+    }
+    if (FGrid->OnGetCellHTML) FGrid->OnGetCellHTML(this, FGrid, R, C, recNo, html);
+    return html;
+}
+
+std::string TVXField::Build(int ARow, int ACol) {
+    TVXHTMLGrid* grid = FGrid;
+    TVXRow* row = grid->Rows(ARow);
+    TVXColumn* column = grid->Columns(ACol);
+    const std::string& img = grid->ImagesURL();
+    const int lastRow = grid->RowCount() - 1;
+    const bool calcRow = (grid->DoMadeSum() || grid->DoMadeSA()) && ARow == lastRow;
+    const bool currentRecord = row->RecNo() == grid->RecNo();
+
+    if (ACol < grid->FixedCols() || ARow <= grid->FixedRows() - 2) {
+        CaptionSwitches lent(column);
+        if (ACol == 0 && grid->ShowRowNumber()) {
+            std::string marker;
+            if (!calcRow) {
+                const std::string rec = IntToStr(row->RecNo());
+                // An invisible image button: the browser takes it as the form's default button
+                // when Enter is pressed in an edit control.
+                if (grid->UpdatByEnter() && ARow == 0 && grid->EditMode())
+                    marker += "<INPUT TYPE=\"IMAGE\" NAME=\"GDUMMY\" SRC=\"" + img +
+                              "Gt.gif\" BORDER=\"0\" WIDTH=\"0\" HEIGHT=\"0\">";
+                if (grid->AddingRecord() && ARow == lastRow)
+                    marker += "<IMG SRC=\"" + img + "GCurrent.gif\" BORDER=\"0\" WIDTH=\"12\" HEIGHT=\"12\" ALT=\"" +
+                              grid->AltCurrentRecord() + "\">";
+                else if (!grid->AddingRecord() && currentRecord)
+                    marker += "<INPUT TYPE=\"IMAGE\" NAME=\"GRecNo" + rec + "\" SRC=\"" + img +
+                              "GCurrent.gif\" BORDER=\"0\" WIDTH=\"12\" HEIGHT=\"12\" ALT=\"" +
+                              grid->AltCurrentRecord() + "\">";
+                else
+                    marker += "<INPUT TYPE=\"IMAGE\" NAME=\"GRecNo" + rec + "\" SRC=\"" + img +
+                              "GNone.gif\" BORDER=\"0\" WIDTH=\"12\" HEIGHT=\"12\" ALT=\"" + grid->AltGotoRecord() +
+                              "\">";
+            }
+            column->SetMarkerHTML(marker);
+            column->SetShowCurrent(true);
+        }
+        return column->Build(FValue, false, true);
+    }
+
+    // Background: the cell's own colour, else the column stripe, else white; then the row colour.
+    TColor background = FColor;
+    if (background == clNone) {
+        TColor stripe = ACol % 2 != 0 ? grid->OddColColor() : grid->EvenColColor();
+        if (stripe != clNone) background = stripe;
+    }
+    if (background == clNone) background = clWhite;
+    const TColor cellColor = currentRecord && row->Color() != clNone ? row->Color()
+                                                                     : grid->MixColors(row->Color(), background);
+
+    std::string s = "<TD";
+    if (FWidth >= 0) s += " WIDTH=\"" + IntToStr(FWidth) + "\"";
+    if (FHeight >= 0) s += " HEIGHT=\"" + IntToStr(FHeight) + "\"";
+    if (cellColor != clNone) s += " BGCOLOR=\"" + HexRGB(grid->ColorToRGB(cellColor)) + "\"";
+
+    bool editable = !(grid->EditStyle() == CurrentRow && !currentRecord);
+    if (grid->AddingRecord() && ARow != lastRow) editable = false;
+    const bool control = editable && column->EditMode() && !column->ReadOnly() && !calcRow;
+
+    std::string cls;
+    grid->ComposeCSS(FFont.get(), FFontStyle, column->WordWrap(), FHAlign, FVAlign, column->AlignmentChar(),
+                     control ? -1 : grid->TextIndent(), cls);
+    s += " CLASS=\"" + cls + "\"";
+    s += AlignAttributes(FHAlign, FVAlign);
+    s += ">";
+
+    const TStringList* picks = column->PickList();
+    const TStringList* values = column->ValueList();
+    if (control) {
+        const std::string name = "GCELL_" + IntToStr(row->RecNo()) + "_" + IntToStr(column->FieldIndex());
+        const std::string head = "NAME=\"" + name + "\" CLASS=\"" + cls + "\" STYLE=\"";
+        const TColor fontColor = FFont->Color();
+        if (picks->Count() > 0 && (!grid->AddingRecord() || column->LimitToPickList())) {
+            s += "<SELECT " + head + grid->ComposeSTYLE("100%", "", "", fontColor, cellColor) + "\">";
+            // A value list shorter than the pick list offers only the entries that have a value.
+            const int n = std::min(picks->Count(), values->Count());
+            for (int i = 0; i < n; ++i) {
+                const std::string& value = values->Strings(i);
+                s += "<OPTION VALUE=\"" + DataText(grid, value) + "\"";
+                if (value == FValue) s += " SELECTED";
+                s += ">" + DataText(grid, picks->Strings(i));
+            }
+            s += "</SELECT>";
+        } else if (column->DataType() == ftBoolean) {
+            s += "<INPUT TYPE=\"CHECKBOX\" " + head + grid->ComposeSTYLE("", "", "", fontColor, cellColor) + "\"";
+            s += FBoolValue ? " CHECKED>" : ">";
+        } else if (column->DataType() == ftMemo) {
+            s += "<TEXTAREA " + head + grid->ComposeSTYLE("100%", "100%", "", fontColor, cellColor) + "\">" +
+                 DataText(grid, FValue) + "</TEXTAREA>";
+        } else {
+            s += "<INPUT TYPE=\"TEXT\" NAME=\"" + name + "\" VALUE=\"" + DataText(grid, FValue) + "\" CLASS=\"" +
+                 cls + "\" STYLE=\"" + grid->ComposeSTYLE("100%", "100%", "", fontColor, cellColor) + "\">";
+        }
+    } else if (column->DataType() == ftBoolean && !calcRow) {
+        s += "<IMG SRC=\"" + img + (FBoolValue ? "GTrue.gif" : "GFalse.gif") + "\" WIDTH=\"12\" HEIGHT=\"12\">";
+    } else if (picks->Count() > 0 && !calcRow) {
+        const int i = values->IndexOf(FValue);
+        const std::string& shown = i >= 0 && i < picks->Count() ? picks->Strings(i) : FValue;
+        s += grid->ProcessLine(DataText(grid, shown), column->WordWrap());
+    } else {
+        s += grid->ProcessLine(DataText(grid, FValue), column->WordWrap());
+    }
+    s += "</TD>";
+    return s;
+}
+
+}  // namespace vx

@@ -1,0 +1,257 @@
+// The grid's HTML property: assembles the whole fragment (title bar, toolbars, grid table with its
+// two forms, edit bar, detail grid) line by line into the grid's HTML list.
+#include <unordered_set>
+
+#include "vxgrid/model/VXHTMLGridClass.h"
+#include "vxgrid/platform/SysUtils.h"
+#include "vxgrid/render/Colors.h"
+
+namespace vx {
+
+namespace {
+
+// Appends multi-line text the way the list's text property does: the whole list is re-split, so
+// earlier entries holding line breaks (the script) become separate lines too.
+void AppendText(TStringList& List, const std::string& Text) {
+    List.SetText(List.Text() + Text);
+}
+
+// True when any grid up the master chain is adding a record. A chain that loops back is walked
+// only once.
+bool UnderAddingMaster(const TVXHTMLGrid* Grid) {
+    std::unordered_set<const TVXHTMLGrid*> seen{Grid};
+    for (const TVXHTMLGrid* m = Grid->MasterGrid(); m != nullptr && seen.insert(m).second; m = m->MasterGrid())
+        if (m->AddingRecord()) return true;
+    return false;
+}
+
+// Clears the column's selection box for the time of one caption and restores it afterwards, also
+// when the caption renderer throws.
+class SelectorOff {
+public:
+    explicit SelectorOff(TVXColumn* Column) : FColumn(Column->ShowSelector() ? Column : nullptr) {
+        if (FColumn) FColumn->SetShowSelector(false);
+    }
+    ~SelectorOff() {
+        if (FColumn) FColumn->SetShowSelector(true);
+    }
+    SelectorOff(const SelectorOff&) = delete;
+    SelectorOff& operator=(const SelectorOff&) = delete;
+
+private:
+    TVXColumn* FColumn;
+};
+
+// Marks a grid as being built for the time of one build.
+class BuildScope {
+public:
+    explicit BuildScope(bool& Flag) : FFlag(Flag) { FFlag = true; }
+    ~BuildScope() { FFlag = false; }
+    BuildScope(const BuildScope&) = delete;
+    BuildScope& operator=(const BuildScope&) = delete;
+
+private:
+    bool& FFlag;
+};
+
+}  // namespace
+
+// Building the fragment, in this order (each step adds to the HTML list):
+//  1. Clear the list; take the page identifier from the TVXCSS when the grid has none.
+//  2. Under an adding master, switch off toolbars, sort buttons, selection and edit mode for good.
+//  3. Script (edit mode, no master), anchor, image preload list (no master), outer table, title
+//     bar between OnBeforeAddHeader and OnAfterAddHeader, bevel line, error box.
+//  4. Top toolbar (GetToolbar), between OnBeforeAddToobar and OnAfterAddToobar.
+//  5. Grid table: the column-selection form with OnAddHiddenVariables, the vertical toolbar with
+//     OnAddPlugin and the header row; then the data form with the state block and the rows.
+//  6. Edit bar inside the still open data form (edit mode), else a bevel line.
+//  7. Bottom toolbar, the detail grid's fragment, the closing of the outer table.
+// Reading HTML from an event handler during the build returns the list as it stands instead of
+// starting a second build inside the first.
+TStringList* TVXHTMLGrid::GetHTML() {
+    TStringList& html = *FHTML;
+    if (FBuildingHTML) return &html;
+    BuildScope scope(FBuildingHTML);
+
+    html.Clear();
+    if (GUID().empty() && CSSComponent() != nullptr) SetGUID(CSSComponent()->GetGUID());
+
+    std::string size;
+    if (Width() > 0) size += " WIDTH=\"" + IntToStr(Width()) + (WidthPercent() ? "%" : "") + "\"";
+    if (Height() > 0) size += " HEIGHT=\"" + IntToStr(Height()) + (HeightPercent() ? "%" : "") + "\"";
+
+    const bool underAddingMaster = UnderAddingMaster(this);
+    if (underAddingMaster) {
+        for (int c = 0; c < ColCount(); ++c) Columns(c)->SetEditMode(false);
+        SetShowTopToolBar(false);
+        SetShowBottomToolBar(false);
+        SetShowVerticalToolbar(false);
+        SetShowGlyphs(false);
+        SetSelectable(false);
+    }
+
+    if (OnBeforeHTMLGeneration) OnBeforeHTMLGeneration(this, &html);
+
+    std::string titleClass;
+    ComposeCSS(HeaderFont(), HeaderFontStyle(), WordWrap(), HeaderHAlign(), HeaderVAlign(), "", TextIndent(),
+               titleClass);
+
+    if (MasterGrid() == nullptr && EditMode()) html.Add(GetJavaScript());
+    html.Add("<A NAME=\"" + Name() + "\"></A>");
+    if (CacheBitmaps() && MasterGrid() == nullptr) html.Add(GetCachedBitmaps());
+
+    const std::string& img = ImagesURL();
+    const std::string bevel = "<IMG SRC=\"" + img + "GBevel.gif\" WIDTH=\"100%\" HEIGHT=\"9\">";
+
+    html.Add("<TABLE BORDER=\"0\" CELLPADDING=\"1\" CELLSPACING=\"0\"" + size + "><TR><TD BGCOLOR=\"#" +
+             ColorHex(Background()) + "\">");
+    html.Add("<TABLE BORDER=\"0\" CELLPADDING=\"0\" CELLSPACING=\"0\">");
+    html.Add("<TR><TD BGCOLOR=\"" + ColorHex(HeaderColor()) + "\" CLASS=\"" + titleClass + "\">");
+    if (OnBeforeAddHeader) OnBeforeAddHeader(this, &html);
+    html.Add("&nbsp;" + Header() + "&nbsp;");
+    if (OnAfterAddHeader) OnAfterAddHeader(this, &html);
+    html.Add("</TD></TR>");
+    html.Add("</TABLE>");
+    html.Add(bevel);
+
+    if (ShowErrorBox() && CSSComponent() != nullptr && !CSSComponent()->ErrorText().empty())
+        html.Add(GetErrorBox(CSSComponent()->ErrorText()));
+
+    if (ShowTopToolBar()) {
+        if (OnBeforeAddToobar) OnBeforeAddToobar(this, &html);
+        AppendText(html, GetToolbar(true));
+        if (OnAfterAddToobar) OnAfterAddToobar(this, &html);
+    }
+
+    const std::string script = GetScriptName();
+    html.Add("<TABLE BORDER=\"0\" CELLPADDING=\"0\" CELLSPACING=\"1\" WIDTH=\"100%\" HEIGHT=\"100%\">");
+    html.Add("<TR>");
+    html.Add(" <TD BGCOLOR=\"#" + ColorHex(BorderColor()) + "\">");
+    html.Add("  <TABLE BORDER=\"0\" CELLPADDING=\"0\" CELLSPACING=\"" + IntToStr(BorderWidth()) +
+             "\" WIDTH=\"100%\" HEIGHT=\"100%\">");
+
+    // Column-selection form: the vertical toolbar, the sort buttons and selection boxes post here.
+    html.Add("<FORM NAME=\"" + Name() + "_SELECTORS\" METHOD=\"POST\" ACTION=\"" + script + "#" + Name() + "\">");
+    if (OnAddHiddenVariables) OnAddHiddenVariables(this, &html);
+    html.Add("   <TR>");
+
+    if (ShowVerticalToolbar()) {
+        html.Add("<TD WIDTH=\"24\" ROWSPAN=\"" + IntToStr(RowCount() + 1) + "\" BGCOLOR=\"" +
+                 ColorHex(Background()) + "\" BACKGROUND=\"" + img + "GBevelV.gif\" VALIGN=\"TOP\">");
+        // The glyphs-on state travels as this form's own button, the selections as the captions' fields.
+        html.Add(GetSettingsHV("GSel;GGLYPHON", this));
+        if (RowCount() > 0) {
+            auto button = [&](const std::string& Field, const std::string& File, const std::string& Alt) {
+                html.Add("<INPUT TYPE=\"IMAGE\"  NAME=\"" + Field + "\" SRC=\"" + img + File +
+                         "\" WIDTH=\"24\" HEIGHT=\"24\" BORDER=\"0\" ALT=\"" + Alt + "\"><BR>");
+            };
+            if (SortButtonsAllowed()) {
+                if (ShowGlyphs())
+                    button("GGLYPHOFF", "GSortOff.gif", AltHideSortGlyphs());
+                else
+                    button("GGLYPHON", "GSortOn.gif", AltShowSortGlyphs());
+            }
+            if (Selectable()) {
+                if (ShowSelectors()) {
+                    button("GCHECKDO", "GCheck.gif", AltShowSelectedColumns());
+                    button("GCHECKOFF", "GCheckOff.gif", AltShowAllColumns());
+                } else {
+                    button("GCHECKON", "GCheckOn.gif", AltSelectColumns());
+                }
+            }
+            if (SortColumn() != -1) button("GSORTOFF", "GRestoreSort.gif", AltClearSorting());
+        }
+        if (OnAddPlugin) OnAddPlugin(this, &html);
+        html.Add("</TD>");
+    }
+
+    // The first column never shows a selection box, so the column selection cannot hide it.
+    for (int c = 0; c < ColCount(); ++c) {
+        TVXColumn* column = Columns(c);
+        if (c == 0) {
+            SelectorOff off(column);
+            if (column->Visible()) html.Add(column->GetHTML());
+        } else if (column->Visible()) {
+            html.Add(column->GetHTML());
+        }
+    }
+    html.Add("</FORM>");
+    html.Add("   </TR>");
+
+    // Data form: edit controls, record buttons and the edit bar post here.
+    if (QueryString().empty())
+        html.Add("<FORM NAME=\"" + Name() + "_TABLE\" METHOD=\"POST\" ACTION=\"" + script + "#" + Name() + "\">");
+    else
+        html.Add("<FORM NAME=\"" + Name() + "_TABLE\" METHOD=\"POST\" ACTION=\"" + script + "?" + QueryString() +
+                 "#" + Name() + "\">");
+    html.Add(GetSettingsHV("", this));
+    if (!underAddingMaster)
+        for (int r = 0; r < RowCount(); ++r) html.Add(Rows(r)->GetHTML());
+    html.Add("  </TABLE>");
+    html.Add(" </TD>");
+    if (!EditMode()) html.Add("</FORM>");
+    html.Add("</TR>");
+    html.Add("</TABLE>");
+
+    if (EditMode()) {
+        const bool special = AddingRecord() || DoMadeSum() || DoMadeSA();
+        const bool hasRows = RowCount() >= 1;
+        auto button = [&](bool Active, const std::string& Field, const std::string& File, const std::string& Alt,
+                          bool Confirm) -> std::string {
+            if (!Active)
+                return "<IMG SRC=\"" + img + File + "\" WIDTH=\"24\" HEIGHT=\"24\" BORDER=\"0\" ALT=\"" + Alt + "\">";
+            return "<INPUT TYPE=\"IMAGE\" NAME=\"" + Field + "\" SRC=\"" + img + File +
+                   "\" WIDTH=\"24\" HEIGHT=\"24\" BORDER=\"0\" ALT=\"" + Alt +
+                   (Confirm ? "\" onClick=\"return CanDelete();\">" : "\">");
+        };
+        const std::string buttons = button(!AddingRecord(), "GADD", "GAddRow.gif", AltAddRecord(), false) +
+                                    button(hasRows && !special, "GDEL", "GDelRow.gif", AltDeleteRecord(), true) +
+                                    button(hasRows, "GUPDATE", "GUpdate.gif", AltUpdate(), false) +
+                                    button(hasRows && special, "GCANCEL", "GCancel.gif", AltCancelUpdate(), false);
+
+        html.Add("<TABLE BORDER=\"0\" CELLPADDING=\"" + IntToStr(2 * BorderWidth()) +
+                 "\" CELLSPACING=\"0\" WIDTH=\"100%\">");
+        html.Add("<TR>");
+        html.Add("<TD BACKGROUND=\"" + img + "GBevel.gif\">");
+        if (AddingRecord()) html.Add("<INPUT TYPE=\"HIDDEN\" NAME=\"GUPDATEADD\" VALUE=\"1\">");
+        html.Add("<IMG SRC=\"" + img + "GUbar.gif\" WIDTH=\"96\" HEIGHT=\"24\" BORDER=\"0\">" + buttons);
+        html.Add("</TD>");
+        html.Add("<TD BACKGROUND=\"" + img + "GBevel.gif\" ALIGN=\"RIGHT\">");
+        html.Add(buttons + "<IMG SRC=\"" + img + "GUbarR.gif\" WIDTH=\"96\" HEIGHT=\"24\" BORDER=\"0\">");
+        html.Add("</TD>");
+        if (OnAddHiddenVariables) OnAddHiddenVariables(this, &html);
+        html.Add("</FORM>");
+        html.Add("</TR>");
+        html.Add("</TABLE>");
+    } else {
+        html.Add(bevel);
+    }
+
+    if (ShowBottomToolBar()) {
+        if (OnBeforeAddToobar) OnBeforeAddToobar(this, &html);
+        AppendText(html, GetToolbar(false));
+        if (OnAfterAddToobar) OnAfterAddToobar(this, &html);
+    }
+    if (DetailGrid() != nullptr) AppendText(html, DetailGrid()->GetHTML()->Text());
+    html.Add("</TD></TR></TABLE>");
+
+    if (OnAfterHTMLGeneration) OnAfterHTMLGeneration(this, &html);
+    return &html;
+}
+
+// Writing HTML: one change notification for the whole copy.
+void TVXHTMLGrid::SetHTML(const TStringList* Value) {
+    if (Value == FHTML.get()) return;
+    FHTML->BeginUpdate();
+    try {
+        FHTML->Clear();
+        if (Value != nullptr)
+            for (int i = 0; i < Value->Count(); ++i) FHTML->AddObject(Value->Strings(i), Value->Objects(i));
+    } catch (...) {
+        FHTML->EndUpdate();
+        throw;
+    }
+    FHTML->EndUpdate();
+}
+
+}  // namespace vx

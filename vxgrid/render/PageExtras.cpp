@@ -1,0 +1,93 @@
+// Small producers around the fragment: the delete confirmation script, the error box, the image
+// preload list and the compact form of the whole fragment.
+#include <string_view>
+
+#include "vxgrid/model/VXHTMLGridClass.h"
+#include "vxgrid/platform/StringReplace.h"
+#include "vxgrid/platform/SysUtils.h"
+#include "vxgrid/render/HtmlWriter.h"
+
+namespace vx {
+
+namespace {
+
+// The markers let GetHTMLZip keep the script's lines apart.
+constexpr std::string_view ScriptStart = "<!-- SCRIPT START -->";
+constexpr std::string_view ScriptEnd = "<!-- SCRIPT END -->";
+
+// Every image the grid may show, in preload order.
+constexpr std::string_view CachedImages[] = {
+    "GAddRow.gif",   "GAsc.gif",      "GAscA.gif",      "GBevel.gif",     "GBevelV.gif",   "GCancel.gif",
+    "GCheck.gif",    "GCheckOff.gif", "GCheckOn.gif",   "GCurrent.gif",   "GDelRow.gif",   "GDesc.gif",
+    "GDescA.gif",    "GFalse.gif",    "GFirstPage.gif", "GResult.gif",    "Graph.gif",     "GLastPage.gif",
+    "GNextPage.gif", "GNone.gif",     "GOk.gif",        "GPage.gif",      "GPrevPage.gif", "GPrint.gif",
+    "GRestoreSort.gif", "GSA.gif",    "GSaveAs.gif",    "GSortOff.gif",   "GSortOn.gif",   "GSum.gif",
+    "Gt.gif",        "GTab.gif",      "GTrue.gif",      "GUbar.gif",      "GUbarR.gif",    "GUpdate.gif",
+    "Gw.gif",
+};
+
+}  // namespace
+
+// The question is the host's own text and goes in unchanged: it must not hold a double quote.
+std::string TVXHTMLGrid::GetJavaScript() {
+    std::string out;
+    AppendLine(out, ScriptStart);
+    AppendLine(out, "<script language=\"JavaScript\">");
+    AppendLine(out, "<!-- ");
+    AppendLine(out, "function CanDelete()");
+    AppendLine(out, "{");
+    AppendLine(out, "return  confirm(\"" + TextConfirmDelete() + "\");");
+    AppendLine(out, "}");
+    AppendLine(out, "// -->");
+    AppendLine(out, "</script>");
+    AppendLine(out, ScriptEnd);
+    return out;
+}
+
+// The message comes from a failed update (database or host errors) and may hold any character;
+// it is escaped so that text such as "</TEXTAREA>" is shown instead of ending the box.
+std::string TVXHTMLGrid::GetErrorBox(const std::string& Text) {
+    const std::string style =
+        ComposeSTYLE("470", "38", "", CurrentRowColor(), static_cast<TColor>(255)) + "font-weight: bold;";
+    std::string message = StringReplace(Text, "\\n", "\r\n", {rfReplaceAll, rfIgnoreCase});
+    message = HtmlEscape(AnsiUpperCase(message));
+
+    const std::string& img = ImagesURL();
+    return "<TABLE BORDER=\"0\" CELLPADDING=\"0\" CELLSPACING=\"0\">"
+           "<TR><TD><IMG SRC=\"" + img + "GTab.Gif\" WIDTH=\"82\" HEIGHT=\"23\"></TD><TD>&nbsp;</TD>"
+           "<TR><TD COLSPAN=\"2\" HEIGHT=\"36\" VALIGN=\"TOP\"><IMG SRC=\"" + img +
+           "Gw.gif\" WIDTH=\"2\" HEIGHT=\"36\">"
+           "<IMG SRC=\"" + img + "Gt.gif\" WIDTH=\"35\" HEIGHT=\"35\"><TEXTAREA STYLE=\"" + style + "\">" +
+           message + "</TEXTAREA></TD></TR>"
+           "</TABLE>";
+}
+
+// The names are written bare: the browser fetches them relative to the page.
+std::string TVXHTMLGrid::GetCachedBitmaps() {
+    std::string out;
+    for (std::string_view file : CachedImages) {
+        out += "<IMG SRC=\"";
+        out += file;
+        out += "\" WIDTH=\"0\" HEIGHT=\"0\">";
+    }
+    return out;
+}
+
+// One long line, except the script block, whose line comment and closing markers need lines of
+// their own.
+std::string TVXHTMLGrid::GetHTMLZip() {
+    const TStringList* list = GetHTML();
+    std::string out;
+    bool inScript = false;
+    for (int i = 0; i < list->Count(); ++i) {
+        const std::string& line = list->Strings(i);
+        if (line.find(ScriptStart) != std::string::npos) inScript = true;
+        const std::size_t first = line.find_first_not_of(' ');
+        if (first != std::string::npos) out.append(line, first, std::string::npos);
+        if (inScript) out += HtmlLineEnd;
+        if (line.find(ScriptEnd) != std::string::npos) inScript = false;
+    }
+    return out;
+}
+
+}  // namespace vx

@@ -1,0 +1,148 @@
+// Composed styles: inline styles of edit controls and the classes of the shared style sheet.
+//
+// The style sheet holds one line per class, ".GSn   { declarations }", with its use count in the
+// line's object slot. A block reuses the first line whose lower-case text contains the block's
+// lower-case text. Searching every line for every cell would make a page quadratic in its
+// classes, so TVXCSS keeps an index:
+//  1. A line with exactly one "{" and one "}" after it can contain a block (which starts with
+//     "{" and ends with "}") only as the text between them; IndexSheetLine files that text under
+//     the line, keeping the first line for each text.
+//  2. A line with several braces might hold a block anywhere; it is kept in FIrregularLines and
+//     searched in full on every lookup (composed lines never land there unless a font name or an
+//     alignment character holds a brace).
+//  3. FirstLineContaining takes in lines appended since the last lookup (whoever added them) and
+//     rebuilds the index when the sheet shrank or its last covered line changed; a sorted sheet,
+//     which inserts anywhere, is searched line by line.
+#include "vxgrid/model/VXCSS.h"
+#include "vxgrid/model/VXHTMLGridClass.h"
+#include "vxgrid/platform/SysUtils.h"
+#include "vxgrid/render/Colors.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace vx {
+
+std::string TVXHTMLGrid::ComposeSTYLE(const std::string& Width, const std::string& Height,
+                                      const std::string& Border, TColor Color, TColor Background) {
+    std::string s;
+    if (!FUseControlStyles) return s;
+    if (!Width.empty()) s += "width: " + Width + ";";
+    if (!Height.empty()) s += "height: " + Height + ";";
+    if (!Border.empty()) s += "border: " + Border + ";";
+    s += "color: #" + HexRGB(ColorToRGB(Color)) + ";";
+    s += "background-color: #" + HexRGB(ColorToRGB(Background)) + ";";
+    return s;
+}
+
+// The grid's own units and the caller's wrapping win over whatever the host set on the component.
+std::string TVXHTMLGrid::ComposeCSS(const TFont* Font, TFontStyle FontStyle, bool WordWrap, HAlignment HAlign,
+                                    VAlignment VAlign, const std::string& AlignChar, int Indent,
+                                    std::string& ClassName) {
+    if (!FCSS) {
+        ClassName.clear();
+        return "";
+    }
+    FCSS->SetCSSUnits(FCSSUnits);
+    FCSS->SetWordWrap(WordWrap);
+    return FCSS->ComposeCSS(Font, FontStyle, HAlign, VAlign, AlignChar, Indent, ClassName);
+}
+
+void TVXCSS::IndexSheetLine(int Index) {
+    const std::string& line = FCSS->Strings(Index);
+    std::size_t open = line.find('{');
+    if (open == std::string::npos) return;  // no block can start here
+    std::size_t close = line.find('}', open);
+    bool oneOpen = line.find('{', open + 1) == std::string::npos;
+    bool oneClose = close == std::string::npos || line.find('}', close + 1) == std::string::npos;
+    if (oneOpen && oneClose) {
+        if (close == std::string::npos) return;  // "{" without a closing brace holds no block
+        FBlockIndex.try_emplace(AnsiLowerCase(line.substr(open, close - open + 1)), Index);
+        return;
+    }
+    FIrregularLines.push_back(Index);
+    FIrregularLower.push_back(AnsiLowerCase(line));
+}
+
+int TVXCSS::FirstLineContaining(const std::string& LowerBlock) {
+    int count = FCSS->Count();
+    bool sorted = FCSS->Sorted();
+    bool intact = !sorted && count >= FIndexedLines &&
+                  (FIndexedLines == 0 || FCSS->Strings(FIndexedLines - 1) == FLastIndexedLine);
+    if (!intact) {
+        FBlockIndex.clear();
+        FIrregularLines.clear();
+        FIrregularLower.clear();
+        FIndexedLines = 0;
+    }
+    if (sorted) {
+        // A sorted sheet inserts lines anywhere, so positions cannot be kept: search it all.
+        for (int i = 0; i < count; ++i)
+            if (AnsiLowerCase(FCSS->Strings(i)).find(LowerBlock) != std::string::npos) return i;
+        return -1;
+    }
+    for (; FIndexedLines < count; ++FIndexedLines) IndexSheetLine(FIndexedLines);
+    FLastIndexedLine = count > 0 ? FCSS->Strings(count - 1) : std::string();
+
+    int found = -1;
+    auto hit = FBlockIndex.find(LowerBlock);
+    if (hit != FBlockIndex.end()) found = hit->second;
+    for (std::size_t i = 0; i < FIrregularLines.size(); ++i) {
+        if (found >= 0 && FIrregularLines[i] > found) break;
+        if (FIrregularLower[i].find(LowerBlock) != std::string::npos) {
+            found = FIrregularLines[i];
+            break;
+        }
+    }
+    return found;
+}
+
+std::string TVXCSS::ComposeCSS(const TFont* Font, TFontStyle FontStyle, HAlignment HAlign, VAlignment VAlign,
+                               const std::string& AlignChar, int Indent, std::string& ClassName) {
+    const bool pixels = FCSSUnits == cuPixels;
+    const TFontStyles style = Font->Style();
+
+    std::string s = "{";
+    s += " font-family: \"" + Font->Name() + "\",";
+    s += FontStyle == fsSerif ? " serif;" : " sans-serif;";
+    if (pixels)
+        s += " font-size: " + IntToStr(std::abs(Font->Height())) + "px;";
+    else
+        s += " font-size: " + IntToStr(Font->Size()) + "pt;";
+    s += style.Contains(fsItalic) ? " font-style: italic;" : " font-style: normal;";
+    s += style.Contains(fsBold) ? " font-weight: bold;" : " font-weight: normal;";
+    switch (HAlign) {
+        case alLeft: s += " text-align: left;"; break;
+        case alCenter: s += " text-align: center;"; break;
+        case alRight: s += " text-align: right;"; break;
+        case alJustify: s += " text-align: justify;"; break;
+        case alChar: s += " text-align: \"" + AlignChar + "\";"; break;
+    }
+    if (!FWordWrap) s += " white-space: nowrap;";
+    if (style.Contains(fsUnderline)) s += " text-decoration: underline;";
+    if (style.Contains(fsStrikeOut)) s += " text-decoration: line-through;";
+    s += " color: #" + ColorHex(ColorToRGBValue(Font->Color())) + ";";
+    if (Indent > -1) {
+        const char* unit = pixels ? "px;" : "pt;";
+        s += " padding-left: " + IntToStr(Indent) + unit;
+        s += " padding-right: " + IntToStr(Indent) + unit;
+    }
+    s += " }";
+    (void)VAlign;  // accepted for symmetry with the cell attributes; CSS gets no vertical alignment
+
+    int line = FirstLineContaining(AnsiLowerCase(s));
+    if (line >= 0) {
+        const std::string& text = FCSS->Strings(line);
+        std::size_t gap = text.find("   ");
+        ClassName = gap == std::string::npos ? text : text.substr(0, gap);
+        FCSS->SetObjects(line, FCSS->Objects(line) + 1);
+    } else {
+        ClassName = ".GS" + IntToStr(FCSS->Count());
+        s = ClassName + "   " + s;
+        FCSS->AddObject(s, 1);
+    }
+    if (!ClassName.empty()) ClassName.erase(0, 1);
+    return s;
+}
+
+}  // namespace vx

@@ -1,0 +1,183 @@
+// The toolbars above and below the grid: paging, saving, printing and calculation buttons in a
+// raised frame.
+#include "vxgrid/model/VXHTMLGridClass.h"
+#include "vxgrid/platform/SysUtils.h"
+#include "vxgrid/render/Colors.h"
+#include "vxgrid/render/HtmlWriter.h"
+
+namespace vx {
+
+namespace {
+
+// One toolbar line: Indent spaces, the markup and a line end.
+void AddLine(std::string& Out, int Indent, std::string_view Markup) {
+    Out.append(static_cast<std::size_t>(Indent), ' ');
+    AppendLine(Out, Markup);
+}
+
+// Everything one toolbar body needs, computed once per call.
+struct ToolbarParts {
+    std::string tc;      // toolbar colour as RRGGBB
+    std::string cls;     // class of the toolbar font
+    std::string images;  // ImagesURL
+
+    std::string Cell(const std::string& Content) const {
+        return "<TD BGCOLOR=\"#" + tc + "\">" + Content + "</TD>";
+    }
+    std::string ImageButtonCell(const std::string& Field, const std::string& File,
+                                const std::string& Alt) const {
+        return Cell("<INPUT TYPE=\"IMAGE\" NAME=\"" + Field + "\" BORDER=\"0\" SRC=\"" + images + File +
+                    "\" WIDTH=\"24\" HEIGHT=\"24\" ALT=\"" + Alt + "\">");
+    }
+    std::string CalcButtonCell(const std::string& Field, const std::string& File, const std::string& Alt) const {
+        return Cell("<INPUT TYPE=\"IMAGE\"  NAME=\"" + Field + "\" SRC=\"" + images + File +
+                    "\" WIDTH=\"24\" HEIGHT=\"24\" BORDER=\"0\" ALT=\"" + Alt + "\">");
+    }
+    // Clicking it prints the browser's top window and cancels the submission.
+    std::string PrintCell(const std::string& Alt) const {
+        return Cell("<INPUT TYPE=\"IMAGE\" NAME=\"GPRINT\" BORDER=\"0\" SRC=\"" + images +
+                    "GPrint.gif\" WIDTH=\"24\" HEIGHT=\"24\" ALT=\"" + Alt +
+                    "\" onclick=\"top.print();return false;\">");
+    }
+    // The export choice always opens on Excel, whatever was saved last.
+    void AddSaveBox(std::string& Out) const {
+        AddLine(Out, 21, "<SELECT SIZE=\"1\" NAME=\"GSave\" CLASS=\"" + cls + "\">");
+        AddLine(Out, 21, "<OPTION VALUE=\"XLS\" SELECTED>Excel");
+        AddLine(Out, 21, "<OPTION VALUE=\"TXT\">Text");
+        AddLine(Out, 21, "<OPTION VALUE=\"MDB\">Access");
+        AddLine(Out, 21, "<OPTION VALUE=\"DBF\">dBase");
+        AddLine(Out, 21, "<OPTION VALUE=\"DB\">Paradox");
+        AddLine(Out, 21, "</SELECT>");
+    }
+};
+
+// Number of pages of Total records. Without a page size (0 or less: all rows on one page) any
+// records make one page, so the count never divides by zero.
+int ToolbarPageCount(int Total, int RowsPerPage) {
+    if (Total <= 0) return 0;
+    if (RowsPerPage <= 0) return 1;
+    return Total / RowsPerPage + (Total % RowsPerPage > 0 ? 1 : 0);
+}
+
+}  // namespace
+
+std::string TVXHTMLGrid::GetToolbar(bool Top) {
+    const std::string action = GetScriptName() + "#" + Name();
+    const std::string formName = Top ? "TOOLBARTOP" : "TOOLBARBOTTOM";
+    const std::string spacer = "<IMG SRC=\"" + ImagesURL() + "Gt.gif\" WIDTH=\"2\" HEIGHT=\"2\">";
+
+    ToolbarParts t;
+    t.tc = ColorHex(ToolbarColor());
+    t.images = ImagesURL();
+    ComposeCSS(ToolbarFont(), ToolbarFontStyle(), WordWrap(), ToolbarHAlign(), ToolbarVAlign(), "", -1, t.cls);
+
+    const std::string formLine =
+        "<FORM METHOD=\"POST\" ACTION=\"" + action + "\" NAME=\"" + formName + "\">";
+
+    std::string body(HtmlLineEnd);
+    if (MasterGrid() != nullptr && SmallToolbar()) {
+        // A detail grid's small toolbar: saving, printing and the calculation rows only.
+        AddLine(body, 13, "<TABLE BORDER=\"0\" CELLPADDING=\"0\" CELLSPACING=\"0\" CLASS=\"" + t.cls + "\">");
+        AddLine(body, 14, "<TR>");
+        AddLine(body, 16, formLine);
+        AddLine(body, 17, GetSettingsHV("", this));
+        AddLine(body, 17, t.Cell("&nbsp;&nbsp;" + TextSaveAs() + "&nbsp;"));
+        AddLine(body, 17, "<TD BGCOLOR=\"#" + t.tc + "\">");
+        t.AddSaveBox(body);
+        AddLine(body, 17, "</TD>");
+        AddLine(body, 17, t.ImageButtonCell("GSAVEAS", "GSaveAs.gif", AltSave()));
+        AddLine(body, 17, t.PrintCell(AltPrint()));
+        AddLine(body, 17, t.Cell("&nbsp;&nbsp;"));
+        AddLine(body, 17, t.CalcButtonCell("GSUM", "GSum.gif", AltSum()));
+        AddLine(body, 17, t.CalcButtonCell("GSA", "GSA.gif", AltSA()));
+        AddLine(body, 17, "</FORM>");
+        AddLine(body, 14, "</TR>");
+        body.append(13, ' ');
+        body += "</TABLE>";
+    } else {
+        const int pages = ToolbarPageCount(GetTotalRowCount(), RowsPerPage());
+        AddLine(body, 13, "<TABLE BORDER=\"0\" CELLPADDING=\"0\" CELLSPACING=\"0\" CLASS=\"" + t.cls + "\">");
+        AddLine(body, 14, "<TR>");
+        AddLine(body, 16, formLine);
+        // The toolbar's own page box and rows field stand in for GPage and GRPP; it carries no sort state.
+        AddLine(body, 16, GetSettingsHV("GPage;GRPP;GSort", this));
+        if (OnAddToolbarHiddenVariables) OnAddToolbarHiddenVariables(this, body);
+        AddLine(body, 16, t.Cell("&nbsp;"));
+        AddLine(body, 16, t.ImageButtonCell("GFIRST", "GFirstPage.gif", AltFirstPage()));
+        AddLine(body, 16, t.ImageButtonCell("GPREVIOUS", "GPrevPage.gif", AltPreviousPage()));
+        AddLine(body, 16, t.Cell("&nbsp;&nbsp;" + TextPage() + "&nbsp;"));
+        AddLine(body, 16, "<TD BGCOLOR=\"#" + t.tc + "\">");
+        AddLine(body, 20, "<SELECT SIZE=\"1\" NAME=\"GPage\" CLASS=\"" + t.cls + "\">");
+        if (pages == 0) {
+            AddLine(body, 21, "<OPTION VALUE=\"0\" SELECTED>0");
+        } else {
+            for (int i = 1; i <= pages; ++i) {
+                const std::string n = IntToStr(i);
+                AddLine(body, 21,
+                        "<OPTION VALUE=\"" + n + (i == Page() ? "\" SELECTED>" : "\">") + n);
+            }
+        }
+        AddLine(body, 20, "</SELECT>");
+        AddLine(body, 16, "</TD>");
+        AddLine(body, 16, t.Cell("&nbsp;&nbsp;" + TextOf() + "&nbsp;&nbsp;"));
+        AddLine(body, 16, "<TD BGCOLOR=\"#" + t.tc + "\">");
+        AddLine(body, 19, "<INPUT TYPE=\"TEXT\" NAME=\"GOf\" SIZE=\"3\" VALUE=\"" + IntToStr(pages) +
+                              "\" CLASS=\"" + t.cls + "\" STYLE=\"width:30\">");
+        AddLine(body, 16, "</TD>");
+        AddLine(body, 16, t.Cell("&nbsp;&nbsp;" + TextRows() + "&nbsp;"));
+        AddLine(body, 16, t.Cell("<INPUT TYPE=\"TEXT\" NAME=\"GRPP\" VALUE=\"" + IntToStr(RowsPerPage()) +
+                                 "\" SIZE=\"3\" CLASS=\"" + t.cls + "\" STYLE=\"width:30\">"));
+        AddLine(body, 16, t.Cell("&nbsp;&nbsp;"));
+        AddLine(body, 16, t.ImageButtonCell("GOK", "GOk.gif", AltOK()));
+        AddLine(body, 16, t.Cell("&nbsp;&nbsp;"));
+        AddLine(body, 16, t.ImageButtonCell("GNEXT", "GNextPage.gif", AltNextPage()));
+        AddLine(body, 16, t.ImageButtonCell("GLAST", "GLastPage.gif", AltLastPage()));
+        AddLine(body, 16, t.Cell("&nbsp;&nbsp;" + TextSaveAs() + "&nbsp;"));
+        AddLine(body, 16, "<TD BGCOLOR=\"#" + t.tc + "\">");
+        t.AddSaveBox(body);
+        AddLine(body, 16, "</TD>");
+        AddLine(body, 16, t.ImageButtonCell("GSAVEAS", "GSaveAs.gif", AltSave()));
+        AddLine(body, 16, t.Cell("&nbsp;"));
+        AddLine(body, 16, t.PrintCell(AltPrint()));
+        AddLine(body, 16, t.Cell("&nbsp;&nbsp;"));
+        AddLine(body, 16, t.CalcButtonCell("GSUM", "GSum.gif", AltSum()));
+        AddLine(body, 16, t.CalcButtonCell("GSA", "GSA.gif", AltSA()));
+        AddLine(body, 16, "</FORM>");
+        AddLine(body, 13, "</TR>");
+        body.append(12, ' ');
+        body += "</TABLE>";
+    }
+
+    // The raised frame: lighter top and left edges, darker right and bottom edges.
+    const TColor bg = Background();
+    const std::string l47 = ColorHex(AddBrigthness(bg, 47));
+    const std::string l32 = ColorHex(AddBrigthness(bg, 32));
+    const std::string d32 = ColorHex(AddBrigthness(bg, -32));
+    const std::string d80 = ColorHex(AddBrigthness(bg, -80));
+
+    std::string out;
+    AddLine(out, 6, "<TABLE BORDER=\"0\" CELLSPACING=\"0\" CELLPADDING=\"0\" WIDTH=\"100%\">");
+    AddLine(out, 7, "<TR><TD>");
+    AddLine(out, 8, "<TABLE WIDTH=\"100%\" BORDER=\"0\" CELLSPACING=\"0\" CELLPADDING=\"0\">");
+    AddLine(out, 11, "<TR>");
+    AddLine(out, 13, "<TD WIDTH=\"2\" HEIGHT=\"2\" BGCOLOR=\"#" + l47 + "\">" + spacer + "</TD>");
+    AddLine(out, 13, "<TD HEIGHT=\"2\" BGCOLOR=\"#" + l32 + "\"></TD>");
+    AddLine(out, 13, "<TD WIDTH=\"2\"  HEIGHT=\"2\" BGCOLOR=\"#" + d32 + "\">" + spacer + "</TD>");
+    AddLine(out, 11, "</TR>");
+    AddLine(out, 11, "<TR>");
+    AddLine(out, 13, "<TD WIDTH=\"2\" BGCOLOR=\"#" + l47 + "\"></TD>");
+    AddLine(out, 13, "<TD BGCOLOR=\"#" + ColorHex(bg) + "\">" + body + "</TD>");
+    AddLine(out, 13, "<TD WIDTH=\"2\" BGCOLOR=\"#" + d80 + "\"></TD>");
+    AddLine(out, 11, "</TR>");
+    AddLine(out, 11, "<TR>");
+    AddLine(out, 13, "<TD WIDTH=\"2\" HEIGHT=\"2\" BGCOLOR=\"#" + d32 + "\">" + spacer + "</TD>");
+    AddLine(out, 13, "<TD HEIGHT=\"2\" BGCOLOR=\"#" + d80 + "\"></TD>");
+    AddLine(out, 13, "<TD WIDTH=\"2\" HEIGHT=\"2\" BGCOLOR=\"#" + d80 + "\">" + spacer + "</TD>");
+    AddLine(out, 11, "</TR>");
+    AddLine(out, 8, "</TABLE>");
+    AddLine(out, 7, "</TD></TR>");
+    AddLine(out, 6, "</TABLE>");
+    return out;
+}
+
+}  // namespace vx

@@ -1,0 +1,79 @@
+// The posted form fields: read once per request from standard input or the script host's Request object.
+#include "vxgrid/model/VXCSS.h"
+
+#include "vxgrid/platform/Automation.h"
+#include "vxgrid/platform/Exceptions.h"
+#include "vxgrid/platform/OS.h"
+#include "vxgrid/platform/StringReplace.h"
+#include "vxgrid/platform/SysUtils.h"
+#include "vxgrid/request/FormDecode.h"
+
+namespace vx {
+
+TStringList* TVXCSS::GetPostData() {
+    if (!FPostDataRead) {
+        ProcessPostData();
+        // Only a read that completed counts: after a failed one the next read tries again.
+        FPostDataRead = true;
+    }
+    return FPostData.get();
+}
+
+// Request.Form: K keys, each with its values; one "key=value" line per value, as the object
+// already decoded them.
+static void ReadFormCollection(const TVariant& Request, TStringList& Lines) {
+    const long long keys = DispatchInvoke(DispatchInvoke(Request, "Form"), "Count").AsInteger();
+    for (long long i = 1; i <= keys; ++i) {
+        const TVariant index(i);
+        const TVariant values = DispatchGet(Request, "Form", {index});
+        const long long count = DispatchInvoke(values, "Count").AsInteger();
+        for (long long j = 1; j <= count; ++j) {
+            const std::string key = DispatchToText(DispatchGet(DispatchInvoke(Request, "Form"), "Key", {index}));
+            const std::string value = DispatchToText(DispatchGet(DispatchGet(Request, "Form", {index}), "Item",
+                                                                 {TVariant(j)}));
+            Lines.Add(key + "=" + value);
+        }
+    }
+}
+
+void TVXCSS::ProcessPostData() {
+    FPostData->Clear();
+    if (UpperCase(GetEnvironmentVariable("REQUEST_METHOD")) != "POST") return;
+
+    long long length = 0;
+    try {
+        length = StrToInt64(GetEnvironmentVariable("CONTENT_LENGTH"));
+    } catch (const EConvertError&) {
+        length = 0;
+    }
+    if (length <= 0) return;
+    // The announced length comes from the client: a body above the limit is neither allocated
+    // nor read, and the page says why its fields were not taken.
+    if (length > FMaxPostSize) {
+        FErrorText = "The posted data (" + IntToStr(length) + " bytes) exceeds the limit of " +
+                     IntToStr(FMaxPostSize) + " bytes and was not read.";
+        return;
+    }
+
+    switch (FModuleType) {
+    case WebModule:
+        return;
+    case ASP:
+        if (VarIsUnassigned(FASPRequest)) return;
+        try {
+            ReadFormCollection(FASPRequest, *FPostData);
+        } catch (...) {
+            FPostData->Clear();
+            throw;
+        }
+        return;
+    case Console: {
+        // "&" separates the fields before decoding, so an encoded "&" (%26) stays inside its value.
+        const std::string body = ReadStandardInput(static_cast<std::size_t>(length));
+        FPostData->SetText(DecodeFormText(StringReplace(body, "&", "\r", {rfReplaceAll})));
+        return;
+    }
+    }
+}
+
+}  // namespace vx

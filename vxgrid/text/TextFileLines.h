@@ -1,0 +1,59 @@
+// Random access to the lines of a text file that may be far too long to hold as a string list
+// (private to vxgrid/text).
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace vx {
+
+// The lines of one file, split as a string list splits text: CR LF, a lone CR or a lone LF ends
+// a line, and a final line break starts no further line.
+//  1. The constructor reads the file once in large blocks and only counts line breaks; at each
+//     block it notes how many breaks lie before it (Marks).
+//  2. Line(i) starts from the last mark before line i and scans forward to it, so a page costs
+//     at most one block of scanning plus its own lines.
+//  3. Lines asked for in ascending order continue from where the previous one ended.
+// The file stays open until destruction, so a file replaced by rename meanwhile is read as the
+// one that was counted.
+class TTextFileLines {
+public:
+    // EFileError when the file cannot be opened or read, or has more lines than an int holds.
+    explicit TTextFileLines(const std::string& FileName);
+    ~TTextFileLines();
+    TTextFileLines(const TTextFileLines&) = delete;
+    TTextFileLines& operator=(const TTextFileLines&) = delete;
+
+    int Count() const { return FCount; }
+    // Line Index without its line break; "" outside 0 .. Count - 1.
+    std::string Line(int Index);
+
+private:
+    struct TMark {
+        long long Offset;        // a block's first byte
+        long long BreaksBefore;  // line breaks that end before it
+    };
+
+    void CountLines();
+    // The next byte at FPos, or -1 at the end of the file.
+    int Peek();
+    // Moves the read position; the next Peek reads from there.
+    void Seek(long long Offset);
+
+    std::string FFileName;
+    int FFd = -1;
+    long long FSize = 0;
+    int FCount = 0;
+    std::vector<TMark> FMarks;
+
+    // Sequential access: the line that starts at FNextOffset.
+    int FNextLine = 0;
+    long long FNextOffset = 0;
+
+    // Read buffer over [FBufStart, FBufStart + FBuf.size()); FPos is the read position.
+    std::vector<char> FBuf;
+    long long FBufStart = 0;
+    long long FPos = 0;
+};
+
+}  // namespace vx

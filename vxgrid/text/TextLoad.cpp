@@ -1,0 +1,164 @@
+// Reading a delimited text source into the grid, one page at a time: from a string list, from a
+// TAB- or ";"-separated file, and through the FileName property.
+#include "vxgrid/model/VXHTMLGridClass.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <climits>
+
+#include "vxgrid/platform/SysUtils.h"
+#include "vxgrid/text/TextFields.h"
+#include "vxgrid/text/TextFileLines.h"
+
+namespace vx {
+
+namespace {
+
+int ClampToInt(long long V) {
+    return static_cast<int>(std::clamp<long long>(V, INT_MIN, INT_MAX));
+}
+
+// A row reused from an earlier read starts like a new one: a calculated row or a formatted row
+// of the previous page must not lend its colour, font or typed values to the record read now.
+void ResetReusedRow(TVXHTMLGrid& Grid, int ARow) {
+    TVXRow* row = Grid.Rows(ARow);
+    row->SetVisible(true);
+    row->SetCSS("");
+    row->SetHTML("");
+    row->SetRecNo(-1);
+    for (int c = 0; c < Grid.ColCount(); ++c) Grid.SetCells(ARow, c, std::make_unique<TVXField>(&Grid));
+    row->SetColor(clNone);
+}
+
+// Booleans are kept in a text file as the platform's text "True" / "False" (the form that
+// PopulateCell writes back). A Boolean column's cells also get that value as BoolValue, so that
+// its check boxes show what the file holds; text that is no Boolean leaves them unticked.
+void ReadBooleanText(TVXField* Cell) {
+    bool b = false;
+    if (!TryStrToBool(Cell->Value(), b)) return;
+    Cell->SetBoolValue(b);
+    Cell->SetVariantValue(TVariant(b));
+}
+
+}  // namespace
+
+// Reading the lines of one page:
+//  1. TotalRowCount is the number of records (lines minus the caption line); no lines, no read.
+//  2. RowsPerPage 0 asks for every record; it never exceeds MaxRows.
+//  3. The row-number column is taken out while the fields are placed, so column c is field c.
+//  4. The page is brought into range: below 1 (the previous page of page 1) shows page 1, past
+//     the last record shows the last page.
+//  5. Line 0 gives the captions; the page's lines give its rows, reusing rows and columns from an
+//     earlier read by index. Only these lines are asked of Line, so a long file costs its page.
+//  6. Surplus rows and columns are dropped, the row-number column comes back, ApplySettings
+//     re-applies sort, sums and display switches, and RecNo is kept inside the page.
+// Products of Page and RowsPerPage are 64-bit: a full-file read sets RowsPerPage to the largest int.
+bool TVXHTMLGrid::LoadFromLines(int Count, const std::function<std::string(int)>& Line, char Separator) {
+    FTotalRowCount = Count - 1;
+    if (Count <= 0) return false;
+
+    if (FRowsPerPage == 0) FRowsPerPage = FTotalRowCount;
+    if (FMaxRows < FRowsPerPage) FRowsPerPage = FMaxRows;
+
+    const bool hadRowNumber = FShowRowNumber;
+    const TSortOrder numberOrder = ColCount() > 0 ? Columns(0)->SortOrder() : soNone;
+    if (hadRowNumber) SetShowRowNumber(false);
+
+    const long long rpp = FRowsPerPage;
+    if (FPage < 1) SetPage(1);
+    // The last page whose first record exists, computed at once rather than stepping back one
+    // page at a time from a page number that arrived in a request.
+    if (FTotalRowCount > 0 && rpp > 0 && (FPage - 1LL) * rpp >= FTotalRowCount)
+        SetPage(static_cast<int>((FTotalRowCount - 1) / rpp + 1));
+
+    std::size_t widest = 0;
+    {
+        const std::vector<std::string> captions = SplitTextLine(*this, Line(0), Separator);
+        widest = captions.size();
+        for (std::size_t f = 0; f < captions.size(); ++f) {
+            const int c = static_cast<int>(f);
+            if (c == ColCount()) AddCol();
+            Columns(c)->SetCaption(captions[f]);
+            Columns(c)->SetFieldIndex(c);
+        }
+    }
+
+    int r = 0;
+    const long long first = (FPage - 1LL) * rpp + 1;
+    const long long last = FPage * rpp;
+    for (long long L = std::max(first, 1LL); L <= last && L < Count; ++L) {
+        if (r == RowCount())
+            InternalAddRow();
+        else
+            ResetReusedRow(*this, r);
+        Rows(r)->SetRecNo(static_cast<int>(L - 1));
+        const std::vector<std::string> fields = SplitTextLine(*this, Line(static_cast<int>(L)), Separator);
+        widest = std::max(widest, fields.size());
+        for (std::size_t f = 0; f < fields.size(); ++f) {
+            const int c = static_cast<int>(f);
+            if (c == ColCount()) AddCol();
+            Columns(c)->SetFieldIndex(c);
+            Cells(r, c)->SetValue(fields[f]);
+        }
+        // A reused row must not keep a value from an earlier read.
+        for (int c = static_cast<int>(fields.size()); c < ColCount(); ++c) Cells(r, c)->SetValue("");
+        for (int c = 0; c < ColCount(); ++c)
+            if (Columns(c)->DataType() == ftBoolean) ReadBooleanText(Cells(r, c));
+        ++r;
+    }
+
+    if (RowCount() > r) SetRowCount(r);
+    SetColCount(static_cast<int>(std::min<std::size_t>(widest, INT_MAX)));
+
+    if (hadRowNumber) {
+        SetShowRowNumber(true);
+        if (numberOrder != soNone && ColCount() > 0) Columns(0)->StoreSortOrder(numberOrder);
+    }
+
+    ApplySettings();
+
+    // RecNo is only stored here: positioning a dataset has no meaning for a file.
+    if ((FPage - 1LL) * rpp > FRecNo) FRecNo = ClampToInt((FPage - 1LL) * rpp);
+    if (FPage * rpp < FRecNo + 1LL) FRecNo = ClampToInt(FPage * rpp - 1);
+    return true;
+}
+
+bool TVXHTMLGrid::LoadFromStringList(TStringList* List, char Separator) {
+    const int count = List ? List->Count() : 0;
+    return LoadFromLines(count, [List](int i) { return List->Strings(i); }, Separator);
+}
+
+// A missing file (or a directory of that name) is no error: the grid keeps what it shows. A file
+// that exists but cannot be read raises EFileError.
+bool TVXHTMLGrid::LoadFromTextFile(const std::string& FileName, char Separator) {
+    if (OnBeforeReadData) OnBeforeReadData(this);
+    struct stat st {};
+    if (FileName.empty() || ::stat(FileName.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+    bool result;
+    {
+        TTextFileLines lines(FileName);
+        result = LoadFromLines(lines.Count(), [&lines](int i) { return lines.Line(i); }, Separator);
+    }
+    if (OnAfterReadData) OnAfterReadData(this);
+    return result;
+}
+
+bool TVXHTMLGrid::LoadFromFile(const std::string& FileName) {
+    return LoadFromTextFile(FileName, '\t');
+}
+
+bool TVXHTMLGrid::LoadFromCSV(const std::string& FileName) {
+    return LoadFromTextFile(FileName, ';');
+}
+
+// The text source and the dataset source exclude each other. The dataset reference is dropped
+// directly: it is only referred to, and a later removal notification finds nothing to clear.
+void TVXHTMLGrid::SetFileName(const std::string& Value) {
+    FFileName = Value;
+    if (Value.empty()) return;
+    FDataset = nullptr;
+    LoadFromFile(FFileName);
+}
+
+}  // namespace vx
