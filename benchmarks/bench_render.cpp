@@ -49,14 +49,12 @@ void BM_Render(benchmark::State& State) {
     const int rows = static_cast<int>(State.range(0));
     const int cols = static_cast<int>(State.range(1));
     Page page(rows, cols);
-    std::size_t bytes = 0;
     for (auto _ : State) {
         const TStringList* html = page.grid.HTML();
         benchmark::DoNotOptimize(html);
-        bytes = html->Text().size();
     }
     State.counters["cells"] = rows * cols;
-    State.counters["bytes"] = static_cast<double>(bytes);
+    State.counters["bytes"] = static_cast<double>(page.grid.HTMLList()->Text().size());
 }
 
 // The floor: the same lines appended to one string with their line ends.
@@ -92,7 +90,8 @@ public:
             const std::string kind = name.substr(0, slash);
             const std::string size = name.substr(slash + 1);
             const double cells = run.counters.at("cells");
-            const double nsPerIter = run.GetAdjustedRealTime() * ToNs(run.time_unit);
+            // CPU time: the machine may be shared, and rendering is single-threaded work.
+            const double nsPerIter = run.GetAdjustedCPUTime() * ToNs(run.time_unit);
             FTimes[size][kind] = nsPerIter / cells;
             if (std::find(FOrder.begin(), FOrder.end(), size) == FOrder.end()) FOrder.push_back(size);
         }

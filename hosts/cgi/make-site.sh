@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Lays out a CGI site for lighttpd: make-site.sh BUILD_DIR SITE_DIR PORT
-#   SITE_DIR/cgi-bin/   picserve (+ picserve.ini) and, once built, vxgrid.cgi (+ vxgrid.cgi.ini)
-#   SITE_DIR/img/       the grid's button images
+#   SITE_DIR/cgi-bin/   picserve (+ picserve.ini) and, once built, vxgrid.cgi (+ vxgrid.cgi.ini,
+#                       pointing at SITE_DIR/data/demo.db: customers with their orders below)
+#   SITE_DIR/data/      the demo database, made once by the build's vxgrid-demo-db
+#   SITE_DIR/img/       the grid's button images (GTab.Gif too: the error box spells it so)
 #   SITE_DIR/pictures/  picserve's image directory (files put here are sent once, then deleted)
 #   SITE_DIR/lighttpd.conf, listening on 127.0.0.1:PORT only
 set -euo pipefail
@@ -18,9 +20,17 @@ printf '[Settings]\r\nPath=%s/\r\n' "$site/pictures" > "$site/cgi-bin/picserve.i
 
 if [ -x "$build/hosts/cgi/vxgrid.cgi" ]; then
   install -m 0755 "$build/hosts/cgi/vxgrid.cgi" "$site/cgi-bin/vxgrid.cgi"
+  mkdir -p "$site/data"
+  if [ ! -e "$site/data/demo.db" ]; then
+    "$build/demo/vxgrid-demo-db" "$site/data/demo.db" >/dev/null
+  fi
+  printf '[Grid]\r\nSource=%s\r\nTable=customers\r\nDetail=orders:CustomerId=Id\r\nRowsPerPage=40\r\nDetailRowsPerPage=10\r\nEdit=false\r\nImagesURL=/img/\r\nPick=Status=statuses:Description:Code\r\n' \
+    "$site/data/demo.db" > "$site/cgi-bin/vxgrid.cgi.ini"
 fi
 if [ -d "$repo/images/gif" ]; then
   cp "$repo"/images/gif/*.gif "$site/img/" 2>/dev/null || true
+  # The error box's template asks for GTab.Gif; the file is GTab.gif.
+  if [ -e "$site/img/GTab.gif" ]; then cp "$site/img/GTab.gif" "$site/img/GTab.Gif"; fi
 fi
 
 cat > "$site/lighttpd.conf" <<CONF
@@ -31,7 +41,8 @@ server.document-root = "$site/docroot"
 server.errorlog = "$site/logs/error.log"
 server.pid-file = "$site/lighttpd.pid"
 index-file.names = ()
-mimetype.assign = (".gif" => "image/gif", ".html" => "text/html")
+server.max-request-size = 16384
+mimetype.assign = (".gif" => "image/gif", ".Gif" => "image/gif", ".html" => "text/html")
 alias.url = ("/cgi-bin/" => "$site/cgi-bin/", "/img/" => "$site/img/")
 \$HTTP["url"] =~ "^/cgi-bin/" {
   cgi.assign = ("" => "")

@@ -33,12 +33,13 @@ protected:
         std::remove(FPath.c_str());
     }
 
-    // 700 people; names and cities repeat and some are NULL, so orders have ties and NULLs.
+    // 700 people; names and cities repeat and half the names are NULL, so orders have ties, and
+    // windows (128, 256, 512 rows) end on NULL keys going up and going down.
     void MakePeople() {
         FDb.ExecSQL("CREATE TABLE people (id INTEGER PRIMARY KEY, name TEXT, city TEXT, n INTEGER)");
         FDb.ExecSQL(
             "WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 700) "
-            "INSERT INTO people (name, city, n) SELECT CASE WHEN i % 11 = 0 THEN NULL ELSE 'N' || (i * 37 % 50) END, "
+            "INSERT INTO people (name, city, n) SELECT CASE WHEN i % 2 = 0 THEN NULL ELSE 'N' || (i * 37 % 50) END, "
             "CASE WHEN i % 13 = 0 THEN NULL ELSE 'C' || (i % 5) END, i % 7 FROM c");
     }
 

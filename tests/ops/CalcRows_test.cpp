@@ -57,7 +57,9 @@ TEST(CalcRowsTest, SumAndAverageRows)
         EXPECT_TRUE(large.Contains(fsBold));
         EXPECT_EQ(large.Contains(fsItalic), !c.Average);
         EXPECT_FALSE(g.Cells(3, k + 1)->Font()->Style().Contains(fsBold));
-        if (c.RowNumber) EXPECT_TRUE(g.Cells(3, 0)->Font()->Style().Contains(fsBold));
+        if (c.RowNumber) {
+            EXPECT_TRUE(g.Cells(3, 0)->Font()->Style().Contains(fsBold));
+        }
     }
 }
 

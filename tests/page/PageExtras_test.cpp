@@ -97,8 +97,8 @@ TEST(PageExtrasTest, CompactFormWithoutScriptHasNoLineBreak) {
     EXPECT_EQ(zip.substr(0, 20), "<A NAME=\"Grid1\"></A>");
 }
 
-// Without a toolbar the script stays one list entry: only its first line loses its indentation,
-// and the entry is followed by one line break.
+// Without a toolbar nothing re-splits the list: the script stays one entry, kept whole and followed
+// by one line break, and the compact text goes on with the anchor.
 TEST(PageExtrasTest, CompactFormOfAnUnsplitScript) {
     TVXHTMLGrid grid;
     FillGrid(grid, "Grid1", 1);
@@ -108,7 +108,7 @@ TEST(PageExtrasTest, CompactFormOfAnUnsplitScript) {
     const std::string zip = grid.GetHTMLZip();
     const std::string script = grid.GetJavaScript();
     ASSERT_EQ(zip.substr(0, script.size() + 2), script + "\r\n");
-    EXPECT_EQ(zip.find("\r\n", script.size() + 2), std::string::npos);
+    EXPECT_EQ(zip.substr(script.size() + 2, 20), "<A NAME=\"Grid1\"></A>");
 }
 
 }  // namespace

@@ -128,21 +128,25 @@ TEST(StyleComposerRenderTest, LookupFollowsTheFirstLineContainingTheBlock) {
     bold.SetStyle({fsBold});
     EXPECT_EQ(s.Compose(bold), "GS2");
 
-    // A line of several rules is searched as a whole and wins when it comes first.
+    // A line of several rules is searched as a whole and wins when it comes first; the class
+    // name is still all of its text before the three spaces.
     s.Lines().Clear();
-    s.Lines().Add(std::string(".a { x } .MANY   ") + DefaultBlock + " .b { y }");
     s.Lines().Add(std::string(".GS1   ") + DefaultBlock);
-    EXPECT_EQ(s.Compose(font), "a");
+    s.Lines().Insert(0, std::string(".a { x } .MANY   ") + DefaultBlock + " .b { y }");
+    EXPECT_EQ(s.Compose(font), "a { x } .MANY");
 
     // Emptying the sheet starts the numbering again.
     s.Lines().Clear();
     EXPECT_EQ(s.Compose(bold), "GS0");
     EXPECT_EQ(s.Compose(font), "GS1");
 
-    // A line changed in place is not trusted any longer.
+    // A class line changed in place no longer gives its class.
+    s.Lines().Add("last");
     s.Lines().SetStrings(1, "gone");
-    EXPECT_EQ(s.Compose(font), "GS2");
+    EXPECT_EQ(s.Compose(font), "GS3");
     EXPECT_EQ(s.Compose(bold), "GS0");
+    s.Lines().SetStrings(0, "gone too");
+    EXPECT_EQ(s.Compose(bold), "GS4");
 }
 
 // The reference: the plain first-match search over the whole sheet.
@@ -153,8 +157,8 @@ int ReferenceFirstLine(const TStringList& Lines, const std::string& Block) {
     return -1;
 }
 
-// Random compositions mixed with lines of others (braces in odd places included) and with
-// deletions and edits: every class name must be the one the full search gives.
+// Random compositions mixed with lines of others (braces in odd places included), deletions,
+// insertions and lines edited in place: every class name must be the one the full search gives.
 TEST(StyleComposerRenderTest, IndexedLookupAgreesWithTheFullSearch) {
     std::mt19937 rnd(12345);
     const char* names[] = {"Arial", "Verdana", "A{b", "Co}ur", "Tahoma"};
@@ -170,7 +174,9 @@ TEST(StyleComposerRenderTest, IndexedLookupAgreesWithTheFullSearch) {
             s.Lines().Delete(rnd() % s.Lines().Count());
         } else if (op == 3 && s.Lines().Count() > 0 && rnd() % 8 == 0) {
             s.Lines().SetStrings(rnd() % s.Lines().Count(), "edited {");
-        } else if (op == 4 && rnd() % 50 == 0) {
+        } else if (op == 4 && s.Lines().Count() > 0 && rnd() % 8 == 0) {
+            s.Lines().Insert(rnd() % s.Lines().Count(), "inserted { x }");
+        } else if (op == 5 && rnd() % 50 == 0) {
             s.Lines().Clear();
         } else {
             TFont font;

@@ -97,6 +97,8 @@ public:
     const std::string& FieldName() const { return FFieldName; }
     // Ignored while the grid's dataset is open.
     void SetFieldName(const std::string& Value);
+    // Stores the name without that check (the dataset reader binds columns to an open dataset).
+    void StoreFieldName(const std::string& Value) { FFieldName = Value; }
     // Index of that field in the data source; default -1.
     int FieldIndex() const { return FFieldIndex; }
     void SetFieldIndex(int Value) { FFieldIndex = Value; }

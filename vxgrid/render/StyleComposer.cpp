@@ -11,8 +11,10 @@
 //     searched in full on every lookup (composed lines never land there unless a font name or an
 //     alignment character holds a brace).
 //  3. FirstLineContaining takes in lines appended since the last lookup (whoever added them) and
-//     rebuilds the index when the sheet shrank or its last covered line changed; a sorted sheet,
-//     which inserts anywhere, is searched line by line.
+//     rebuilds the index when the sheet shrank, its last covered line changed or the line found
+//     no longer holds the block; a sorted sheet, which inserts anywhere, is searched line by line.
+//     Other lines edited in place between two compositions go unnoticed: the sheet has no change
+//     counter, and checking every line would cost the full search the index is there to avoid.
 #include "vxgrid/model/VXCSS.h"
 #include "vxgrid/model/VXHTMLGridClass.h"
 #include "vxgrid/platform/SysUtils.h"
@@ -65,36 +67,43 @@ void TVXCSS::IndexSheetLine(int Index) {
 }
 
 int TVXCSS::FirstLineContaining(const std::string& LowerBlock) {
-    int count = FCSS->Count();
-    bool sorted = FCSS->Sorted();
-    bool intact = !sorted && count >= FIndexedLines &&
-                  (FIndexedLines == 0 || FCSS->Strings(FIndexedLines - 1) == FLastIndexedLine);
-    if (!intact) {
-        FBlockIndex.clear();
-        FIrregularLines.clear();
-        FIrregularLower.clear();
-        FIndexedLines = 0;
-    }
-    if (sorted) {
+    auto contains = [&](int Line) {
+        return AnsiLowerCase(FCSS->Strings(Line)).find(LowerBlock) != std::string::npos;
+    };
+    const int count = FCSS->Count();
+    if (FCSS->Sorted()) {
         // A sorted sheet inserts lines anywhere, so positions cannot be kept: search it all.
+        FIndexedLines = -1;
         for (int i = 0; i < count; ++i)
-            if (AnsiLowerCase(FCSS->Strings(i)).find(LowerBlock) != std::string::npos) return i;
+            if (contains(i)) return i;
         return -1;
     }
-    for (; FIndexedLines < count; ++FIndexedLines) IndexSheetLine(FIndexedLines);
-    FLastIndexedLine = count > 0 ? FCSS->Strings(count - 1) : std::string();
-
-    int found = -1;
-    auto hit = FBlockIndex.find(LowerBlock);
-    if (hit != FBlockIndex.end()) found = hit->second;
-    for (std::size_t i = 0; i < FIrregularLines.size(); ++i) {
-        if (found >= 0 && FIrregularLines[i] > found) break;
-        if (FIrregularLower[i].find(LowerBlock) != std::string::npos) {
-            found = FIrregularLines[i];
-            break;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        bool intact = attempt == 0 && FIndexedLines >= 0 && count >= FIndexedLines &&
+                      (FIndexedLines == 0 || FCSS->Strings(FIndexedLines - 1) == FLastIndexedLine);
+        if (!intact) {
+            FBlockIndex.clear();
+            FIrregularLines.clear();
+            FIrregularLower.clear();
+            FIndexedLines = 0;
         }
+        for (; FIndexedLines < count; ++FIndexedLines) IndexSheetLine(FIndexedLines);
+        FLastIndexedLine = count > 0 ? FCSS->Strings(count - 1) : std::string();
+
+        int found = -1;
+        auto hit = FBlockIndex.find(LowerBlock);
+        if (hit != FBlockIndex.end()) found = hit->second;
+        for (std::size_t i = 0; i < FIrregularLines.size(); ++i) {
+            if (found >= 0 && FIrregularLines[i] > found) break;
+            if (FIrregularLower[i].find(LowerBlock) != std::string::npos) {
+                found = FIrregularLines[i];
+                break;
+            }
+        }
+        // A class line edited in place since it was indexed no longer holds its block.
+        if (found < 0 || contains(found)) return found;
     }
-    return found;
+    return -1;  // not reached: a fresh index never points at a line without the block
 }
 
 std::string TVXCSS::ComposeCSS(const TFont* Font, TFontStyle FontStyle, HAlignment HAlign, VAlignment VAlign,

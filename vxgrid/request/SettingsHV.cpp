@@ -2,11 +2,14 @@
 // details') to the next request.
 #include "vxgrid/model/FormFields.h"
 #include "vxgrid/model/VXHTMLGridClass.h"
+#include "vxgrid/platform/Exceptions.h"
 #include "vxgrid/platform/SysUtils.h"
 
 namespace vx {
 
 namespace {
+
+constexpr int kMaxChainDepth = 64;
 
 std::string Hidden(const std::string& Name, const std::string& Value) {
     return "<INPUT TYPE=\"HIDDEN\" NAME=\"" + Name + "\" VALUE=\"" + Value + "\">";
@@ -25,6 +28,15 @@ std::string CarriedButton(const std::string& Name) {
 //  3. the grid's own fields, each left out when its name occurs in Exclusions.
 // The writing grid's own fields come last, so the visible controls after them fall into its section.
 std::string TVXHTMLGrid::GetSettingsHV(const std::string& Exclusions, TVXHTMLGrid* Caller) {
+    // The link setters refuse only a grid linked to itself; a ring of masters and details whose
+    // links agree would recurse here without end, so a chain deeper than any real page is refused.
+    static thread_local int depth = 0;
+    if (depth >= kMaxChainDepth) throw Exception("Circular references are not allowed!");
+    ++depth;
+    struct Leave {
+        ~Leave() { --depth; }
+    } leave;
+
     std::string r;
     if (FMasterGrid && (Caller == this || Caller == FDetailGrid)) r += FMasterGrid->GetSettingsHV("", this);
     if (FDetailGrid && (Caller == this || Caller == FMasterGrid)) {

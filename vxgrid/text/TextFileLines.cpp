@@ -138,10 +138,24 @@ std::string TTextFileLines::Line(int Index) {
         Seek(from.Offset);
         long long breaks = from.BreaksBefore;
         while (breaks < Index) {
-            const int c = Peek();
-            if (c < 0) return "";  // the file changed underneath
-            ++FPos;
-            if (c == '\n' || (c == '\r' && Peek() != '\n')) ++breaks;
+            if (Peek() < 0) return "";  // the file changed underneath
+            const char* b = FBuf.data() + (FPos - FBufStart);
+            const std::size_t avail = FBuf.size() - static_cast<std::size_t>(FPos - FBufStart);
+            std::size_t k = 0;
+            bool crAtEnd = false;  // a CR is the buffer's last byte: the next block decides
+            for (; k < avail && breaks < Index; ++k) {
+                if (b[k] == '\n') {
+                    ++breaks;
+                } else if (b[k] == '\r') {
+                    if (k + 1 == avail) {
+                        crAtEnd = true;
+                    } else if (b[k + 1] != '\n') {
+                        ++breaks;
+                    }
+                }
+            }
+            FPos += static_cast<long long>(k);
+            if (crAtEnd && Peek() != '\n') ++breaks;
         }
     }
     std::string line;

@@ -1,0 +1,279 @@
+// One request, in the order every host drives it:
+//  1. Serve picks the table from the path and refuses what it cannot take (HostError).
+//  2. PageComponents are created fresh: the style-sheet component with the host's module type
+//     (and, for the script-host mode, its Request and Response objects), the datasets, Grid1 and
+//     Grid2 for a detail; the source is bound and read once so that the columns exist before
+//     the request is applied (column selection names columns by index).
+//  3. Each grid reads the request: ProcessParameters, or in the web-module mode
+//     ProcessParametersData with the fields the host received.
+//  4. Each grid carries out its action with DoDefaultAction, master first, so the detail's
+//     dataset follows the master's current record; false means a download went out instead.
+//  5. Reading the master's CSS renders both grids; the page gets the style sheet in its head and
+//     the fragment in its body.
+//  6. Done records each grid's edit lock for the page just written.
+#include "hosts/app/GridApp.h"
+
+#include <cstdio>
+#include <memory>
+#include <sstream>
+#include <strings.h>
+
+#include "hosts/app/AspObjects.h"
+#include "hosts/app/ExportKinds.h"
+#include "hosts/app/FormFields.h"
+#include "hosts/app/PageWriter.h"
+#include "vxgrid/VXHTMLGrid.h"
+#include "vxgrid/platform/Exceptions.h"
+#include "vxgrid/platform/SQLiteDataSet.h"
+
+namespace vx::host {
+
+namespace {
+
+// The components of one request. Members are destroyed in reverse order, so the grids go
+// before the datasets they show and the style-sheet component they use.
+struct PageComponents {
+    TVXCSS Css;
+    std::shared_ptr<AspResponse> Response;
+    TDatabase Db;
+    TTable Master;
+    TTable Detail;
+    std::vector<std::unique_ptr<TTable>> Lookups;
+    TVXHTMLGrid Grid1;
+    TVXHTMLGrid Grid2;
+    bool HasDetail = false;
+};
+
+// "%XX" for every byte outside the plain set, for a table name inside a link.
+std::string PathSegment(const std::string& Name) {
+    static const char* const kHex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : Name) {
+        if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '-' || c == '_' ||
+            c == '.') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        }
+    }
+    return out;
+}
+
+long long ContentLength(const HostRequest& Request) {
+    const std::string text = Request.Header("Content-Length");
+    if (text.empty()) return 0;
+    long long value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') throw HostError(400, "The Content-Length header is not a number");
+        if (value > (1LL << 50)) return value;  // large enough to refuse; no overflow
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+void SetUpGrid(TVXHTMLGrid& Grid, const std::string& Name, const std::string& Title, TVXCSS& Css,
+               const GridSite& Site, int Rows) {
+    // Set up as if read from a form: Loaded runs at the end and builds the row-number column.
+    Grid.BeginLoading();
+    Grid.SetName(Name);
+    Grid.SetCSS(&Css);
+    Grid.SetImagesURL(Site.ImagesURL);
+    // The title is written into the page as it is.
+    Grid.SetHeader(HtmlEscape(Title));
+    Grid.SetRowsPerPage(Rows);
+    Grid.SetShowMemos(true);
+    Grid.EndLoading();
+}
+
+void OpenTable(TTable& Table, TDatabase& Db, const std::string& Name) {
+    Table.SetDatabase(&Db);
+    Table.SetTableName(Name);
+}
+
+// Drop-down lists of the edit cells, for every column bound to a field that has one.
+void FillPickLists(PageComponents& C, TVXHTMLGrid& Grid, const GridSite& Site) {
+    for (const PickSpec& pick : Site.Picks) {
+        for (int col = 0; col < Grid.ColCount(); ++col) {
+            if (strcasecmp(Grid.Columns(col)->FieldName().c_str(), pick.Field.c_str()) != 0) continue;
+            auto lookup = std::make_unique<TTable>();
+            OpenTable(*lookup, C.Db, pick.Table);
+            lookup->Open();
+            Grid.PopulatePickListEX(lookup.get(), pick.TextField, pick.ValueField, col);
+            C.Lookups.push_back(std::move(lookup));
+        }
+    }
+}
+
+// The web-module mode sends no downloads itself; the host answers with the export.
+void SendExport(TVXHTMLGrid& Grid, const std::string& Title, HostResponse& Response) {
+    Grid.DoDefaultAction(gaNoAction);
+    std::stringstream stream(std::ios::in | std::ios::out | std::ios::binary);
+    Grid.SaveAs(Grid.SaveAsType(), stream);
+    const ExportKind kind = ExportKindOf(Grid.SaveAsType());
+    Response.Status = 200;
+    Response.Headers.clear();
+    Response.SetHeader("Content-Type", kind.ContentType);
+    Response.SetHeader("Content-Disposition",
+                       "attachment;filename=\"" + SafeFileName(Title + kind.Extension) + "\"");
+    Response.Body = stream.str();
+}
+
+}  // namespace
+
+GridApp::GridApp(GridSite Site, LogSink Log) : FSite(std::move(Site)), FLog(std::move(Log)) {
+    if (!FLog) FLog = [](const std::string& Line) { std::fprintf(stderr, "%s\n", Line.c_str()); };
+}
+
+void GridApp::Handle(const HostRequest& Request, HostResponse& Response) const {
+    try {
+        Serve(Request, Response);
+        return;
+    } catch (const HostError& e) {
+        Fail(Request, Response, e.Status(), e.what());
+    } catch (const EConvertError& e) {
+        Fail(Request, Response, 400, e.Message());
+    } catch (const EInOutError& e) {
+        Fail(Request, Response, 400, e.Message());
+    } catch (const std::exception& e) {
+        Fail(Request, Response, 500, e.what());
+    } catch (...) {
+        Fail(Request, Response, 500, "unknown error");
+    }
+}
+
+void GridApp::Fail(const HostRequest& Request, HostResponse& Response, int Status,
+                   const std::string& Message) const {
+    std::string line = Request.RemoteAddress + " \"" + Request.RequestLine() + "\" " + std::to_string(Status) +
+                       ": " + Message;
+    for (char& c : line)
+        if (c == '\r' || c == '\n') c = ' ';
+    FLog(line);
+    // A download that already went out cannot be taken back.
+    if (Response.Sent) return;
+    Response.Status = Status;
+    Response.Headers.clear();
+    Response.SetHeader("Content-Type", kPageContentType);
+    Response.SetHeader("Cache-Control", "no-store");
+    if (Status == 405) Response.SetHeader("Allow", "GET, HEAD, POST");
+    // Internal messages may name files and settings; the log has them, the page does not.
+    Response.Body = ErrorPage(Status, Status >= 500 ? "The grid could not be shown. The server log has the details."
+                                                    : Message);
+}
+
+void GridApp::Serve(const HostRequest& Request, HostResponse& Response) const {
+    // 1. What is asked for.
+    const bool post = strcasecmp(Request.Method.c_str(), "POST") == 0;
+    if (!post && strcasecmp(Request.Method.c_str(), "GET") != 0 && strcasecmp(Request.Method.c_str(), "HEAD") != 0)
+        throw HostError(405, "Method " + Request.Method + " is not served");
+    std::string table = FSite.Table;
+    if (FSite.TableLinks && Request.Path.rfind("/t/", 0) == 0) {
+        const std::string* found = FSite.FindTable(Request.Path.substr(3));
+        if (!found) throw HostError(400, "Unknown table: " + Request.Path.substr(3));
+        table = *found;
+    } else if (Request.Path != "/" && !Request.Path.empty()) {
+        throw HostError(404, "No page at " + Request.Path);
+    }
+    if (ContentLength(Request) > FSite.MaxBody)
+        throw HostError(413, "The request body is larger than " + std::to_string(FSite.MaxBody) + " bytes");
+    const bool withDetail = FSite.Detail && table == FSite.Table;
+
+    // 2. Fresh components for this request.
+    auto c = std::make_unique<PageComponents>();
+    c->Css.SetModuleType(FSite.Mode);
+    c->Css.SetMaxPostSize(FSite.MaxBody);
+    if (FSite.Mode == ASP) {
+        c->Response = std::make_shared<AspResponse>();
+        c->Css.SetASPRequest(TVariant(std::shared_ptr<IDispatchObject>(
+            std::make_shared<AspRequest>(Request, FSite.ServerName, FSite.ServerPort))));
+        c->Css.SetASPResponse(TVariant(std::shared_ptr<IDispatchObject>(c->Response)));
+    }
+    const std::string title = FSite.Kind == SourceKind::SQLite ? table : "Data";
+    SetUpGrid(c->Grid1, "Grid1", title, c->Css, FSite, FSite.RowsPerPage);
+    if (FSite.Kind == SourceKind::TextFile) {
+        c->Grid1.SetFileName(FSite.Source);
+    } else {
+        c->Db.SetDatabaseName(FSite.Source);
+        OpenTable(c->Master, c->Db, table);
+        c->Master.Open();
+        c->Grid1.SetDataset(&c->Master);
+        if (withDetail) {
+            c->HasDetail = true;
+            SetUpGrid(c->Grid2, "Grid2", FSite.Detail->Table, c->Css, FSite, FSite.DetailRowsPerPage);
+            OpenTable(c->Detail, c->Db, FSite.Detail->Table);
+            c->Detail.SetMasterSource(&c->Master);
+            c->Detail.SetMasterFields(FSite.Detail->MasterField);
+            c->Detail.SetDetailFields(FSite.Detail->Field);
+            c->Detail.Open();
+            c->Grid2.SetDataset(&c->Detail);
+            c->Grid1.SetDetailGrid(&c->Grid2);
+            c->Grid2.SetMasterGrid(&c->Grid1);
+            // Linking gives the detail the master's row limit; the detail keeps its own page size.
+            c->Grid2.SetRowsPerPage(FSite.DetailRowsPerPage);
+        }
+        c->Grid1.ReadValues();
+        if (withDetail) c->Grid2.ReadValues();
+    }
+    std::vector<TVXHTMLGrid*> grids{&c->Grid1};
+    if (c->HasDetail) grids.push_back(&c->Grid2);
+    if (FSite.Edit)
+        for (TVXHTMLGrid* grid : grids) grid->SetEditMode(true);
+
+    // 3. The request, read by each grid.
+    std::vector<TGridAction> actions;
+    if (FSite.Mode == WebModule) {
+        // The component reads nothing in this mode: its first read of the posted fields marks
+        // them read, then they are handed over, and every grid parses the same lines.
+        c->Css.GetPostData();
+        const NameValues fields = post ? Request.Form : DecodeFormFields(Request.QueryString);
+        if (post) {
+            TStringList posted;
+            for (const auto& [name, value] : fields) posted.Add(name + "=" + value);
+            c->Css.SetPostData(&posted);
+        }
+        const std::string lines = FieldLines(fields);
+        for (TVXHTMLGrid* grid : grids) actions.push_back(grid->ProcessParametersData(lines));
+    } else {
+        for (TVXHTMLGrid* grid : grids) actions.push_back(grid->ProcessParameters());
+    }
+
+    // 4. The actions, master first.
+    for (std::size_t i = 0; i < grids.size(); ++i) {
+        if (FSite.Mode == WebModule && actions[i] == gaSaveAs) {
+            SendExport(*grids[i], i == 0 ? title : FSite.Detail->Table, Response);
+            return;
+        }
+        if (!grids[i]->DoDefaultAction(actions[i])) {
+            if (FSite.Mode == Console) {
+                Response.Sent = true;
+            } else if (c->Response && c->Response->Used()) {
+                c->Response->CopyTo(Response);
+            } else {
+                throw HostError(500, "The download produced no output");
+            }
+            return;
+        }
+    }
+    if (FSite.Edit)
+        for (TVXHTMLGrid* grid : grids) FillPickLists(*c, *grid, FSite);
+
+    // 5. The page: reading CSS renders the master with its detail inside.
+    TVXCSS* css = c->Grid1.GetCSS();
+    PageLinks links;
+    if (FSite.TableLinks && FSite.Tables.size() > 1) {
+        links.emplace_back(FSite.Detail ? FSite.Table + " with " + FSite.Detail->Table : FSite.Table, "/");
+        for (const std::string& name : FSite.Tables) links.emplace_back(name, "/t/" + PathSegment(name));
+    }
+    Response.Status = 200;
+    Response.Headers.clear();
+    Response.SetHeader("Content-Type", kPageContentType);
+    // Every page carries the state of the one before it; a cached copy would replay old state.
+    Response.SetHeader("Cache-Control", "no-store");
+    Response.Body = GridPage("vxgrid: " + title, css->GetCSS()->Text(), c->Grid1.HTMLList()->Text(), links);
+
+    // 6. The edit locks of the page just written.
+    for (TVXHTMLGrid* grid : grids) grid->Done();
+}
+
+}  // namespace vx::host

@@ -1,0 +1,47 @@
+// The application every host runs: one request in, one grid page (or download, or error page) out.
+#pragma once
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+#include "hosts/app/GridSite.h"
+#include "hosts/app/HostRequest.h"
+
+namespace vx::host {
+
+// A request the application refuses, with the status to answer.
+class HostError : public std::runtime_error {
+public:
+    HostError(int Status, const std::string& Message) : std::runtime_error(Message), FStatus(Status) {}
+    int Status() const { return FStatus; }
+
+private:
+    int FStatus;
+};
+
+// Serves requests for one prepared site (PrepareSite). Handle keeps nothing between requests:
+// every call creates its own components, so calls may run on several threads at once.
+class GridApp {
+public:
+    // Receives one line per refused or failed request; standard error by default.
+    using LogSink = std::function<void(const std::string& Line)>;
+
+    explicit GridApp(GridSite Site, LogSink Log = {});
+
+    const GridSite& Site() const { return FSite; }
+
+    // Fills Response; never throws. Errors become an error page: 400 for bad input (an unknown
+    // table, a malformed number, a body shorter than announced), 404, 405, 413, else 500, each
+    // logged with the request line.
+    void Handle(const HostRequest& Request, HostResponse& Response) const;
+
+private:
+    void Serve(const HostRequest& Request, HostResponse& Response) const;
+    void Fail(const HostRequest& Request, HostResponse& Response, int Status, const std::string& Message) const;
+
+    GridSite FSite;
+    LogSink FLog;
+};
+
+}  // namespace vx::host

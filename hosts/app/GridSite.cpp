@@ -1,0 +1,123 @@
+// Checking a host's settings against its data source before the first request.
+#include "hosts/app/GridSite.h"
+
+#include <strings.h>
+
+#include <fstream>
+
+#include "vxgrid/platform/Exceptions.h"
+#include "vxgrid/platform/SQLiteDataSet.h"
+
+namespace vx::host {
+
+const std::string* GridSite::FindTable(const std::string& Name) const {
+    // Table names in SQLite ignore letter case, so a link may too.
+    for (const std::string& table : Tables)
+        if (strcasecmp(table.c_str(), Name.c_str()) == 0) return &table;
+    return nullptr;
+}
+
+static bool IsSQLiteFile(const std::string& Path) {
+    std::ifstream in(Path, std::ios::binary);
+    if (!in) throw SiteError("Cannot open the data source " + Path);
+    char magic[16] = {};
+    in.read(magic, sizeof magic);
+    return in.gcount() == 16 && std::string(magic, 16) == std::string("SQLite format 3\0", 16);
+}
+
+static std::vector<std::string> ListTables(TDatabase& Db) {
+    TQuery query;
+    query.SetDatabase(&Db);
+    query.SetSQL("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
+                 "ORDER BY rowid");
+    query.Open();
+    std::vector<std::string> tables;
+    for (; !query.Eof(); query.Next()) tables.push_back(query.Fields(0)->AsString());
+    return tables;
+}
+
+// The names of Table's fields.
+static std::vector<std::string> FieldNames(TDatabase& Db, const std::string& Table) {
+    TTable table;
+    table.SetDatabase(&Db);
+    table.SetTableName(Table);
+    table.Open();
+    std::vector<std::string> names;
+    for (int i = 0; i < table.FieldCount(); ++i) names.push_back(table.Fields(i)->FieldName());
+    return names;
+}
+
+static void CheckField(TDatabase& Db, const std::string& Table, const std::string& Field) {
+    for (const std::string& name : FieldNames(Db, Table))
+        if (strcasecmp(name.c_str(), Field.c_str()) == 0) return;
+    throw SiteError("Table " + Table + " has no field " + Field);
+}
+
+void PrepareSite(GridSite& Site) {
+    if (!Site.ConfigFile.empty()) throw SiteError("configuration files are not supported yet");
+    if (Site.RowsPerPage < 1 || Site.DetailRowsPerPage < 1) throw SiteError("rows per page must be at least 1");
+
+    if (!IsSQLiteFile(Site.Source)) {
+        Site.Kind = SourceKind::TextFile;
+        Site.Tables.clear();
+        if (!Site.Table.empty()) throw SiteError("a text file has no tables: --table needs an SQLite source");
+        if (Site.Detail) throw SiteError("a detail grid needs an SQLite source");
+        if (!Site.Picks.empty()) throw SiteError("pick lists need an SQLite source");
+        return;
+    }
+
+    Site.Kind = SourceKind::SQLite;
+    try {
+        TDatabase db;
+        db.SetDatabaseName(Site.Source);
+        db.Open();
+        Site.Tables = ListTables(db);
+        if (Site.Tables.empty()) throw SiteError(Site.Source + " holds no table");
+        if (Site.Table.empty()) Site.Table = Site.Tables.front();
+        auto resolve = [&](std::string& Name) {
+            const std::string* found = Site.FindTable(Name);
+            if (!found) throw SiteError(Site.Source + " has no table " + Name);
+            Name = *found;
+        };
+        resolve(Site.Table);
+        if (Site.Detail) {
+            resolve(Site.Detail->Table);
+            CheckField(db, Site.Detail->Table, Site.Detail->Field);
+            CheckField(db, Site.Table, Site.Detail->MasterField);
+        }
+        for (PickSpec& pick : Site.Picks) {
+            resolve(pick.Table);
+            CheckField(db, pick.Table, pick.TextField);
+            CheckField(db, pick.Table, pick.ValueField);
+        }
+    } catch (const Exception& e) {
+        throw SiteError(Site.Source + ": " + e.Message());
+    }
+}
+
+DetailLink ParseDetailLink(const std::string& Text) {
+    const std::size_t colon = Text.find(':');
+    const std::size_t eq = Text.find('=', colon == std::string::npos ? 0 : colon);
+    if (colon == std::string::npos || eq == std::string::npos || colon == 0 || eq == colon + 1 ||
+        eq + 1 == Text.size())
+        throw SiteError("a detail is written TABLE:FIELD=MASTERFIELD, not \"" + Text + "\"");
+    return {Text.substr(0, colon), Text.substr(colon + 1, eq - colon - 1), Text.substr(eq + 1)};
+}
+
+PickSpec ParsePickSpec(const std::string& Text) {
+    const std::size_t eq = Text.find('=');
+    const std::size_t colon1 = Text.find(':', eq == std::string::npos ? 0 : eq);
+    const std::size_t colon2 = colon1 == std::string::npos ? std::string::npos : Text.find(':', colon1 + 1);
+    PickSpec spec;
+    if (eq != std::string::npos && colon1 != std::string::npos) {
+        spec.Field = Text.substr(0, eq);
+        spec.Table = Text.substr(eq + 1, colon1 - eq - 1);
+        spec.TextField = Text.substr(colon1 + 1, colon2 == std::string::npos ? std::string::npos : colon2 - colon1 - 1);
+        spec.ValueField = colon2 == std::string::npos ? spec.TextField : Text.substr(colon2 + 1);
+    }
+    if (spec.Field.empty() || spec.Table.empty() || spec.TextField.empty() || spec.ValueField.empty())
+        throw SiteError("a pick list is written FIELD=TABLE:TEXTFIELD[:VALUEFIELD], not \"" + Text + "\"");
+    return spec;
+}
+
+}  // namespace vx::host

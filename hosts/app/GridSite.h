@@ -1,0 +1,74 @@
+// What a host serves: the data source, its tables, the master/detail link and the grid settings.
+#pragma once
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "vxgrid/model/VXTypes.h"
+
+namespace vx::host {
+
+// A setting that cannot work with the given source; the message names it.
+class SiteError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+enum class SourceKind { SQLite, TextFile };
+
+// A detail grid under the master: the detail table's records whose Field equals the master's
+// current MasterField.
+struct DetailLink {
+    std::string Table;
+    std::string Field;
+    std::string MasterField;
+};
+
+// A drop-down list for the edit cells of every column bound to Field: texts from TextField of
+// Table, values from ValueField (TextField when empty).
+struct PickSpec {
+    std::string Field;
+    std::string Table;
+    std::string TextField;
+    std::string ValueField;
+};
+
+struct GridSite {
+    // ---- given by the host's options ----
+    std::string Source;                 // an SQLite file or a tab-separated text file
+    std::string Table;                  // master table; "" means the first one
+    std::optional<DetailLink> Detail;
+    std::vector<PickSpec> Picks;
+    int RowsPerPage = 40;
+    int DetailRowsPerPage = 10;
+    bool Edit = false;
+    std::string ConfigFile;
+    std::string ImagesURL = "/img/";
+    TModuleType Mode = WebModule;
+    // Every table is reachable at /t/NAME and the page links to them; otherwise only "/" is served.
+    bool TableLinks = false;
+    // Largest request body taken, in bytes.
+    long long MaxBody = 16LL * 1024 * 1024;
+    std::string ServerName = "localhost";
+    std::string ServerPort = "80";
+
+    // ---- found by PrepareSite ----
+    SourceKind Kind = SourceKind::SQLite;
+    std::vector<std::string> Tables;    // user tables in the order the file defines them
+
+    // The table of that name, spelled as the file spells it; nullptr when there is none.
+    const std::string* FindTable(const std::string& Name) const;
+};
+
+// Looks at the source, lists its tables and checks every table and field name the settings
+// use; fills Kind and Tables and resolves an empty Table. Raises SiteError.
+void PrepareSite(GridSite& Site);
+
+// "TABLE:FIELD=MASTERFIELD"; SiteError when malformed.
+DetailLink ParseDetailLink(const std::string& Text);
+// "FIELD=TABLE:TEXTFIELD[:VALUEFIELD]"; SiteError when malformed.
+PickSpec ParsePickSpec(const std::string& Text);
+
+}  // namespace vx::host

@@ -1,0 +1,46 @@
+// The one request/response interface every host fills in: the grid application sees nothing else.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vx::host {
+
+using NameValues = std::vector<std::pair<std::string, std::string>>;
+
+// One HTTP request as a host received it.
+struct HostRequest {
+    std::string Method;          // "GET", "POST", ... as sent
+    std::string Path;            // decoded path, without the query: "/" or "/t/orders"
+    std::string QueryString;     // raw, still form-encoded, without the "?"
+    // Posted form fields, decoded, in the order they were sent (empty for a GET). A CGI host
+    // leaves them empty: there the grid component reads the body from standard input itself.
+    NameValues Form;
+    NameValues Headers;          // names as sent; looked up ignoring letter case
+    std::string RemoteAddress;
+
+    // The first header named Name (ignoring letter case); "" when absent.
+    std::string Header(const std::string& Name) const;
+    // "METHOD /path?query" for log lines.
+    std::string RequestLine() const;
+};
+
+// What the host sends back.
+struct HostResponse {
+    int Status = 200;
+    NameValues Headers;
+    std::string Body;
+    // The response already went out by another way (a CGI download written straight to
+    // standard output): the host writes nothing more.
+    bool Sent = false;
+
+    // Replaces a header of that name (ignoring letter case) or adds it.
+    void SetHeader(const std::string& Name, const std::string& Value);
+    std::string Header(const std::string& Name) const;
+};
+
+// The reason phrase of an HTTP status ("Bad Request" for 400).
+const char* StatusText(int Status);
+
+}  // namespace vx::host

@@ -1,0 +1,27 @@
+// The pages a host sends: a grid page around the grids' fragment, and error pages.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vx::host {
+
+// Text made safe for HTML element content and attribute values.
+std::string HtmlEscape(const std::string& Text);
+
+// Links shown above the grid: (text, address) pairs, escaped here.
+using PageLinks = std::vector<std::pair<std::string, std::string>>;
+
+// A whole page: Style (the style sheet's lines) in the head, Fragment in the body. The grids'
+// markup relies on the browser's lenient mode (sizes without units), so no document type is written.
+std::string GridPage(const std::string& Title, const std::string& Style, const std::string& Fragment,
+                     const PageLinks& Links);
+
+// A short page for an answer other than 200; Message is escaped here.
+std::string ErrorPage(int Status, const std::string& Message);
+
+// The content type of every page: the grid's text is 8-bit Windows-1252.
+inline constexpr const char* kPageContentType = "text/html; charset=windows-1252";
+
+}  // namespace vx::host

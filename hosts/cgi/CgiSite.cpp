@@ -1,0 +1,72 @@
+// Settings of the CGI program from its INI file.
+#include "hosts/cgi/CgiSite.h"
+
+#include <unistd.h>
+
+#include <climits>
+
+#include "hosts/cgi/IniFile.h"
+
+namespace vx::host {
+
+static bool IniBool(const std::string& Value, const std::string& Key) {
+    std::string v;
+    for (char c : Value) v += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    if (v == "1" || v == "true" || v == "yes" || v == "on") return true;
+    if (v.empty() || v == "0" || v == "false" || v == "no" || v == "off") return false;
+    throw SiteError(Key + " must be true or false, not \"" + Value + "\"");
+}
+
+static int IniInt(const std::string& Value, const std::string& Key, int Default) {
+    if (Value.empty()) return Default;
+    try {
+        std::size_t used = 0;
+        const int n = std::stoi(Value, &used);
+        if (used == Value.size()) return n;
+    } catch (const std::exception&) {
+    }
+    throw SiteError(Key + " must be a number, not \"" + Value + "\"");
+}
+
+GridSite ReadCgiSite(const std::string& IniPath) {
+    IniFile ini;
+    if (!ini.Load(IniPath)) throw SiteError("Cannot read the settings file " + IniPath);
+    const char* s = "Grid";
+    GridSite site;
+    site.Mode = Console;
+    site.Source = ini.Get(s, "Source");
+    if (site.Source.empty()) throw SiteError(IniPath + ": [Grid] Source is not set");
+    if (site.Source.front() != '/') {
+        const std::size_t slash = IniPath.rfind('/');
+        if (slash != std::string::npos) site.Source = IniPath.substr(0, slash + 1) + site.Source;
+    }
+    site.Table = ini.Get(s, "Table");
+    if (!ini.Get(s, "Detail").empty()) site.Detail = ParseDetailLink(ini.Get(s, "Detail"));
+    site.RowsPerPage = IniInt(ini.Get(s, "RowsPerPage"), "RowsPerPage", 40);
+    site.DetailRowsPerPage = IniInt(ini.Get(s, "DetailRowsPerPage"), "DetailRowsPerPage", 10);
+    site.Edit = IniBool(ini.Get(s, "Edit"), "Edit");
+    site.ConfigFile = ini.Get(s, "ConfigFile");
+    site.ImagesURL = ini.Get(s, "ImagesURL", "/img/");
+    const std::string picks = ini.Get(s, "Pick");
+    for (std::size_t start = 0; start < picks.size();) {
+        std::size_t end = picks.find(';', start);
+        if (end == std::string::npos) end = picks.size();
+        if (end > start) site.Picks.push_back(ParsePickSpec(picks.substr(start, end - start)));
+        start = end + 1;
+    }
+    PrepareSite(site);
+    return site;
+}
+
+std::string CgiIniPath(const char* Argv0) {
+    // The web server starts the program by its full path; otherwise ask the system.
+    std::string program = Argv0 ? Argv0 : "";
+    if (program.find('/') == std::string::npos) {
+        char buffer[PATH_MAX];
+        const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+        if (n > 0) program.assign(buffer, static_cast<std::size_t>(n));
+    }
+    return program + ".ini";
+}
+
+}  // namespace vx::host

@@ -1,0 +1,55 @@
+// vxgrid.cgi: shows the grid of the INI file's data source as a CGI program started by a web server.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "hosts/app/GridApp.h"
+#include "hosts/app/PageWriter.h"
+#include "hosts/cgi/CgiSite.h"
+
+using namespace vx::host;
+
+// The request as the web server describes it in the environment. The body stays on standard
+// input: the grid component reads it itself.
+static HostRequest RequestFromEnvironment() {
+    auto env = [](const char* Name) {
+        const char* value = std::getenv(Name);
+        return std::string(value ? value : "");
+    };
+    HostRequest request;
+    request.Method = env("REQUEST_METHOD");
+    request.Path = env("PATH_INFO").empty() ? "/" : env("PATH_INFO");
+    request.QueryString = env("QUERY_STRING");
+    request.RemoteAddress = env("REMOTE_ADDR");
+    if (!env("CONTENT_LENGTH").empty()) request.Headers.emplace_back("Content-Length", env("CONTENT_LENGTH"));
+    if (!env("CONTENT_TYPE").empty()) request.Headers.emplace_back("Content-Type", env("CONTENT_TYPE"));
+    return request;
+}
+
+static void Write(const HostResponse& Response) {
+    std::string head = "Status: " + std::to_string(Response.Status) + " " + StatusText(Response.Status) + "\r\n";
+    for (const auto& [name, value] : Response.Headers) head += name + ": " + value + "\r\n";
+    head += "\r\n";
+    std::fwrite(head.data(), 1, head.size(), stdout);
+    std::fwrite(Response.Body.data(), 1, Response.Body.size(), stdout);
+    std::fflush(stdout);
+}
+
+int main(int argc, char** argv) {
+    const HostRequest request = RequestFromEnvironment();
+    HostResponse response;
+    try {
+        const GridApp app(ReadCgiSite(CgiIniPath(argc > 0 ? argv[0] : nullptr)),
+                          [](const std::string& Line) { std::fprintf(stderr, "vxgrid.cgi: %s\n", Line.c_str()); });
+        app.Handle(request, response);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "vxgrid.cgi: %s \"%s\" 500: %s\n", request.RemoteAddress.c_str(),
+                     request.RequestLine().c_str(), e.what());
+        response = HostResponse();
+        response.Status = 500;
+        response.SetHeader("Content-Type", kPageContentType);
+        response.Body = ErrorPage(500, "The grid is not set up correctly. The server log has the details.");
+    }
+    if (!response.Sent) Write(response);
+    return 0;
+}

@@ -1,0 +1,51 @@
+// Loading the image folder and looking names up in it.
+#include "hosts/serve/ImageStore.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace vx::host {
+
+static std::string Lower(std::string S) {
+    for (char& c : S)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return S;
+}
+
+bool ImageStore::Load(const std::string& Dir) {
+    std::error_code ec;
+    std::filesystem::directory_iterator it(Dir, ec), end;
+    if (ec) return false;
+    for (; it != end; it.increment(ec)) {
+        if (ec) return false;
+        if (!it->is_regular_file(ec) || it->file_size(ec) > 1024 * 1024) continue;
+        std::ifstream in(it->path(), std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        const std::string name = it->path().filename().string();
+        FFiles[name] = bytes.str();
+        FLower.emplace(Lower(name), name);
+    }
+    return true;
+}
+
+const std::string* ImageStore::Find(const std::string& Name) const {
+    if (auto it = FFiles.find(Name); it != FFiles.end()) return &it->second;
+    if (auto it = FLower.find(Lower(Name)); it != FLower.end()) return &FFiles.at(it->second);
+    return nullptr;
+}
+
+const char* ImageStore::ContentType(const std::string& Name) {
+    const std::string lower = Lower(Name);
+    auto ends = [&](const char* ext) {
+        const std::string e(ext);
+        return lower.size() >= e.size() && lower.compare(lower.size() - e.size(), e.size(), e) == 0;
+    };
+    if (ends(".gif")) return "image/gif";
+    if (ends(".png")) return "image/png";
+    if (ends(".jpg") || ends(".jpeg")) return "image/jpeg";
+    return "application/octet-stream";
+}
+
+}  // namespace vx::host

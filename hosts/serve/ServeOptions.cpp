@@ -1,0 +1,85 @@
+// Reading vxgrid-serve's options: "--name value" or "--name=value", then the data source.
+#include "hosts/serve/ServeOptions.h"
+
+namespace vx::host {
+
+const char* const kServeUsage =
+    "usage: vxgrid-serve [options] SOURCE\n"
+    "  SOURCE              an SQLite database file or a tab-separated text file\n"
+    "  --table NAME        the table of the main page (default: the first table);\n"
+    "                      every table is also served at /t/NAME\n"
+    "  --detail TABLE:FIELD=MASTERFIELD\n"
+    "                      a detail grid under the main table's grid\n"
+    "  --rows N            rows per page (default 40)\n"
+    "  --detail-rows N     rows per page of the detail grid (default 10)\n"
+    "  --edit              edit controls on\n"
+    "  --pick FIELD=TABLE:TEXTFIELD[:VALUEFIELD]\n"
+    "                      a drop-down list for the edit cells of FIELD (may be repeated)\n"
+    "  --config FILE       a grid configuration file\n"
+    "  --mode webmodule|asp  how the grids reach the request (default webmodule)\n"
+    "  --bind ADDR         address to listen on (default 127.0.0.1)\n"
+    "  --port N            port to listen on (default 8080; 0 picks a free one)\n"
+    "  --images DIR        the button images (default: the images folder beside the program)\n";
+
+static int Number(const std::string& Option, const std::string& Value, int Min, int Max) {
+    try {
+        std::size_t used = 0;
+        const long n = std::stol(Value, &used);
+        if (used == Value.size() && n >= Min && n <= Max) return static_cast<int>(n);
+    } catch (const std::exception&) {
+    }
+    throw SiteError(Option + " needs a number from " + std::to_string(Min) + " to " + std::to_string(Max) +
+                    ", not \"" + Value + "\"");
+}
+
+ServeOptions ParseServeOptions(const std::vector<std::string>& Args) {
+    ServeOptions o;
+    std::vector<std::string> sources;
+    for (std::size_t i = 0; i < Args.size(); ++i) {
+        std::string arg = Args[i];
+        if (arg.rfind("--", 0) != 0 || arg == "--") {
+            sources.push_back(arg);
+            continue;
+        }
+        std::string value;
+        bool inlineValue = false;
+        if (const std::size_t eq = arg.find('='); eq != std::string::npos) {
+            value = arg.substr(eq + 1);
+            arg = arg.substr(0, eq);
+            inlineValue = true;
+        }
+        auto take = [&]() -> std::string {
+            if (inlineValue) return value;
+            if (i + 1 >= Args.size()) throw SiteError(arg + " needs a value");
+            return Args[++i];
+        };
+        if (arg == "--help") o.Help = true;
+        else if (arg == "--edit") o.Site.Edit = true;
+        else if (arg == "--table") o.Site.Table = take();
+        else if (arg == "--detail") o.Site.Detail = ParseDetailLink(take());
+        else if (arg == "--rows") o.Site.RowsPerPage = Number(arg, take(), 1, 100000);
+        else if (arg == "--detail-rows") o.Site.DetailRowsPerPage = Number(arg, take(), 1, 100000);
+        else if (arg == "--pick") o.Site.Picks.push_back(ParsePickSpec(take()));
+        else if (arg == "--config") o.Site.ConfigFile = take();
+        else if (arg == "--bind") o.Bind = take();
+        else if (arg == "--port") o.Port = Number(arg, take(), 0, 65535);
+        else if (arg == "--images") o.ImagesDir = take();
+        else if (arg == "--mode") {
+            const std::string mode = take();
+            if (mode == "webmodule") o.Site.Mode = WebModule;
+            else if (mode == "asp") o.Site.Mode = ASP;
+            else throw SiteError("--mode is webmodule or asp, not \"" + mode + "\"");
+        } else {
+            throw SiteError("unknown option " + arg);
+        }
+    }
+    if (o.Help) return o;
+    if (sources.size() != 1) throw SiteError(sources.empty() ? "no data source given" : "more than one data source given");
+    o.Site.Source = sources.front();
+    o.Site.TableLinks = true;
+    o.Site.ServerName = o.Bind;
+    o.Site.ServerPort = std::to_string(o.Port);
+    return o;
+}
+
+}  // namespace vx::host

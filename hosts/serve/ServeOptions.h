@@ -1,0 +1,24 @@
+// The command line of vxgrid-serve.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "hosts/app/GridSite.h"
+
+namespace vx::host {
+
+struct ServeOptions {
+    GridSite Site;             // not yet prepared
+    std::string Bind = "127.0.0.1";
+    int Port = 8080;           // 0: any free port
+    std::string ImagesDir;     // "" : beside the program
+    bool Help = false;
+};
+
+// Parses the arguments after the program name; SiteError with a message for a bad one.
+ServeOptions ParseServeOptions(const std::vector<std::string>& Args);
+
+extern const char* const kServeUsage;
+
+}  // namespace vx::host

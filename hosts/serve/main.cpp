@@ -1,0 +1,123 @@
+// vxgrid-serve: serves the grid of an SQLite database or a text file over HTTP.
+#include <csignal>
+#include <filesystem>
+#include <cstdio>
+#include <pthread.h>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <httplib.h>
+
+#include "hosts/app/GridApp.h"
+#include "hosts/app/PageWriter.h"
+#include "hosts/serve/HttpBridge.h"
+#include "hosts/serve/ImageStore.h"
+#include "hosts/serve/ServeOptions.h"
+
+using namespace vx::host;
+
+// The folder of this program, from the system's own record of it.
+static std::string ProgramDir() {
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? "." : exe.parent_path().string();
+}
+
+static void Log(const std::string& Line) {
+    std::fprintf(stderr, "vxgrid-serve: %s\n", Line.c_str());
+}
+
+int main(int argc, char** argv) {
+    ServeOptions options;
+    try {
+        options = ParseServeOptions(std::vector<std::string>(argv + 1, argv + argc));
+        if (options.Help) {
+            std::fputs(kServeUsage, stdout);
+            return 0;
+        }
+        PrepareSite(options.Site);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "vxgrid-serve: %s\n%s", e.what(), kServeUsage);
+        return 2;
+    }
+
+    ImageStore images;
+    const std::string imagesDir = options.ImagesDir.empty() ? ProgramDir() + "/images" : options.ImagesDir;
+    if (!images.Load(imagesDir)) {
+        std::fprintf(stderr, "vxgrid-serve: cannot read the images folder %s (use --images DIR)\n", imagesDir.c_str());
+        return 2;
+    }
+
+    // Signals go to one waiting thread, which stops the server; the worker threads never see them.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+
+    const GridApp app(options.Site, Log);
+    httplib::Server server;
+    server.set_payload_max_length(static_cast<std::size_t>(options.Site.MaxBody));
+    server.set_read_timeout(10);
+
+    server.Get(R"(/img/([^/]+))", [&](const httplib::Request& req, httplib::Response& res) {
+        const std::string name = req.matches[1];
+        if (const std::string* bytes = images.Find(name)) {
+            res.set_header("Cache-Control", "max-age=3600");
+            res.set_content(*bytes, ImageStore::ContentType(name));
+        } else {
+            res.status = 404;
+            res.set_content(ErrorPage(404, "No image named " + name), kPageContentType);
+        }
+    });
+    auto grid = [&](const httplib::Request& req, httplib::Response& res) {
+        HostResponse response;
+        app.Handle(FromHttp(req), response);
+        ToHttp(response, res);
+    };
+    server.Get(".*", grid);
+    server.Post(".*", grid);
+    // Errors the server finds before a handler runs (a body over the limit, a malformed request)
+    // get a page and a log line too; the grid's own error pages pass unchanged.
+    server.set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request& req,
+                                                                     httplib::Response& res) {
+        if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
+        HostRequest r = FromHttp(req);
+        Log(r.RemoteAddress + " \"" + r.RequestLine() + "\" " + std::to_string(res.status) + ": " +
+            StatusText(res.status));
+        res.set_content(ErrorPage(res.status, StatusText(res.status)), kPageContentType);
+        return httplib::Server::HandlerResponse::Handled;
+    }));
+    server.set_exception_handler([](const httplib::Request& req, httplib::Response& res, std::exception_ptr) {
+        res.status = 500;
+        res.set_content(ErrorPage(500, "The grid could not be shown."), kPageContentType);
+    });
+
+    int port = options.Port;
+    if (port == 0) {
+        port = server.bind_to_any_port(options.Bind);
+    } else if (!server.bind_to_port(options.Bind, port)) {
+        port = -1;
+    }
+    if (port <= 0) {
+        std::fprintf(stderr, "vxgrid-serve: cannot listen on %s:%d\n", options.Bind.c_str(), options.Port);
+        return 1;
+    }
+    const std::string host = options.Bind.find(':') != std::string::npos ? "[" + options.Bind + "]" : options.Bind;
+    std::printf("vxgrid-serve: serving %s (%s mode) at http://%s:%d/\n", options.Site.Source.c_str(),
+                options.Site.Mode == vx::ASP ? "asp" : "webmodule", host.c_str(), port);
+    std::fflush(stdout);
+
+    std::thread stopper([&] {
+        int signal = 0;
+        sigwait(&stopSignals, &signal);
+        server.stop();
+    });
+    server.listen_after_bind();
+    // The server stopped on its own (the socket failed): wake the waiting thread.
+    pthread_kill(stopper.native_handle(), SIGTERM);
+    stopper.join();
+    return 0;
+}

@@ -1,0 +1,107 @@
+// The three hosts the browser tests run against, each started on 127.0.0.1 with its own copy of
+// the demo database: vxgrid-serve in the web-module and the script-host mode, and vxgrid.cgi
+// under lighttpd. Each kind is { name, start(workDir, options) } and a started host is
+// { name, url, db, stop(), log() }. Options: { edit: true } turns the edit controls on.
+import { spawn, execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import net from 'node:net';
+import path from 'node:path';
+
+export const repo = path.resolve(import.meta.dirname, '../..');
+export const build = path.resolve(process.env.VXGRID_BUILD ?? path.join(repo, 'build'));
+
+// Writes the demo database into Dir and returns its path.
+export function makeDemoDb(dir) {
+  const db = path.join(dir, 'demo.db');
+  execFileSync(path.join(build, 'demo/vxgrid-demo-db'), [db]);
+  return db;
+}
+
+// One value from the database, through the sqlite3 program.
+export function sql(db, query) {
+  return execFileSync('sqlite3', [db, query], { encoding: 'latin1' }).trim();
+}
+
+function freePort() {
+  return new Promise((resolve, reject) => {
+    const server = net.createServer();
+    server.once('error', reject);
+    server.listen(0, '127.0.0.1', () => {
+      const { port } = server.address();
+      server.close(() => resolve(port));
+    });
+  });
+}
+
+async function waitForHttp(url, child, seconds = 15) {
+  const end = Date.now() + seconds * 1000;
+  while (Date.now() < end) {
+    if (child.exitCode !== null) throw new Error(`${url}: the server exited with ${child.exitCode}`);
+    try {
+      const res = await fetch(url);
+      if (res.ok) return;
+    } catch {
+      // not listening yet
+    }
+    await new Promise((r) => setTimeout(r, 100));
+  }
+  throw new Error(`${url} did not answer within ${seconds} s`);
+}
+
+function stopper(child) {
+  return () =>
+    new Promise((resolve) => {
+      if (child.exitCode !== null || child.signalCode !== null) return resolve();
+      child.once('exit', () => resolve());
+      child.kill('SIGTERM');
+    });
+}
+
+async function startServe(mode, workDir, options = {}) {
+  const dir = fs.mkdtempSync(path.join(workDir, `serve-${mode}-`));
+  const db = makeDemoDb(dir);
+  const args = ['--mode', mode, '--port', '0', '--table', 'customers', '--detail', 'orders:CustomerId=Id',
+    '--pick', 'Status=statuses:Description:Code'];
+  if (options.edit) args.push('--edit');
+  const child = spawn(path.join(build, 'hosts/serve/vxgrid-serve'), [...args, db], { stdio: ['ignore', 'pipe', 'pipe'] });
+  let out = '';
+  let err = '';
+  child.stderr.on('data', (d) => { err += d; });
+  const url = await new Promise((resolve, reject) => {
+    const timer = setTimeout(() => reject(new Error(`vxgrid-serve did not start: ${err}`)), 15000);
+    child.stdout.on('data', (d) => {
+      out += d;
+      const m = out.match(/ at (http:\/\/\S+)/);
+      if (m) {
+        clearTimeout(timer);
+        resolve(m[1]);
+      }
+    });
+    child.once('exit', (code) => reject(new Error(`vxgrid-serve exited with ${code}: ${err}`)));
+  });
+  return { name: `vxgrid-serve --mode ${mode}`, url, db, stop: stopper(child), log: () => err };
+}
+
+async function startCgi(workDir, options = {}) {
+  const site = fs.mkdtempSync(path.join(workDir, 'cgi-'));
+  const port = await freePort();
+  const env = { ...process.env, VXGRID_CGI_EDIT: options.edit ? 'true' : 'false' };
+  const conf = execFileSync('bash', [path.join(repo, 'hosts/cgi/make-site.sh'), build, site, String(port)],
+    { env, encoding: 'utf8' }).trim();
+  const child = spawn('lighttpd', ['-D', '-f', conf], { stdio: ['ignore', 'ignore', 'pipe'] });
+  const url = `http://127.0.0.1:${port}/cgi-bin/vxgrid.cgi`;
+  await waitForHttp(url, child);
+  return {
+    name: 'vxgrid.cgi under lighttpd',
+    url,
+    db: path.join(site, 'data/demo.db'),
+    stop: stopper(child),
+    log: () => fs.readFileSync(path.join(site, 'logs/error.log'), 'utf8'),
+  };
+}
+
+export const hostKinds = [
+  { name: 'vxgrid-serve --mode webmodule', start: (dir, o) => startServe('webmodule', dir, o) },
+  { name: 'vxgrid-serve --mode asp', start: (dir, o) => startServe('asp', dir, o) },
+  { name: 'vxgrid.cgi under lighttpd', start: (dir, o) => startCgi(dir, o) },
+];

@@ -1,0 +1,204 @@
+// The grid application driven through the host interface in memory: pages, master/detail,
+// downloads, errors and concurrent requests, in the web-module and the script-host mode.
+#include "hosts/app/GridApp.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <mutex>
+#include <thread>
+
+#include "HostFixture.h"
+#include "hosts/app/PageWriter.h"
+
+namespace vx::host::test {
+namespace {
+
+class GridAppTest : public ::testing::TestWithParam<TModuleType> {
+protected:
+    void SetUp() override {
+        const std::string name = GetParam() == ASP ? "hosts_asp.db" : "hosts_webmodule.db";
+        App = std::make_unique<GridApp>(MakeSite(MakeDatabase(name), GetParam()), [this](const std::string& Line) {
+            std::lock_guard<std::mutex> lock(LogMutex);
+            Log.push_back(Line);
+        });
+    }
+    std::unique_ptr<GridApp> App;
+    std::mutex LogMutex;
+    std::vector<std::string> Log;
+};
+
+// Which customers a request shows: the fields a browser posts for the master grid, and the
+// first and last customer of the page with one that must not be there.
+TEST_P(GridAppTest, PagesFollowThePostedState) {
+    struct Case {
+        const char* Name;
+        HostRequest Request;
+        const char* First;
+        const char* Last;
+        const char* Absent;
+    };
+    const std::vector<Case> cases = {
+        {"first visit", Get("/"), "Customer 01", "Customer 05", "Customer 06"},
+        {"next page", Post("/", {{"GName", "Grid1"}, {"GPage", "1"}, {"GRPP", "5"}, {"GNEXT.x", "3"}, {"GNEXT.y", "4"}}),
+         "Customer 06", "Customer 10", "Customer 05"},
+        {"last page", Post("/", {{"GName", "Grid1"}, {"GPage", "1"}, {"GRPP", "5"}, {"GLAST.x", "3"}, {"GLAST.y", "4"}}),
+         "Customer 11", "Customer 12", "Customer 10"},
+        {"rows per page", Post("/", {{"GName", "Grid1"}, {"GPage", "1"}, {"GRPP", "8"}, {"GOK.x", "1"}, {"GOK.y", "1"}}),
+         "Customer 01", "Customer 08", "Customer 09"},
+        {"query string", Get("/", "GName=Grid1&GPage=2&GRPP=5"), "Customer 06", "Customer 10", "Customer 11"},
+        // The other grid's section does not move this one.
+        {"other section", Post("/", {{"GName", "Grid2"}, {"GPage", "3"}, {"GName", "Grid1"}, {"GPage", "2"}, {"GRPP", "5"}}),
+         "Customer 06", "Customer 10", "Customer 01"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const HostResponse r = Serve(*App, c.Request);
+        ASSERT_EQ(r.Status, 200) << r.Body;
+        EXPECT_EQ(r.Header("Content-Type"), kPageContentType);
+        EXPECT_TRUE(Contains(r.Body, c.First));
+        EXPECT_TRUE(Contains(r.Body, c.Last));
+        EXPECT_FALSE(Contains(r.Body, c.Absent));
+    }
+}
+
+TEST_P(GridAppTest, PageHasStyleSheetAndBothGrids) {
+    const HostResponse r = Serve(*App, Get("/"));
+    ASSERT_EQ(r.Status, 200) << r.Body;
+    const std::size_t style = r.Body.find("<STYLE");
+    const std::size_t body = r.Body.find("<BODY>");
+    ASSERT_NE(style, std::string::npos);
+    ASSERT_NE(body, std::string::npos);
+    // The classes the fragment uses are in the head.
+    EXPECT_TRUE(Contains(r.Body.substr(style, body - style), ".GS0   {"));
+    EXPECT_TRUE(Contains(r.Body, "NAME=\"Grid1_TABLE\""));
+    EXPECT_TRUE(Contains(r.Body, "NAME=\"Grid2_TABLE\""));
+    EXPECT_TRUE(Contains(r.Body, "SRC=\"/img/GBevel.gif\""));
+    EXPECT_TRUE(Contains(r.Body, "HREF=\"/t/orders\""));
+}
+
+// The detail grid shows the orders of the master's current record.
+TEST_P(GridAppTest, DetailFollowsTheCurrentRecord) {
+    HostResponse r = Serve(*App, Get("/"));
+    ASSERT_EQ(r.Status, 200) << r.Body;
+    EXPECT_TRUE(Contains(r.Body, "for Customer 01 #1"));
+    EXPECT_FALSE(Contains(r.Body, "for Customer 03"));
+
+    r = Serve(*App, Post("/", {{"GName", "Grid1"}, {"GPage", "1"}, {"GRPP", "5"}, {"GRecNo2.x", "4"}, {"GRecNo2.y", "4"}}));
+    ASSERT_EQ(r.Status, 200) << r.Body;
+    EXPECT_TRUE(Contains(r.Body, "for Customer 03 #1"));
+    EXPECT_FALSE(Contains(r.Body, "for Customer 01"));
+}
+
+TEST_P(GridAppTest, EveryTableHasItsOwnAddress) {
+    const HostResponse r = Serve(*App, Get("/t/orders"));
+    ASSERT_EQ(r.Status, 200) << r.Body;
+    EXPECT_TRUE(Contains(r.Body, "for Customer 01 #1"));
+    // Only the main table gets the detail grid.
+    EXPECT_FALSE(Contains(r.Body, "Grid2"));
+}
+
+TEST_P(GridAppTest, SaveSendsTheDataAsAFile) {
+    const HostResponse r = Serve(*App, Post("/", {{"GName", "Grid1"}, {"GPage", "1"}, {"GRPP", "5"}, {"GSave", "TXT"},
+                                                {"GSAVEAS.x", "2"}, {"GSAVEAS.y", "2"}}));
+    ASSERT_EQ(r.Status, 200) << r.Body;
+    EXPECT_EQ(r.Header("Content-Type"), "text/plain");
+    EXPECT_TRUE(Contains(r.Header("Content-Disposition"), "filename=\"customers.txt\"")) << r.Header("Content-Disposition");
+    EXPECT_TRUE(Contains(r.Body, "Customer 12"));
+    EXPECT_FALSE(Contains(r.Body, "<TABLE"));
+}
+
+// Refused requests get a page with the right status, an escaped message and a log line.
+TEST_P(GridAppTest, BadRequestsGetAnErrorPage) {
+    struct Case {
+        const char* Name;
+        HostRequest Request;
+        int Status;
+        const char* InBody;
+    };
+    HostRequest huge = Post("/", {});
+    huge.Headers.emplace_back("Content-Length", "99999999999");
+    HostRequest put = Get("/");
+    put.Method = "PUT";
+    const std::vector<Case> cases = {
+        {"unknown table", Get("/t/nope"), 400, "Unknown table: nope"},
+        {"markup in the name", Get("/t/<b>x</b>"), 400, "Unknown table: &lt;b&gt;x&lt;/b&gt;"},
+        {"no such page", Get("/admin"), 404, "No page at /admin"},
+        {"method", put, 405, "PUT"},
+        {"body too large", huge, 413, "larger than"},
+        {"record number not a number",
+         Post("/", {{"GName", "Grid1"}, {"GRecNoabc.x", "1"}, {"GRecNoabc.y", "1"}}), 400, "not a valid integer"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Log.clear();
+        const HostResponse r = Serve(*App, c.Request);
+        EXPECT_EQ(r.Status, c.Status);
+        EXPECT_TRUE(Contains(r.Body, c.InBody)) << r.Body;
+        EXPECT_FALSE(Contains(r.Body, "<b>x"));
+        ASSERT_EQ(Log.size(), 1u);
+        EXPECT_TRUE(Contains(Log[0], "\"" + c.Request.RequestLine() + "\" " + std::to_string(c.Status))) << Log[0];
+    }
+}
+
+// Fields the grid does not know, garbage and numbers that are not numbers where the grid
+// ignores them: the page, and nothing logged.
+TEST_P(GridAppTest, UnknownAndMalformedFieldsStillGiveThePage) {
+    const std::vector<NameValues> forms = {
+        {{"\x01\x02", "\xff"}, {"", ""}, {"=", "=="}},
+        {{"GName", "Grid1"}, {"GPage", "two"}, {"GRPP", "many"}, {"GSel", "x"}, {"GSortASC_x.x", "0"}},
+        {{"GName", "Grid1"}, {"GPage", "99999"}, {"GRPP", "5"}, {"GNEXT.x", "1"}},
+        {{"GName", "Grid1"}, {"GUID", "../../etc/passwd"}, {"Unknown", "1"}},
+    };
+    for (const NameValues& form : forms) {
+        Log.clear();
+        const HostResponse r = Serve(*App, Post("/", form));
+        EXPECT_EQ(r.Status, 200) << r.Body;
+        EXPECT_TRUE(Contains(r.Body, "NAME=\"Grid1_TABLE\""));
+        EXPECT_FALSE(Contains(r.Body, "etc/passwd"));
+        EXPECT_TRUE(Log.empty());
+    }
+}
+
+// Requests on several threads at once each get their own components and their own page.
+TEST_P(GridAppTest, ConcurrentRequestsDoNotMix) {
+    std::vector<std::thread> threads;
+    std::mutex failures;
+    std::vector<std::string> wrong;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 5; ++i) {
+                const int page = (t + i) % 3 + 1;
+                const HostResponse r =
+                    Serve(*App, Post("/", {{"GName", "Grid1"}, {"GPage", std::to_string(page)}, {"GRPP", "5"}}));
+                const std::string first = page == 1 ? "Customer 01" : page == 2 ? "Customer 06" : "Customer 11";
+                if (r.Status != 200 || !Contains(r.Body, first)) {
+                    std::lock_guard<std::mutex> lock(failures);
+                    wrong.push_back("page " + std::to_string(page) + ": status " + std::to_string(r.Status));
+                }
+            }
+        });
+    }
+    for (std::thread& t : threads) t.join();
+    EXPECT_TRUE(wrong.empty()) << wrong.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, GridAppTest, ::testing::Values(WebModule, ASP),
+                         [](const auto& Info) { return Info.param == ASP ? "ASP" : "WebModule"; });
+
+TEST(GridAppTextFile, ShowsATabSeparatedFile) {
+    const std::string path = TempDir() + "/hosts_people.txt";
+    std::ofstream(path, std::ios::binary) << "Name\tCity\r\nAnn\tOslo\r\nBo\tLund\r\n";
+    GridSite site;
+    site.Source = path;
+    PrepareSite(site);
+    EXPECT_EQ(site.Kind, SourceKind::TextFile);
+    const GridApp app(site, [](const std::string&) {});
+    const HostResponse r = Serve(app, Get("/"));
+    ASSERT_EQ(r.Status, 200) << r.Body;
+    EXPECT_TRUE(Contains(r.Body, "Oslo"));
+    EXPECT_TRUE(Contains(r.Body, "Lund"));
+}
+
+}  // namespace
+}  // namespace vx::host::test

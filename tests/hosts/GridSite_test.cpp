@@ -1,0 +1,65 @@
+// Checking a host's settings against its source, and the option texts for details and pick lists.
+#include "hosts/app/GridSite.h"
+
+#include <gtest/gtest.h>
+
+#include "HostFixture.h"
+
+namespace vx::host::test {
+namespace {
+
+TEST(GridSite, FindsTablesAndResolvesNames) {
+    GridSite site;
+    site.Source = MakeDatabase("hosts_site.db");
+    site.Detail = ParseDetailLink("ORDERS:customerid=ID");
+    PrepareSite(site);
+    EXPECT_EQ(site.Kind, SourceKind::SQLite);
+    EXPECT_EQ(site.Tables, (std::vector<std::string>{"customers", "orders", "statuses"}));
+    EXPECT_EQ(site.Table, "customers");  // the first table
+    EXPECT_EQ(site.Detail->Table, "orders");
+}
+
+TEST(GridSite, RefusesSettingsTheSourceCannotServe) {
+    const std::string db = MakeDatabase("hosts_site_bad.db");
+    struct Case {
+        const char* Name;
+        std::function<void(GridSite&)> Set;
+        const char* Message;
+    };
+    const std::vector<Case> cases = {
+        {"missing file", [](GridSite& s) { s.Source = TempDir() + "/no-such.db"; }, "Cannot open"},
+        {"unknown table", [](GridSite& s) { s.Table = "nope"; }, "has no table nope"},
+        {"detail field", [](GridSite& s) { s.Detail = DetailLink{"orders", "Nope", "Id"}; }, "has no field Nope"},
+        {"master field", [](GridSite& s) { s.Detail = DetailLink{"orders", "CustomerId", "Nope"}; }, "has no field Nope"},
+        {"pick table", [](GridSite& s) { s.Picks.push_back(ParsePickSpec("Note=nope:Code")); }, "has no table nope"},
+        {"config file", [](GridSite& s) { s.ConfigFile = "grid.ini"; }, "configuration files are not supported yet"},
+        {"rows", [](GridSite& s) { s.RowsPerPage = 0; }, "at least 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        GridSite site;
+        site.Source = db;
+        c.Set(site);
+        try {
+            PrepareSite(site);
+            ADD_FAILURE() << "accepted";
+        } catch (const SiteError& e) {
+            EXPECT_TRUE(Contains(e.what(), c.Message)) << e.what();
+        }
+    }
+}
+
+TEST(GridSite, OptionTexts) {
+    const DetailLink d = ParseDetailLink("orders:CustomerId=Id");
+    EXPECT_EQ(d.Table + "|" + d.Field + "|" + d.MasterField, "orders|CustomerId|Id");
+    const PickSpec p = ParsePickSpec("Status=statuses:Description:Code");
+    EXPECT_EQ(p.Field + "|" + p.Table + "|" + p.TextField + "|" + p.ValueField, "Status|statuses|Description|Code");
+    EXPECT_EQ(ParsePickSpec("Status=statuses:Code").ValueField, "Code");
+    for (const char* bad : {"orders", "orders:Id", ":a=b", "orders:=Id", "orders:a="})
+        EXPECT_THROW(ParseDetailLink(bad), SiteError) << bad;
+    for (const char* bad : {"Status", "Status=statuses", "=t:a", "Status=:a", "Status=t:"})
+        EXPECT_THROW(ParsePickSpec(bad), SiteError) << bad;
+}
+
+}  // namespace
+}  // namespace vx::host::test

@@ -1,0 +1,133 @@
+#!/usr/bin/env bash
+# The grid hosts under malformed requests: vxgrid-serve in both modes and vxgrid.cgi under lighttpd
+# (and started by hand) each answer every request with the page or an error page, log refused
+# requests with their request line, and keep serving.
+set -euo pipefail
+repo=$(cd "$(dirname "$0")/../.." && pwd)
+build=$(cd "${1:?usage: bad_requests.sh BUILD_DIR}" && pwd)
+command -v lighttpd >/dev/null || { echo "lighttpd missing"; exit 1; }
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  kill "$(cat "$work/site/lighttpd.pid" 2>/dev/null)" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail=0
+"$build/demo/vxgrid-demo-db" "$work/demo.db" >/dev/null
+
+# ---- options ----
+expect_exit() {  # NAME CODE TEXT ARGS...
+  local name=$1 code=$2 text=$3; shift 3
+  local got=0
+  "$build/hosts/serve/vxgrid-serve" "$@" >"$work/opt.out" 2>"$work/opt.err" || got=$?
+  if [ "$got" != "$code" ] || ! grep -q -- "$text" "$work/opt.err"; then
+    echo "FAIL: options: $name: exit $got"; cat "$work/opt.err"; fail=1
+  fi
+}
+expect_exit "config file" 2 "configuration files are not supported yet" --config grid.ini "$work/demo.db"
+expect_exit "mode" 2 "webmodule or asp" --mode console "$work/demo.db"
+expect_exit "table" 2 "has no table nope" --table nope "$work/demo.db"
+expect_exit "detail" 2 "TABLE:FIELD=MASTERFIELD" --detail orders "$work/demo.db"
+expect_exit "no source" 2 "no data source" --rows 5
+
+# ---- the servers ----
+start_serve() {  # MODE -> prints the base address
+  local mode=$1
+  "$build/hosts/serve/vxgrid-serve" --mode "$mode" --port 0 --table customers \
+      --detail orders:CustomerId=Id "$work/demo.db" >"$work/serve-$mode.out" 2>"$work/serve-$mode.err" &
+  pids+=($!)
+  for _ in $(seq 100); do
+    if grep -q "at http://" "$work/serve-$mode.out"; then
+      sed -n 's/.* at \(http:[^ ]*\)$/\1/p' "$work/serve-$mode.out"
+      return
+    fi
+    sleep 0.1
+  done
+  echo "vxgrid-serve ($mode) did not start" >&2
+  cat "$work/serve-$mode.err" >&2
+  exit 1
+}
+webmodule=$(start_serve webmodule)
+asp=$(start_serve asp)
+
+port=$(shuf -i 20000-60000 -n 1)
+conf=$(bash "$repo/hosts/cgi/make-site.sh" "$build" "$work/site" "$port")
+lighttpd -f "$conf"
+cgi="http://127.0.0.1:$port/cgi-bin/vxgrid.cgi"
+for _ in $(seq 50); do curl -s -o /dev/null "$cgi" && break; sleep 0.1; done
+
+# ---- the requests ----
+form='Content-Type: application/x-www-form-urlencoded'
+head -c 65536 /dev/urandom > "$work/junk"
+# name | curl arguments | statuses accepted
+cases=(
+  "garbage form|-H|$form|--data-binary|$(printf '\001\002%%%%%%&&==\377%%zz&GName')|200"
+  "random bytes|-H|$form|--data-binary|@$work/junk|200"
+  "broken multipart|-H|Content-Type: multipart/form-data; boundary=xx|--data-binary|--xx garbage|200 400"
+  "huge content length|-H|$form|-H|Content-Length: 99999999999|--data-binary|a=1|400 413"
+  "unknown fields|-H|$form|--data-binary|Foo=1&Bar=2&GName=Nobody&GNEXT.x=1&GNEXT.y=1|200"
+  "words for numbers|-H|$form|--data-binary|GName=Grid1&GPage=x&GRPP=y&GSel=z&GSortASC_q.x=0&GOK.x=1&GOK.y=1|200"
+  "record number not a number|-H|$form|--data-binary|GName=Grid1&GRecNoabc.x=1&GRecNoabc.y=1|400"
+)
+check() {  # HOST URL NAME ARGS... STATUSES
+  local host=$1 url=$2 name=$3; shift 3
+  local args=("${@:1:$#-1}") accepted=${*: -1}
+  local code
+  code=$(curl -s --max-time 20 -o "$work/body" -w '%{http_code}' "${args[@]}" "$url" || true)
+  if [[ " $accepted " != *" $code "* ]]; then
+    echo "FAIL: $host: $name: status $code (want $accepted)"; head -c 400 "$work/body"; echo; fail=1
+  elif [ "$code" = 200 ] && ! grep -q 'NAME="Grid1_TABLE"' "$work/body"; then
+    echo "FAIL: $host: $name: 200 without the grid"; fail=1
+  fi
+  # The server is still there and still serves the page.
+  code=$(curl -s --max-time 20 -o "$work/body" -w '%{http_code}' "$url" || true)
+  if [ "$code" != 200 ] || ! grep -q 'NAME="Grid2_TABLE"' "$work/body"; then
+    echo "FAIL: $host: after $name the page is gone (status $code)"; fail=1
+  fi
+}
+for host in webmodule asp cgi; do
+  case $host in webmodule) url=$webmodule ;; asp) url=$asp ;; cgi) url=$cgi ;; esac
+  for c in "${cases[@]}"; do
+    IFS='|' read -r -a parts <<<"$c"
+    check "$host" "$url" "${parts[@]}"
+  done
+done
+
+# An unknown table (the HTTP server serves every table at /t/NAME).
+for url in "$webmodule" "$asp"; do
+  code=$(curl -s -o "$work/body" -w '%{http_code}' "${url}t/nope%3Cb%3E")
+  [ "$code" = 400 ] || { echo "FAIL: unknown table: status $code"; fail=1; }
+  grep -q 'Unknown table: nope&lt;b&gt;' "$work/body" || { echo "FAIL: unknown table: message not escaped"; fail=1; }
+done
+
+# Refused requests are logged with their request line.
+for mode in webmodule asp; do
+  grep -q '"POST /" 400: .*not a valid integer' "$work/serve-$mode.err" ||
+    { echo "FAIL: $mode: no log line for the bad record number"; cat "$work/serve-$mode.err"; fail=1; }
+  grep -q '"GET /t/nope<b>" 400' "$work/serve-$mode.err" ||
+    { echo "FAIL: $mode: no log line for the unknown table"; fail=1; }
+done
+grep -q 'vxgrid.cgi: 127.0.0.1 "POST /" 400' "$work/site/logs/error.log" ||
+  { echo "FAIL: cgi: no log line for the bad record number"; cat "$work/site/logs/error.log"; fail=1; }
+
+# vxgrid.cgi started by hand: a body shorter than announced, an absurd length.
+run_cgi() {  # LENGTH BODY -> the status line
+  printf '%s' "$2" | env -i REQUEST_METHOD=POST CONTENT_LENGTH="$1" CONTENT_TYPE=application/x-www-form-urlencoded \
+      SCRIPT_NAME=/cgi-bin/vxgrid.cgi REMOTE_ADDR=127.0.0.1 "$work/site/cgi-bin/vxgrid.cgi" 2>/dev/null | head -n 1 | tr -d '\r'
+}
+[ "$(run_cgi 100 'GName=Grid1')" = "Status: 400 Bad Request" ] || { echo "FAIL: cgi: short body"; fail=1; }
+[ "$(run_cgi 99999999999 'a=1')" = "Status: 413 Payload Too Large" ] || { echo "FAIL: cgi: huge length"; fail=1; }
+[ "$(run_cgi 11 'GName=Grid1')" = "Status: 200 OK" ] || { echo "FAIL: cgi: plain post"; fail=1; }
+
+# The case-insensitive image name of the error box.
+for url in "$webmodule" "$asp"; do
+  code=$(curl -s -o /dev/null -w '%{http_code}' "${url}img/GTab.Gif")
+  [ "$code" = 200 ] || { echo "FAIL: ${url}img/GTab.Gif: $code"; fail=1; }
+done
+code=$(curl -s -o /dev/null -w '%{http_code}' "http://127.0.0.1:$port/img/GTab.Gif")
+[ "$code" = 200 ] || { echo "FAIL: lighttpd /img/GTab.Gif: $code"; fail=1; }
+
+[ $fail -eq 0 ] && echo "bad requests on vxgrid-serve (webmodule, asp) and vxgrid.cgi: ok"
+exit $fail

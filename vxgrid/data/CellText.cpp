@@ -1,0 +1,59 @@
+// Type groups and date texts shared by the dataset reader and PopulateCell.
+#include "vxgrid/data/CellText.h"
+
+#include "vxgrid/model/VXHTMLGridClass.h"
+#include "vxgrid/platform/Exceptions.h"
+
+namespace vx::celltext {
+
+bool IsNumericType(TFieldType T) {
+    switch (T) {
+    case ftSmallint:
+    case ftInteger:
+    case ftWord:
+    case ftFloat:
+    case ftCurrency:
+    case ftBCD:
+    case ftAutoInc:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool IsDateType(TFieldType T) {
+    return T == ftDate || T == ftTime || T == ftDateTime;
+}
+
+namespace {
+
+bool OnlyTimeOfDay(TDateTime D) {
+    int y = 0, m = 0, d = 0;
+    DecodeDate(D, y, m, d);
+    return y == 1899 && m == 12 && d == 30;
+}
+
+}  // namespace
+
+std::string DateText(const TVXHTMLGrid& Grid, TFieldType T, bool EditMode, TDateTime D, const std::string& OwnText) {
+    std::string text = OwnText;
+    if (EditMode) {
+        const std::string& format =
+            T == ftDate ? Grid.DateFormat() : T == ftTime ? Grid.TimeFormat() : Grid.DateTimeFormat();
+        text = FormatDateTime(format, D);
+    }
+    if (T != ftTime && OnlyTimeOfDay(D)) text = FormatDateTime(Grid.TimeFormat(), D);
+    return text;
+}
+
+TDateTime TextToDateTime(const std::string& S) {
+    TDateTime d = 0;
+    if (TryStrToDateTime(S, d)) return d;
+    try {
+        return StrToTime(S);
+    } catch (const EConvertError&) {
+    }
+    return StrToDateTime(S);  // raises the error that names the text as a date and time
+}
+
+}  // namespace vx::celltext

@@ -1,0 +1,105 @@
+// ReadValues: one page of the bound dataset read into the grid's columns, rows and cells.
+#include <algorithm>
+#include <climits>
+#include <vector>
+
+#include "vxgrid/model/VXHTMLGridClass.h"
+#include "vxgrid/platform/DataSet.h"
+#include "vxgrid/platform/Exceptions.h"
+
+namespace vx {
+
+namespace {
+
+int ClampToInt(long long V) {
+    return static_cast<int>(std::clamp<long long>(V, INT_MIN, INT_MAX));
+}
+
+}  // namespace
+
+// Reading a page:
+//  1. Nothing happens, not even an event, unless a dataset is bound and open.
+//  2. The row-number column is taken out, so column j is the j-th shown field while binding.
+//  3. The shown fields are the first MaxCols fields without the hidden memo and blob fields.
+//     Column j is bound to shown field j: FieldIndex keeps the field's own position, so cells
+//     still come from the right field, and a column keeps its place (with the sort order,
+//     visibility and look the request gave it) from one read to the next.
+//  4. TotalRowCount is the record count; RowsPerPage 0 means every record, at most MaxRows.
+//  5. A page below 1 is page 1 (the previous page of page 1); a page past the data is lowered to
+//     the last page. Page is never raised otherwise.
+//  6. The cursor jumps to the page's first record with one MoveBy (the dataset skips records
+//     itself) and only the page's records are converted (PopulateRow).
+//     An error while binding, moving or converting ends the read with the rows read so far.
+//  7. The row-number column comes back, ApplySettings re-applies switches, sort and extra rows.
+//  8. RecNo is kept inside the page and the dataset is put on that record (SetRecNo).
+// An empty dataset with RowsPerPage 0 keeps RowsPerPage 0 ("all records"): the page has no rows,
+// Page is 1, and RecNo is 0, since there is no page to keep it inside.
+void TVXHTMLGrid::ReadValues() {
+    if (!FDataset || !FDataset->Active()) return;
+    if (OnBeforeReadData) OnBeforeReadData(this);
+
+    const bool hadRowNumber = FShowRowNumber;
+    const TSortOrder numberOrder = ColCount() > 0 ? Columns(0)->SortOrder() : soNone;
+    if (hadRowNumber) SetShowRowNumber(false);
+
+    std::vector<int> shown;
+    const int candidates = std::max(0, std::min(FDataset->FieldCount(), FMaxCols));
+    for (int f = 0; f < candidates; ++f) {
+        const TFieldType type = FDataset->Fields(f)->DataType();
+        if ((type == ftBlob && !FShowBlobs) || (type == ftMemo && !FShowMemos)) continue;
+        shown.push_back(f);
+    }
+    SetRowCount(0);
+    SetColCount(static_cast<int>(shown.size()));
+
+    FTotalRowCount = FDataset->RecordCount();
+    if (FRowsPerPage == 0) FRowsPerPage = FTotalRowCount;
+    if (FMaxRows < FRowsPerPage) FRowsPerPage = FMaxRows;
+    const long long rpp = FRowsPerPage;
+    if (FPage < 1) FPage = 1;
+    if (FTotalRowCount > 0 && rpp > 0 && (FPage - 1LL) * rpp >= FTotalRowCount)
+        FPage = ClampToInt((FTotalRowCount - 1) / rpp + 1);
+    const long long first = (FPage - 1LL) * std::max(rpp, 0LL);
+
+    try {
+        for (int j = 0; j < ColCount(); ++j) {
+            const TField* field = FDataset->Fields(shown[j]);
+            TVXColumn* column = Columns(j);
+            column->StoreFieldName(field->FieldName());
+            column->SetFieldIndex(shown[j]);
+            column->SetReadOnly(field->ReadOnly());
+            column->SetCaption(field->DisplayName());
+            column->SetDataType(field->DataType());
+            column->SetDataSize(field->DataSize());
+        }
+        FDataset->First();
+        if (first > 0) FDataset->MoveBy(ClampToInt(first));
+        for (long long i = 0; !FDataset->Eof() && i < rpp; ++i) {
+            TVXRow* row = InternalAddRow();
+            row->SetRecNo(ClampToInt(first + i));
+            PopulateRow(row->RowNo());
+            FDataset->Next();
+        }
+    } catch (const Exception&) {
+        // The page shows what was read before the error.
+    }
+
+    if (hadRowNumber) {
+        SetShowRowNumber(true);
+        if (numberOrder != soNone) Columns(0)->StoreSortOrder(numberOrder);
+    }
+
+    ApplySettings();
+
+    if (rpp > 0) {
+        if (first > FRecNo) FRecNo = ClampToInt(first);
+        if (FPage * rpp < FRecNo + 1LL) FRecNo = ClampToInt(FPage * rpp - 1);
+    } else if (FTotalRowCount == 0) {
+        FRecNo = 0;
+    }
+    if (FRecNo != -1) SetRecNo(FRecNo);
+
+    if (OnAfterReadData) OnAfterReadData(this);
+}
+
+}  // namespace vx

@@ -1,0 +1,67 @@
+// The download step of the Save As action: export into a temporary file, send it, delete it.
+#include "vxgrid/data/SaveAsAction.h"
+
+#include <unistd.h>
+
+#include <fstream>
+
+#include "vxgrid/model/VXHTMLGridClass.h"
+#include "vxgrid/platform/Exceptions.h"
+
+namespace vx {
+
+TDownloadKind DownloadKind(TExportType T) {
+    switch (T) {
+    case TabbedText:
+        return {"text/plain", ".txt"};
+    case Excel:
+        return {"application/x-msexcel", ".xls"};
+    case Access:
+        return {"application/msaccess", ".mdb"};
+    case dBase:
+        return {"application/octet-stream", ".dbf"};
+    case Paradox:
+        return {"application/octet-stream", ".db"};
+    }
+    return {"text/plain", ".txt"};
+}
+
+std::string DownloadFileName(const TVXHTMLGrid& Grid) {
+    const std::string base = Grid.Header().empty() ? Grid.Name() : Grid.Header();
+    std::string name;
+    for (char ch : base) {
+        const auto b = static_cast<unsigned char>(ch);
+        if (b >= 0x20 && b != 0x7F) name += ch;
+    }
+    return name + DownloadKind(Grid.SaveAsType()).Extension;
+}
+
+namespace {
+
+// Deletes the file when the scope ends. unlink, not remove: should the name ever be a
+// directory (the fallback of a failed temporary-file request), nothing is deleted.
+class TTempFile {
+public:
+    explicit TTempFile(std::string Path) : FPath(std::move(Path)) {}
+    ~TTempFile() { ::unlink(FPath.c_str()); }
+    TTempFile(const TTempFile&) = delete;
+    TTempFile& operator=(const TTempFile&) = delete;
+    const std::string& Path() const { return FPath; }
+
+private:
+    std::string FPath;
+};
+
+}  // namespace
+
+void SendDownload(TVXHTMLGrid& Grid) {
+    const TDownloadKind kind = DownloadKind(Grid.SaveAsType());
+    const std::string name = DownloadFileName(Grid);
+    TTempFile file(Grid.GetOwnTempFileName());
+    std::fstream stream(file.Path(), std::ios::in | std::ios::out | std::ios::trunc | std::ios::binary);
+    if (!stream) throw EFileError("Cannot open the temporary file " + file.Path());
+    Grid.SaveAs(Grid.SaveAsType(), stream);
+    Grid.SendFile(kind.ContentType, stream, name);
+}
+
+}  // namespace vx
