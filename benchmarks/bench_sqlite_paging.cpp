@@ -119,15 +119,17 @@ BENCHMARK(bench_bare_first_page)->Unit(benchmark::kMicrosecond);
 BENCHMARK(bench_dataset_deep_page)->Unit(benchmark::kMicrosecond);
 BENCHMARK(bench_bare_deep_page)->Unit(benchmark::kMicrosecond);
 
-// Prints the usual table and keeps each benchmark's time for the ratios.
+// Prints the usual table and keeps each benchmark's real and CPU time for the ratios (CPU time
+// is the steadier figure on a loaded machine).
 class TRatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& Runs) override {
         ConsoleReporter::ReportRuns(Runs);
         for (const Run& r : Runs)
-            if (r.run_type == Run::RT_Iteration) Times[r.benchmark_name()] = r.GetAdjustedRealTime();
+            if (r.run_type == Run::RT_Iteration)
+                Times[r.benchmark_name()] = {r.GetAdjustedRealTime(), r.GetAdjustedCPUTime()};
     }
-    std::map<std::string, double> Times;
+    std::map<std::string, std::pair<double, double>> Times;
 };
 
 }  // namespace
@@ -139,8 +141,9 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     auto ratio = [&](const char* ours, const char* bare) {
         auto a = reporter.Times.find(ours), b = reporter.Times.find(bare);
-        if (a != reporter.Times.end() && b != reporter.Times.end() && b->second > 0)
-            std::printf("%s / %s = %.3f\n", ours, bare, a->second / b->second);
+        if (a != reporter.Times.end() && b != reporter.Times.end() && b->second.first > 0 && b->second.second > 0)
+            std::printf("%s / %s = %.3f real, %.3f CPU\n", ours, bare, a->second.first / b->second.first,
+                        a->second.second / b->second.second);
     };
     ratio("bench_dataset_first_page", "bench_bare_first_page");
     ratio("bench_dataset_deep_page", "bench_bare_deep_page");

@@ -1,5 +1,5 @@
-// Prints the style sheet and the HTML of a small grid whose three rows and three columns are
-// filled in code, the way a host without a database fills its cells.
+// Prints the HTML page of a small grid whose three rows and three columns are filled in code, the
+// way a host without a database fills its cells: the style sheet in the head, the grid in the body.
 #include <iostream>
 
 #include "vxgrid/VXHTMLGrid.h"
@@ -24,7 +24,10 @@ int main() {
 
     // The style sheet is complete only after the grid has been built, which reading CSS does.
     vx::TVXCSS* sheet = grid.GetCSS();
-    std::cout << "<STYLE>\r\n" << sheet->GetCSS()->Text() << "</STYLE>\r\n";
-    std::cout << grid.HTMLList()->Text();
+    std::cout << "<HTML>\r\n<HEAD>\r\n<TITLE>Fruit</TITLE>\r\n"
+              << "<STYLE>\r\n" << sheet->GetCSS()->Text() << "</STYLE>\r\n"
+              << "</HEAD>\r\n<BODY>\r\n"
+              << grid.HTMLList()->Text()
+              << "</BODY>\r\n</HTML>\r\n";
     return 0;
 }

@@ -19,10 +19,11 @@
 #include <strings.h>
 
 #include "hosts/app/AspObjects.h"
-#include "hosts/app/ExportKinds.h"
+#include "hosts/app/DownloadName.h"
 #include "hosts/app/FormFields.h"
 #include "hosts/app/PageWriter.h"
 #include "vxgrid/VXHTMLGrid.h"
+#include "vxgrid/data/SaveAsAction.h"
 #include "vxgrid/platform/Exceptions.h"
 #include "vxgrid/platform/SQLiteDataSet.h"
 
@@ -111,7 +112,7 @@ void SendExport(TVXHTMLGrid& Grid, const std::string& Title, HostResponse& Respo
     Grid.DoDefaultAction(gaNoAction);
     std::stringstream stream(std::ios::in | std::ios::out | std::ios::binary);
     Grid.SaveAs(Grid.SaveAsType(), stream);
-    const ExportKind kind = ExportKindOf(Grid.SaveAsType());
+    const TDownloadKind kind = DownloadKind(Grid.SaveAsType());
     Response.Status = 200;
     Response.Headers.clear();
     Response.SetHeader("Content-Type", kind.ContentType);

@@ -26,6 +26,7 @@ inline std::string MakeDatabase(const std::string& Name) {
     TDatabase db;
     db.SetDatabaseName(path);
     db.SetCreateIfMissing(true);
+    db.ExecSQL("BEGIN");
     db.ExecSQL("CREATE TABLE customers (Id INTEGER PRIMARY KEY, Company VARCHAR(30), Credit CURRENCY, Active BOOLEAN)");
     db.ExecSQL("CREATE TABLE orders (Id INTEGER PRIMARY KEY, CustomerId INTEGER, Note VARCHAR(40), Amount CURRENCY)");
     db.ExecSQL("CREATE TABLE statuses (Code VARCHAR(8), Description VARCHAR(20))");
@@ -40,6 +41,7 @@ inline std::string MakeDatabase(const std::string& Name) {
                         TVariant(10.0 * k)});
     }
     db.ExecSQL("INSERT INTO statuses VALUES ('NEW', 'New order')");
+    db.ExecSQL("COMMIT");
     return path;
 }
 

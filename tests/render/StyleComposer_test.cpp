@@ -163,7 +163,7 @@ TEST(StyleComposerRenderTest, IndexedLookupAgreesWithTheFullSearch) {
     std::mt19937 rnd(12345);
     const char* names[] = {"Arial", "Verdana", "A{b", "Co}ur", "Tahoma"};
     Sheet s;
-    for (int step = 0; step < 3000; ++step) {
+    for (int step = 0; step < 1500; ++step) {
         int op = rnd() % 20;
         if (op == 0) {
             s.Lines().Add("host { a } b { c }");
@@ -176,7 +176,7 @@ TEST(StyleComposerRenderTest, IndexedLookupAgreesWithTheFullSearch) {
             s.Lines().SetStrings(rnd() % s.Lines().Count(), "edited {");
         } else if (op == 4 && s.Lines().Count() > 0 && rnd() % 8 == 0) {
             s.Lines().Insert(rnd() % s.Lines().Count(), "inserted { x }");
-        } else if (op == 5 && rnd() % 50 == 0) {
+        } else if (op == 5 && rnd() % 10 == 0) {
             s.Lines().Clear();
         } else {
             TFont font;

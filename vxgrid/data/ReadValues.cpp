@@ -26,7 +26,7 @@ int ClampToInt(long long V) {
 //     visibility and look the request gave it) from one read to the next.
 //  4. TotalRowCount is the record count; RowsPerPage 0 means every record, at most MaxRows.
 //  5. A page below 1 is page 1 (the previous page of page 1); a page past the data is lowered to
-//     the last page. Page is never raised otherwise.
+//     the last page, and an empty source shows page 1. Page is never raised otherwise.
 //  6. The cursor jumps to the page's first record with one MoveBy (the dataset skips records
 //     itself) and only the page's records are converted (PopulateRow).
 //     An error while binding, moving or converting ends the read with the rows read so far.
@@ -56,7 +56,7 @@ void TVXHTMLGrid::ReadValues() {
     if (FRowsPerPage == 0) FRowsPerPage = FTotalRowCount;
     if (FMaxRows < FRowsPerPage) FRowsPerPage = FMaxRows;
     const long long rpp = FRowsPerPage;
-    if (FPage < 1) FPage = 1;
+    if (FPage < 1 || FTotalRowCount <= 0) FPage = 1;
     if (FTotalRowCount > 0 && rpp > 0 && (FPage - 1LL) * rpp >= FTotalRowCount)
         FPage = ClampToInt((FTotalRowCount - 1) / rpp + 1);
     const long long first = (FPage - 1LL) * std::max(rpp, 0LL);

@@ -264,7 +264,7 @@ std::string TTable::KeysetCondition(const std::vector<TSQLValue>& Key, bool Afte
         if (!up && null) continue;
         std::string term;
         for (size_t j = 0; j < i; ++j) {
-            term += exprs[j] + " = ? AND ";
+            term += exprs[j] + " IS ? AND ";
             Binds.push_back(Key[j]);
         }
         if (up && null) {
