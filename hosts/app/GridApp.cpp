@@ -85,6 +85,7 @@ void SetUpGrid(TVXHTMLGrid& Grid, const std::string& Name, const std::string& Ti
     Grid.SetHeader(HtmlEscape(Title));
     Grid.SetRowsPerPage(Rows);
     Grid.SetShowMemos(true);
+    Grid.SetGlobalSorting(Site.GlobalSorting);
     Grid.EndLoading();
 }
 

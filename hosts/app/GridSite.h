@@ -44,6 +44,8 @@ struct GridSite {
     int RowsPerPage = 40;
     int DetailRowsPerPage = 10;
     bool Edit = false;
+    // Sorting orders the whole table (every page), not only the rows of the page shown.
+    bool GlobalSorting = true;
     std::string ConfigFile;
     std::string ImagesURL = "/img/";
     TModuleType Mode = WebModule;

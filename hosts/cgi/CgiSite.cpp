@@ -45,6 +45,7 @@ GridSite ReadCgiSite(const std::string& IniPath) {
     site.RowsPerPage = IniInt(ini.Get(s, "RowsPerPage"), "RowsPerPage", 40);
     site.DetailRowsPerPage = IniInt(ini.Get(s, "DetailRowsPerPage"), "DetailRowsPerPage", 10);
     site.Edit = IniBool(ini.Get(s, "Edit"), "Edit");
+    site.GlobalSorting = IniBool(ini.Get(s, "GlobalSorting", "true"), "GlobalSorting");
     site.ConfigFile = ini.Get(s, "ConfigFile");
     site.ImagesURL = ini.Get(s, "ImagesURL", "/img/");
     const std::string picks = ini.Get(s, "Pick");

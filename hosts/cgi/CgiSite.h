@@ -8,7 +8,7 @@
 namespace vx::host {
 
 // Section [Grid] of IniPath: Source, Table, Detail, RowsPerPage, DetailRowsPerPage, Edit,
-// ConfigFile, ImagesURL, Pick (specs separated by ";"). A relative Source is taken from the INI
+// GlobalSorting, ConfigFile, ImagesURL, Pick (specs separated by ";"). A relative Source is taken from the INI
 // file's folder. The site is prepared (PrepareSite); SiteError when anything is wrong.
 GridSite ReadCgiSite(const std::string& IniPath);
 

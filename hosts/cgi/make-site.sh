@@ -42,7 +42,7 @@ server.errorlog = "$site/logs/error.log"
 server.pid-file = "$site/lighttpd.pid"
 index-file.names = ()
 server.max-request-size = 16384
-mimetype.assign = (".gif" => "image/gif", ".Gif" => "image/gif", ".html" => "text/html")
+mimetype.assign = (".gif" => "image/gif", ".html" => "text/html")
 alias.url = ("/cgi-bin/" => "$site/cgi-bin/", "/img/" => "$site/img/")
 \$HTTP["url"] =~ "^/cgi-bin/" {
   cgi.assign = ("" => "")

@@ -7,7 +7,7 @@
 
 namespace vx::host {
 
-HostRequest FromHttp(const httplib::Request& Request) {
+HostRequest FromHttp(const httplib::Request& Request, const std::string& Body) {
     HostRequest r;
     r.Method = Request.method;
     r.Path = Request.path;
@@ -17,7 +17,7 @@ HostRequest FromHttp(const httplib::Request& Request) {
     r.RemoteAddress = Request.remote_addr;
     const std::string type = Request.get_header_value("Content-Type");
     if (strncasecmp(type.c_str(), "application/x-www-form-urlencoded", 33) == 0)
-        r.Form = DecodeFormFields(Request.body);
+        r.Form = DecodeFormFields(Body);
     return r;
 }
 

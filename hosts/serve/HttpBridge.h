@@ -7,9 +7,9 @@
 
 namespace vx::host {
 
-// Method, decoded path, raw query, headers, peer address and, for a form-encoded body, the
+// Method, decoded path, raw query, headers, peer address and, for a form-encoded Body, the
 // decoded fields in the order sent.
-HostRequest FromHttp(const httplib::Request& Request);
+HostRequest FromHttp(const httplib::Request& Request, const std::string& Body = "");
 
 void ToHttp(const HostResponse& Response, httplib::Response& Out);
 

@@ -13,6 +13,7 @@ const char* const kServeUsage =
     "  --rows N            rows per page (default 40)\n"
     "  --detail-rows N     rows per page of the detail grid (default 10)\n"
     "  --edit              edit controls on\n"
+    "  --page-sort         sort the rows of the page shown only (default: the whole table)\n"
     "  --pick FIELD=TABLE:TEXTFIELD[:VALUEFIELD]\n"
     "                      a drop-down list for the edit cells of FIELD (may be repeated)\n"
     "  --config FILE       a grid configuration file\n"
@@ -55,6 +56,7 @@ ServeOptions ParseServeOptions(const std::vector<std::string>& Args) {
         };
         if (arg == "--help") o.Help = true;
         else if (arg == "--edit") o.Site.Edit = true;
+        else if (arg == "--page-sort") o.Site.GlobalSorting = false;
         else if (arg == "--table") o.Site.Table = take();
         else if (arg == "--detail") o.Site.Detail = ParseDetailLink(take());
         else if (arg == "--rows") o.Site.RowsPerPage = Number(arg, take(), 1, 100000);

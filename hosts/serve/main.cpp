@@ -72,13 +72,28 @@ int main(int argc, char** argv) {
             res.set_content(ErrorPage(404, "No image named " + name), kPageContentType);
         }
     });
-    auto grid = [&](const httplib::Request& req, httplib::Response& res) {
+    server.Get(".*", [&](const httplib::Request& req, httplib::Response& res) {
         HostResponse response;
         app.Handle(FromHttp(req), response);
         ToHttp(response, res);
-    };
-    server.Get(".*", grid);
-    server.Post(".*", grid);
+    });
+    // The body is read here rather than by the server, whose own form parsing refuses bodies
+    // above a few kilobytes (a page of edited cells is larger); the size limit still applies.
+    server.Post(".*", [&](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& read) {
+        std::string body;
+        if (req.is_multipart_form_data()) {
+            // The grids post form-encoded fields only; a multipart body is read and ignored.
+            read([](const httplib::MultipartFormData&) { return true; }, [](const char*, std::size_t) { return true; });
+        } else {
+            read([&](const char* data, std::size_t length) {
+                body.append(data, length);
+                return true;
+            });
+        }
+        HostResponse response;
+        app.Handle(FromHttp(req, body), response);
+        ToHttp(response, res);
+    });
     // Errors the server finds before a handler runs (a body over the limit, a malformed request)
     // get a page and a log line too; the grid's own error pages pass unchanged.
     server.set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request& req,

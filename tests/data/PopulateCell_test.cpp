@@ -38,6 +38,7 @@ TEST(PopulateCellTest, ConvertsByColumnType) {
     for (const CellCase& c : cases) {
         SCOPED_TRACE(::testing::Message() << "type " << c.type << " edit " << c.editMode << " " << c.text);
         TVXHTMLGrid g;
+        g.SetCells(0, 0, std::make_unique<TVXField>(&g));  // not the row number the grid starts with
         g.SetDateFormat("yyyy-mm-dd");
         g.Columns(0)->SetDataType(c.type);
         g.Columns(0)->SetEditMode(c.editMode);

@@ -49,7 +49,9 @@ TEST_P(PagingTest, ReadsThePageAndKeepsTheCurrentRecordOnIt) {
         EXPECT_EQ(g.Cells(r, 0)->Value(), std::to_string(rec + 1)) << "row number";
     }
     EXPECT_EQ(g.RecNo(), c.wantRecNo);
-    if (c.records > 0) EXPECT_EQ(table->RecNo(), c.wantRecNo) << "the dataset stands on the current record";
+    if (c.records > 0) {
+        EXPECT_EQ(table->RecNo(), c.wantRecNo) << "the dataset stands on the current record";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -125,7 +127,9 @@ TEST(ReadValuesTest, MemoAndBlobColumns) {
             EXPECT_EQ(col->FieldName(), c.fields[i]);
             EXPECT_EQ(col->Caption(), c.fields[i]);
             EXPECT_EQ(col->FieldIndex(), c.indexes[i]);
-            if (values.count(c.fields[i])) EXPECT_EQ(g.Cells(0, col->ColNo())->Value(), values.at(c.fields[i]));
+            if (values.count(c.fields[i])) {
+                EXPECT_EQ(g.Cells(0, col->ColNo())->Value(), values.at(c.fields[i]));
+            }
         }
         EXPECT_EQ(g.Columns(1)->DataType(), ftAutoInc);
         EXPECT_TRUE(g.Columns(1)->ReadOnly());

@@ -51,11 +51,11 @@ TEST(RequestFlowTest, NextPageButtonPostedToACgiProgram) {
     EXPECT_TRUE(Has(html, "<OPTION VALUE=\"2\" SELECTED>2"));
     EXPECT_TRUE(Has(html, "NAME=\"GRecNo40\" SRC=\"GCurrent.gif\""));
     for (int rec = 40; rec <= 79; ++rec) {
-        EXPECT_TRUE(Has(html, "&nbsp;R" + std::to_string(rec) + "&nbsp;")) << rec;
+        EXPECT_TRUE(Has(html, "\">R" + std::to_string(rec) + "</TD>")) << rec;
         EXPECT_TRUE(Has(html, "NAME=\"GRecNo" + std::to_string(rec) + "\"")) << rec;
     }
     for (int rec : {0, 39, 80, 94}) {
-        EXPECT_FALSE(Has(html, "&nbsp;R" + std::to_string(rec) + "&nbsp;")) << rec;
+        EXPECT_FALSE(Has(html, "\">R" + std::to_string(rec) + "</TD>")) << rec;
         EXPECT_FALSE(Has(html, "NAME=\"GRecNo" + std::to_string(rec) + "\" SRC")) << rec;
     }
     EXPECT_FALSE(css.GetCSS()->Text().empty());

@@ -549,7 +549,7 @@ TEST_F(SQLiteDataSetTest, QueryRefusesAnythingButOneSelect) {
         {"DELETE FROM people", nullptr, "A query must be a SELECT statement"},
         {"SELECT id FROM people WHERE name = :who", nullptr, "No value for parameter 'who'"},
         {"SELECT id FROM people WHERE id = ?", nullptr, "No value for parameter '1'"},
-        {"SELECT id FROM people", "who", "Parameter 'WHO' not found"},
+        {"SELECT id FROM people", "who", "Parameter 'who' not found"},
         {"", nullptr, "No SQL statement given"},
     };
     for (const Case& c : cases) {
@@ -619,6 +619,7 @@ TEST_F(SQLiteDataSetTest, OpenErrorsAndPublishedProperties) {
     TStringList list;
     EXPECT_THROW(SetStrPropEx(&list, "IndexFieldNames", "v"), EDatabaseError);
     EXPECT_THROW(FDb.ExecSQL("INSERT INTO t VALUES (1); DROP TABLE t"), EDatabaseError);
+    EXPECT_THROW(FDb.ExecSQL("INSERT INTO t VALUES (?)"), EDatabaseError);  // no value for ?
     EXPECT_EQ(Raw("SELECT count(*) FROM t"), std::vector<std::string>{"0"});
 }
 

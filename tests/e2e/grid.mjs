@@ -9,14 +9,15 @@
 // In the page: the controls of one grid, by the part of the grid they belong to.
 function controlsOf(grid, part) {
   const ownerOf = (form) => {
-    const names = [...form.elements].filter((e) => e.name === 'GName');
+    const names = [...form.elements].filter((e) => e.name === 'GName');  // hidden fields are listed
     return names.length ? names[names.length - 1].value : '';
   };
   const forms = [...document.forms].filter((f) => {
     if (part === 'toolbar') return f.name === 'TOOLBARTOP' && ownerOf(f) === grid;
     return f.name === `${grid}_${part === 'captions' ? 'SELECTORS' : 'TABLE'}`;
   });
-  return forms.flatMap((f) => [...f.elements]);
+  // form.elements leaves image buttons out, so every control is asked for its form.
+  return [...document.querySelectorAll('input, select, textarea')].filter((e) => forms.includes(e.form));
 }
 
 // The grid as data: captions with their column numbers, the rows' cell texts (row number
@@ -42,12 +43,14 @@ export async function readGrid(page, grid) {
           descActive: !!td.querySelector('input[name^="GSortDESC_"][src$="GDescA.gif"]') });
       }
       for (let tr = headerRow.nextElementSibling; tr; tr = tr.nextElementSibling) {
+        if (tr.tagName !== 'TR') continue;  // the data form's empty element sits between the rows
         const cells = [...tr.children].map((td) => td.textContent.replace(/\s+/g, ' ').trim());
         if (tr.querySelector('input[name^="GRecNo"][src$="GCurrent.gif"]')) current = rows.length;
         rows.push(cells);
       }
     }
-    const toolbar = controlsOf(grid, 'toolbar');
+    // The toolbar form also carries the other grid's state in hidden fields of the same names.
+    const toolbar = controlsOf(grid, 'toolbar').filter((e) => e.type !== 'hidden');
     const pageBox = toolbar.find((e) => e.name === 'GPage');
     const of = toolbar.find((e) => e.name === 'GOf');
     const rpp = toolbar.find((e) => e.name === 'GRPP');
@@ -100,7 +103,7 @@ export async function setToolbarValue(page, grid, name, value) {
   await page.evaluate(({ grid, name, value, controlsSrc }) => {
     const controlsOf = eval(`(${controlsSrc})`);
     document.querySelectorAll('[data-e2e]').forEach((e) => e.removeAttribute('data-e2e'));
-    controlsOf(grid, 'toolbar').find((e) => e.name === name).setAttribute('data-e2e', 'field');
+    controlsOf(grid, 'toolbar').find((e) => e.name === name && e.type !== 'hidden').setAttribute('data-e2e', 'field');
   }, { grid, name, value, controlsSrc: controlsOf.toString() });
   const field = page.locator('[data-e2e="field"]');
   if (await field.evaluate((e) => e.tagName === 'SELECT')) await field.selectOption(String(value));

@@ -100,8 +100,11 @@ async function startCgi(workDir, options = {}) {
   };
 }
 
-export const hostKinds = [
+const allHostKinds = [
   { name: 'vxgrid-serve --mode webmodule', start: (dir, o) => startServe('webmodule', dir, o) },
   { name: 'vxgrid-serve --mode asp', start: (dir, o) => startServe('asp', dir, o) },
   { name: 'vxgrid.cgi under lighttpd', start: (dir, o) => startCgi(dir, o) },
 ];
+
+// VXGRID_E2E_HOSTS=asp (a part of a name) runs the tests on the matching hosts only.
+export const hostKinds = allHostKinds.filter((k) => !process.env.VXGRID_E2E_HOSTS || k.name.includes(process.env.VXGRID_E2E_HOSTS));

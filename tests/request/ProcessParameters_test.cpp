@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <regex>
 
 #include "vxgrid/model/VXHTMLGridClass.h"
 #include "vxgrid/platform/Exceptions.h"
@@ -226,18 +225,24 @@ TEST(ProcessParametersDataTest, PageIdentifier) {
     }
 }
 
-// The hidden state block, as "name=value" lines, the way a browser posts it back.
+// The hidden state block, as "name=value" lines, the way a browser posts it back. Every element
+// must be a hidden INPUT; anything else in the block fails the test.
 std::vector<std::string> PostedFields(const std::string& Block) {
-    static const std::regex input(R"re(<INPUT TYPE=(?:"HIDDEN"|HIDDEN) NAME="([^"]*)" VALUE="([^"]*)">)re");
     std::vector<std::string> lines;
-    std::string rest = Block;
-    std::smatch m;
-    while (std::regex_search(rest, m, input)) {
-        EXPECT_EQ(m.position(0), 0) << "unexpected text: " << rest;
-        lines.push_back(m[1].str() + "=" + m[2].str());
-        rest = m.suffix();
+    std::size_t at = 0;
+    while (at < Block.size()) {
+        std::size_t name = std::string::npos;
+        for (const char* head : {"<INPUT TYPE=\"HIDDEN\" NAME=\"", "<INPUT TYPE=HIDDEN NAME=\""})
+            if (Block.compare(at, std::string(head).size(), head) == 0) name = at + std::string(head).size();
+        const std::size_t nameEnd = name == std::string::npos ? name : Block.find("\" VALUE=\"", name);
+        const std::size_t valueEnd = nameEnd == std::string::npos ? nameEnd : Block.find("\">", nameEnd + 9);
+        if (valueEnd == std::string::npos) {
+            ADD_FAILURE() << "unexpected text: " << Block.substr(at);
+            break;
+        }
+        lines.push_back(Block.substr(name, nameEnd - name) + "=" + Block.substr(nameEnd + 9, valueEnd - nameEnd - 9));
+        at = valueEnd + 2;
     }
-    EXPECT_EQ(rest, "");
     return lines;
 }
 

@@ -69,7 +69,8 @@ public:
     void Close();
 
     // Runs one SQL statement; Params bind its parameters in order (?1, ?2 ... or the named ones in
-    // order of appearance). Returns the number of rows changed. EDatabaseError on any failure.
+    // order of appearance), one value for each. Returns the number of rows changed. EDatabaseError
+    // on any failure.
     int ExecSQL(const std::string& SQL, const std::vector<TVariant>& Params = {});
 
     // The open connection (opening it first).
@@ -284,7 +285,7 @@ private:
     void BindParams(TSQLiteStatement& St) const;
 
     std::string FSQL;
-    std::map<std::string, TVariant> FNamedParams;   // upper-cased names
+    std::map<std::string, std::pair<std::string, TVariant>> FNamedParams;  // upper-cased name -> (name, value)
     std::map<int, TVariant> FNumberedParams;
     std::string FBody;                               // the statement without its final ";"
     std::vector<TSQLValue> FParamValues;             // by parameter index - 1

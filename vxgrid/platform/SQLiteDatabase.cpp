@@ -3,6 +3,7 @@
 
 #include "vxgrid/platform/Exceptions.h"
 #include "vxgrid/platform/SQLiteInt.h"
+#include "vxgrid/platform/SysUtils.h"
 
 namespace vx {
 
@@ -39,8 +40,11 @@ int TDatabase::ExecSQL(const std::string& SQL, const std::vector<TVariant>& Para
     TSQLiteStatement st(db, SQL, &tail);
     // A second statement would run without the caller seeing it; refuse it.
     if (!IsOnlyStatementEnd(SQL.substr(tail))) throw EDatabaseError("Only one SQL statement can be run at a time");
-    if (static_cast<int>(Params.size()) > sqlite3_bind_parameter_count(st.Handle()))
-        throw EDatabaseError("Too many parameter values");
+    // A missing value would silently become NULL.
+    const int expected = sqlite3_bind_parameter_count(st.Handle());
+    if (static_cast<int>(Params.size()) != expected)
+        throw EDatabaseError("The statement takes " + IntToStr(expected) + " parameter values, not " +
+                             IntToStr(static_cast<long long>(Params.size())));
     for (size_t i = 0; i < Params.size(); ++i) st.Bind(static_cast<int>(i) + 1, ToSQLValue(Params[i], ftUnknown));
     while (st.Step()) {}
     return sqlite3_changes(db);

@@ -31,7 +31,9 @@ void TQuery::SetSQL(const std::string& Value) {
     FSQL = Value;
 }
 
-void TQuery::SetParam(const std::string& Name, const TVariant& Value) { FNamedParams[ParamKey(Name)] = Value; }
+void TQuery::SetParam(const std::string& Name, const TVariant& Value) {
+    FNamedParams[ParamKey(Name)] = {Name, Value};
+}
 
 void TQuery::SetParam(int Number, const TVariant& Value) { FNumberedParams[Number] = Value; }
 
@@ -65,15 +67,15 @@ void TQuery::OpenCursor() {
             if (!value) throw EDatabaseError("No value for parameter '" + IntToStr(i) + "'");
         } else {
             auto it = FNamedParams.find(ParamKey(name));
-            if (it != FNamedParams.end()) value = &it->second;
+            if (it != FNamedParams.end()) value = &it->second.second;
             if (!value) throw EDatabaseError("No value for parameter '" + name.substr(1) + "'");
             usedNames.push_back(ParamKey(name));
         }
         FParamValues[i - 1] = ToSQLValue(*value, ftUnknown);
     }
-    for (const auto& [key, value] : FNamedParams)
+    for (const auto& [key, param] : FNamedParams)
         if (std::find(usedNames.begin(), usedNames.end(), key) == usedNames.end())
-            throw EDatabaseError("Parameter '" + key + "' not found");
+            throw EDatabaseError("Parameter '" + param.first + "' not found");
     for (const auto& [number, value] : FNumberedParams) {
         const char* name = number >= 1 && number <= paramCount ? sqlite3_bind_parameter_name(st.Handle(), number) : "";
         if (!name || name[0] == '?') continue;  // an unnamed "?" or "?NNN"

@@ -1,0 +1,14 @@
+import { launchBrowser } from './browser.mjs';
+import { readGrid, click } from './grid.mjs';
+const b = await launchBrowser();
+let t = Date.now();
+await b.page.goto('http://127.0.0.1:18555/');
+console.log('goto', Date.now() - t); t = Date.now();
+const g = await readGrid(b.page, 'Grid1');
+console.log('read', Date.now() - t); t = Date.now();
+await click(b.page, 'Grid1', 'toolbar', 'GNEXT');
+console.log('click', Date.now() - t); t = Date.now();
+await click(b.page, 'Grid1', 'toolbar', 'GNEXT');
+console.log('click', Date.now() - t); t = Date.now();
+await b.close();
+console.log('close', Date.now() - t);
