@@ -1,8 +1,15 @@
 #!/usr/bin/env bash
-# The main job: installs dependencies, builds, and prints the HTML of a sample grid.
+# The main job: installs dependencies, builds, writes the demo database (customers and their
+# orders) and serves it with vxgrid-serve: a customers grid with each customer's orders below.
+# Extra arguments go to vxgrid-serve (for example --port 9000, --mode asp or --edit).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 cd "$here"
 bash scripts/install-deps.sh
 bash scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVXGRID_BUILD_TESTS=OFF >&2
-exec build/examples/sample_grid "$@"
+mkdir -p build/demo-data
+# Made once and kept, so that edits made in the browser survive a restart.
+[ -e build/demo-data/demo.db ] || build/demo/vxgrid-demo-db build/demo-data/demo.db >&2
+echo "Open the address below in a browser; Ctrl-C stops the server." >&2
+exec build/hosts/serve/vxgrid-serve --table customers --detail orders:CustomerId=Id \
+  --pick Status=statuses:Description:Code "$@" build/demo-data/demo.db

@@ -24,8 +24,9 @@ if [ -x "$build/hosts/cgi/vxgrid.cgi" ]; then
   if [ ! -e "$site/data/demo.db" ]; then
     "$build/demo/vxgrid-demo-db" "$site/data/demo.db" >/dev/null
   fi
-  printf '[Grid]\r\nSource=%s\r\nTable=customers\r\nDetail=orders:CustomerId=Id\r\nRowsPerPage=40\r\nDetailRowsPerPage=10\r\nEdit=false\r\nImagesURL=/img/\r\nPick=Status=statuses:Description:Code\r\n' \
-    "$site/data/demo.db" > "$site/cgi-bin/vxgrid.cgi.ini"
+  # VXGRID_CGI_EDIT=true turns the edit controls on.
+  printf '[Grid]\r\nSource=%s\r\nTable=customers\r\nDetail=orders:CustomerId=Id\r\nRowsPerPage=40\r\nDetailRowsPerPage=10\r\nEdit=%s\r\nImagesURL=/img/\r\nPick=Status=statuses:Description:Code\r\n' \
+    "$site/data/demo.db" "${VXGRID_CGI_EDIT:-false}" > "$site/cgi-bin/vxgrid.cgi.ini"
 fi
 if [ -d "$repo/images/gif" ]; then
   cp "$repo"/images/gif/*.gif "$site/img/" 2>/dev/null || true

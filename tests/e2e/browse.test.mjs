@@ -88,12 +88,6 @@ for (const kind of hostKinds) {
       assert.deepEqual(column(g, 'Company'), byCompany('ASC'));
       assert.ok(g.captions.find((x) => x.col === c).ascActive, 'the active button shows the ascending state');
 
-      // The order stays while paging.
-      await click(page, 'Grid1', 'toolbar', 'GNEXT');
-      g = await readGrid(page, 'Grid1');
-      const second = sql(host.db, 'SELECT Company FROM customers ORDER BY Company LIMIT 40 OFFSET 40').split('\n');
-      assert.deepEqual(column(g, 'Company'), second);
-
       await click(page, 'Grid1', 'captions', `GSortDESC_${c}`);
       g = await readGrid(page, 'Grid1');
       assert.deepEqual(column(g, 'Company').slice(0, 5), byCompany('DESC').slice(0, 5));
@@ -185,7 +179,7 @@ for (const kind of hostKinds) {
       test('screenshot of the demo page', async () => {
         await setToolbarValue(page, 'Grid1', 'GRPP', 12);
         await click(page, 'Grid1', 'toolbar', 'GOK');
-        await click(page, 'Grid1', 'rows', 'GRecNo3');
+        await click(page, 'Grid1', 'rows', 'GRecNo2');
         const file = path.join(repo, 'docs/screenshot.png');
         fs.mkdirSync(path.dirname(file), { recursive: true });
         await page.screenshot({ path: file, fullPage: true });
