@@ -211,8 +211,10 @@ void GridApp::Serve(const HostRequest& Request, HostResponse& Response) const {
             c->Grid2.SetDataset(&c->Detail);
             c->Grid1.SetDetailGrid(&c->Grid2);
             c->Grid2.SetMasterGrid(&c->Grid1);
-            // Linking gives the detail the master's row limit; the detail keeps its own page size.
+            // Linking gives the detail the master's row limit; the detail keeps its own page size,
+            // and the full toolbar, so that a record with many detail rows can be paged through.
             c->Grid2.SetRowsPerPage(FSite.DetailRowsPerPage);
+            c->Grid2.SetSmallToolbar(false);
         }
         c->Grid1.ReadValues();
         if (withDetail) c->Grid2.ReadValues();

@@ -6,8 +6,9 @@ import { spawn, execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import net from 'node:net';
 import path from 'node:path';
+import { fileURLToPath } from 'node:url';
 
-export const repo = path.resolve(import.meta.dirname, '../..');
+export const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 export const build = path.resolve(process.env.VXGRID_BUILD ?? path.join(repo, 'build'));
 
 // Writes the demo database into Dir and returns its path.

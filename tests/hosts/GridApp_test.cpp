@@ -88,6 +88,15 @@ TEST_P(GridAppTest, DetailFollowsTheCurrentRecord) {
     ASSERT_EQ(r.Status, 200) << r.Body;
     EXPECT_TRUE(Contains(r.Body, "for Customer 03 #1"));
     EXPECT_FALSE(Contains(r.Body, "for Customer 01"));
+
+    // The detail pages through the current record's rows on its own: customer 02 has three
+    // orders, two a page.
+    r = Serve(*App, Post("/", {{"GName", "Grid1"}, {"GPage", "1"}, {"GRPP", "5"}, {"GRecNo1.x", "0"}, {"GRecNo1.y", "0"},
+                               {"GName", "Grid2"}, {"GPage", "1"}, {"GRPP", "2"}, {"GNEXT.x", "5"}, {"GNEXT.y", "5"}}));
+    ASSERT_EQ(r.Status, 200) << r.Body;
+    EXPECT_TRUE(Contains(r.Body, "for Customer 02 #3"));
+    EXPECT_FALSE(Contains(r.Body, "for Customer 02 #1"));
+    EXPECT_TRUE(Contains(r.Body, "Customer 05"));  // the master stays on its page
 }
 
 TEST_P(GridAppTest, EveryTableHasItsOwnAddress) {

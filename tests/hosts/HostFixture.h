@@ -45,14 +45,14 @@ inline std::string MakeDatabase(const std::string& Name) {
     return path;
 }
 
-// A prepared site on Source: master customers with their orders below, 5 rows a page.
+// A prepared site on Source: master customers with their orders below, 5 and 2 rows a page.
 inline GridSite MakeSite(const std::string& Source, TModuleType Mode) {
     GridSite site;
     site.Source = Source;
     site.Table = "customers";
     site.Detail = DetailLink{"orders", "CustomerId", "Id"};
     site.RowsPerPage = 5;
-    site.DetailRowsPerPage = 3;
+    site.DetailRowsPerPage = 2;
     site.Mode = Mode;
     site.TableLinks = true;
     PrepareSite(site);

@@ -50,7 +50,7 @@ std::vector<int> SortedRowOrder(const TVXHTMLGrid& Grid, int ACol, bool Descendi
         const TVXField* cell = Grid.Cells(r, ACol);
         keys.emplace_back(kind == TVXCompareClass::Numeric ? cell->NumericValue() : cell->DateValue(), r);
     }
-    return StableOrder(std::move(keys), Descending, CompareNumbers);
+    return StableOrder(std::move(keys), Descending, [](double A, double B) { return CompareNumbers(A, B); });
 }
 
 // Rows, their matrix row lists and the cells in them move together; RowNo is renumbered. The
