@@ -391,6 +391,7 @@ TEST(VXHTMLGridTest, AssignBringsTheReceiverToTheSourceShape) {
         src.HeaderFont()->SetSize(12);
         src.Columns(1)->SetCaption("Name");
         src.Columns(1)->SetDataType(ftInteger);
+        src.SetEscapeValues(false);
 
         TVXHTMLGrid dst;
         Shape(dst, 6, 6);
@@ -405,6 +406,7 @@ TEST(VXHTMLGridTest, AssignBringsTheReceiverToTheSourceShape) {
         EXPECT_EQ(dst.HeaderFont()->Size(), 12);
         EXPECT_EQ(dst.Columns(1)->Caption(), "Name");
         EXPECT_EQ(dst.Columns(1)->DataType(), ftInteger);
+        EXPECT_FALSE(dst.EscapeValues());
         for (int r = 0; r < rows; ++r)
             for (int c = 0; c < cols; ++c) EXPECT_EQ(dst.Cells(r, c)->Value(), src.Cells(r, c)->Value());
     }

@@ -71,7 +71,12 @@ private:
     // other change (fewer lines, the last covered line altered) rebuilds it from the sheet.
     int FirstLineContaining(const std::string& LowerBlock);
     void IndexSheetLine(int Index);
-    std::unordered_map<std::string, int> FBlockIndex;  // lower-cased block -> first line holding it
+    struct IndexedLine {
+        int Line;          // first line holding the block
+        std::string Text;  // that line as it was indexed, to notice an edit cheaply
+    };
+    std::unordered_map<std::string, IndexedLine> FBlockIndex;  // lower-cased block -> its line
+    std::unordered_map<std::string, std::string> FLowerBlocks; // composed block -> lower case
     std::vector<int> FIrregularLines;                   // lines with several braces, scanned in full
     std::vector<std::string> FIrregularLower;           // their lower-case text
     int FIndexedLines = 0;

@@ -66,6 +66,7 @@ void TVXHTMLGrid::Assign(const TPersistent* Source) {
     FBorderColor = src->FBorderColor;
     FBorderWidth = src->FBorderWidth;
     FShowRowNumber = src->FShowRowNumber;
+    FEscapeValues = src->FEscapeValues;
     FTextPage = src->FTextPage;
     FTextOf = src->FTextOf;
     FTextRows = src->FTextRows;

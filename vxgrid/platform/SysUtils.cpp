@@ -359,7 +359,14 @@ struct Tables {
             {0xDC, 'u', acDiaeresis}, {0xDD, 'y', acAcute}, {0xDE, '~', acNone},
         };
         for (const auto& l : latin1) Pair(l.Up, 0x20, l.Base, l.A);
+        for (int c = 0; c < 256; ++c) {
+            const CharInfo& i = Info[static_cast<std::size_t>(c)];
+            Lower[static_cast<std::size_t>(c)] = static_cast<unsigned char>((i.Upper && i.Other) ? i.Other : c);
+        }
     }
+
+    // Case mapping flattened for the loops that lower-case whole strings.
+    std::array<unsigned char, 256> Lower{};
 };
 
 const Tables& T()
@@ -376,8 +383,7 @@ unsigned char ToUpper1252(unsigned char C)
 
 unsigned char ToLower1252(unsigned char C)
 {
-    const CharInfo& i = T().Info[C];
-    return (i.Upper && i.Other) ? i.Other : C;
+    return T().Lower[C];
 }
 
 // Lexicographic comparison of the two strings' per-character keys.
@@ -419,8 +425,9 @@ std::string AnsiUpperCase(const std::string& S)
 
 std::string AnsiLowerCase(const std::string& S)
 {
+    const auto& lower = T().Lower;
     std::string out(S);
-    for (char& c : out) c = static_cast<char>(ToLower1252(static_cast<unsigned char>(c)));
+    for (char& c : out) c = static_cast<char>(lower[static_cast<unsigned char>(c)]);
     return out;
 }
 

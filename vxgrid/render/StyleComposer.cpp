@@ -12,7 +12,8 @@
 //     alignment character holds a brace).
 //  3. FirstLineContaining takes in lines appended since the last lookup (whoever added them) and
 //     rebuilds the index when the sheet shrank, its last covered line changed or the line found
-//     no longer holds the block; a sorted sheet, which inserts anywhere, is searched line by line.
+//     no longer holds the block (a line still as it was indexed needs no search); a sorted
+//     sheet, which inserts anywhere, is searched line by line.
 //     Other lines edited in place between two compositions go unnoticed: the sheet has no change
 //     counter, and checking every line would cost the full search the index is there to avoid.
 #include "vxgrid/model/VXCSS.h"
@@ -59,7 +60,7 @@ void TVXCSS::IndexSheetLine(int Index) {
     bool oneClose = close == std::string::npos || line.find('}', close + 1) == std::string::npos;
     if (oneOpen && oneClose) {
         if (close == std::string::npos) return;  // "{" without a closing brace holds no block
-        FBlockIndex.try_emplace(AnsiLowerCase(line.substr(open, close - open + 1)), Index);
+        FBlockIndex.try_emplace(AnsiLowerCase(line.substr(open, close - open + 1)), IndexedLine{Index, line});
         return;
     }
     FIrregularLines.push_back(Index);
@@ -91,17 +92,22 @@ int TVXCSS::FirstLineContaining(const std::string& LowerBlock) {
         FLastIndexedLine = count > 0 ? FCSS->Strings(count - 1) : std::string();
 
         int found = -1;
+        bool unchanged = false;
         auto hit = FBlockIndex.find(LowerBlock);
-        if (hit != FBlockIndex.end()) found = hit->second;
+        if (hit != FBlockIndex.end()) {
+            found = hit->second.Line;
+            unchanged = FCSS->Strings(found) == hit->second.Text;
+        }
         for (std::size_t i = 0; i < FIrregularLines.size(); ++i) {
             if (found >= 0 && FIrregularLines[i] > found) break;
             if (FIrregularLower[i].find(LowerBlock) != std::string::npos) {
                 found = FIrregularLines[i];
+                unchanged = false;
                 break;
             }
         }
-        // A class line edited in place since it was indexed no longer holds its block.
-        if (found < 0 || contains(found)) return found;
+        // A class line edited in place since it was indexed may no longer hold its block.
+        if (found < 0 || unchanged || contains(found)) return found;
     }
     return -1;  // not reached: a fresh index never points at a line without the block
 }
@@ -139,7 +145,13 @@ std::string TVXCSS::ComposeCSS(const TFont* Font, TFontStyle FontStyle, HAlignme
     s += " }";
     (void)VAlign;  // accepted for symmetry with the cell attributes; CSS gets no vertical alignment
 
-    int line = FirstLineContaining(AnsiLowerCase(s));
+    // Most cells compose one of a handful of blocks: lower-case each only once.
+    auto lower = FLowerBlocks.find(s);
+    if (lower == FLowerBlocks.end()) {
+        if (FLowerBlocks.size() >= 4096) FLowerBlocks.clear();
+        lower = FLowerBlocks.emplace(s, AnsiLowerCase(s)).first;
+    }
+    int line = FirstLineContaining(lower->second);
     if (line >= 0) {
         const std::string& text = FCSS->Strings(line);
         std::size_t gap = text.find("   ");
