@@ -16,7 +16,7 @@ const char* const kServeUsage =
     "  --page-sort         sort the rows of the page shown only (default: the whole table)\n"
     "  --pick FIELD=TABLE:TEXTFIELD[:VALUEFIELD]\n"
     "                      a drop-down list for the edit cells of FIELD (may be repeated)\n"
-    "  --config FILE       a grid configuration file\n"
+    "  --config FILE       a grid configuration file (not supported yet)\n"
     "  --mode webmodule|asp  how the grids reach the request (default webmodule)\n"
     "  --bind ADDR         address to listen on (default 127.0.0.1)\n"
     "  --port N            port to listen on (default 8080; 0 picks a free one)\n"

@@ -36,9 +36,15 @@ int main(int argc, char** argv) {
             std::fputs(kServeUsage, stdout);
             return 0;
         }
-        PrepareSite(options.Site);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "vxgrid-serve: %s\n%s", e.what(), kServeUsage);
+        return 2;
+    }
+    try {
+        PrepareSite(options.Site);
+    } catch (const std::exception& e) {
+        // The options were fine; the source or its tables were not: no usage text to wade through.
+        std::fprintf(stderr, "vxgrid-serve: %s\n", e.what());
         return 2;
     }
 
