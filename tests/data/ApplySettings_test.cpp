@@ -60,6 +60,17 @@ TEST_F(ApplySettingsTest, SortOrderIsAppliedAgain) {
     EXPECT_EQ(g.Columns(3)->Glyph()->URLDSC(), "GDescA.gif");
 }
 
+// The rows are sorted before the sum row is appended, so it stays below them.
+TEST_F(ApplySettingsTest, SumRowFollowsTheSortedRows) {
+    g.Columns(3)->StoreSortOrder(soAscending);  // as the request stores it
+    g.SetDoMadeSum(true);
+    g.ReadValues();
+    ASSERT_EQ(g.RowCount(), 4);
+    EXPECT_EQ(g.Cells(0, 3)->Value(), "a");
+    EXPECT_EQ(g.Cells(2, 3)->Value(), "c");
+    EXPECT_EQ(g.Cells(3, 0)->Value(), "Sum:");
+}
+
 // Sum before average: one extra row at most.
 TEST_F(ApplySettingsTest, AtMostOneCalculatedRow) {
     g.SetDoMadeSum(true);

@@ -184,6 +184,7 @@ TEST(CellRenderTest, WhichCellsGetAControl) {
         {"row above the sum row", AllRows, 0, false, true, false, 0, true},
         {"adding: the new row", AllRows, 0, false, false, true, 1, true},
         {"adding: any other row", AllRows, 0, false, false, true, 0, false},
+        {"adding: the new row (RecNo -1) with CurrentRow", CurrentRow, -1, false, false, true, 1, true},
     };
     for (const Case& c : cases) {
         Page p(2, 2);

@@ -119,6 +119,9 @@ TEST(ProcessParametersDataTest, Table) {
          }},
         {"go to the first record of the page", {"GName=Grid1", "GPage=3", "GRPP=20", "GOK.x=1", "GOK.y=1"},
          gaNoAction, [](TVXHTMLGrid& g) { EXPECT_EQ(g.RecNo(), 40); }},
+        {"go wins over the carried record",
+         {"GName=Grid1", "GRecNo7.x=0", "GRecNo7.y=0", "GPage=3", "GRPP=20", "GOK.x=1", "GOK.y=1"}, gaNoAction,
+         [](TVXHTMLGrid& g) { EXPECT_EQ(g.RecNo(), 40); }},
         {"sort beyond the columns widens the grid", {"GName=Grid1", "GSortDESC_5.x=1", "GSortDESC_5.y=1"},
          gaNoAction,
          [](TVXHTMLGrid& g) {

@@ -171,23 +171,60 @@ TEST(TextSourceTest, ColumnsAreLimitedToMaxCols)
     TStringList l;
     l.Add("A\tB");
     l.Add("1\t2\t3\t4");
+    // A line of very many fields is cut at MaxCols as it is read, not after a column has been
+    // made for every field (which took seconds and hundreds of megabytes for a 20 KB line).
+    l.Add("a\tb" + std::string(300'000, '\t'));
+    l.Add("5");
     ASSERT_TRUE(g.LoadFromStringList(&l, '\t'));
     EXPECT_EQ(g.ColCount(), 2);
-    EXPECT_EQ(g.Cells(0, 1)->Value(), "2");
+    const Fields expected[] = {{"1", "2"}, {"a", "b"}, {"5", ""}};
+    ASSERT_EQ(g.RowCount(), 3);
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 2; ++c) EXPECT_EQ(g.Cells(r, c)->Value(), expected[r][c]) << r << "," << c;
 }
 
-TEST(TextSourceTest, BooleanColumnsReadThePlatformsBooleanText)
+TEST(TextSourceTest, TypedColumnsGetTheValueTheirTextStandsFor)
 {
+    // Columns: Boolean, integer, float, date, time, text.
     PlainGrid g;
     TStringList l;
-    l.Add("Flag");
-    for (const char* v : {"True", "false", "1", "on", ""}) l.Add(v);
+    l.Add("Flag\tN\tF\tD\tT\tS");
+    l.Add("True\t10\t1.5\t31.12.1999\t12:00:00\t7");
+    l.Add("false\t9\t-2\t01.01.2000 06:00\t\t8");
+    l.Add("1\tten\t\tsoon\tnoon\t9");
+    l.Add("on\t\t1E3\t\t06:00\tx");
+    l.Add("");
     ASSERT_TRUE(g.LoadFromStringList(&l, '\t'));
-    g.Columns(0)->SetDataType(ftBoolean);
+    const TFieldType types[] = {ftBoolean, ftInteger, ftFloat, ftDate, ftTime, ftString};
+    for (int c = 0; c < 6; ++c) g.Columns(c)->SetDataType(types[c]);
     ASSERT_TRUE(g.LoadFromStringList(&l, '\t'));
-    const bool expected[] = {true, false, true, false, false};
-    for (int r = 0; r < 5; ++r) EXPECT_EQ(g.Cells(r, 0)->BoolValue(), expected[r]) << r;
-    EXPECT_EQ(g.Cells(0, 0)->Value(), "True");
+    ASSERT_EQ(g.RowCount(), 5);
+
+    const bool flags[] = {true, false, true, false, false};
+    const double ints[] = {10, 9, 0, 0, 0};       // text that is no number leaves 0
+    const double floats[] = {1.5, -2, 0, 1000, 0};
+    const double dates[] = {36525, 36526.25, 0, 0, 0};
+    const double times[] = {0.5, 0, 0, 0.25, 0};
+    for (int r = 0; r < 5; ++r) {
+        EXPECT_EQ(g.Cells(r, 0)->BoolValue(), flags[r]) << r;
+        EXPECT_EQ(g.Cells(r, 1)->NumericValue(), ints[r]) << r;
+        EXPECT_EQ(g.Cells(r, 2)->NumericValue(), floats[r]) << r;
+        EXPECT_DOUBLE_EQ(g.Cells(r, 3)->DateValue(), dates[r]) << r;
+        EXPECT_DOUBLE_EQ(g.Cells(r, 4)->DateValue(), times[r]) << r;
+        EXPECT_EQ(g.Cells(r, 5)->NumericValue(), 0) << r;  // a text column stays untyped
+    }
+    EXPECT_EQ(g.Cells(0, 0)->Value(), "True");  // the text stays as read
+    EXPECT_EQ(g.Cells(1, 3)->Value(), "01.01.2000 06:00");
+
+    // Read with the sort and sum a page asks for: the numbers are sorted and summed as numbers.
+    g.Columns(1)->StoreSortOrder(soAscending);
+    g.SetDoMadeSum(true);
+    ASSERT_TRUE(g.LoadFromStringList(&l, '\t'));
+    ASSERT_EQ(g.RowCount(), 6);
+    EXPECT_EQ(g.Cells(3, 1)->Value(), "9");
+    EXPECT_EQ(g.Cells(4, 1)->Value(), "10");
+    EXPECT_EQ(g.Cells(5, 1)->Value(), "19");
+    EXPECT_EQ(g.Cells(5, 2)->Value(), "999.5");
 }
 
 class TextFileTest : public ::testing::Test {

@@ -153,8 +153,10 @@ std::string TVXField::Build(int ARow, int ACol) {
     if (FHeight >= 0) s += " HEIGHT=\"" + IntToStr(FHeight) + "\"";
     if (cellColor != clNone) s += " BGCOLOR=\"" + HexRGB(grid->ColorToRGB(cellColor)) + "\"";
 
-    bool editable = !(grid->EditStyle() == CurrentRow && !currentRecord);
-    if (grid->AddingRecord() && ARow != lastRow) editable = false;
+    // While a record is added only its row (the last, whose RecNo is -1) takes input, whatever
+    // the edit style: under CurrentRow it would otherwise match no current record and show no controls.
+    const bool editable = grid->AddingRecord() ? ARow == lastRow
+                                               : !(grid->EditStyle() == CurrentRow && !currentRecord);
     const bool control = editable && column->EditMode() && !column->ReadOnly() && !calcRow;
 
     std::string cls;

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <climits>
 
+#include "vxgrid/platform/DateTime.h"
+#include "vxgrid/platform/Exceptions.h"
 #include "vxgrid/platform/SysUtils.h"
 #include "vxgrid/text/TextFields.h"
 #include "vxgrid/text/TextFileLines.h"
@@ -31,14 +33,37 @@ void ResetReusedRow(TVXHTMLGrid& Grid, int ARow) {
     row->SetColor(clNone);
 }
 
-// Booleans are kept in a text file as the platform's text "True" / "False" (the form that
-// PopulateCell writes back). A Boolean column's cells also get that value as BoolValue, so that
-// its check boxes show what the file holds; text that is no Boolean leaves them unticked.
-void ReadBooleanText(TVXField* Cell) {
-    bool b = false;
-    if (!TryStrToBool(Cell->Value(), b)) return;
-    Cell->SetBoolValue(b);
-    Cell->SetVariantValue(TVariant(b));
+// A text file holds no types, but a column the host has typed is sorted and summed by its cells'
+// typed values, which nothing else fills for a text source: without them a numeric column would
+// sum to 0 and never sort. So a typed column's cells also get the value their text stands for:
+//  1. numeric columns (those IsNumeric counts) their NumericValue;
+//  2. date and time columns their DateValue (the short date format with an optional time, or a
+//     time alone);
+//  3. Boolean columns their BoolValue, read from the platform's "True" / "False" (the form that
+//     PopulateCell writes back), so that the check boxes show what the file holds.
+// Text that does not convert leaves the typed value at its default; the text itself stays as read.
+void ReadTypedText(TVXHTMLGrid& Grid, int ARow, int ACol) {
+    TVXField* cell = Grid.Cells(ARow, ACol);
+    const std::string& text = cell->Value();
+    if (Grid.IsNumeric(ACol)) {
+        double v = 0;
+        if (TryStrToFloat(text, v)) cell->SetNumericValue(v);
+    } else if (Grid.IsDate(ACol)) {
+        TDateTime d = 0;
+        if (TryStrToDateTime(text, d)) {
+            cell->SetDateValue(d);
+            return;
+        }
+        try {
+            cell->SetDateValue(StrToTime(text));
+        } catch (const EConvertError&) {
+        }
+    } else if (Grid.Columns(ACol)->DataType() == ftBoolean) {
+        bool b = false;
+        if (!TryStrToBool(text, b)) return;
+        cell->SetBoolValue(b);
+        cell->SetVariantValue(TVariant(b));
+    }
 }
 
 }  // namespace
@@ -72,11 +97,15 @@ bool TVXHTMLGrid::LoadFromLines(int Count, const std::function<std::string(int)>
     if (FTotalRowCount > 0 && rpp > 0 && (FPage - 1LL) * rpp >= FTotalRowCount)
         SetPage(static_cast<int>((FTotalRowCount - 1) / rpp + 1));
 
+    // Fields beyond MaxCols get no column: the column count is cut to MaxCols at the end anyway,
+    // and a single line of many thousand separators would first build that many columns, each
+    // with a cell in every row.
+    const std::size_t maxCols = static_cast<std::size_t>(std::max(FMaxCols, 0));
     std::size_t widest = 0;
     {
         const std::vector<std::string> captions = SplitTextLine(*this, Line(0), Separator);
         widest = captions.size();
-        for (std::size_t f = 0; f < captions.size(); ++f) {
+        for (std::size_t f = 0; f < std::min(captions.size(), maxCols); ++f) {
             const int c = static_cast<int>(f);
             if (c == ColCount()) AddCol();
             Columns(c)->SetCaption(captions[f]);
@@ -95,16 +124,17 @@ bool TVXHTMLGrid::LoadFromLines(int Count, const std::function<std::string(int)>
         Rows(r)->SetRecNo(static_cast<int>(L - 1));
         const std::vector<std::string> fields = SplitTextLine(*this, Line(static_cast<int>(L)), Separator);
         widest = std::max(widest, fields.size());
-        for (std::size_t f = 0; f < fields.size(); ++f) {
+        const std::size_t placed = std::min(fields.size(), maxCols);
+        for (std::size_t f = 0; f < placed; ++f) {
             const int c = static_cast<int>(f);
             if (c == ColCount()) AddCol();
             Columns(c)->SetFieldIndex(c);
             Cells(r, c)->SetValue(fields[f]);
         }
         // A reused row must not keep a value from an earlier read.
-        for (int c = static_cast<int>(fields.size()); c < ColCount(); ++c) Cells(r, c)->SetValue("");
+        for (int c = static_cast<int>(placed); c < ColCount(); ++c) Cells(r, c)->SetValue("");
         for (int c = 0; c < ColCount(); ++c)
-            if (Columns(c)->DataType() == ftBoolean) ReadBooleanText(Cells(r, c));
+            if (Columns(c)->DataType() != ftString) ReadTypedText(*this, r, c);
         ++r;
     }
 
