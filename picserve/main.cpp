@@ -5,8 +5,8 @@
 // 3. ImageDirectory reads the prefix from the INI file beside the program.
 // 4. FindImageFile looks the name up in that folder, ignoring letter case.
 // 5. SendImage writes header and bytes to standard output, then deletes the file.
-// No parameter or no such file: nothing is written and the exit code is 0. A file that cannot be
-// opened or sent: a note on standard error and exit code 1.
+// No parameter, an empty name or no such file: nothing is written and the exit code is 0. A file
+// that cannot be opened or sent: a note on standard error and exit code 1.
 #include <csignal>
 #include <cstdlib>
 #include <string>
@@ -24,6 +24,9 @@ int main() {
   const char* Query = std::getenv("QUERY_STRING");
   std::string Name;
   if (!vx::RequestedName(vx::DecodeQuery(Query ? Query : ""), Name)) return EXIT_SUCCESS;
+  // An empty name would serve the prefix itself: the folder, or with a prefix that lacks its "/",
+  // whatever file the prefix alone names.
+  if (Name.empty()) return EXIT_SUCCESS;
 
   vx::TImageFile File;
   if (!vx::FindImageFile(vx::ImageDirectory() + Name, File)) return EXIT_SUCCESS;

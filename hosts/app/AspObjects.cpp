@@ -158,26 +158,28 @@ static std::string HeaderText(const TVariant& V, const char* What) {
 }
 
 TVariant AspResponse::Invoke(const std::string& Name, const std::vector<TVariant>& Args) {
+    // End finishes the response: what is called after it changes nothing the browser gets.
     if (Is(Name, "ContentType")) {
         if (Args.empty()) return TVariant(FContentType);
         NeedArgs(Name, Args, 1);
-        FContentType = HeaderText(Args[0], "The content type");
+        const std::string type = HeaderText(Args[0], "The content type");
+        if (!FEnded) FContentType = type;
         FUsed = true;
         return TVariant();
     }
     if (Is(Name, "Clear")) {
-        FBody.clear();
+        if (!FEnded) FBody.clear();
         return TVariant();
     }
     if (Is(Name, "AddHeader")) {
         NeedArgs(Name, Args, 2);
-        FHeaders.emplace_back(HeaderText(Args[0], "The header name"), HeaderText(Args[1], "The header value"));
+        auto header = std::make_pair(HeaderText(Args[0], "The header name"), HeaderText(Args[1], "The header value"));
+        if (!FEnded) FHeaders.push_back(std::move(header));
         FUsed = true;
         return TVariant();
     }
     if (Is(Name, "BinaryWrite") || Is(Name, "Write")) {
         NeedArgs(Name, Args, 1);
-        // Nothing reaches the browser after End.
         if (!FEnded) FBody += Args[0].AsString();
         FUsed = true;
         return TVariant();

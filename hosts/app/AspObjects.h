@@ -46,7 +46,8 @@ private:
 };
 
 // Response: Clear, ContentType (read, or set with one argument), AddHeader(name, value),
-// BinaryWrite(bytes), Write(text), End. What was written is kept until the host sends it.
+// BinaryWrite(bytes), Write(text), End. What was written is kept until the host sends it; calls
+// after End change nothing.
 class AspResponse : public IDispatchObject {
 public:
     TVariant Invoke(const std::string& Name, const std::vector<TVariant>& Args) override;

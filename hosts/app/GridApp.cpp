@@ -149,8 +149,9 @@ void GridApp::Fail(const HostRequest& Request, HostResponse& Response, int Statu
                    const std::string& Message) const {
     std::string line = Request.RemoteAddress + " \"" + Request.RequestLine() + "\" " + std::to_string(Status) +
                        ": " + Message;
+    // One line, and no terminal control sequences from a client's path or fields.
     for (char& c : line)
-        if (c == '\r' || c == '\n') c = ' ';
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
     FLog(line);
     // A download that already went out cannot be taken back.
     if (Response.Sent) return;
@@ -178,7 +179,7 @@ void GridApp::Serve(const HostRequest& Request, HostResponse& Response) const {
         throw HostError(404, "No page at " + Request.Path);
     }
     if (ContentLength(Request) > FSite.MaxBody)
-        throw HostError(413, "The request body is larger than " + std::to_string(FSite.MaxBody) + " bytes");
+        throw HostError(400, "The request body is larger than " + std::to_string(FSite.MaxBody) + " bytes");
     const bool withDetail = FSite.Detail && table == FSite.Table;
 
     // 2. Fresh components for this request.

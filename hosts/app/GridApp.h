@@ -32,7 +32,8 @@ public:
     const GridSite& Site() const { return FSite; }
 
     // Fills Response; never throws. Errors become an error page: 400 for bad input (an unknown
-    // table, a malformed number, a body shorter than announced), 404, 405, 413, else 500, each
+    // table, a malformed number, a body shorter than announced or longer than allowed), 404, 405,
+    // else 500, each
     // logged with the request line.
     void Handle(const HostRequest& Request, HostResponse& Response) const;
 

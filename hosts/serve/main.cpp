@@ -111,7 +111,18 @@ int main(int argc, char** argv) {
         res.set_content(ErrorPage(res.status, StatusText(res.status)), kPageContentType);
         return httplib::Server::HandlerResponse::Handled;
     }));
-    server.set_exception_handler([](const httplib::Request& req, httplib::Response& res, std::exception_ptr) {
+    server.set_exception_handler([](const httplib::Request& req, httplib::Response& res, std::exception_ptr error) {
+        std::string what = "unknown error";
+        try {
+            if (error) std::rethrow_exception(error);
+        } catch (const std::exception& e) {
+            what = e.what();
+        } catch (...) {
+        }
+        for (char& c : what)
+            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
+        const HostRequest r = FromHttp(req);
+        Log(r.RemoteAddress + " \"" + r.RequestLine() + "\" 500: " + what);
         res.status = 500;
         res.set_content(ErrorPage(500, "The grid could not be shown."), kPageContentType);
     });

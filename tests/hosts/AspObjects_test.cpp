@@ -58,7 +58,11 @@ TEST(AspResponse, CollectsWhatTheDownloadWrites) {
     DispatchInvoke(obj, "AddHeader", {TVariant("content-disposition"), TVariant("attachment;filename=\"a.txt\"")});
     DispatchInvoke(obj, "BinaryWrite", {TVariant(std::string("a\0b", 3))});
     DispatchInvoke(obj, "End");
+    // After End nothing the page code calls reaches the browser.
     DispatchInvoke(obj, "Write", {TVariant("after the end")});
+    DispatchInvoke(obj, "Clear");
+    DispatchInvoke(obj, "ContentType", {TVariant("text/html")});
+    DispatchInvoke(obj, "AddHeader", {TVariant("X-After"), TVariant("1")});
     // A header value may not carry a second header.
     EXPECT_THROW(DispatchInvoke(obj, "AddHeader", {TVariant("X"), TVariant("1\r\nSet-Cookie: a=b")}), EAutomationError);
 
@@ -67,6 +71,7 @@ TEST(AspResponse, CollectsWhatTheDownloadWrites) {
     EXPECT_TRUE(response->Used());
     EXPECT_EQ(out.Header("Content-Type"), "text/plain");
     EXPECT_EQ(out.Header("Content-Disposition"), "attachment;filename=\"a.txt\"");
+    EXPECT_EQ(out.Header("X-After"), "");
     EXPECT_EQ(out.Body, std::string("a\0b", 3));
 }
 

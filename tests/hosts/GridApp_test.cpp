@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <mutex>
 #include <thread>
@@ -134,9 +135,10 @@ TEST_P(GridAppTest, BadRequestsGetAnErrorPage) {
     const std::vector<Case> cases = {
         {"unknown table", Get("/t/nope"), 400, "Unknown table: nope"},
         {"markup in the name", Get("/t/<b>x</b>"), 400, "Unknown table: &lt;b&gt;x&lt;/b&gt;"},
+        {"terminal codes in the name", Get("/t/\x1b[2J\tx"), 400, "Unknown table: "},
         {"no such page", Get("/admin"), 404, "No page at /admin"},
         {"method", put, 405, "PUT"},
-        {"body too large", huge, 413, "larger than"},
+        {"body too large", huge, 400, "larger than"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -147,6 +149,9 @@ TEST_P(GridAppTest, BadRequestsGetAnErrorPage) {
         EXPECT_FALSE(Contains(r.Body, "<b>x"));
         ASSERT_EQ(Log.size(), 1u);
         EXPECT_TRUE(Contains(Log[0], "\"" + c.Request.RequestLine() + "\" " + std::to_string(c.Status))) << Log[0];
+        EXPECT_EQ(std::count_if(Log[0].begin(), Log[0].end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x20; }),
+                  0)
+            << Log[0];
     }
 }
 

@@ -66,7 +66,7 @@ cases=(
   "garbage form|-H|$form|--data-binary|$(printf '\001\002%%%%%%&&==\377%%zz&GName')|200"
   "random bytes|-H|$form|--data-binary|@$work/junk|200"
   "broken multipart|-H|Content-Type: multipart/form-data; boundary=xx|--data-binary|--xx garbage|200 400"
-  "huge content length|-H|$form|-H|Content-Length: 99999999999|--data-binary|a=1|400 413"
+  "huge content length|-H|$form|-H|Content-Length: 99999999999|--data-binary|a=1|400"
   "unknown fields|-H|$form|--data-binary|Foo=1&Bar=2&GName=Nobody&GNEXT.x=1&GNEXT.y=1|200"
   "words for numbers|-H|$form|--data-binary|GName=Grid1&GPage=x&GRPP=y&GSel=z&GSortASC_q.x=0&GOK.x=1&GOK.y=1|200"
   "record number not a number|-H|$form|--data-binary|GName=Grid1&GRecNoabc.x=1&GRecNoabc.y=1&GRPP=-5|200"
@@ -75,6 +75,9 @@ check() {  # HOST URL NAME ARGS... STATUSES
   local host=$1 url=$2 name=$3; shift 3
   local args=("${@:1:$#-1}") accepted=${*: -1}
   local code
+  # lighttpd itself refuses an absurd length (413) before the program runs; the program's own
+  # answer to one is checked below, started by hand.
+  [ "$host" = cgi ] && [ "$name" = "huge content length" ] && accepted="$accepted 413"
   code=$(curl -s --max-time 20 -o "$work/body" -w '%{http_code}' "${args[@]}" "$url" || true)
   if [[ " $accepted " != *" $code "* ]]; then
     echo "FAIL: $host: $name: status $code (want $accepted)"; head -c 400 "$work/body"; echo; fail=1
@@ -106,7 +109,7 @@ done
 for mode in webmodule asp; do
   grep -q '"GET /t/nope<b>" 400: Unknown table' "$work/serve-$mode.err" ||
     { echo "FAIL: $mode: no log line for the unknown table"; cat "$work/serve-$mode.err"; fail=1; }
-  grep -q '"POST /" 413' "$work/serve-$mode.err" ||
+  grep -q '"POST /" 400: The request body is larger' "$work/serve-$mode.err" ||
     { echo "FAIL: $mode: no log line for the huge body"; cat "$work/serve-$mode.err"; fail=1; }
 done
 # vxgrid.cgi started by hand: a body shorter than announced, an absurd length.
@@ -117,7 +120,7 @@ run_cgi() {  # LENGTH BODY -> the status line
 }
 [ "$(run_cgi 100 'GName=Grid1')" = "Status: 400 Bad Request" ] || { echo "FAIL: cgi: short body"; fail=1; }
 grep -q 'vxgrid.cgi: 127.0.0.1 "POST /" 400: ' "$work/cgi.err" || { echo "FAIL: cgi: no log line"; cat "$work/cgi.err"; fail=1; }
-[ "$(run_cgi 99999999999 'a=1')" = "Status: 413 Payload Too Large" ] || { echo "FAIL: cgi: huge length"; fail=1; }
+[ "$(run_cgi 99999999999 'a=1')" = "Status: 400 Bad Request" ] || { echo "FAIL: cgi: huge length"; fail=1; }
 [ "$(run_cgi 11 'GName=Grid1')" = "Status: 200 OK" ] || { echo "FAIL: cgi: plain post"; fail=1; }
 
 # The case-insensitive image name of the error box.

@@ -199,6 +199,19 @@ TEST_F(Picserve, DoesNotFollowALinkOutOfTheImageDirectory) {
   EXPECT_EQ(ReadFile(Root / "outside" / "SECRET.JPG"), "secret");
 }
 
+// With a prefix that lacks its "/", an empty name would leave the prefix alone naming a file.
+TEST_F(Picserve, AnEmptyNameIsNeverServedEvenWhenThePrefixNamesAFile) {
+  WriteIni("[Settings]\nPath=" + (Root / "pic_").string() + "\n");
+  WriteFile(Root / "pic_", "not an image");
+  for (const char* Query : {"FILENAME=", "FILENAME=sub/", "FILENAME=c:"}) {
+    SCOPED_TRACE(Query);
+    const TRun R = Run(Query);
+    EXPECT_EQ(R.ExitCode, 0);
+    EXPECT_EQ(R.Out, "");
+  }
+  EXPECT_EQ(ReadFile(Root / "pic_"), "not an image");
+}
+
 struct TIniCase {
   const char* Name;
   std::optional<std::string> Ini;  // "{root}" stands for the test's root directory

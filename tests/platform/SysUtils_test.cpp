@@ -32,6 +32,10 @@ TEST(SysUtilsTest, FloatToStrGeneralFifteenDigits)
         {1234567890123456, "1.23456789012346E15"},
         {999999999999999.9, "1E15"},    // rounding to 15 digits adds a 16th integer digit
         {1.0 / 3 * 1e-10, "3.33333333333333E-11"},
+        // An exact half at the 16th digit rounds away from zero, not to the even digit.
+        {12345678901234.25, "12345678901234.3"},
+        {-100000000000000.5, "-100000000000001"},
+        {1000000000000005.0, "1.00000000000001E15"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(FloatToStr(c.In), c.Out);
@@ -49,6 +53,7 @@ TEST(SysUtilsTest, FloatToStrFRoundsTheDecimalForm)
     } cases[] = {
         {1234.5, 2, "1234.50"}, {1.005, 2, "1.01"}, {-0.004, 2, "0.00"}, {-0.005, 2, "-0.01"},
         {9.995, 2, "10.00"},    {0.5, 0, "1"},      {0, 3, "0.000"},    {123.456, 1, "123.5"},
+        {12345678901234.25, 1, "12345678901234.3"},
     };
     for (const auto& c : cases) EXPECT_EQ(FloatToStrF(c.In, c.Digits), c.Out) << c.In;
 }

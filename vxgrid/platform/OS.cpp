@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 
 #include "vxgrid/platform/Exceptions.h"
 
@@ -42,15 +44,54 @@ std::string ReadStandardInput(std::size_t Count) {
     return result;
 }
 
-std::string LibraryFileName() {
-    Dl_info info{};
-    if (!dladdr(reinterpret_cast<void*>(&LibraryFileName), &info) || !info.dli_fname) return "";
-    std::string name = info.dli_fname;
-    if (char* full = realpath(info.dli_fname, nullptr)) {
-        name = full;
-        std::free(full);
+namespace {
+
+// The file of the mapping that holds Address, as the kernel lists it in /proc/self/maps:
+// "start-end perms offset dev inode path", the path absolute. "" when there is none.
+std::string MappedFileAt(const void* Address) {
+    std::ifstream maps("/proc/self/maps");
+    const auto at = reinterpret_cast<std::uintptr_t>(Address);
+    std::string line;
+    while (std::getline(maps, line)) {
+        std::istringstream in(line);
+        std::uintptr_t start = 0, end = 0;
+        char dash = 0;
+        std::string perms, offset, dev, inode;
+        if (!(in >> std::hex >> start >> dash >> end >> perms >> offset >> dev >> inode)) continue;
+        if (at < start || at >= end) continue;
+        std::string path;
+        std::getline(in >> std::ws, path);
+        // A file replaced on disk while mapped is still the module's file name.
+        const std::string deleted = " (deleted)";
+        if (path.size() > deleted.size() && path.compare(path.size() - deleted.size(), deleted.size(), deleted) == 0)
+            path.resize(path.size() - deleted.size());
+        return !path.empty() && path[0] == '/' ? path : std::string();
     }
-    return name.substr(0, 999);
+    return "";
+}
+
+}  // namespace
+
+// dladdr reports a module by the name it was loaded under: for the program that is argv[0],
+// for a library a path from the search list, either of which may be relative and then points
+// elsewhere once the working directory changes. The kernel's list of mappings always holds the
+// full path, so it is asked first.
+std::string ModuleFileNameAt(const void* Address) {
+    std::string name = MappedFileAt(Address);
+    if (name.empty()) {
+        Dl_info info{};
+        if (!dladdr(Address, &info) || !info.dli_fname || !*info.dli_fname) return "";
+        name = info.dli_fname;
+        if (char* full = realpath(info.dli_fname, nullptr)) {
+            name = full;
+            std::free(full);
+        }
+    }
+    return name;
+}
+
+std::string LibraryFileName() {
+    return ModuleFileNameAt(reinterpret_cast<const void*>(&LibraryFileName)).substr(0, 999);
 }
 
 // Fills Buffer from the kernel's random source; /dev/urandom where getrandom() is missing.

@@ -16,6 +16,9 @@ std::string ReadStandardInput(std::size_t Count);
 // Full path of the shared object (or program) that holds this library's code, at most 999
 // characters; "" when the system cannot tell.
 std::string LibraryFileName();
+// Full path of the shared object (or program) mapped at Address; "" when the system cannot tell.
+// The path stays right after the working directory changes.
+std::string ModuleFileNameAt(const void* Address);
 
 // A new random (version 4) identifier in the registry form:
 // "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}", upper-case hexadecimal digits.

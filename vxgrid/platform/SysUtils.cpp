@@ -1,6 +1,7 @@
 // Number and Boolean text, and Windows-1252 letter case and collation.
 #include "vxgrid/platform/SysUtils.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <clocale>
@@ -120,15 +121,45 @@ struct Decimal15 {
     int Exponent = 0;
 };
 
+// Digits and exponent of a "d.dddde+XX" text.
+Decimal15 SplitScientific(const char* First, const char* Last, std::size_t KeepDigits)
+{
+    const std::string text(First, Last);
+    const auto e = text.find('e');
+    Decimal15 d;
+    d.Digits = text.substr(0, 1) + text.substr(2, std::min(e - 2, KeepDigits - 1));
+    d.Exponent = std::atoi(text.c_str() + e + 1);
+    return d;
+}
+
+// Rounds half away from zero, like the rest of the platform's number text: an exact half at the
+// 16th digit (12345678901234.25, 100000000000000.5) goes up, where the library's own rounding
+// would go to the even digit.
 Decimal15 ToDecimal15(double Magnitude)
 {
     char buf[64];
     auto res = std::to_chars(buf, buf + sizeof buf, Magnitude, std::chars_format::scientific, 14);
-    std::string text(buf, res.ptr);  // "d.ddddddddddddddde+XX"
-    const auto e = text.find('e');
-    Decimal15 d;
-    d.Digits = text.substr(0, 1) + text.substr(2, e - 2);
-    d.Exponent = std::atoi(text.c_str() + e + 1);
+    Decimal15 d = SplitScientific(buf, res.ptr, 15);
+
+    // A tie needs a 16th digit of 5; only then is the exact expansion (at most 767 significant
+    // digits for a double) worth writing out.
+    res = std::to_chars(buf, buf + sizeof buf, Magnitude, std::chars_format::scientific, 15);
+    if (buf[16] != '5') return d;
+    char exact[800];
+    res = std::to_chars(exact, exact + sizeof exact, Magnitude, std::chars_format::scientific, 767);
+    const char* e = std::find(exact, res.ptr, 'e');
+    if (std::any_of(static_cast<const char*>(exact) + 17, e, [](char C) { return C != '0'; })) return d;
+
+    d = SplitScientific(exact, res.ptr, 15);
+    int i = 14;
+    for (; i >= 0 && d.Digits[static_cast<std::size_t>(i)] == '9'; --i) d.Digits[static_cast<std::size_t>(i)] = '0';
+    if (i >= 0) {
+        ++d.Digits[static_cast<std::size_t>(i)];
+    } else {
+        d.Digits.insert(0, 1, '1');
+        d.Digits.pop_back();
+        ++d.Exponent;
+    }
     return d;
 }
 
@@ -379,11 +410,6 @@ unsigned char ToUpper1252(unsigned char C)
 {
     const CharInfo& i = T().Info[C];
     return (!i.Upper && i.Other) ? i.Other : C;
-}
-
-unsigned char ToLower1252(unsigned char C)
-{
-    return T().Lower[C];
 }
 
 // Lexicographic comparison of the two strings' per-character keys.

@@ -14,7 +14,8 @@ long long StrToInt64(const std::string& S);
 int StrToIntDef(const std::string& S, int Default);
 bool TryStrToInt(const std::string& S, int& Value);
 
-// General format, 15 significant digits: "2.33333333333333", "0.3", "1E20", "1.5E-6".
+// General format, 15 significant digits (an exact half rounded away from zero): "2.33333333333333",
+// "0.3", "1E20", "1.5E-6".
 std::string FloatToStr(double Value);
 // Accepts what FloatToStr writes, a leading sign and a signed exponent; surrounding blanks are
 // ignored. EConvertError "'S' is not a valid floating point value".
