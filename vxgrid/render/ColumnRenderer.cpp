@@ -2,6 +2,7 @@
 // record button and sort buttons.
 #include "vxgrid/model/VXColumn.h"
 
+#include "vxgrid/model/FormFields.h"
 #include "vxgrid/model/VXHTMLGridClass.h"
 #include "vxgrid/platform/SysUtils.h"
 #include "vxgrid/render/Colors.h"
@@ -58,10 +59,10 @@ std::string TVXColumn::Build(const std::string& Caption, bool Flat, bool AsCell)
     AppendLine(s, "       <TD WIDTH=\"2\" BGCOLOR=\"#" + hex[5] + "\"></TD>");
     if (FShowSelector)
         AppendLine(s, "       <TD WIDTH=\"16\" BGCOLOR=\"#" + hex[6] + "\" CLASS=\"" + cls +
-                          "\"><INPUT TYPE=\"CHECKBOX\" NAME=\"GSel\" VALUE=" + col + " CHECKED></TD>");
+                          "\"><INPUT TYPE=\"CHECKBOX\" NAME=\"" + std::string(fields::GSel) + "\" VALUE=" + col + " CHECKED></TD>");
     else if (grid->Selectable() && !AsCell)
         // Keeps an unboxed column selected on the next request.
-        AppendLine(s, "       <INPUT TYPE=\"HIDDEN\" NAME=\"GSel\" VALUE=" + col + ">");
+        AppendLine(s, "       <INPUT TYPE=\"HIDDEN\" NAME=\"" + std::string(fields::GSel) + "\" VALUE=" + col + ">");
     if (FShowCurrent)
         AppendLine(s, "       <TD WIDTH=\"16\" BGCOLOR=\"#" + hex[6] + "\" CLASS=\"" + cls + "\">" + FMarkerHTML +
                           "</TD>");

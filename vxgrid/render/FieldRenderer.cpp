@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "vxgrid/model/FormFields.h"
 #include "vxgrid/model/VXHTMLGridClass.h"
 #include "vxgrid/platform/SysUtils.h"
 #include "vxgrid/render/Colors.h"
@@ -118,17 +119,17 @@ std::string TVXField::Build(int ARow, int ACol) {
                 // An invisible image button: the browser takes it as the form's default button
                 // when Enter is pressed in an edit control.
                 if (grid->UpdatByEnter() && ARow == 0 && grid->EditMode())
-                    marker += "<INPUT TYPE=\"IMAGE\" NAME=\"GDUMMY\" SRC=\"" + img +
+                    marker += "<INPUT TYPE=\"IMAGE\" NAME=\"" + std::string(fields::GDUMMY) + "\" SRC=\"" + img +
                               "Gt.gif\" BORDER=\"0\" WIDTH=\"0\" HEIGHT=\"0\">";
                 if (grid->AddingRecord() && ARow == lastRow)
                     marker += "<IMG SRC=\"" + img + "GCurrent.gif\" BORDER=\"0\" WIDTH=\"12\" HEIGHT=\"12\" ALT=\"" +
                               grid->AltCurrentRecord() + "\">";
                 else if (!grid->AddingRecord() && currentRecord)
-                    marker += "<INPUT TYPE=\"IMAGE\" NAME=\"GRecNo" + rec + "\" SRC=\"" + img +
+                    marker += "<INPUT TYPE=\"IMAGE\" NAME=\"" + std::string(fields::GRecNo) + rec + "\" SRC=\"" + img +
                               "GCurrent.gif\" BORDER=\"0\" WIDTH=\"12\" HEIGHT=\"12\" ALT=\"" +
                               grid->AltCurrentRecord() + "\">";
                 else
-                    marker += "<INPUT TYPE=\"IMAGE\" NAME=\"GRecNo" + rec + "\" SRC=\"" + img +
+                    marker += "<INPUT TYPE=\"IMAGE\" NAME=\"" + std::string(fields::GRecNo) + rec + "\" SRC=\"" + img +
                               "GNone.gif\" BORDER=\"0\" WIDTH=\"12\" HEIGHT=\"12\" ALT=\"" + grid->AltGotoRecord() +
                               "\">";
             }
@@ -169,7 +170,7 @@ std::string TVXField::Build(int ARow, int ACol) {
     const TStringList* picks = column->PickList();
     const TStringList* values = column->ValueList();
     if (control) {
-        const std::string name = "GCELL_" + IntToStr(row->RecNo()) + "_" + IntToStr(column->FieldIndex());
+        const std::string name = fields::GCELL_ + IntToStr(row->RecNo()) + "_" + IntToStr(column->FieldIndex());
         const std::string head = "NAME=\"" + name + "\" CLASS=\"" + cls + "\" STYLE=\"";
         const TColor fontColor = FFont->Color();
         if (picks->Count() > 0 && (!grid->AddingRecord() || column->LimitToPickList())) {

@@ -2,6 +2,7 @@
 #include "vxgrid/model/VXGlyph.h"
 
 #include "vxgrid/model/VXColumn.h"
+#include "vxgrid/model/FormFields.h"
 #include "vxgrid/model/VXHTMLGridClass.h"
 #include "vxgrid/platform/SysUtils.h"
 
@@ -38,10 +39,10 @@ std::string TVXGlyph::Build() {
     const std::string col = IntToStr(FColumn->ColNo());
     const std::string& img = FGrid->ImagesURL();
     std::string s = "<TABLE BORDER=\"0\" WIDTH=\"100%\" HEIGHT=\"100%\" CELLSPACING=\"0\" CELLPADDING=\"0\"><TR><TD>";
-    s += Button("GSortASC_" + col, img + FURLASC, FBorderASC, FWidthASC, FHeightASC, FAlignASC,
+    s += Button(fields::GSortASC_ + col, img + FURLASC, FBorderASC, FWidthASC, FHeightASC, FAlignASC,
                 FGrid->AltSortAscending());
     s += "</TD><TD>";
-    s += Button("GSortDESC_" + col, img + FURLDSC, FBorderDSC, FWidthDSC, FHeightDSC, FAlignDSC,
+    s += Button(fields::GSortDESC_ + col, img + FURLDSC, FBorderDSC, FWidthDSC, FHeightDSC, FAlignDSC,
                 FGrid->AltSortDescending());
     s += "</TD></TR></TABLE>";
     return s;

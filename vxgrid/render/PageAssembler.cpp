@@ -2,6 +2,7 @@
 // two forms, edit bar, detail grid) line by line into the grid's HTML list.
 #include <unordered_set>
 
+#include "vxgrid/model/FormFields.h"
 #include "vxgrid/model/VXHTMLGridClass.h"
 #include "vxgrid/platform/SysUtils.h"
 #include "vxgrid/render/Colors.h"
@@ -139,7 +140,7 @@ TStringList* TVXHTMLGrid::GetHTML() {
         html.Add("<TD WIDTH=\"24\" ROWSPAN=\"" + IntToStr(RowCount() + 1) + "\" BGCOLOR=\"" +
                  ColorHex(Background()) + "\" BACKGROUND=\"" + img + "GBevelV.gif\" VALIGN=\"TOP\">");
         // The glyphs-on state travels as this form's own button, the selections as the captions' fields.
-        html.Add(GetSettingsHV("GSel;GGLYPHON", this));
+        html.Add(GetSettingsHV(std::string(fields::GSel) + ";" + fields::GGLYPHON, this));
         if (RowCount() > 0) {
             auto button = [&](const std::string& Field, const std::string& File, const std::string& Alt) {
                 html.Add("<INPUT TYPE=\"IMAGE\"  NAME=\"" + Field + "\" SRC=\"" + img + File +
@@ -147,19 +148,19 @@ TStringList* TVXHTMLGrid::GetHTML() {
             };
             if (SortButtonsAllowed()) {
                 if (ShowGlyphs())
-                    button("GGLYPHOFF", "GSortOff.gif", AltHideSortGlyphs());
+                    button(fields::GGLYPHOFF, "GSortOff.gif", AltHideSortGlyphs());
                 else
-                    button("GGLYPHON", "GSortOn.gif", AltShowSortGlyphs());
+                    button(fields::GGLYPHON, "GSortOn.gif", AltShowSortGlyphs());
             }
             if (Selectable()) {
                 if (ShowSelectors()) {
-                    button("GCHECKDO", "GCheck.gif", AltShowSelectedColumns());
-                    button("GCHECKOFF", "GCheckOff.gif", AltShowAllColumns());
+                    button(fields::GCHECKDO, "GCheck.gif", AltShowSelectedColumns());
+                    button(fields::GCHECKOFF, "GCheckOff.gif", AltShowAllColumns());
                 } else {
-                    button("GCHECKON", "GCheckOn.gif", AltSelectColumns());
+                    button(fields::GCHECKON, "GCheckOn.gif", AltSelectColumns());
                 }
             }
-            if (SortColumn() != -1) button("GSORTOFF", "GRestoreSort.gif", AltClearSorting());
+            if (SortColumn() != -1) button(fields::GSORTOFF, "GRestoreSort.gif", AltClearSorting());
         }
         if (OnAddPlugin) OnAddPlugin(this, &html);
         html.Add("</TD>");
@@ -204,16 +205,16 @@ TStringList* TVXHTMLGrid::GetHTML() {
                    "\" WIDTH=\"24\" HEIGHT=\"24\" BORDER=\"0\" ALT=\"" + Alt +
                    (Confirm ? "\" onClick=\"return CanDelete();\">" : "\">");
         };
-        const std::string buttons = button(!AddingRecord(), "GADD", "GAddRow.gif", AltAddRecord(), false) +
-                                    button(hasRows && !special, "GDEL", "GDelRow.gif", AltDeleteRecord(), true) +
-                                    button(hasRows, "GUPDATE", "GUpdate.gif", AltUpdate(), false) +
-                                    button(hasRows && special, "GCANCEL", "GCancel.gif", AltCancelUpdate(), false);
+        const std::string buttons = button(!AddingRecord(), fields::GADD, "GAddRow.gif", AltAddRecord(), false) +
+                                    button(hasRows && !special, fields::GDEL, "GDelRow.gif", AltDeleteRecord(), true) +
+                                    button(hasRows, fields::GUPDATE, "GUpdate.gif", AltUpdate(), false) +
+                                    button(hasRows && special, fields::GCANCEL, "GCancel.gif", AltCancelUpdate(), false);
 
         html.Add("<TABLE BORDER=\"0\" CELLPADDING=\"" + IntToStr(2 * BorderWidth()) +
                  "\" CELLSPACING=\"0\" WIDTH=\"100%\">");
         html.Add("<TR>");
         html.Add("<TD BACKGROUND=\"" + img + "GBevel.gif\">");
-        if (AddingRecord()) html.Add("<INPUT TYPE=\"HIDDEN\" NAME=\"GUPDATEADD\" VALUE=\"1\">");
+        if (AddingRecord()) html.Add("<INPUT TYPE=\"HIDDEN\" NAME=\"" + std::string(fields::GUPDATEADD) + "\" VALUE=\"1\">");
         html.Add("<IMG SRC=\"" + img + "GUbar.gif\" WIDTH=\"96\" HEIGHT=\"24\" BORDER=\"0\">" + buttons);
         html.Add("</TD>");
         html.Add("<TD BACKGROUND=\"" + img + "GBevel.gif\" ALIGN=\"RIGHT\">");

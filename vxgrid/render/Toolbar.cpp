@@ -1,5 +1,6 @@
 // The toolbars above and below the grid: paging, saving, printing and calculation buttons in a
 // raised frame.
+#include "vxgrid/model/FormFields.h"
 #include "vxgrid/model/VXHTMLGridClass.h"
 #include "vxgrid/platform/SysUtils.h"
 #include "vxgrid/render/Colors.h"
@@ -35,13 +36,13 @@ struct ToolbarParts {
     }
     // Clicking it prints the browser's top window and cancels the submission.
     std::string PrintCell(const std::string& Alt) const {
-        return Cell("<INPUT TYPE=\"IMAGE\" NAME=\"GPRINT\" BORDER=\"0\" SRC=\"" + images +
+        return Cell("<INPUT TYPE=\"IMAGE\" NAME=\"" + std::string(fields::GPRINT) + "\" BORDER=\"0\" SRC=\"" + images +
                     "GPrint.gif\" WIDTH=\"24\" HEIGHT=\"24\" ALT=\"" + Alt +
                     "\" onclick=\"top.print();return false;\">");
     }
     // The export choice always opens on Excel, whatever was saved last.
     void AddSaveBox(std::string& Out) const {
-        AddLine(Out, 21, "<SELECT SIZE=\"1\" NAME=\"GSave\" CLASS=\"" + cls + "\">");
+        AddLine(Out, 21, "<SELECT SIZE=\"1\" NAME=\"" + std::string(fields::GSave) + "\" CLASS=\"" + cls + "\">");
         AddLine(Out, 21, "<OPTION VALUE=\"XLS\" SELECTED>Excel");
         AddLine(Out, 21, "<OPTION VALUE=\"TXT\">Text");
         AddLine(Out, 21, "<OPTION VALUE=\"MDB\">Access");
@@ -85,11 +86,11 @@ std::string TVXHTMLGrid::GetToolbar(bool Top) {
         AddLine(body, 17, "<TD BGCOLOR=\"#" + t.tc + "\">");
         t.AddSaveBox(body);
         AddLine(body, 17, "</TD>");
-        AddLine(body, 17, t.ImageButtonCell("GSAVEAS", "GSaveAs.gif", AltSave()));
+        AddLine(body, 17, t.ImageButtonCell(fields::GSAVEAS, "GSaveAs.gif", AltSave()));
         AddLine(body, 17, t.PrintCell(AltPrint()));
         AddLine(body, 17, t.Cell("&nbsp;&nbsp;"));
-        AddLine(body, 17, t.CalcButtonCell("GSUM", "GSum.gif", AltSum()));
-        AddLine(body, 17, t.CalcButtonCell("GSA", "GSA.gif", AltSA()));
+        AddLine(body, 17, t.CalcButtonCell(fields::GSUM, "GSum.gif", AltSum()));
+        AddLine(body, 17, t.CalcButtonCell(fields::GSA, "GSA.gif", AltSA()));
         AddLine(body, 17, "</FORM>");
         AddLine(body, 14, "</TR>");
         body.append(13, ' ');
@@ -100,14 +101,14 @@ std::string TVXHTMLGrid::GetToolbar(bool Top) {
         AddLine(body, 14, "<TR>");
         AddLine(body, 16, formLine);
         // The toolbar's own page box and rows field stand in for GPage and GRPP; it carries no sort state.
-        AddLine(body, 16, GetSettingsHV("GPage;GRPP;GSort", this));
+        AddLine(body, 16, GetSettingsHV(std::string(fields::GPage) + ";" + fields::GRPP + ";" + fields::GSort, this));
         if (OnAddToolbarHiddenVariables) OnAddToolbarHiddenVariables(this, body);
         AddLine(body, 16, t.Cell("&nbsp;"));
-        AddLine(body, 16, t.ImageButtonCell("GFIRST", "GFirstPage.gif", AltFirstPage()));
-        AddLine(body, 16, t.ImageButtonCell("GPREVIOUS", "GPrevPage.gif", AltPreviousPage()));
+        AddLine(body, 16, t.ImageButtonCell(fields::GFIRST, "GFirstPage.gif", AltFirstPage()));
+        AddLine(body, 16, t.ImageButtonCell(fields::GPREVIOUS, "GPrevPage.gif", AltPreviousPage()));
         AddLine(body, 16, t.Cell("&nbsp;&nbsp;" + TextPage() + "&nbsp;"));
         AddLine(body, 16, "<TD BGCOLOR=\"#" + t.tc + "\">");
-        AddLine(body, 20, "<SELECT SIZE=\"1\" NAME=\"GPage\" CLASS=\"" + t.cls + "\">");
+        AddLine(body, 20, "<SELECT SIZE=\"1\" NAME=\"" + std::string(fields::GPage) + "\" CLASS=\"" + t.cls + "\">");
         if (pages == 0) {
             AddLine(body, 21, "<OPTION VALUE=\"0\" SELECTED>0");
         } else {
@@ -121,27 +122,27 @@ std::string TVXHTMLGrid::GetToolbar(bool Top) {
         AddLine(body, 16, "</TD>");
         AddLine(body, 16, t.Cell("&nbsp;&nbsp;" + TextOf() + "&nbsp;&nbsp;"));
         AddLine(body, 16, "<TD BGCOLOR=\"#" + t.tc + "\">");
-        AddLine(body, 19, "<INPUT TYPE=\"TEXT\" NAME=\"GOf\" SIZE=\"3\" VALUE=\"" + IntToStr(pages) +
+        AddLine(body, 19, "<INPUT TYPE=\"TEXT\" NAME=\"" + std::string(fields::GOf) + "\" SIZE=\"3\" VALUE=\"" + IntToStr(pages) +
                               "\" CLASS=\"" + t.cls + "\" STYLE=\"width:30\">");
         AddLine(body, 16, "</TD>");
         AddLine(body, 16, t.Cell("&nbsp;&nbsp;" + TextRows() + "&nbsp;"));
-        AddLine(body, 16, t.Cell("<INPUT TYPE=\"TEXT\" NAME=\"GRPP\" VALUE=\"" + IntToStr(RowsPerPage()) +
+        AddLine(body, 16, t.Cell("<INPUT TYPE=\"TEXT\" NAME=\"" + std::string(fields::GRPP) + "\" VALUE=\"" + IntToStr(RowsPerPage()) +
                                  "\" SIZE=\"3\" CLASS=\"" + t.cls + "\" STYLE=\"width:30\">"));
         AddLine(body, 16, t.Cell("&nbsp;&nbsp;"));
-        AddLine(body, 16, t.ImageButtonCell("GOK", "GOk.gif", AltOK()));
+        AddLine(body, 16, t.ImageButtonCell(fields::GOK, "GOk.gif", AltOK()));
         AddLine(body, 16, t.Cell("&nbsp;&nbsp;"));
-        AddLine(body, 16, t.ImageButtonCell("GNEXT", "GNextPage.gif", AltNextPage()));
-        AddLine(body, 16, t.ImageButtonCell("GLAST", "GLastPage.gif", AltLastPage()));
+        AddLine(body, 16, t.ImageButtonCell(fields::GNEXT, "GNextPage.gif", AltNextPage()));
+        AddLine(body, 16, t.ImageButtonCell(fields::GLAST, "GLastPage.gif", AltLastPage()));
         AddLine(body, 16, t.Cell("&nbsp;&nbsp;" + TextSaveAs() + "&nbsp;"));
         AddLine(body, 16, "<TD BGCOLOR=\"#" + t.tc + "\">");
         t.AddSaveBox(body);
         AddLine(body, 16, "</TD>");
-        AddLine(body, 16, t.ImageButtonCell("GSAVEAS", "GSaveAs.gif", AltSave()));
+        AddLine(body, 16, t.ImageButtonCell(fields::GSAVEAS, "GSaveAs.gif", AltSave()));
         AddLine(body, 16, t.Cell("&nbsp;"));
         AddLine(body, 16, t.PrintCell(AltPrint()));
         AddLine(body, 16, t.Cell("&nbsp;&nbsp;"));
-        AddLine(body, 16, t.CalcButtonCell("GSUM", "GSum.gif", AltSum()));
-        AddLine(body, 16, t.CalcButtonCell("GSA", "GSA.gif", AltSA()));
+        AddLine(body, 16, t.CalcButtonCell(fields::GSUM, "GSum.gif", AltSum()));
+        AddLine(body, 16, t.CalcButtonCell(fields::GSA, "GSA.gif", AltSA()));
         AddLine(body, 16, "</FORM>");
         AddLine(body, 13, "</TR>");
         body.append(12, ' ');

@@ -91,7 +91,7 @@ TGridAction TVXHTMLGrid::ProcessParametersData(const std::string& Data) {
     // The submission may be the Enter key pressed in an edit control, until a click says otherwise.
     bool enter = GetEditMode();
 
-    // Step 2: this grid's section.
+    // This grid's section.
     const int own = lines.IndexOf(std::string(fields::GName) + "=" + Name());
     if (own < 0) return gaNoAction;
     for (int i = own; i >= 0; --i) lines.Delete(i);
@@ -99,14 +99,14 @@ TGridAction TVXHTMLGrid::ProcessParametersData(const std::string& Data) {
     if (next >= 0)
         while (lines.Count() > next) lines.Delete(lines.Count() - 1);
 
-    // Step 3: save.
+    // Save.
     if (form.Take(fields::GSAVEAS)) {
         action = gaSaveAs;
         std::string type;
         if (form.Pop(fields::GSave, type)) FSaveAsType = SaveTypeFromText(type);
     }
 
-    // Step 4: paging; once an action is set the remaining buttons stay unread.
+    // Paging; once an action is set the remaining buttons stay unread.
     if (action == gaNoAction && form.Take(fields::GLAST)) action = gaLastPage;
     if (action == gaNoAction && form.Take(fields::GNEXT)) action = gaNextPage;
     if (action == gaNoAction && form.Take(fields::GPREVIOUS)) action = gaPreviousPage;
@@ -118,7 +118,7 @@ TGridAction TVXHTMLGrid::ProcessParametersData(const std::string& Data) {
         if (hasX && hasY && x != fields::CarriedClick && y != fields::CarriedClick) action = gaFirstPage;
     }
 
-    // Steps 5 to 11.
+    // Switches and edit buttons.
     if (form.Take(fields::GGLYPHOFF)) SetShowGlyphs(false);
     if (form.Take(fields::GGLYPHON)) SetShowGlyphs(true);
     if (form.Take(fields::GUPDATE)) {
@@ -142,7 +142,7 @@ TGridAction TVXHTMLGrid::ProcessParametersData(const std::string& Data) {
     if (form.Take(fields::GSUM)) FDoMadeSum = true;
     if (form.Take(fields::GSA)) FDoMadeSA = true;
 
-    // Step 12: column selection. The switches are stored without the setter (the columns follow
+    // Column selection. The switches are stored without the setter (the columns follow
     // when the settings are applied after the read), but a grid whose columns may not be chosen
     // never lets a request switch the selection on.
     SetShowSelectors(false);
@@ -158,7 +158,7 @@ TGridAction TVXHTMLGrid::ProcessParametersData(const std::string& Data) {
         }
     }
 
-    // Step 13: page and rows per page. A page below 1 is page 1; rows per page below 1 are
+    // Page and rows per page. A page below 1 is page 1; rows per page below 1 are
     // ignored, so the paging arithmetic never divides by zero.
     form.Remove(fields::GSave);
     std::string value;
@@ -169,7 +169,7 @@ TGridAction TVXHTMLGrid::ProcessParametersData(const std::string& Data) {
     const long long span = std::max({FRowsPerPage, FMaxRows, 1});
     if (FPage > kMaxPagedRecords / span) FPage = static_cast<int>(std::max(1LL, kMaxPagedRecords / span));
 
-    // Step 14: current record. "GRecNo7.x=0" is carried state (or Enter); any other value is a
+    // Current record. "GRecNo7.x=0" is carried state (or Enter); any other value is a
     // click on the record, so Enter cannot have been pressed in an edit control.
     for (int i = form.FindPrefix(fields::GRecNo); i >= 0; i = form.FindPrefix(fields::GRecNo, i)) {
         const std::string rest = lines.Names(i).substr(std::string(fields::GRecNo).size());
@@ -186,13 +186,13 @@ TGridAction TVXHTMLGrid::ProcessParametersData(const std::string& Data) {
         i = 0;
     }
 
-    // Step 15: the implicit update.
+    // The implicit update.
     if (enter) {
         enter = form.FindPrefix(fields::GCELL_) >= 0;
         if (enter && FUpdatByEnter) action = gaUpdateData;
     }
 
-    // Step 16: sort column, unless the sort was switched off.
+    // Sort column, unless the sort was switched off.
     if (!form.Take(fields::GSORTOFF)) {
         for (int i = form.FindPrefix(fields::GSort); i >= 0; i = form.FindPrefix(fields::GSort, i)) {
             const std::string rest = lines.Names(i).substr(std::string(fields::GSort).size());
@@ -219,11 +219,11 @@ TGridAction TVXHTMLGrid::ProcessParametersData(const std::string& Data) {
         }
     }
 
-    // Step 17: "go" shows the first record of the page.
+    // "Go" shows the first record of the page.
     if (form.Take(fields::GOK))
         FRecNo = static_cast<int>(std::min<long long>(INT_MAX, (FPage - 1LL) * FRowsPerPage));
 
-    // Step 18: the page identifier becomes part of a file name and is written back into the
+    // The page identifier becomes part of a file name and is written back into the
     // page, so only a value of the identifier's own form is taken.
     std::string guid;
     if (form.Pop(fields::GUID, guid) && IsGUIDText(guid)) {
