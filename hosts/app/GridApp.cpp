@@ -23,6 +23,7 @@
 #include "hosts/app/FormFields.h"
 #include "hosts/app/PageWriter.h"
 #include "vxgrid/VXHTMLGrid.h"
+#include "vxgrid/render/HtmlWriter.h"
 #include "vxgrid/data/SaveAsAction.h"
 #include "vxgrid/platform/Exceptions.h"
 #include "vxgrid/platform/SQLiteDataSet.h"
@@ -147,12 +148,7 @@ void GridApp::Handle(const HostRequest& Request, HostResponse& Response) const {
 
 void GridApp::Fail(const HostRequest& Request, HostResponse& Response, int Status,
                    const std::string& Message) const {
-    std::string line = Request.RemoteAddress + " \"" + Request.RequestLine() + "\" " + std::to_string(Status) +
-                       ": " + Message;
-    // One line, and no terminal control sequences from a client's path or fields.
-    for (char& c : line)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
-    FLog(line);
+    FLog(Request.LogLine(Status, Message));
     // A download that already went out cannot be taken back.
     if (Response.Sent) return;
     Response.Status = Status;

@@ -16,6 +16,13 @@ std::string HostRequest::Header(const std::string& Name) const {
     return value ? *value : "";
 }
 
+std::string HostRequest::LogLine(int Status, const std::string& Message) const {
+    std::string line = RemoteAddress + " \"" + RequestLine() + "\" " + std::to_string(Status) + ": " + Message;
+    for (char& c : line)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
+    return line;
+}
+
 std::string HostRequest::RequestLine() const {
     std::string line = Method + " " + Path;
     if (!QueryString.empty()) line += "?" + QueryString;

@@ -24,6 +24,9 @@ struct HostRequest {
     std::string Header(const std::string& Name) const;
     // "METHOD /path?query" for log lines.
     std::string RequestLine() const;
+    // The log line of an answer: client, request line, status and message, on one line and
+    // free of terminal control sequences whatever the client sent.
+    std::string LogLine(int Status, const std::string& Message) const;
 };
 
 // What the host sends back.

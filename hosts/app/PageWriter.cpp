@@ -2,24 +2,9 @@
 #include "hosts/app/PageWriter.h"
 
 #include "hosts/app/HostRequest.h"
+#include "vxgrid/render/HtmlWriter.h"
 
 namespace vx::host {
-
-std::string HtmlEscape(const std::string& Text) {
-    std::string out;
-    out.reserve(Text.size());
-    for (char c : Text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&#39;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
 
 static std::string Head(const std::string& Title, const std::string& Style) {
     std::string page = "<HTML>\r\n<HEAD>\r\n";

@@ -7,9 +7,6 @@
 
 namespace vx::host {
 
-// Text made safe for HTML element content and attribute values.
-std::string HtmlEscape(const std::string& Text);
-
 // Links shown above the grid: (text, address) pairs, escaped here.
 using PageLinks = std::vector<std::pair<std::string, std::string>>;
 

@@ -119,10 +119,7 @@ int main(int argc, char** argv) {
             what = e.what();
         } catch (...) {
         }
-        for (char& c : what)
-            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
-        const HostRequest r = FromHttp(req);
-        Log(r.RemoteAddress + " \"" + r.RequestLine() + "\" 500: " + what);
+        Log(FromHttp(req).LogLine(500, what));
         res.status = 500;
         res.set_content(ErrorPage(500, "The grid could not be shown."), kPageContentType);
     });

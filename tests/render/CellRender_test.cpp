@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Golden.h"
+#include "SheetGrid.h"
 
 namespace vx {
 namespace {
@@ -15,13 +16,8 @@ namespace {
 using golden::ExpectGolden;
 
 // A grid with a style sheet, Cols columns and Rows rows whose RecNo is their index.
-struct Page {
-    TVXCSS css;
-    TVXHTMLGrid grid;
-    Page(int Rows = 1, int Cols = 2) {
-        grid.SetCSS(&css);
-        grid.SetColCount(Cols);
-        grid.SetRowCount(Rows);
+struct Page : rendertest::SheetGrid {
+    Page(int Rows = 1, int Cols = 2) : SheetGrid(Rows, Cols) {
         for (int r = 0; r < Rows; ++r) grid.Rows(r)->SetRecNo(r);
     }
     TVXField* Cell(int R, int C) { return grid.Cells(R, C); }

@@ -6,20 +6,15 @@
 #include <string>
 
 #include "Golden.h"
+#include "SheetGrid.h"
 
 namespace vx {
 namespace {
 
 using golden::ExpectGolden;
 
-struct Page {
-    TVXCSS css;
-    TVXHTMLGrid grid;
-    Page(int Rows = 1, int Cols = 3) {
-        grid.SetCSS(&css);
-        grid.SetColCount(Cols);
-        grid.SetRowCount(Rows);
-    }
+struct Page : rendertest::SheetGrid {
+    Page(int Rows = 1, int Cols = 3) : SheetGrid(Rows, Cols) {}
 };
 
 int Count(const std::string& s, const std::string& what) {
