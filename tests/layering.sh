@@ -5,7 +5,7 @@ set -u
 root=${1:?usage: layering.sh VXGRID_DIR}
 rank() {
   case "$1" in
-    platform) echo 0 ;; model) echo 1 ;; render|request) echo 2 ;;
+    platform) echo 0 ;; model|formats) echo 1 ;; render|request) echo 2 ;;
     data|text|ops|edit) echo 3 ;; persist) echo 4 ;; *) echo 9 ;;
   esac
 }

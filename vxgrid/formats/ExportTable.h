@@ -1,0 +1,75 @@
+// A table as the file writers see it: column names, types and sizes, and rows of typed values or
+// nulls. The export framework (persist/) builds one from a grid; each writer in this folder turns
+// it into one file format and knows nothing else of the grid, so every format can be written and
+// tested on its own.
+#pragma once
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace vx::fmt {
+
+// Column types, named after the ADO type numbers the grid's field types map to. The numbers are
+// kept so that a writer can be checked against the published type list.
+enum class ColumnType : int {
+    Empty = 0,           // no type (a field type with no data)
+    SmallInt = 2,        // 16-bit integer
+    Integer = 3,         // 32-bit integer
+    Double = 5,          // 8-byte float
+    Currency = 6,        // fixed point, four decimals
+    Date = 7,            // date and/or time of day
+    Error = 10,          // a type no file format holds
+    Boolean = 11,
+    BigInt = 20,         // 64-bit integer
+    FixedBytes = 128,
+    FixedText = 129,
+    VarText = 202,       // text with a size (characters)
+    LongText = 203,      // memo
+    VarBytes = 204,
+    LongBytes = 205,     // blob
+};
+
+// Which kind of date a Date column holds; formats that have only dates (dBase) store time and
+// date-time columns as text.
+enum class DateKind { Date, Time, DateTime };
+
+struct Column {
+    std::string Name;              // UTF-8
+    ColumnType Type = ColumnType::VarText;
+    int Size = 0;                  // VarText: characters; 0 when the type has no size
+    DateKind Dates = DateKind::DateTime;  // only for ColumnType::Date
+};
+
+// A date or time: the day number (days since 1899-12-30, time of day as the fraction) and the
+// grid's text for it, for formats that store dates as text.
+struct DateValue {
+    double Days = 0;
+    std::string Text;
+};
+
+struct Bytes {
+    std::string Data;
+};
+
+// One cell. monostate is NULL. Integer kinds hold int64_t, Double and Currency hold double,
+// texts hold UTF-8.
+using Value = std::variant<std::monostate, std::string, std::int64_t, double, bool, DateValue, Bytes>;
+
+struct Table {
+    std::string Name = "ExportTable";
+    std::vector<Column> Columns;
+    std::vector<std::vector<Value>> Rows;  // each row has one value per column
+};
+
+// A writer of one file format. Write throws an exception (a vx error class) when the table
+// cannot be stored; the stream is then left as it is and the caller discards it.
+class TableWriter {
+public:
+    virtual ~TableWriter() = default;
+    virtual void Write(const Table& T, std::ostream& Out) = 0;
+};
+
+}  // namespace vx::fmt
