@@ -12,19 +12,37 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 status=0
+tree_before=$(git status --porcelain 2>/dev/null || true)
+# Temporary files of the tests go under the build directory, so that every server and browser
+# they start names that directory on its command line: anything still running from there after
+# the tests is a process they left behind.
+check_leftovers() {
+  local dir=$here/$1 left
+  sleep 1
+  left=$(pgrep -af -- "$dir/" || true)
+  if [ -n "$left" ]; then
+    echo "FAIL: processes left behind by the tests in $1:"; echo "$left"; status=1
+  fi
+}
 run_suite() {
   local dir=$1; shift
   echo "== building $dir"
   bash scripts/build.sh "$dir" "$@"
   echo "== testing $dir"
-  (cd "$dir" && ctest --output-on-failure -j"$(nproc)") || status=1
+  mkdir -p "$dir/run-tmp"
+  (cd "$dir" && TMPDIR=$here/$dir/run-tmp ctest --output-on-failure -j"$(nproc)") || status=1
+  check_leftovers "$dir"
 }
 
 run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 # The hosts in a real browser (Chromium), after the normal build's tests.
 echo "== browser tests on build"
-bash tests/e2e/run.sh build || status=1
+TMPDIR=$here/build/run-tmp bash tests/e2e/run.sh build || status=1
+check_leftovers build
 run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DVXGRID_SANITIZE=ON
+if [ "$(git status --porcelain 2>/dev/null)" != "$tree_before" ]; then
+  echo "FAIL: the tests changed the source tree:"; git status --short; status=1
+fi
 
 if [ $status -eq 0 ]; then echo "all test suites passed"; else echo "test suites FAILED"; fi
 exit $status

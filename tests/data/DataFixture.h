@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/TempPath.h"
 #include "vxgrid/platform/DataSet.h"
 #include "vxgrid/platform/Exceptions.h"
 #include "vxgrid/platform/SQLiteDataSet.h"
@@ -21,12 +22,7 @@ namespace vx::test {
 class TempDatabase {
 public:
     TempDatabase() {
-        const char* tmp = std::getenv("TMPDIR");
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-        for (char& ch : name)
-            if (ch == '/') ch = '_';  // parameterised tests have "/" in their names
-        Path = std::string(tmp && *tmp ? tmp : "/tmp") + "/vx_binding_" + name + "_" + std::to_string(getpid()) + ".db";
+        Path = TempPath("binding.db");
         std::remove(Path.c_str());
         Db.SetDatabaseName(Path);
         Db.SetCreateIfMissing(true);

@@ -66,9 +66,7 @@ TEST(DefaultActionTest, PagingActions) {
 }
 
 TEST(DefaultActionTest, TextFileIsLoadedAgain) {
-    const char* tmp = std::getenv("TMPDIR");
-    const std::string path = std::string(tmp && *tmp ? tmp : "/tmp") + "/vx_binding_action_" +
-                             std::to_string(getpid()) + ".txt";
+    const std::string path = test::TempPath("action.txt");
     {
         std::ofstream f(path, std::ios::binary);
         f << "n\tname\r\n";

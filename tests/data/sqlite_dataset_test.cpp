@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/TempPath.h"
 #include "vxgrid/platform/Exceptions.h"
 #include "vxgrid/platform/SQLiteDataSet.h"
 #include "vxgrid/platform/StringList.h"
@@ -19,10 +20,7 @@ namespace {
 class SQLiteDataSetTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* tmp = std::getenv("TMPDIR");
-        FPath = std::string(tmp && *tmp ? tmp : "/tmp") + "/vx_sqlite_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
-                std::to_string(getpid()) + ".db";
+        FPath = test::TempPath("sqlite.db");
         std::remove(FPath.c_str());
         FDb.SetDatabaseName(FPath);
         FDb.SetCreateIfMissing(true);

@@ -10,7 +10,7 @@ import { after, before, beforeEach, describe, test } from 'node:test';
 
 import { launchBrowser } from './browser.mjs';
 import { click, column, columnNumber, readGrid, setToolbarValue } from './grid.mjs';
-import { hostKinds, repo, sql } from './hosts.mjs';
+import { build, hostKinds, sql } from './hosts.mjs';
 
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'vxgrid-e2e-'));
 after(() => fs.rmSync(work, { recursive: true, force: true }));
@@ -77,6 +77,17 @@ for (const kind of hostKinds) {
 
       await click(page, 'Grid1', 'toolbar', 'GNEXT');
       assert.deepEqual(ids(await readGrid(page, 'Grid1')), range(61, 75));
+
+      // 400 records at 15 a page: the last page holds 10, and a page past the end shows it too.
+      await click(page, 'Grid1', 'toolbar', 'GLAST');
+      g = await readGrid(page, 'Grid1');
+      assert.deepEqual(ids(g), range(391, 400));
+      assert.equal(g.page, '27');
+      await setToolbarValue(page, 'Grid1', 'GPage', 28);
+      await click(page, 'Grid1', 'toolbar', 'GOK');
+      g = await readGrid(page, 'Grid1');
+      assert.deepEqual(ids(g), range(391, 400));
+      assert.equal(g.page, '27');
     });
 
     test('sort ascending, descending and clear', async () => {
@@ -155,23 +166,28 @@ for (const kind of hostKinds) {
       assert.ok(detailIds(detail).every((id) => id === 41));
     });
 
+    // The totals are compared as the text the page shows: on the last page (ids 361..400), the
+    // credit limits (CURRENCY) 1234567.75 and -0.5 and the discounts (REAL) 0.1, 0.2 and -0.05.
     test('sum and average rows', async () => {
+      sql(host.db, `UPDATE customers SET CreditLimit = 0, Discount = 0 WHERE Id > 360;
+        UPDATE customers SET CreditLimit = 1234567.75, Discount = 0.1 WHERE Id = 361;
+        UPDATE customers SET CreditLimit = -0.5, Discount = 0.2 WHERE Id = 362;
+        UPDATE customers SET Discount = -0.05 WHERE Id = 363;`);
+      await click(page, 'Grid1', 'toolbar', 'GLAST');
       await click(page, 'Grid1', 'toolbar', 'GSUM');
       let g = await readGrid(page, 'Grid1');
       assert.equal(g.rows.length, 41);
-      const sum = g.rows[40];
-      assert.equal(sum[0], 'Sum:');
-      assert.equal(column(g, 'Id')[40], '820');
-      const credit = Number(sql(host.db, 'SELECT SUM(CreditLimit) FROM (SELECT CreditLimit FROM customers ORDER BY Id LIMIT 40)'));
-      assert.equal(Number(column(g, 'CreditLimit')[40]), credit);
+      assert.equal(g.rows[40][0], 'Sum:');
+      const last = (caption) => column(g, caption)[40];
+      assert.deepEqual([last('Id'), last('CreditLimit'), last('Discount')], ['15220', '1234567.25', '0.25']);
 
       await click(page, 'Grid1', 'toolbar', 'GSA');
       g = await readGrid(page, 'Grid1');
       assert.equal(g.rows[40][0], 'Average:');
-      assert.equal(column(g, 'Id')[40], '20.5');
+      assert.deepEqual([last('Id'), last('CreditLimit'), last('Discount')], ['380.5', '30864.18125', '0.00625']);
 
       // The calculated row lasts one request.
-      await click(page, 'Grid1', 'toolbar', 'GNEXT');
+      await click(page, 'Grid1', 'toolbar', 'GFIRST');
       assert.equal((await readGrid(page, 'Grid1')).rows.length, 40);
     });
 
@@ -180,7 +196,8 @@ for (const kind of hostKinds) {
         await setToolbarValue(page, 'Grid1', 'GRPP', 12);
         await click(page, 'Grid1', 'toolbar', 'GOK');
         await click(page, 'Grid1', 'rows', 'GRecNo2');
-        const file = path.join(repo, 'docs/screenshot.png');
+        // Under the build directory; scripts/update-screenshot.sh copies it into docs/ on purpose.
+        const file = path.join(build, 'e2e/screenshot.png');
         fs.mkdirSync(path.dirname(file), { recursive: true });
         await page.screenshot({ path: file, fullPage: true });
         assert.ok(fs.statSync(file).size > 10000);

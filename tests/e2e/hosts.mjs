@@ -49,7 +49,15 @@ async function waitForHttp(url, child, seconds = 15) {
   throw new Error(`${url} did not answer within ${seconds} s`);
 }
 
+// Every server still running when the test process ends is killed, whatever ended it.
+const running = new Set();
+process.on('exit', () => {
+  for (const child of running) child.kill('SIGKILL');
+});
+
 function stopper(child) {
+  running.add(child);
+  child.once('exit', () => running.delete(child));
   return () =>
     new Promise((resolve) => {
       if (child.exitCode !== null || child.signalCode !== null) return resolve();
@@ -68,6 +76,7 @@ async function startServe(mode, workDir, options = {}) {
   let out = '';
   let err = '';
   child.stderr.on('data', (d) => { err += d; });
+  const stop = stopper(child);
   const url = await new Promise((resolve, reject) => {
     const timer = setTimeout(() => reject(new Error(`vxgrid-serve did not start: ${err}`)), 15000);
     child.stdout.on('data', (d) => {
@@ -79,8 +88,11 @@ async function startServe(mode, workDir, options = {}) {
       }
     });
     child.once('exit', (code) => reject(new Error(`vxgrid-serve exited with ${code}: ${err}`)));
+  }).catch(async (e) => {
+    await stop();  // a server that failed to start is not left running
+    throw e;
   });
-  return { name: `vxgrid-serve --mode ${mode}`, url, db, stop: stopper(child), log: () => err };
+  return { name: `vxgrid-serve --mode ${mode}`, url, db, stop, log: () => err };
 }
 
 async function startCgi(workDir, options = {}) {
@@ -90,13 +102,19 @@ async function startCgi(workDir, options = {}) {
   const conf = execFileSync('bash', [path.join(repo, 'hosts/cgi/make-site.sh'), build, site, String(port)],
     { env, encoding: 'utf8' }).trim();
   const child = spawn('lighttpd', ['-D', '-f', conf], { stdio: ['ignore', 'ignore', 'pipe'] });
+  const stop = stopper(child);
   const url = `http://127.0.0.1:${port}/cgi-bin/vxgrid.cgi`;
-  await waitForHttp(url, child);
+  try {
+    await waitForHttp(url, child);
+  } catch (e) {
+    await stop();  // a server that failed to start is not left running
+    throw e;
+  }
   return {
     name: 'vxgrid.cgi under lighttpd',
     url,
     db: path.join(site, 'data/demo.db'),
-    stop: stopper(child),
+    stop,
     log: () => fs.readFileSync(path.join(site, 'logs/error.log'), 'utf8'),
   };
 }

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "HostFixture.h"
+#include "tests/HostileValues.h"
 #include "hosts/app/PageWriter.h"
 
 namespace vx::host::test {
@@ -108,16 +109,15 @@ TEST_P(GridAppTest, EveryTableHasItsOwnAddress) {
     EXPECT_FALSE(Contains(r.Body, "Grid2"));
 }
 
-TEST_P(GridAppTest, SaveSendsTheDataAsAFile) {
+// Downloads are not built yet: Save As ends in an error page and a log line, never in a page that
+// looks like success. Replace this test with the download's own checks once saving exists.
+TEST_P(GridAppTest, SaveAsIsRefusedWhileDownloadsAreNotBuilt) {
     const HostResponse r = Serve(*App, Post("/", {{"GName", "Grid1"}, {"GPage", "1"}, {"GRPP", "5"}, {"GSave", "TXT"},
                                                 {"GSAVEAS.x", "2"}, {"GSAVEAS.y", "2"}}));
-    if (r.Status == 500 && !Log.empty() && Contains(Log[0], "not available in this build"))
-        GTEST_SKIP() << "the library cannot save files yet: " << Log[0];
-    ASSERT_EQ(r.Status, 200) << r.Body;
-    EXPECT_EQ(r.Header("Content-Type"), "text/plain");
-    EXPECT_TRUE(Contains(r.Header("Content-Disposition"), "filename=\"customers.txt\"")) << r.Header("Content-Disposition");
-    EXPECT_TRUE(Contains(r.Body, "Customer 12"));
-    EXPECT_FALSE(Contains(r.Body, "<TABLE"));
+    EXPECT_EQ(r.Status, 500);
+    EXPECT_FALSE(Contains(r.Body, "NAME=\"Grid1_TABLE\""));
+    ASSERT_EQ(Log.size(), 1u);
+    EXPECT_TRUE(Contains(Log[0], "is not available in this build")) << Log[0];
 }
 
 // Refused requests get a page with the right status, an escaped message and a log line.
@@ -202,8 +202,8 @@ INSTANTIATE_TEST_SUITE_P(Modes, GridAppTest, ::testing::Values(WebModule, ASP),
                          [](const auto& Info) { return Info.param == ASP ? "ASP" : "WebModule"; });
 
 TEST(GridAppTextFile, ShowsATabSeparatedFile) {
-    const std::string path = TempDir() + "/hosts_people.txt";
-    std::ofstream(path, std::ios::binary) << "Name\tCity\r\nAnn\tOslo\r\nBo\tLund\r\n";
+    const std::string path = TempPath("people.txt");
+    std::ofstream(path, std::ios::binary) << "Name\tCity\r\nAnn\tOslo\r\nBo\tLund\r\n</script><b>\tA&B\r\n";
     GridSite site;
     site.Source = path;
     PrepareSite(site);
@@ -213,6 +213,18 @@ TEST(GridAppTextFile, ShowsATabSeparatedFile) {
     ASSERT_EQ(r.Status, 200) << r.Body;
     EXPECT_TRUE(Contains(r.Body, "Oslo"));
     EXPECT_TRUE(Contains(r.Body, "Lund"));
+    EXPECT_TRUE(Contains(r.Body, "&lt;/script&gt;&lt;b&gt;"));
+    EXPECT_TRUE(Contains(r.Body, "A&amp;B"));
+    EXPECT_FALSE(Contains(r.Body, "</script><b>"));
+}
+
+// The hosts' error pages hold their message escaped, whatever text it carries.
+TEST(ErrorPage, HoldsTheMessageEscaped) {
+    for (const std::string& value : vx::test::HostileValues()) {
+        SCOPED_TRACE(value);
+        EXPECT_TRUE(Contains(ErrorPage(400, "Unknown table: " + value),
+                             "<P>Unknown table: " + vx::test::Escaped(value) + "</P>"));
+    }
 }
 
 }  // namespace

@@ -9,19 +9,18 @@
 #include <vector>
 
 #include "hosts/app/GridApp.h"
+#include "tests/TempPath.h"
 #include "vxgrid/platform/SQLiteDataSet.h"
 
 namespace vx::host::test {
 
-inline std::string TempDir() {
-    const char* dir = std::getenv("TMPDIR");
-    return dir && *dir ? dir : "/tmp";
-}
+using vx::test::TempDir;
+using vx::test::TempPath;
 
 // Customer 01 .. Customer 12 (ids 1..12); customer i has i % 3 + 1 orders, each noted
 // "for Customer NN #k". A statuses table serves as a pick-list source.
 inline std::string MakeDatabase(const std::string& Name) {
-    const std::string path = TempDir() + "/" + Name;
+    const std::string path = TempPath(Name);
     std::filesystem::remove(path);
     TDatabase db;
     db.SetDatabaseName(path);

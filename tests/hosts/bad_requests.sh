@@ -6,7 +6,7 @@ set -euo pipefail
 repo=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(cd "${1:?usage: bad_requests.sh BUILD_DIR}" && pwd)
 command -v lighttpd >/dev/null || { echo "lighttpd missing"; exit 1; }
-work=$(mktemp -d)
+work=$(mktemp -d -t vxgrid-hosts.XXXXXX)
 pids=()
 cleanup() {
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
@@ -14,6 +14,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+trap 'exit 1' INT TERM HUP  # a timeout or Ctrl-C still runs the cleanup
 fail=0
 "$build/demo/vxgrid-demo-db" "$work/demo.db" >/dev/null
 
@@ -33,14 +34,15 @@ expect_exit "detail" 2 "TABLE:FIELD=MASTERFIELD" --detail orders "$work/demo.db"
 expect_exit "no source" 2 "no data source" --rows 5
 
 # ---- the servers ----
-start_serve() {  # MODE -> prints the base address
+# Started in this shell, not inside $(...), so that the process id reaches the cleanup.
+start_serve() {  # MODE VAR: starts vxgrid-serve and stores its base address in VAR
   local mode=$1
   "$build/hosts/serve/vxgrid-serve" --mode "$mode" --port 0 --table customers \
       --detail orders:CustomerId=Id "$work/demo.db" >"$work/serve-$mode.out" 2>"$work/serve-$mode.err" &
   pids+=($!)
   for _ in $(seq 100); do
     if grep -q "at http://" "$work/serve-$mode.out"; then
-      sed -n 's/.* at \(http:[^ ]*\)$/\1/p' "$work/serve-$mode.out"
+      printf -v "$2" '%s' "$(sed -n 's/.* at \(http:[^ ]*\)$/\1/p' "$work/serve-$mode.out")"
       return
     fi
     sleep 0.1
@@ -49,8 +51,8 @@ start_serve() {  # MODE -> prints the base address
   cat "$work/serve-$mode.err" >&2
   exit 1
 }
-webmodule=$(start_serve webmodule)
-asp=$(start_serve asp)
+start_serve webmodule webmodule
+start_serve asp asp
 
 port=$(shuf -i 20000-60000 -n 1)
 conf=$(bash "$repo/hosts/cgi/make-site.sh" "$build" "$work/site" "$port")

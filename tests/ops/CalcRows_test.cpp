@@ -63,6 +63,39 @@ TEST(CalcRowsTest, SumAndAverageRows)
     }
 }
 
+// The totals as text, the way the page shows them (15 significant digits, no exponent below
+// 1E15), in integer, currency and REAL columns.
+TEST(CalcRowsTest, TotalsAreShownAsExactText)
+{
+    const struct {
+        TFieldType Type;
+        std::vector<double> Values;
+        const char* Sum;
+        const char* Average;
+    } cases[] = {
+        {ftCurrency, {1234567.25}, "1234567.25", "1234567.25"},
+        {ftCurrency, {1234567.75, -0.5}, "1234567.25", "617283.625"},
+        {ftFloat, {-1.5, -2.25}, "-3.75", "-1.875"},
+        {ftFloat, {0.1, 0.2}, "0.3", "0.15"},  // not 0.30000000000000004
+        {ftInteger, {7, -10}, "-3", "-1.5"},
+        {ftLargeint, {1234567890123456.0}, "1.23456789012346E15", "1.23456789012346E15"},
+        {ftFloat, {123456789012345678.0, 2}, "1.23456789012346E17", "6.17283945061728E16"},
+    };
+    for (const auto& c : cases) {
+        for (const bool average : {false, true}) {
+            SCOPED_TRACE(std::string(FieldTypeName(c.Type)) + (average ? " average " : " sum ") + c.Sum);
+            TVXHTMLGrid g;
+            g.SetShowRowNumber(false);
+            g.SetColCount(1);
+            g.SetRowCount(static_cast<int>(c.Values.size()));
+            g.Columns(0)->SetDataType(c.Type);
+            for (std::size_t r = 0; r < c.Values.size(); ++r) g.Cells(static_cast<int>(r), 0)->SetNumericValue(c.Values[r]);
+            average ? g.CalcSA() : g.CalcSum();
+            EXPECT_EQ(g.Cells(g.RowCount() - 1, 0)->Value(), average ? c.Average : c.Sum);
+        }
+    }
+}
+
 TEST(CalcRowsTest, EmptyGridGetsNoRow)
 {
     TVXHTMLGrid g;

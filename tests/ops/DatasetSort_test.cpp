@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/TempPath.h"
 #include "vxgrid/VXHTMLGrid.h"
 #include "vxgrid/platform/SQLiteDataSet.h"
 #include "vxgrid/platform/StringList.h"
@@ -39,9 +40,7 @@ class DatasetSortTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const char* tmp = std::getenv("TMPDIR");
-        Path = std::string(tmp && *tmp ? tmp : "/tmp") + "/vx_dataset_sort_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" + std::to_string(getpid()) + ".db";
+        Path = test::TempPath("sort.db");
         std::remove(Path.c_str());
         Db.SetDatabaseName(Path);
         Db.SetCreateIfMissing(true);

@@ -1,4 +1,4 @@
-// Shared pieces of the page tests: golden files compared byte for byte, and small grids filled in code.
+// Shared pieces of the page tests: golden files, and small grids filled in code.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,36 +9,14 @@
 #include <sstream>
 #include <string>
 
+#include "tests/Golden.h"
 #include "vxgrid/VXHTMLGrid.h"
 
 namespace vx::pagetest {
 
-inline std::string GoldenPath(const std::string& Name) {
-    return std::string(VX_TEST_SOURCE_DIR) + "/page/golden/" + Name;
-}
-
-// Compares Actual with the golden file Name byte for byte. With VX_UPDATE_GOLDENS=1 the file is
-// rewritten instead (only on purpose; review the diff before keeping it).
+// Golden files of the page tests: tests/page/golden/<Name>.
 inline void ExpectGolden(const std::string& Name, const std::string& Actual) {
-    const std::string path = GoldenPath(Name);
-    const char* update = std::getenv("VX_UPDATE_GOLDENS");
-    if (update != nullptr && std::string(update) == "1") {
-        std::ofstream(path, std::ios::binary) << Actual;
-        return;
-    }
-    std::ifstream in(path, std::ios::binary);
-    ASSERT_TRUE(in) << "missing golden " << path << " (run with VX_UPDATE_GOLDENS=1 to create it)";
-    std::stringstream expected;
-    expected << in.rdbuf();
-    const std::string want = expected.str();
-    if (want == Actual) return;
-    // Point at the first differing line rather than dumping two whole pages.
-    std::size_t pos = 0;
-    while (pos < want.size() && pos < Actual.size() && want[pos] == Actual[pos]) ++pos;
-    const std::size_t lineStart = want.rfind('\n', pos == 0 ? 0 : pos - 1);
-    const std::size_t from = lineStart == std::string::npos ? 0 : lineStart + 1;
-    ADD_FAILURE() << Name << " differs at byte " << pos << "\n  want: " << want.substr(from, pos - from + 60)
-                  << "\n  got:  " << Actual.substr(from, pos - from + 60);
+    test::ExpectGoldenFile("page/golden/" + Name, Actual);
 }
 
 // The list's lines joined with CR LF, as the page gets them.

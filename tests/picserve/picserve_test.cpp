@@ -155,6 +155,17 @@ TEST_F(Picserve, SendsTheNamedFileAfterTheHeaderAndDeletesIt) {
   }
 }
 
+// The first FILENAME= starts the name and the rest of the query belongs to it: a second
+// FILENAME= never picks (and deletes) another file.
+TEST_F(Picserve, OfTwoFilenameFieldsTheFirstStartsTheName) {
+  UseImages();
+  WriteFile(Images / "A.JPG&FILENAME=B.JPG", "first");
+  WriteFile(Images / "B.JPG", "second");
+  const TRun R = Run("FILENAME=a.jpg&FILENAME=b.jpg");
+  EXPECT_EQ(R.Out, Header + "first");
+  EXPECT_TRUE(fs::exists(Images / "B.JPG"));
+}
+
 TEST_F(Picserve, OfSeveralNamesDifferingInCaseSendsTheFirstInByteOrder) {
   UseImages();
   WriteFile(Images / "b.jpg", "lower");

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "tests/TempPath.h"
 #include "vxgrid/platform/Exceptions.h"
 #include "vxgrid/platform/Font.h"
 
@@ -200,8 +201,7 @@ TEST(StringListTest, IndexErrorsAndForeignAssign)
 
 std::filesystem::path TempDir()
 {
-    const char* t = std::getenv("TMPDIR");
-    auto dir = std::filesystem::path(t && *t ? t : "/tmp") / "vx_stringlist_test";
+    const std::filesystem::path dir = test::TempPath("stringlist");
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;

@@ -129,6 +129,20 @@ TEST(ProcessParametersDataTest, Table) {
              EXPECT_EQ(g.SortColumn(), 5);
              EXPECT_EQ(g.Columns(5)->SortOrder(), soDescending);
          }},
+        // MaxCols (256) columns at most: the last one, 255, can be sorted; 256 is no column.
+        {"sort on the last column MaxCols allows", {"GName=Grid1", "GSortASC_255.x=1", "GSortASC_255.y=1"},
+         gaNoAction,
+         [](TVXHTMLGrid& g) {
+             ASSERT_EQ(g.ColCount(), g.MaxCols());
+             EXPECT_EQ(g.SortColumn(), 255);
+             EXPECT_EQ(g.Columns(255)->SortOrder(), soAscending);
+         }},
+        {"sort just past MaxCols is ignored", {"GName=Grid1", "GSortASC_256.x=1", "GSortASC_256.y=1"}, gaNoAction,
+         [](TVXHTMLGrid& g) {
+             EXPECT_EQ(g.ColCount(), 4);
+             EXPECT_EQ(g.SortColumn(), 1);
+         },
+         [](TVXHTMLGrid& g) { g.Columns(1)->StoreSortOrder(soDescending); }},
         {"sort switched off", {"GName=Grid1", "GSORTOFF.x=1", "GSORTOFF.y=1", "GSortASC_2.x=0", "GSortASC_2.y=0"},
          gaNoAction, [](TVXHTMLGrid& g) { EXPECT_EQ(g.SortColumn(), -1); }},
         {"unknown order or negative column: unsorted", {"GName=Grid1", "GSortUP_1.x=0", "GSortASC_-1.y=0"},

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <random>
 
+#include "tests/TempPath.h"
 #include "vxgrid/VXHTMLGrid.h"
 #include "vxgrid/platform/Exceptions.h"
 #include "vxgrid/platform/StringList.h"
@@ -231,9 +232,7 @@ class TextFileTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const char* t = std::getenv("TMPDIR");
-        Dir = std::filesystem::path(t && *t ? t : "/tmp") /
-              ("vx_text_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        Dir = test::TempPath("text");
         std::filesystem::remove_all(Dir);
         std::filesystem::create_directories(Dir);
     }
