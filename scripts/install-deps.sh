@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(build-essential cmake ninja-build pkg-config
           libgtest-dev libgmock-dev googletest libbenchmark-dev
-          libsqlite3-dev sqlite3 lighttpd curl libcpp-httplib-dev)
+          libsqlite3-dev sqlite3 lighttpd curl libcpp-httplib-dev python3)
 
 missing=()
 for p in "${packages[@]}"; do

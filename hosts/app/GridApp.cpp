@@ -3,7 +3,8 @@
 //  2. PageComponents are created fresh: the style-sheet component with the host's module type
 //     (and, for the script-host mode, its Request and Response objects), the datasets, Grid1 and
 //     Grid2 for a detail; the source is bound and read once so that the columns exist before
-//     the request is applied (column selection names columns by index).
+//     the request is applied (column selection names columns by index). The configuration
+//     file, if any, is applied to the main table's grid now (BindGrids, ApplyConfigFile).
 //  3. Each grid reads the request: ProcessParameters, or in the web-module mode
 //     ProcessParametersData with the fields the host received.
 //  4. Each grid carries out its action with DoDefaultAction, master first, so the detail's
@@ -14,6 +15,7 @@
 #include "hosts/app/GridApp.h"
 
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <strings.h>
@@ -25,12 +27,11 @@
 #include "vxgrid/VXHTMLGrid.h"
 #include "vxgrid/render/HtmlWriter.h"
 #include "vxgrid/data/SaveAsAction.h"
+#include "vxgrid/persist/ConfigError.h"
 #include "vxgrid/platform/Exceptions.h"
 #include "vxgrid/platform/SQLiteDataSet.h"
 
 namespace vx::host {
-
-namespace {
 
 // The components of one request. Members are destroyed in reverse order, so the grids go
 // before the datasets they show and the style-sheet component they use.
@@ -45,6 +46,8 @@ struct PageComponents {
     TVXHTMLGrid Grid2;
     bool HasDetail = false;
 };
+
+namespace {
 
 // "%XX" for every byte outside the plain set, for a table name inside a link.
 std::string PathSegment(const std::string& Name) {
@@ -109,6 +112,77 @@ void FillPickLists(PageComponents& C, TVXHTMLGrid& Grid, const GridSite& Site) {
     }
 }
 
+// The configuration file describes the columns of the main table. It is applied once the
+// columns exist and before the request, so the user's clicks still change page, sort and
+// columns. Each later read of the data (the request's action reads again) names the columns
+// after their fields and makes fresh cells: the file's captions and the columns' cell looks are
+// put back after every read.
+void ApplyConfigFile(TVXHTMLGrid& Grid, const std::string& File) {
+    Grid.LoadConfig(File);
+    const auto columnKey = [](const TVXColumn& Column) {
+        return Column.FieldName().empty() ? "#" + std::to_string(Column.ColNo()) : Column.FieldName();
+    };
+    std::map<std::string, std::string> captions;
+    for (int col = 0; col < Grid.ColCount(); ++col) captions[columnKey(*Grid.Columns(col))] = Grid.Columns(col)->Caption();
+    Grid.OnAfterReadData = [captions, columnKey](TPersistent* Sender) {
+        auto* grid = dynamic_cast<TVXHTMLGrid*>(Sender);
+        if (!grid) return;
+        for (int col = 0; col < grid->ColCount(); ++col) {
+            const TVXColumn& column = *grid->Columns(col);
+            if (const auto found = captions.find(columnKey(column)); found != captions.end())
+                grid->Columns(col)->SetCaption(found->second);
+            for (int row = 0; row < grid->RowCount(); ++row) {
+                TVXField& cell = *grid->Cells(row, col);
+                cell.SetWidth(column.Width());
+                cell.SetHeight(column.Height());
+                cell.SetColor(column.Color());
+                cell.SetFont(column.Font());
+                cell.SetFontStyle(column.FontStyle());
+                cell.SetHAlign(column.HAlign());
+                cell.SetVAlign(column.VAlign());
+            }
+        }
+    };
+}
+
+// Step 2 after the components exist: the grids set up, the source bound and read, the
+// configuration file applied to the main table's grid, edit controls switched on.
+void BindGrids(PageComponents& C, const GridSite& Site, const std::string& Table, const std::string& Title) {
+    const bool withDetail = Site.Detail && Table == Site.Table;
+    SetUpGrid(C.Grid1, "Grid1", Title, C.Css, Site, Site.RowsPerPage);
+    if (Site.Kind == SourceKind::TextFile) {
+        C.Grid1.SetFileName(Site.Source);
+    } else {
+        C.Db.SetDatabaseName(Site.Source);
+        OpenTable(C.Master, C.Db, Table);
+        C.Master.Open();
+        C.Grid1.SetDataset(&C.Master);
+        if (withDetail) {
+            C.HasDetail = true;
+            SetUpGrid(C.Grid2, "Grid2", Site.Detail->Table, C.Css, Site, Site.DetailRowsPerPage);
+            OpenTable(C.Detail, C.Db, Site.Detail->Table);
+            C.Detail.SetMasterSource(&C.Master);
+            C.Detail.SetMasterFields(Site.Detail->MasterField);
+            C.Detail.SetDetailFields(Site.Detail->Field);
+            C.Detail.Open();
+            C.Grid2.SetDataset(&C.Detail);
+            C.Grid1.SetDetailGrid(&C.Grid2);
+            C.Grid2.SetMasterGrid(&C.Grid1);
+            // Linking gives the detail the master's row limit; the detail keeps its own page size,
+            // and the full toolbar, so that a record with many detail rows can be paged through.
+            C.Grid2.SetRowsPerPage(Site.DetailRowsPerPage);
+            C.Grid2.SetSmallToolbar(false);
+        }
+        C.Grid1.ReadValues();
+        if (withDetail) C.Grid2.ReadValues();
+    }
+    if (!Site.ConfigFile.empty() && Table == Site.Table) ApplyConfigFile(C.Grid1, Site.ConfigFile);
+    if (Site.Edit) {
+        C.Grid1.SetEditMode(true);
+        if (C.HasDetail) C.Grid2.SetEditMode(true);
+    }
+}
+
 // The web-module mode sends no downloads itself; the host answers with the export.
 void SendExport(TVXHTMLGrid& Grid, const std::string& Title, HostResponse& Response) {
     Grid.DoDefaultAction(gaNoAction);
@@ -127,6 +201,25 @@ void SendExport(TVXHTMLGrid& Grid, const std::string& Title, HostResponse& Respo
 
 GridApp::GridApp(GridSite Site, LogSink Log) : FSite(std::move(Site)), FLog(std::move(Log)) {
     if (!FLog) FLog = [](const std::string& Line) { std::fprintf(stderr, "%s\n", Line.c_str()); };
+    // A configuration file that cannot be applied stops the host now, not at the first request.
+    if (!FSite.ConfigFile.empty()) MainPageComponents();
+}
+
+std::unique_ptr<PageComponents> GridApp::MainPageComponents() const {
+    auto c = std::make_unique<PageComponents>();
+    c->Css.SetModuleType(WebModule);  // reads no request
+    try {
+        BindGrids(*c, FSite, FSite.Table, FSite.Kind == SourceKind::SQLite ? FSite.Table : "Data");
+    } catch (const EConfigError& e) {
+        throw SiteError(e.Where());
+    } catch (const EFileError& e) {
+        throw SiteError(e.Message());
+    }
+    return c;
+}
+
+void GridApp::WriteConfig(const std::string& FileName) const {
+    MainPageComponents()->Grid1.SaveConfig(FileName);
 }
 
 void GridApp::Handle(const HostRequest& Request, HostResponse& Response) const {
@@ -176,7 +269,6 @@ void GridApp::Serve(const HostRequest& Request, HostResponse& Response) const {
     }
     if (ContentLength(Request) > FSite.MaxBody)
         throw HostError(400, "The request body is larger than " + std::to_string(FSite.MaxBody) + " bytes");
-    const bool withDetail = FSite.Detail && table == FSite.Table;
 
     // 2. Fresh components for this request.
     auto c = std::make_unique<PageComponents>();
@@ -189,37 +281,9 @@ void GridApp::Serve(const HostRequest& Request, HostResponse& Response) const {
         c->Css.SetASPResponse(TVariant(std::shared_ptr<IDispatchObject>(c->Response)));
     }
     const std::string title = FSite.Kind == SourceKind::SQLite ? table : "Data";
-    SetUpGrid(c->Grid1, "Grid1", title, c->Css, FSite, FSite.RowsPerPage);
-    if (FSite.Kind == SourceKind::TextFile) {
-        c->Grid1.SetFileName(FSite.Source);
-    } else {
-        c->Db.SetDatabaseName(FSite.Source);
-        OpenTable(c->Master, c->Db, table);
-        c->Master.Open();
-        c->Grid1.SetDataset(&c->Master);
-        if (withDetail) {
-            c->HasDetail = true;
-            SetUpGrid(c->Grid2, "Grid2", FSite.Detail->Table, c->Css, FSite, FSite.DetailRowsPerPage);
-            OpenTable(c->Detail, c->Db, FSite.Detail->Table);
-            c->Detail.SetMasterSource(&c->Master);
-            c->Detail.SetMasterFields(FSite.Detail->MasterField);
-            c->Detail.SetDetailFields(FSite.Detail->Field);
-            c->Detail.Open();
-            c->Grid2.SetDataset(&c->Detail);
-            c->Grid1.SetDetailGrid(&c->Grid2);
-            c->Grid2.SetMasterGrid(&c->Grid1);
-            // Linking gives the detail the master's row limit; the detail keeps its own page size,
-            // and the full toolbar, so that a record with many detail rows can be paged through.
-            c->Grid2.SetRowsPerPage(FSite.DetailRowsPerPage);
-            c->Grid2.SetSmallToolbar(false);
-        }
-        c->Grid1.ReadValues();
-        if (withDetail) c->Grid2.ReadValues();
-    }
+    BindGrids(*c, FSite, table, title);
     std::vector<TVXHTMLGrid*> grids{&c->Grid1};
     if (c->HasDetail) grids.push_back(&c->Grid2);
-    if (FSite.Edit)
-        for (TVXHTMLGrid* grid : grids) grid->SetEditMode(true);
 
     // 3. The request, read by each grid.
     std::vector<TGridAction> actions;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -22,11 +23,15 @@ private:
 
 // Serves requests for one prepared site (PrepareSite). Handle keeps nothing between requests:
 // every call creates its own components, so calls may run on several threads at once.
+struct PageComponents;
+
 class GridApp {
 public:
     // Receives one line per refused or failed request; standard error by default.
     using LogSink = std::function<void(const std::string& Line)>;
 
+    // With a configuration file, builds the main page's grid once and applies the file to it:
+    // SiteError naming the file, section and key when a value cannot be read.
     explicit GridApp(GridSite Site, LogSink Log = {});
 
     const GridSite& Site() const { return FSite; }
@@ -37,7 +42,12 @@ public:
     // logged with the request line.
     void Handle(const HostRequest& Request, HostResponse& Response) const;
 
+    // Writes the configuration of the main page's grid (as the first request would show it,
+    // the configuration file applied) to FileName.
+    void WriteConfig(const std::string& FileName) const;
+
 private:
+    std::unique_ptr<PageComponents> MainPageComponents() const;
     void Serve(const HostRequest& Request, HostResponse& Response) const;
     void Fail(const HostRequest& Request, HostResponse& Response, int Status, const std::string& Message) const;
 

@@ -2,7 +2,10 @@
 #include "hosts/app/GridSite.h"
 
 #include <strings.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 
 #include "vxgrid/platform/Exceptions.h"
@@ -54,7 +57,10 @@ static void CheckField(TDatabase& Db, const std::string& Table, const std::strin
 }
 
 void PrepareSite(GridSite& Site) {
-    if (!Site.ConfigFile.empty()) throw SiteError("configuration files are not supported yet");
+    // Read here so that a missing file stops the host at start; its values are checked when the
+    // application applies it (GridApp).
+    if (!Site.ConfigFile.empty() && ::access(Site.ConfigFile.c_str(), R_OK) != 0)
+        throw SiteError("Cannot read the configuration file " + Site.ConfigFile + ": " + std::strerror(errno));
     if (Site.RowsPerPage < 1 || Site.DetailRowsPerPage < 1) throw SiteError("rows per page must be at least 1");
 
     if (!IsSQLiteFile(Site.Source)) {

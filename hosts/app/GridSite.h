@@ -46,6 +46,7 @@ struct GridSite {
     bool Edit = false;
     // Sorting orders the whole table (every page), not only the rows of the page shown.
     bool GlobalSorting = true;
+    // A grid configuration file applied to the main table's grid of every request.
     std::string ConfigFile;
     std::string ImagesURL = "/img/";
     TModuleType Mode = WebModule;

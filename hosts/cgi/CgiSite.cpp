@@ -5,7 +5,8 @@
 
 #include <climits>
 
-#include "hosts/cgi/IniFile.h"
+#include "vxgrid/platform/Exceptions.h"
+#include "vxgrid/platform/IniFile.h"
 
 namespace vx::host {
 
@@ -28,27 +29,36 @@ static int IniInt(const std::string& Value, const std::string& Key, int Default)
     throw SiteError(Key + " must be a number, not \"" + Value + "\"");
 }
 
+// A relative name is taken from the folder of the settings file.
+static std::string BesideIni(const std::string& Name, const std::string& IniPath) {
+    if (Name.empty() || Name.front() == '/') return Name;
+    const std::size_t slash = IniPath.rfind('/');
+    return slash == std::string::npos ? Name : IniPath.substr(0, slash + 1) + Name;
+}
+
 GridSite ReadCgiSite(const std::string& IniPath) {
-    IniFile ini;
-    if (!ini.Load(IniPath)) throw SiteError("Cannot read the settings file " + IniPath);
+    if (::access(IniPath.c_str(), R_OK) != 0) throw SiteError("Cannot read the settings file " + IniPath);
+    const TIniFile ini = [&] {
+        try {
+            return TIniFile(IniPath);
+        } catch (const EFileError& e) {
+            throw SiteError(e.Message());
+        }
+    }();
     const char* s = "Grid";
     GridSite site;
     site.Mode = Console;
-    site.Source = ini.Get(s, "Source");
+    site.Source = BesideIni(ini.ReadString(s, "Source", ""), IniPath);
     if (site.Source.empty()) throw SiteError(IniPath + ": [Grid] Source is not set");
-    if (site.Source.front() != '/') {
-        const std::size_t slash = IniPath.rfind('/');
-        if (slash != std::string::npos) site.Source = IniPath.substr(0, slash + 1) + site.Source;
-    }
-    site.Table = ini.Get(s, "Table");
-    if (!ini.Get(s, "Detail").empty()) site.Detail = ParseDetailLink(ini.Get(s, "Detail"));
-    site.RowsPerPage = IniInt(ini.Get(s, "RowsPerPage"), "RowsPerPage", 40);
-    site.DetailRowsPerPage = IniInt(ini.Get(s, "DetailRowsPerPage"), "DetailRowsPerPage", 10);
-    site.Edit = IniBool(ini.Get(s, "Edit"), "Edit");
-    site.GlobalSorting = IniBool(ini.Get(s, "GlobalSorting", "true"), "GlobalSorting");
-    site.ConfigFile = ini.Get(s, "ConfigFile");
-    site.ImagesURL = ini.Get(s, "ImagesURL", "/img/");
-    const std::string picks = ini.Get(s, "Pick");
+    site.Table = ini.ReadString(s, "Table", "");
+    if (!ini.ReadString(s, "Detail", "").empty()) site.Detail = ParseDetailLink(ini.ReadString(s, "Detail", ""));
+    site.RowsPerPage = IniInt(ini.ReadString(s, "RowsPerPage", ""), "RowsPerPage", 40);
+    site.DetailRowsPerPage = IniInt(ini.ReadString(s, "DetailRowsPerPage", ""), "DetailRowsPerPage", 10);
+    site.Edit = IniBool(ini.ReadString(s, "Edit", ""), "Edit");
+    site.GlobalSorting = IniBool(ini.ReadString(s, "GlobalSorting", "true"), "GlobalSorting");
+    site.ConfigFile = BesideIni(ini.ReadString(s, "ConfigFile", ""), IniPath);
+    site.ImagesURL = ini.ReadString(s, "ImagesURL", "/img/");
+    const std::string picks = ini.ReadString(s, "Pick", "");
     for (std::size_t start = 0; start < picks.size();) {
         std::size_t end = picks.find(';', start);
         if (end == std::string::npos) end = picks.size();

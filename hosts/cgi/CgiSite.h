@@ -8,8 +8,8 @@
 namespace vx::host {
 
 // Section [Grid] of IniPath: Source, Table, Detail, RowsPerPage, DetailRowsPerPage, Edit,
-// GlobalSorting, ConfigFile, ImagesURL, Pick (specs separated by ";"). A relative Source is taken from the INI
-// file's folder. The site is prepared (PrepareSite); SiteError when anything is wrong.
+// GlobalSorting, ConfigFile, ImagesURL, Pick (specs separated by ";"). A relative Source or
+// ConfigFile is taken from the INI file's folder. The site is prepared (PrepareSite); SiteError when anything is wrong.
 GridSite ReadCgiSite(const std::string& IniPath);
 
 // The INI file of the program started as Argv0: its path with ".ini" appended.

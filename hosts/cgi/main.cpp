@@ -35,7 +35,27 @@ static void Write(const HostResponse& Response) {
     std::fflush(stdout);
 }
 
+// "vxgrid.cgi --write-config FILE" from a shell writes the grid's configuration to FILE. Only
+// outside a web server: some servers turn a query string into program arguments.
+static int WriteConfig(int argc, char** argv) {
+    if (argc != 3) {
+        std::fputs("usage: vxgrid.cgi --write-config FILE (from a shell, not through a web server)\n", stderr);
+        return 2;
+    }
+    try {
+        const GridApp app(ReadCgiSite(CgiIniPath(argv[0])));
+        app.WriteConfig(argv[2]);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "vxgrid.cgi: %s\n", e.what());
+        return 2;
+    }
+    std::printf("vxgrid.cgi: wrote %s\n", argv[2]);
+    return 0;
+}
+
 int main(int argc, char** argv) {
+    if (argc >= 2 && std::string(argv[1]) == "--write-config" && !std::getenv("GATEWAY_INTERFACE"))
+        return WriteConfig(argc, argv);
     const HostRequest request = RequestFromEnvironment();
     HostResponse response;
     try {

@@ -14,6 +14,7 @@ struct ServeOptions {
     int Port = 8080;           // 0: any free port
     std::string ImagesDir;     // "" : beside the program
     bool Help = false;
+    std::string WriteConfig;   // write the main grid's configuration there and exit
 };
 
 // Parses the arguments after the program name; SiteError with a message for a bad one.

@@ -1,6 +1,7 @@
 // vxgrid-serve: serves the grid of an SQLite database or a text file over HTTP.
 #include <csignal>
 #include <filesystem>
+#include <memory>
 #include <cstdio>
 #include <pthread.h>
 #include <string>
@@ -48,6 +49,19 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    std::unique_ptr<GridApp> app;
+    try {
+        app = std::make_unique<GridApp>(options.Site, Log);
+        if (!options.WriteConfig.empty()) {
+            app->WriteConfig(options.WriteConfig);
+            std::printf("vxgrid-serve: wrote %s\n", options.WriteConfig.c_str());
+            return 0;
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "vxgrid-serve: %s\n", e.what());
+        return 2;
+    }
+
     ImageStore images;
     const std::string imagesDir = options.ImagesDir.empty() ? ProgramDir() + "/images" : options.ImagesDir;
     if (!images.Load(imagesDir)) {
@@ -63,7 +77,6 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
 
-    const GridApp app(options.Site, Log);
     httplib::Server server;
     server.set_payload_max_length(static_cast<std::size_t>(options.Site.MaxBody));
     server.set_read_timeout(10);
@@ -80,7 +93,7 @@ int main(int argc, char** argv) {
     });
     server.Get(".*", [&](const httplib::Request& req, httplib::Response& res) {
         HostResponse response;
-        app.Handle(FromHttp(req), response);
+        app->Handle(FromHttp(req), response);
         ToHttp(response, res);
     });
     // The body is read here rather than by the server, whose own form parsing refuses bodies
@@ -97,7 +110,7 @@ int main(int argc, char** argv) {
             });
         }
         HostResponse response;
-        app.Handle(FromHttp(req, body), response);
+        app->Handle(FromHttp(req, body), response);
         ToHttp(response, res);
     });
     // Errors the server finds before a handler runs (a body over the limit, a malformed request)

@@ -32,7 +32,7 @@ TEST(GridSite, RefusesSettingsTheSourceCannotServe) {
         {"detail field", [](GridSite& s) { s.Detail = DetailLink{"orders", "Nope", "Id"}; }, "has no field Nope"},
         {"master field", [](GridSite& s) { s.Detail = DetailLink{"orders", "CustomerId", "Nope"}; }, "has no field Nope"},
         {"pick table", [](GridSite& s) { s.Picks.push_back(ParsePickSpec("Note=nope:Code")); }, "has no table nope"},
-        {"config file", [](GridSite& s) { s.ConfigFile = "grid.ini"; }, "configuration files are not supported yet"},
+        {"config file", [](GridSite& s) { s.ConfigFile = TempDir() + "/no-such.ini"; }, "Cannot read the configuration file"},
         {"rows", [](GridSite& s) { s.RowsPerPage = 0; }, "at least 1"},
     };
     for (const Case& c : cases) {

@@ -27,7 +27,7 @@ expect_exit() {  # NAME CODE TEXT ARGS...
     echo "FAIL: options: $name: exit $got"; cat "$work/opt.err"; fail=1
   fi
 }
-expect_exit "config file" 2 "configuration files are not supported yet" --config grid.ini "$work/demo.db"
+expect_exit "config file" 2 "Cannot read the configuration file grid.ini" --config grid.ini "$work/demo.db"
 expect_exit "mode" 2 "webmodule or asp" --mode console "$work/demo.db"
 expect_exit "table" 2 "has no table nope" --table nope "$work/demo.db"
 expect_exit "detail" 2 "TABLE:FIELD=MASTERFIELD" --detail orders "$work/demo.db"

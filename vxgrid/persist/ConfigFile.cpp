@@ -1,0 +1,103 @@
+// SaveConfig and LoadConfig: a grid's appearance written to an INI file and read back.
+//
+// The file (keys and their order in ConfigKeys.cpp):
+//  1. [GRID]: the grid's own properties. ColCount counts the row-number column.
+//  2. [COLUMN i]: every data column; i counts data columns only, the row-number column being
+//     taken out while columns, rows and cells are handled (WithoutRowNumber).
+//  3. [ROW r]: every row of the matrix.
+//  4. [CELL r,c]: only the cells whose look differs from their column (CellDiffers).
+// Saving writes over keys and leaves every other line of an existing file as it was. Loading
+// reads each key with the property's current value as default and assigns it through the
+// setter; a value that cannot be converted ends the load there with EConfigError.
+#include <string>
+
+#include "vxgrid/model/VXHTMLGridClass.h"
+#include "vxgrid/persist/ConfigError.h"
+#include "vxgrid/persist/ConfigKeys.h"
+#include "vxgrid/platform/IniFile.h"
+#include "vxgrid/platform/SysUtils.h"
+
+namespace vx {
+
+namespace {
+
+std::string ColumnSection(int Col) { return "COLUMN " + IntToStr(Col); }
+std::string RowSection(int Row) { return "ROW " + IntToStr(Row); }
+std::string CellSection(int Row, int Col) { return "CELL " + IntToStr(Row) + "," + IntToStr(Col); }
+
+bool SameFont(const TFont& A, const TFont& B) {
+    return A.Name() == B.Name() && A.Size() == B.Size() && A.Color() == B.Color() && A.Style() == B.Style();
+}
+
+// The cell's look against the one it takes from its column (and, for the colour, its row).
+bool CellDiffers(TVXHTMLGrid& Grid, int Row, int Col) {
+    const TVXField& cell = *Grid.Cells(Row, Col);
+    const TVXColumn& column = *Grid.Columns(Col);
+    return cell.Width() != column.Width() || cell.Height() != column.Height() ||
+           cell.Color() != Grid.MixColors(Grid.Rows(Row)->Color(), column.Color()) ||
+           !SameFont(*cell.Font(), *column.Font()) || cell.FontStyle() != column.FontStyle() ||
+           cell.HAlign() != column.HAlign() || cell.VAlign() != column.VAlign();
+}
+
+template <class T>
+void SaveKeys(T& Object, TIniFile& Ini, const std::string& Section, const std::vector<TConfigKey<T>>& Keys) {
+    for (const TConfigKey<T>& key : Keys) key.Save(Object, Ini, Section);
+}
+
+// Reads the keys in Order (all of them, in table order, when Order is empty). A conversion
+// error is raised again with the file, section and key it arose at.
+template <class T>
+void LoadKeys(T& Object, const TIniFile& Ini, const std::string& Section, const std::vector<TConfigKey<T>>& Keys,
+              const std::vector<int>& Order = {}) {
+    const std::size_t count = Order.empty() ? Keys.size() : Order.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const TConfigKey<T>& key = Keys[Order.empty() ? i : static_cast<std::size_t>(Order[i])];
+        try {
+            key.Load(Object, Ini, Section);
+        } catch (const EConfigError&) {
+            throw;
+        } catch (const EConvertError& e) {
+            throw EConfigError(e.Message(), Ini.FileName(), Section, key.Name);
+        }
+    }
+}
+
+}  // namespace
+
+void TVXHTMLGrid::SaveConfig(const std::string& FileName) {
+    TIniFile ini(FileName);
+    SaveKeys(*this, ini, "GRID", GridKeys());
+
+    const bool hadRowNumber = FShowRowNumber;
+    if (hadRowNumber) SetShowRowNumber(false);
+    try {
+        for (int c = 0; c < ColCount(); ++c) SaveKeys(*Columns(c), ini, ColumnSection(c), ColumnKeys());
+        for (int r = 0; r < RowCount(); ++r) SaveKeys(*Rows(r), ini, RowSection(r), RowKeys());
+        for (int r = 0; r < RowCount(); ++r)
+            for (int c = 0; c < ColCount(); ++c)
+                if (CellDiffers(*this, r, c)) SaveKeys(*Cells(r, c), ini, CellSection(r, c), CellKeys());
+        ini.UpdateFile();
+    } catch (...) {
+        // A value the file cannot hold or a failed write: the grid keeps its number column.
+        if (hadRowNumber) SetShowRowNumber(true);
+        throw;
+    }
+    if (hadRowNumber) SetShowRowNumber(true);
+}
+
+void TVXHTMLGrid::LoadConfig(const std::string& FileName) {
+    const TIniFile ini(FileName);
+    LoadKeys(*this, ini, "GRID", GridKeys(), GridLoadOrder());
+
+    // An error below leaves the number column out (ShowRowNumber then reads false).
+    const bool hadRowNumber = FShowRowNumber;
+    if (hadRowNumber) SetShowRowNumber(false);
+    for (int c = 0; c < ColCount(); ++c) LoadKeys(*Columns(c), ini, ColumnSection(c), ColumnKeys(), ColumnLoadOrder());
+    for (int r = 0; r < RowCount(); ++r) LoadKeys(*Rows(r), ini, RowSection(r), RowKeys());
+    for (int r = 0; r < RowCount(); ++r)
+        for (int c = 0; c < ColCount(); ++c)
+            if (ini.SectionExists(CellSection(r, c))) LoadKeys(*Cells(r, c), ini, CellSection(r, c), CellKeys());
+    if (hadRowNumber) SetShowRowNumber(true);
+}
+
+}  // namespace vx
