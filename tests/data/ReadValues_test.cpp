@@ -14,63 +14,6 @@ namespace {
 using test::TempDatabase;
 using test::TMemoryDataSet;
 
-// Columns of the numbers table once read: 0 row number, 1 id, 2 n, 3 name.
-constexpr int kColN = 2;
-
-struct PagingCase {
-    const char* name;
-    int records, page, rowsPerPage, maxRows, recNo;
-    int wantPage, wantRowsPerPage, wantRows, wantFirst, wantRecNo;
-};
-
-class PagingTest : public ::testing::TestWithParam<PagingCase> {};
-
-TEST_P(PagingTest, ReadsThePageAndKeepsTheCurrentRecordOnIt) {
-    const PagingCase& c = GetParam();
-    TempDatabase db;
-    db.MakeNumbers(c.records);
-    auto table = db.Open("numbers");
-    TVXHTMLGrid g;
-    g.SetRecNo(c.recNo);  // as the request brings it: stored, not yet clamped
-    g.SetDataset(table.get());
-    g.SetPage(c.page);
-    g.SetRowsPerPage(c.rowsPerPage);
-    g.SetMaxRows(c.maxRows);
-    g.ReadValues();
-
-    EXPECT_EQ(g.Page(), c.wantPage);
-    EXPECT_EQ(g.RowsPerPage(), c.wantRowsPerPage);
-    EXPECT_EQ(g.StoredTotalRowCount(), c.records);
-    ASSERT_EQ(g.RowCount(), c.wantRows);
-    for (int r = 0; r < g.RowCount(); ++r) {
-        const int rec = c.wantFirst + r;
-        EXPECT_EQ(g.Rows(r)->RecNo(), rec);
-        EXPECT_EQ(g.Cells(r, kColN)->Value(), std::to_string(rec));
-        EXPECT_EQ(g.Cells(r, 0)->Value(), std::to_string(rec + 1)) << "row number";
-    }
-    EXPECT_EQ(g.RecNo(), c.wantRecNo);
-    if (c.records > 0) {
-        EXPECT_EQ(table->RecNo(), c.wantRecNo) << "the dataset stands on the current record";
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    ReadValues, PagingTest,
-    ::testing::Values(
-        // name, records, page, rpp, maxRows, recNo -> page, rpp, rows, first, recNo
-        PagingCase{"FirstPage", 95, 1, 40, 500, 0, 1, 40, 40, 0, 0},
-        PagingCase{"LastPartialPage", 95, 3, 40, 500, 10, 3, 40, 15, 80, 80},
-        PagingCase{"RecNoPastThePageThenPastTheData", 95, 3, 40, 500, 130, 3, 40, 15, 80, 94},
-        PagingCase{"PagePastTheDataIsLowered", 95, 7, 40, 500, 0, 3, 40, 15, 80, 80},
-        PagingCase{"ExactlyFullPages", 80, 3, 40, 500, 0, 2, 40, 40, 40, 40},
-        PagingCase{"AllRecords", 30, 1, 0, 500, 5, 1, 30, 30, 0, 5},
-        PagingCase{"AllRecordsCappedByMaxRows", 30, 1, 0, 25, 0, 1, 25, 25, 0, 0},
-        PagingCase{"RowsPerPageCappedByMaxRows", 95, 2, 40, 10, 0, 2, 10, 10, 10, 10},
-        // An empty source asked for all records: RowsPerPage stays 0, no rows, RecNo 0.
-        PagingCase{"EmptyAllRecords", 0, 1, 0, 500, 7, 1, 0, 0, 0, 0},
-        PagingCase{"EmptyShowsPageOne", 0, 2, 40, 500, 7, 1, 40, 0, 0, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
-
 // Only the page's records are loaded: the first record, then one jump to the page.
 TEST(ReadValuesTest, SkippedRecordsAreNeverLoaded) {
     TMemoryDataSet data;

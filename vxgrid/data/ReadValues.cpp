@@ -3,6 +3,7 @@
 #include <climits>
 #include <vector>
 
+#include "vxgrid/model/Paging.h"
 #include "vxgrid/model/VXHTMLGridClass.h"
 #include "vxgrid/platform/DataSet.h"
 #include "vxgrid/platform/Exceptions.h"
@@ -56,9 +57,7 @@ void TVXHTMLGrid::ReadValues() {
     if (FRowsPerPage == 0) FRowsPerPage = FTotalRowCount;
     if (FMaxRows < FRowsPerPage) FRowsPerPage = FMaxRows;
     const long long rpp = FRowsPerPage;
-    if (FPage < 1 || FTotalRowCount <= 0) FPage = 1;
-    if (FTotalRowCount > 0 && rpp > 0 && (FPage - 1LL) * rpp >= FTotalRowCount)
-        FPage = ClampToInt((FTotalRowCount - 1) / rpp + 1);
+    FPage = PageInRange(FPage, FTotalRowCount, rpp);
     const long long first = (FPage - 1LL) * std::max(rpp, 0LL);
 
     try {

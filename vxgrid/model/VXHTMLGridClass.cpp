@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "vxgrid/model/Paging.h"
 #include "vxgrid/platform/DataSet.h"
 #include "vxgrid/platform/Exceptions.h"
 #include "vxgrid/platform/SysUtils.h"
@@ -260,12 +261,8 @@ void TVXHTMLGrid::SetColCount(int Value) {
     while (static_cast<int>(FColumns.size()) > Value) DeleteCol(static_cast<int>(FColumns.size()) - 1);
 }
 
-// Pages of TotalRowCount records, the last one possibly partial. RowsPerPage 0 (or less) means
-// "all rows on one page", as the readers take it: one page when there are records, none otherwise.
 int TVXHTMLGrid::GetPageCount() const {
-    if (FTotalRowCount <= 0) return 0;
-    if (FRowsPerPage <= 0) return 1;
-    return FTotalRowCount / FRowsPerPage + (FTotalRowCount % FRowsPerPage > 0 ? 1 : 0);
+    return PagesOf(FTotalRowCount, FRowsPerPage);
 }
 
 void TVXHTMLGrid::SetPage(int Value) {

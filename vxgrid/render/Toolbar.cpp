@@ -1,6 +1,7 @@
 // The toolbars above and below the grid: paging, saving, printing and calculation buttons in a
 // raised frame.
 #include "vxgrid/model/FormFields.h"
+#include "vxgrid/model/Paging.h"
 #include "vxgrid/model/VXHTMLGridClass.h"
 #include "vxgrid/platform/SysUtils.h"
 #include "vxgrid/render/Colors.h"
@@ -52,14 +53,6 @@ struct ToolbarParts {
     }
 };
 
-// Number of pages of Total records. Without a page size (0 or less: all rows on one page) any
-// records make one page, so the count never divides by zero.
-int ToolbarPageCount(int Total, int RowsPerPage) {
-    if (Total <= 0) return 0;
-    if (RowsPerPage <= 0) return 1;
-    return Total / RowsPerPage + (Total % RowsPerPage > 0 ? 1 : 0);
-}
-
 }  // namespace
 
 std::string TVXHTMLGrid::GetToolbar(bool Top) {
@@ -96,7 +89,7 @@ std::string TVXHTMLGrid::GetToolbar(bool Top) {
         body.append(13, ' ');
         body += "</TABLE>";
     } else {
-        const int pages = ToolbarPageCount(GetTotalRowCount(), RowsPerPage());
+        const int pages = PagesOf(GetTotalRowCount(), RowsPerPage());
         AddLine(body, 13, "<TABLE BORDER=\"0\" CELLPADDING=\"0\" CELLSPACING=\"0\" CLASS=\"" + t.cls + "\">");
         AddLine(body, 14, "<TR>");
         AddLine(body, 16, formLine);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "vxgrid/model/Paging.h"
 #include "vxgrid/platform/DateTime.h"
 #include "vxgrid/platform/Exceptions.h"
 #include "vxgrid/platform/SysUtils.h"
@@ -91,11 +92,9 @@ bool TVXHTMLGrid::LoadFromLines(int Count, const std::function<std::string(int)>
     if (hadRowNumber) SetShowRowNumber(false);
 
     const long long rpp = FRowsPerPage;
-    if (FPage < 1) SetPage(1);
-    // The last page whose first record exists, computed at once rather than stepping back one
-    // page at a time from a page number that arrived in a request.
-    if (FTotalRowCount > 0 && rpp > 0 && (FPage - 1LL) * rpp >= FTotalRowCount)
-        SetPage(static_cast<int>((FTotalRowCount - 1) / rpp + 1));
+    // Computed at once rather than stepping back one page at a time from a page number that
+    // arrived in a request.
+    SetPage(PageInRange(FPage, FTotalRowCount, rpp));
 
     // Fields beyond MaxCols get no column: the column count is cut to MaxCols at the end anyway,
     // and a single line of many thousand separators would first build that many columns, each

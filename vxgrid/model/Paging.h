@@ -1,0 +1,15 @@
+// The grid's one paging rule, used by the page count, the toolbar and both readers, so that the
+// last page is the same page wherever it is asked for.
+#pragma once
+
+namespace vx {
+
+// Pages of Total records at RowsPerPage a page, the last one possibly partial. RowsPerPage 0 or
+// less means every record on one page; no records make no pages.
+int PagesOf(long long Total, long long RowsPerPage);
+
+// The page a reader shows when Page is asked for: below 1 shows page 1, a page past the last
+// shows the last, and with no records the grid stays on page 1.
+int PageInRange(long long Page, long long Total, long long RowsPerPage);
+
+}  // namespace vx
