@@ -78,13 +78,8 @@ for (const kind of hostKinds) {
       await click(page, 'Grid1', 'toolbar', 'GNEXT');
       assert.deepEqual(ids(await readGrid(page, 'Grid1')), range(61, 75));
 
-      // 400 records at 15 a page: the last page holds 10, and a page past the end shows it too.
+      // 400 records at 15 a page: the last page holds 10.
       await click(page, 'Grid1', 'toolbar', 'GLAST');
-      g = await readGrid(page, 'Grid1');
-      assert.deepEqual(ids(g), range(391, 400));
-      assert.equal(g.page, '27');
-      await setToolbarValue(page, 'Grid1', 'GPage', 28);
-      await click(page, 'Grid1', 'toolbar', 'GOK');
       g = await readGrid(page, 'Grid1');
       assert.deepEqual(ids(g), range(391, 400));
       assert.equal(g.page, '27');

@@ -54,7 +54,8 @@ private:
 // A grid named Name with the row-number column and two data columns, Name and City, holding Rows
 // records of page 1; record 0 is current.
 inline void FillGrid(TVXHTMLGrid& Grid, const std::string& Name, int Rows) {
-    static const char* const names[] = {"Smith", "Jones", "Brown", "Adams"};
+    // Jones & Sons holds what must be escaped wherever data reaches the page.
+    static const char* const names[] = {"Smith", "Jones & <Sons> \"Ltd\" O'Neil", "Brown", "Adams"};
     static const char* const cities[] = {"Leeds", "York", "Bath", "Hull"};
     Grid.SetName(Name);
     Grid.SetShowRowNumber(false);
