@@ -5,7 +5,8 @@
 
 #include <cstdlib>
 
-#include "picserve/IniReader.h"
+#include "vxgrid/platform/Exceptions.h"
+#include "vxgrid/platform/IniFile.h"
 
 namespace vx {
 
@@ -36,12 +37,21 @@ std::string IniFileNameFor(const std::string& ProgramPath) {
   return (HasExtension ? ProgramPath.substr(0, Dot) : ProgramPath) + ".ini";
 }
 
+// Path in [Settings] of the INI file; "" when the file, the section or the key is missing or the
+// file cannot be read.
+std::string IniPath(const std::string& Program) {
+  if (Program.empty()) return "";
+  try {
+    return TIniFile(IniFileNameFor(Program)).ReadString("Settings", "Path", "");
+  } catch (const EFileError&) {
+    return "";
+  }
+}
+
 }  // namespace
 
 std::string ImageDirectory() {
-  const std::string Program = ProgramPath();
-  const std::string Path =
-      Program.empty() ? "" : ReadIniString(IniFileNameFor(Program), "Settings", "Path", "");
+  const std::string Path = IniPath(ProgramPath());
   // An empty Path would make names relative to the working directory, usually the program's own
   // folder, so that counts as no setting at all.
   return Path.empty() ? TempDirectory() : Path;

@@ -4,7 +4,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-#include "picserve/UpperCase.h"
+#include "vxgrid/platform/SysUtils.h"
 
 namespace vx {
 

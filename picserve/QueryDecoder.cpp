@@ -1,7 +1,7 @@
 // Decoding of the CGI query string into plain 8-bit text.
 #include "picserve/QueryDecoder.h"
 
-#include "picserve/StringReplace.h"
+#include "vxgrid/platform/StringReplace.h"
 
 namespace vx {
 
@@ -30,7 +30,7 @@ int HexValue(const std::string& Digits) {
 
 std::string DecodeQuery(const std::string& Query) {
   // Pluses go first, so an encoded "%2B" survives as a plus sign.
-  const std::string Text = StringReplace(Query, "+", " ", rfReplaceAll);
+  const std::string Text = StringReplace(Query, "+", " ", TReplaceFlags{rfReplaceAll});
   std::string Result;
   std::string::size_type I = 0;
   while (I < Text.size()) {

@@ -1,7 +1,7 @@
 // Finding the requested image name in the decoded query.
 #include "picserve/RequestedName.h"
 
-#include "picserve/UpperCase.h"
+#include "vxgrid/platform/SysUtils.h"
 
 namespace vx {
 

@@ -5,13 +5,14 @@
 set -euo pipefail
 build=$(cd "${1:?usage: config_file.sh BUILD_DIR}" && pwd)
 serve="$build/hosts/serve/vxgrid-serve"
-work=$(mktemp -d)
+work=$(mktemp -d -t vxgrid-config.XXXXXX)
 pid=
 cleanup() {
   [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
+trap 'exit 1' INT TERM HUP  # a timeout or Ctrl-C still runs the cleanup
 fail=0
 "$build/demo/vxgrid-demo-db" "$work/demo.db" >/dev/null
 

@@ -12,7 +12,7 @@
 #include "vxgrid/VXHTMLGrid.h"
 #include "vxgrid/persist/ConfigError.h"
 #include "vxgrid/platform/IniFile.h"
-#include "vxgrid/platform/TempFile.h"
+#include "tests/TempPath.h"
 
 namespace vx {
 namespace {
@@ -40,8 +40,7 @@ std::vector<std::string> ColumnValues(TVXHTMLGrid& G, int Col) {
 class ConfigFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Dir = fs::path(TempDirectory()) /
-              ("config_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        Dir = test::TempPath("config");
         fs::remove_all(Dir);
         fs::create_directories(Dir);
     }

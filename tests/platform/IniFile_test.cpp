@@ -11,7 +11,7 @@
 #include <string>
 
 #include "vxgrid/platform/Exceptions.h"
-#include "vxgrid/platform/TempFile.h"
+#include "tests/TempPath.h"
 
 namespace vx {
 namespace {
@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 class IniFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Dir = fs::path(TempDirectory()) / ("ini_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        Dir = test::TempPath("ini");
         fs::remove_all(Dir);
         fs::create_directories(Dir);
         File = (Dir / "grid.ini").string();
