@@ -4,7 +4,8 @@ set -euo pipefail
 
 packages=(build-essential cmake ninja-build pkg-config
           libgtest-dev libgmock-dev googletest libbenchmark-dev
-          libsqlite3-dev sqlite3 lighttpd curl libcpp-httplib-dev python3)
+          libsqlite3-dev sqlite3 lighttpd curl libcpp-httplib-dev python3
+          pxlib-dev)  # pxlib (GPL) only in the Paradox tests' reader program
 
 missing=()
 for p in "${packages[@]}"; do
