@@ -11,29 +11,32 @@ namespace {
 
 [[noreturn]] void Fail(const std::string& What) { throw std::runtime_error("bad Paradox file: " + What); }
 
-void Expect(bool Ok, const std::string& What) {
+void Expect(bool Ok, const char* What) {
     if (!Ok) Fail(What);
 }
 
 class Bytes {
 public:
     explicit Bytes(const std::string& S) : FS(S) {}
+    void Within(std::size_t At, std::size_t N) const {
+        if (At + N > FS.size()) Fail("read past the end at " + std::to_string(At));
+    }
     std::size_t Size() const { return FS.size(); }
     std::uint64_t Le(std::size_t At, int N) const {
-        Expect(At + N <= FS.size(), "read past the end at " + std::to_string(At));
+        Within(At, N);
         std::uint64_t V = 0;
         for (int I = N - 1; I >= 0; --I) V = V << 8 | static_cast<std::uint8_t>(FS[At + I]);
         return V;
     }
     std::uint64_t Be(std::size_t At, int N) const {
-        Expect(At + N <= FS.size(), "read past the end at " + std::to_string(At));
+        Within(At, N);
         std::uint64_t V = 0;
         for (int I = 0; I < N; ++I) V = V << 8 | static_cast<std::uint8_t>(FS[At + I]);
         return V;
     }
     std::uint8_t At(std::size_t I) const { return static_cast<std::uint8_t>(Le(I, 1)); }
     std::string Sub(std::size_t At, std::size_t N) const {
-        Expect(At + N <= FS.size(), "read past the end at " + std::to_string(At));
+        Within(At, N);
         return FS.substr(At, N);
     }
     std::string CString(std::size_t& At) const {

@@ -50,11 +50,12 @@ Cell ExpectedAt(const TestColumn& C, std::size_t Row) {
 }
 
 std::string Hex(const std::string& S) {
+    static const char Digits[] = "0123456789abcdef";
     std::string H;
-    char Buf[3];
+    H.reserve(2 * S.size());
     for (unsigned char C : S) {
-        std::snprintf(Buf, sizeof Buf, "%02x", C);
-        H += Buf;
+        H += Digits[C >> 4];
+        H += Digits[C & 15];
     }
     return H;
 }
@@ -148,8 +149,9 @@ void CheckRoundTrip(const std::vector<TestColumn>& Cols) {
     ASSERT_EQ(R.Rows.size(), T.Rows.size());
     for (std::size_t Row = 0; Row < R.Rows.size(); ++Row)
         for (std::size_t C = 0; C < Cols.size(); ++C)
-            EXPECT_EQ(Describe(R.Rows[Row][C]), Describe(ExpectedAt(Cols[C], Row)))
-                << "row " << Row << ", column " << C;
+            if (R.Rows[Row][C] != ExpectedAt(Cols[C], Row))
+                ADD_FAILURE() << "row " << Row << ", column " << C << ": read " << Describe(R.Rows[Row][C])
+                              << ", expected " << Describe(ExpectedAt(Cols[C], Row));
 
     std::vector<std::string> Px = RunPxread(W.DbPath);
     std::size_t Line = 0;
