@@ -9,7 +9,13 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 cd "$here"
 rows=${1:-100000}
 
-bash scripts/install-deps.sh --bench
+bash scripts/install-deps.sh
+if ! command -v soffice >/dev/null || ! command -v /usr/bin/time >/dev/null; then
+  SUDO=""
+  [ "$(id -u)" -ne 0 ] && SUDO=sudo
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends \
+    libreoffice-calc-nogui libreoffice-base-drivers time
+fi
 bash scripts/build.sh build-bench -DCMAKE_BUILD_TYPE=Release -DVXGRID_BUILD_BENCHMARKS=ON -DVXGRID_BUILD_TESTS=OFF
 
 out=$(mktemp -d)

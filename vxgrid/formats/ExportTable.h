@@ -10,6 +10,8 @@
 #include <variant>
 #include <vector>
 
+#include "vxgrid/platform/Exceptions.h"
+
 namespace vx::fmt {
 
 // Column types, named after the ADO type numbers the grid's field types map to. The numbers are
@@ -55,7 +57,9 @@ struct Bytes {
 };
 
 // One cell. monostate is NULL. Integer kinds hold int64_t, Double and Currency hold double,
-// texts hold UTF-8.
+// texts hold UTF-8. A cell whose text the grid could not turn into its column's type (the label
+// "Sum:" in the integer row-number column, say) arrives as its text, a string: a writer stores it
+// as text where the format lets a cell have its own type, else as NULL, or raises.
 using Value = std::variant<std::monostate, std::string, std::int64_t, double, bool, DateValue, Bytes>;
 
 struct Table {
@@ -70,6 +74,20 @@ class TableWriter {
 public:
     virtual ~TableWriter() = default;
     virtual void Write(const Table& T, std::ostream& Out) = 0;
+
+    // Some formats keep long values in a second file beside the table (dBase memos in a .dbt).
+    // Such a writer says when T needs that file and its extension, and writes both files through
+    // WriteWithCompanion. Without a companion file every format is one stream: Write.
+    virtual bool NeedsCompanion(const Table&) const { return false; }
+    virtual std::string CompanionExtension() const { return ""; }
+    virtual void WriteWithCompanion(const Table& T, std::ostream& Out, std::ostream&) { Write(T, Out); }
+};
+
+// A table that a file format cannot store (too many rows, columns or characters); the message
+// says what and is meant for the user who asked for the download.
+class EExportError : public Exception {
+public:
+    using Exception::Exception;
 };
 
 }  // namespace vx::fmt
