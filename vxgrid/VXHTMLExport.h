@@ -1,4 +1,17 @@
-// Export routines and the text-replacement helper shared by the whole package.
+// The export of a grid's data into files, and the text-replacement helper shared by the package.
+//
+// Where things are:
+//  - ExportToFile, ADOTypeOf, BuildExportTable, WriterFor (vxgrid/persist/ExportFile.h): which
+//    columns and rows of a grid take part, their names, types and values, and the writer of
+//    each kind.
+//  - The writers (vxgrid/formats/): ExportTable.h is the plain table they are handed; one file
+//    per format with its layout written at its top: ExcelWriter.cpp (with CompoundFile.cpp),
+//    DBaseWriter.cpp, and the Access and Paradox writers.
+//  - The download: TVXHTMLGrid::SaveAs and SendFile (vxgrid/persist/Download.cpp), the Save As
+//    action with the download's file name and content type (vxgrid/data/SaveAsAction.h), and
+//    TVXCSS::OnDownload, through which a web-module host receives a download.
 #pragma once
 
+#include "vxgrid/formats/Writers.h"
+#include "vxgrid/persist/ExportFile.h"
 #include "vxgrid/platform/StringReplace.h"

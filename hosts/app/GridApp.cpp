@@ -17,16 +17,14 @@
 #include <cstdio>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <strings.h>
 
 #include "hosts/app/AspObjects.h"
-#include "hosts/app/DownloadName.h"
 #include "hosts/app/FormFields.h"
 #include "hosts/app/PageWriter.h"
+#include "vxgrid/VXHTMLExport.h"
 #include "vxgrid/VXHTMLGrid.h"
 #include "vxgrid/render/HtmlWriter.h"
-#include "vxgrid/data/SaveAsAction.h"
 #include "vxgrid/persist/ConfigError.h"
 #include "vxgrid/platform/Exceptions.h"
 #include "vxgrid/platform/SQLiteDataSet.h"
@@ -183,18 +181,17 @@ void BindGrids(PageComponents& C, const GridSite& Site, const std::string& Table
     }
 }
 
-// The web-module mode sends no downloads itself; the host answers with the export.
-void SendExport(TVXHTMLGrid& Grid, const std::string& Title, HostResponse& Response) {
-    Grid.DoDefaultAction(gaNoAction);
-    std::stringstream stream(std::ios::in | std::ios::out | std::ios::binary);
-    Grid.SaveAs(Grid.SaveAsType(), stream);
-    const TDownloadKind kind = DownloadKind(Grid.SaveAsType());
-    Response.Status = 200;
-    Response.Headers.clear();
-    Response.SetHeader("Content-Type", kind.ContentType);
-    Response.SetHeader("Content-Disposition",
-                       "attachment;filename=\"" + SafeFileName(Title + kind.Extension) + "\"");
-    Response.Body = stream.str();
+// The web-module mode: a grid's download arrives here and becomes the response.
+void ReceiveDownloads(TVXCSS& Css, HostResponse& Response, bool& Received) {
+    Css.OnDownload = [&Response, &Received](TVXCSS*, const std::string& ContentType, const std::string& FileName,
+                                            const std::string& Data) {
+        Response.Status = 200;
+        Response.Headers.clear();
+        Response.SetHeader("Content-Type", ContentType);
+        Response.SetHeader("Content-Disposition", "attachment;filename=\"" + FileName + "\"");
+        Response.Body = Data;
+        Received = true;
+    };
 }
 
 }  // namespace
@@ -228,6 +225,9 @@ void GridApp::Handle(const HostRequest& Request, HostResponse& Response) const {
         return;
     } catch (const HostError& e) {
         Fail(Request, Response, e.Status(), e.what());
+    } catch (const fmt::EExportError& e) {
+        // A download the file kind cannot hold: the user can choose another kind.
+        Fail(Request, Response, 500, "The file could not be made: " + e.Message(), true);
     } catch (const EConvertError& e) {
         Fail(Request, Response, 400, e.Message());
     } catch (const EInOutError& e) {
@@ -239,8 +239,8 @@ void GridApp::Handle(const HostRequest& Request, HostResponse& Response) const {
     }
 }
 
-void GridApp::Fail(const HostRequest& Request, HostResponse& Response, int Status,
-                   const std::string& Message) const {
+void GridApp::Fail(const HostRequest& Request, HostResponse& Response, int Status, const std::string& Message,
+                   bool ShowMessage) const {
     FLog(Request.LogLine(Status, Message));
     // A download that already went out cannot be taken back.
     if (Response.Sent) return;
@@ -250,7 +250,7 @@ void GridApp::Fail(const HostRequest& Request, HostResponse& Response, int Statu
     Response.SetHeader("Cache-Control", "no-store");
     if (Status == 405) Response.SetHeader("Allow", "GET, HEAD, POST");
     // Internal messages may name files and settings; the log has them, the page does not.
-    Response.Body = ErrorPage(Status, Status >= 500 ? "The grid could not be shown. The server log has the details."
+    Response.Body = ErrorPage(Status, Status >= 500 && !ShowMessage ? "The grid could not be shown. The server log has the details."
                                                     : Message);
 }
 
@@ -274,6 +274,8 @@ void GridApp::Serve(const HostRequest& Request, HostResponse& Response) const {
     auto c = std::make_unique<PageComponents>();
     c->Css.SetModuleType(FSite.Mode);
     c->Css.SetMaxPostSize(FSite.MaxBody);
+    bool downloaded = false;
+    if (FSite.Mode == WebModule) ReceiveDownloads(c->Css, Response, downloaded);
     if (FSite.Mode == ASP) {
         c->Response = std::make_shared<AspResponse>();
         c->Css.SetASPRequest(TVariant(std::shared_ptr<IDispatchObject>(
@@ -305,12 +307,10 @@ void GridApp::Serve(const HostRequest& Request, HostResponse& Response) const {
 
     // 4. The actions, master first.
     for (std::size_t i = 0; i < grids.size(); ++i) {
-        if (FSite.Mode == WebModule && actions[i] == gaSaveAs) {
-            SendExport(*grids[i], i == 0 ? title : FSite.Detail->Table, Response);
-            return;
-        }
         if (!grids[i]->DoDefaultAction(actions[i])) {
-            if (FSite.Mode == Console) {
+            if (downloaded) {
+                // already in Response
+            } else if (FSite.Mode == Console) {
                 Response.Sent = true;
             } else if (c->Response && c->Response->Used()) {
                 c->Response->CopyTo(Response);

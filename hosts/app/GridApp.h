@@ -49,7 +49,9 @@ public:
 private:
     std::unique_ptr<PageComponents> MainPageComponents() const;
     void Serve(const HostRequest& Request, HostResponse& Response) const;
-    void Fail(const HostRequest& Request, HostResponse& Response, int Status, const std::string& Message) const;
+    // The page shows Message for a status below 500 or when ShowMessage is set; else a general text.
+    void Fail(const HostRequest& Request, HostResponse& Response, int Status, const std::string& Message,
+              bool ShowMessage = false) const;
 
     GridSite FSite;
     LogSink FLog;

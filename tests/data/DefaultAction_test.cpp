@@ -100,13 +100,13 @@ TEST(DefaultActionTest, NoSourceDoesNothing) {
     }
 }
 
-// Until editing and export are built, these actions raise after their "before" event instead of
-// reporting success. (This test changes when they arrive.)
-TEST(DefaultActionTest, EditAndDownloadRefuseUntilBuilt) {
+// Until editing is built, these actions raise after their "before" event instead of reporting
+// success. (This test changes when they arrive.)
+TEST(DefaultActionTest, EditRefusesUntilBuilt) {
     TempDatabase db;
     db.MakeNumbers(5);
     auto table = db.Open("numbers");
-    for (TGridAction a : {gaSaveAs, gaUpdateData, gaAddNew, gaDeleteCurrent}) {
+    for (TGridAction a : {gaUpdateData, gaAddNew, gaDeleteCurrent}) {
         SCOPED_TRACE(a);
         TVXHTMLGrid g;
         g.SetDataset(table.get());

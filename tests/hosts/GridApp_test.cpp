@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <mutex>
 #include <thread>
@@ -109,15 +110,31 @@ TEST_P(GridAppTest, EveryTableHasItsOwnAddress) {
     EXPECT_FALSE(Contains(r.Body, "Grid2"));
 }
 
-// Downloads are not built yet: Save As ends in an error page and a log line, never in a page that
-// looks like success. Replace this test with the download's own checks once saving exists.
-TEST_P(GridAppTest, SaveAsIsRefusedWhileDownloadsAreNotBuilt) {
-    const HostResponse r = Serve(*App, Post("/", {{"GName", "Grid1"}, {"GPage", "1"}, {"GRPP", "5"}, {"GSave", "TXT"},
-                                                {"GSAVEAS.x", "2"}, {"GSAVEAS.y", "2"}}));
-    EXPECT_EQ(r.Status, 500);
-    EXPECT_FALSE(Contains(r.Body, "NAME=\"Grid1_TABLE\""));
-    ASSERT_EQ(Log.size(), 1u);
-    EXPECT_TRUE(Contains(Log[0], "is not available in this build")) << Log[0];
+// The save button: the chosen kind comes back as a download with the grid's title as its name,
+// and nothing of the page.
+TEST_P(GridAppTest, SaveSendsTheDataAsAFile) {
+    struct Case {
+        const char* Save;
+        const char* Type;
+        const char* Name;
+        const char* Start;  // the file's first bytes
+    };
+    const Case cases[] = {
+        {"TXT", "text/plain", "customers.txt", "\""},
+        {"XLS", "application/x-msexcel", "customers.xls", "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"},
+        {"DBF", "application/octet-stream", "customers.dbf", "\x03"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Save);
+        const HostResponse r = Serve(*App, Post("/", {{"GName", "Grid1"}, {"GPage", "1"}, {"GRPP", "5"},
+                                                    {"GSave", c.Save}, {"GSAVEAS.x", "2"}, {"GSAVEAS.y", "2"}}));
+        ASSERT_EQ(r.Status, 200) << r.Body << (Log.empty() ? "" : Log.back());
+        EXPECT_EQ(r.Header("Content-Type"), c.Type);
+        EXPECT_EQ(r.Header("Content-Disposition"), std::string("attachment;filename=\"") + c.Name + "\"");
+        EXPECT_EQ(r.Body.substr(0, std::strlen(c.Start)), c.Start);
+        EXPECT_FALSE(Contains(r.Body, "<TABLE"));
+        if (std::string(c.Save) == "TXT") EXPECT_TRUE(Contains(r.Body, "Customer 05"));
+    }
 }
 
 // Refused requests get a page with the right status, an escaped message and a log line.

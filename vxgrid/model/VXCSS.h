@@ -1,6 +1,7 @@
 // TVXCSS: the component that gives all grids of a page one style sheet and their access to the request.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -57,6 +58,11 @@ public:
     void SetASPRequest(const TVariant& Value) { FASPRequest = Value; }
     const TVariant& ASPResponse() const { return FASPResponse; }
     void SetASPResponse(const TVariant& Value) { FASPResponse = Value; }
+    // A web-module host receives the grids' downloads here: content type, file name and the
+    // file's bytes. Unassigned, a download in that mode sends nothing.
+    using OnDownloadEvent = std::function<void(TVXCSS* Sender, const std::string& ContentType,
+                                               const std::string& FileName, const std::string& Data)>;
+    OnDownloadEvent OnDownload;
     // Full file name of the module that holds this code (at most 999 characters).
     const std::string& ModuleFileName() const { return FModuleFileName; }
 

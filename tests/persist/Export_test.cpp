@@ -1,0 +1,302 @@
+// The export framework (columns, names, types, values per kind; files written and cleaned up) and
+// the download in each host kind. The files themselves are read back by independent readers in
+// tests/formats.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "vxgrid/VXHTMLExport.h"
+#include "vxgrid/VXHTMLGrid.h"
+#include "vxgrid/platform/Automation.h"
+#include "vxgrid/platform/DateTime.h"
+#include "vxgrid/platform/TempFile.h"
+
+namespace vx {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ColSpec {
+    const char* Field;
+    TFieldType Type;
+    bool Visible = true;
+};
+
+// A grid filled in code: one column per spec, one row of values per entry of Rows.
+void Fill(TVXHTMLGrid& G, const std::vector<ColSpec>& Cols, const std::vector<std::vector<std::string>>& Rows) {
+    G.SetColCount(static_cast<int>(Cols.size()));
+    for (std::size_t c = 0; c < Cols.size(); ++c) {
+        G.Columns(c)->SetFieldName(Cols[c].Field);
+        G.Columns(c)->SetDataType(Cols[c].Type);
+        G.Columns(c)->SetVisible(Cols[c].Visible);
+    }
+    G.SetRowCount(static_cast<int>(Rows.size()));
+    for (std::size_t r = 0; r < Rows.size(); ++r)
+        for (std::size_t c = 0; c < Cols.size(); ++c) G.Cells(r, c)->SetValue(Rows[r][c]);
+}
+
+std::vector<std::string> Names(const fmt::Table& T) {
+    std::vector<std::string> out;
+    for (const auto& c : T.Columns) out.push_back(c.Name);
+    return out;
+}
+
+TEST(ExportTableTest, ColumnsPerKind) {
+    TVXHTMLGrid g;
+    Fill(g,
+         {{"", ftInteger}, {"Name", ftString}, {"Notes", ftMemo}, {"Pic", ftBlob}, {"Off", ftString, false},
+          {"a]b", ftFloat}, {"", ftString}},
+         {});
+    g.Columns(1)->SetDataSize(40);
+    struct Case {
+        TExportType Kind;
+        std::vector<std::string> Names;
+    };
+    const Case cases[] = {
+        {Excel, {"COLUMN 0", "Name", "Notes", "COLUMN 3", "COLUMN 4"}},
+        {Access, {"COLUMN 0", "Name", "Notes", "Pic", "COLUMN 4", "COLUMN 5"}},
+        {dBase, {"COLUMN 0", "Name", "COLUMN 2", "COLUMN 3"}},
+        {Paradox, {"COLUMN 0", "Name", "COLUMN 2", "COLUMN 3"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Kind);
+        const fmt::Table t = BuildExportTable(g, c.Kind);
+        EXPECT_EQ(t.Name, "ExportTable");
+        EXPECT_EQ(Names(t), c.Names);
+        // Sizes only for text columns; an integer column has none.
+        EXPECT_EQ(t.Columns[0].Type, fmt::ColumnType::Integer);
+        EXPECT_EQ(t.Columns[0].Size, 0);
+        EXPECT_EQ(t.Columns[1].Size, 40);
+    }
+}
+
+TEST(ExportTableTest, ADOTypes) {
+    const std::pair<TFieldType, int> cases[] = {
+        {ftUnknown, 0},    {ftString, 202},   {ftSmallint, 2},  {ftInteger, 3},     {ftWord, 2},
+        {ftBoolean, 11},   {ftFloat, 5},      {ftCurrency, 6},  {ftBCD, 6},         {ftDate, 7},
+        {ftTime, 7},       {ftDateTime, 7},   {ftBytes, 128},   {ftVarBytes, 204},  {ftAutoInc, 3},
+        {ftBlob, 205},     {ftMemo, 203},     {ftGraphic, 205}, {ftFmtMemo, 205},   {ftParadoxOle, 205},
+        {ftDBaseOle, 205}, {ftTypedBinary, 205}, {ftCursor, 10}, {ftFixedChar, 129}, {ftWideString, 202},
+        {ftLargeint, 20},  {ftADT, 10},       {ftDataSet, 10},
+    };
+    for (const auto& [type, ado] : cases) EXPECT_EQ(ADOTypeOf(type), ado) << FieldTypeName(type);
+}
+
+// Values of the visible rows: NULL for an empty cell of any type, numbers and Booleans typed,
+// dates with the grid's text for them, a text that is no number kept as text.
+TEST(ExportTableTest, ValuesOfVisibleRows) {
+    TVXHTMLGrid g;
+    Fill(g, {{"T", ftString}, {"I", ftInteger}, {"F", ftFloat}, {"B", ftBoolean}, {"D", ftDate}, {"H", ftTime}},
+         {{"a \"q\"", "12", "2.5", "TRUE", "x", "x"},
+          {"", "", "", "", "", ""},
+          {"hidden", "1", "1", "1", "x", "x"},
+          {"Sum:", "Sum:", "1e3", "0", "x", "x"}});
+    g.Rows(2)->SetVisible(false);
+    g.SetDateFormat("yyyy-mm-dd");
+    g.SetTimeFormat("hh:nn");
+    for (int r : {0, 3}) {
+        g.Cells(r, 4)->SetDateValue(EncodeDate(2024, 2, 29));
+        g.Cells(r, 5)->SetDateValue(EncodeTime(7, 5, 0, 0));
+    }
+    const fmt::Table t = BuildExportTable(g, Excel);
+    ASSERT_EQ(t.Rows.size(), 3u);
+    const auto& r0 = t.Rows[0];
+    EXPECT_EQ(std::get<std::string>(r0[0]), "a \"q\"");
+    EXPECT_EQ(std::get<std::int64_t>(r0[1]), 12);
+    EXPECT_EQ(std::get<double>(r0[2]), 2.5);
+    EXPECT_EQ(std::get<bool>(r0[3]), true);
+    EXPECT_EQ(std::get<fmt::DateValue>(r0[4]).Text, "2024-02-29");
+    EXPECT_EQ(std::get<fmt::DateValue>(r0[4]).Days, EncodeDate(2024, 2, 29));
+    EXPECT_EQ(std::get<fmt::DateValue>(r0[5]).Text, "07:05");
+    for (const auto& v : t.Rows[1]) EXPECT_TRUE(std::holds_alternative<std::monostate>(v));
+    EXPECT_EQ(std::get<std::string>(t.Rows[2][1]), "Sum:");
+    EXPECT_EQ(std::get<double>(t.Rows[2][2]), 1000);
+    EXPECT_EQ(std::get<bool>(t.Rows[2][3]), false);
+}
+
+class ExportFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Dir = fs::path(TempDirectory()) / ("export_" + std::to_string(::getpid()));
+        fs::create_directories(Dir);
+    }
+    void TearDown() override { fs::remove_all(Dir); }
+    std::vector<std::string> Files() const {
+        std::vector<std::string> out;
+        for (const auto& e : fs::directory_iterator(Dir)) out.push_back(e.path().filename().string());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    fs::path Dir;
+};
+
+TEST_F(ExportFileTest, NamesTheFileByItsKind) {
+    TVXHTMLGrid g;
+    Fill(g, {{"N", ftInteger}, {"Long", ftString}}, {{"1", std::string(300, 'x')}, {"2", "y"}});
+    struct Case {
+        TExportType Kind;
+        const char* File;
+        const char* Second;
+    };
+    const Case cases[] = {
+        {Excel, "out.xls", ""},
+        {dBase, "out.dbf", "out.dbt"},  // a text longer than a text field goes to the memo file
+        {TabbedText, "out.tmp", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.File);
+        std::string file = (Dir / "out.tmp").string(), second = "old";
+        ASSERT_TRUE(ExportToFile(file, second, g, c.Kind));
+        EXPECT_EQ(fs::path(file).filename(), c.File);
+        EXPECT_EQ(second.empty() ? "" : fs::path(second).filename().string(), c.Second);
+        EXPECT_TRUE(fs::exists(file));
+        if (!second.empty()) EXPECT_TRUE(fs::exists(second));
+        fs::remove_all(Dir);
+        fs::create_directories(Dir);
+    }
+}
+
+// What a kind cannot hold raises a message for the user, and no file stays behind.
+TEST_F(ExportFileTest, FailedExportLeavesNothing) {
+    struct Case {
+        const char* Name;
+        TExportType Kind;
+        int Cols;
+        std::string Text;
+        const char* Message;
+    };
+    const Case cases[] = {
+        {"too many columns", Excel, 257, "x", "at most 256 columns"},
+        {"too long for a cell", Excel, 1, std::string(32768, 'x'), "32,767"},
+        {"number wider than its field", dBase, 1, "12345678", "too long for a dBase number field"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TVXHTMLGrid g;
+        const TFieldType type = c.Kind == dBase ? ftSmallint : ftString;
+        Fill(g, std::vector<ColSpec>(c.Cols, ColSpec{"C", type}), {std::vector<std::string>(c.Cols, c.Text)});
+        std::string file = (Dir / "out.tmp").string(), second;
+        try {
+            ExportToFile(file, second, g, c.Kind);
+            ADD_FAILURE() << "no error";
+        } catch (const fmt::EExportError& e) {
+            EXPECT_NE(e.Message().find(c.Message), std::string::npos) << e.Message();
+        }
+        EXPECT_TRUE(Files().empty());
+    }
+}
+
+// The tab-separated download is the grid's text form with the row numbers; a dBase download that
+// would need a memo file beside it is refused instead of sent without its memos.
+TEST(SaveAsTest, StreamContent) {
+    TVXHTMLGrid g;
+    Fill(g, {{"A", ftString}, {"B", ftString}}, {{"x \"y\"", ""}});
+    std::stringstream text;
+    g.SaveAs(TabbedText, text);
+    EXPECT_NE(text.str().find("\"x \"\"y\"\"\"\t\"\"\r\n"), std::string::npos) << text.str();
+
+    std::stringstream xls;
+    g.SaveAs(Excel, xls);
+    EXPECT_EQ(xls.str().substr(0, 4), "\xD0\xCF\x11\xE0");
+
+    g.Cells(0, 1)->SetValue(std::string(255, 'm'));
+    std::stringstream dbf;
+    EXPECT_THROW(g.SaveAs(dBase, dbf), fmt::EExportError);
+}
+
+// Standard output captured into a file for the length of one test.
+class CaptureStdout {
+public:
+    CaptureStdout() : FPath(CreateTempFile(TempDirectory(), "stdout")) {
+        std::fflush(stdout);
+        FSaved = ::dup(1);
+        const int fd = ::open(FPath.c_str(), O_WRONLY | O_TRUNC);
+        ::dup2(fd, 1);
+        ::close(fd);
+    }
+    std::string Finish() {
+        std::fflush(stdout);
+        ::dup2(FSaved, 1);
+        ::close(FSaved);
+        FSaved = -1;
+        std::ifstream in(FPath, std::ios::binary);
+        std::string out((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::remove(FPath.c_str());
+        return out;
+    }
+    ~CaptureStdout() {
+        if (FSaved >= 0) Finish();
+    }
+
+private:
+    std::string FPath;
+    int FSaved = -1;
+};
+
+TEST(SendFileTest, ConsoleWritesHeadersThenTheBytes) {
+    TVXCSS css;
+    css.SetModuleType(Console);
+    TVXHTMLGrid g;
+    g.SetCSS(&css);
+    std::string data(20003, '\0');  // two whole blocks and one byte
+    for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>(i * 7);
+    std::stringstream s(data);
+    s.seekg(5);  // the whole stream is sent, wherever it stands
+    CaptureStdout capture;
+    g.SendFile("application/x-msexcel", s, "Re\"port.xls");
+    EXPECT_EQ(capture.Finish(), "Content-type: application/x-msexcel\r\n"
+                                "Content-disposition: attachment;filename=\"Re\"port.xls\"\r\n\r\n" +
+                                    data);
+}
+
+// The script host's Response object, recording each call.
+class RecordingResponse : public IDispatchObject {
+public:
+    TVariant Invoke(const std::string& Name, const std::vector<TVariant>& Args) override {
+        std::string call = Name;
+        for (const TVariant& a : Args) call += "|" + a.AsString();
+        Calls.push_back(call);
+        return TVariant();
+    }
+    TVariant GetProperty(const std::string& Name, const std::vector<TVariant>& Args) override {
+        return Invoke(Name, Args);
+    }
+    std::vector<std::string> Calls;
+};
+
+TEST(SendFileTest, AspAndWebModule) {
+    TVXCSS css;
+    TVXHTMLGrid g;
+    std::stringstream s("bytes\r\n");
+
+    // No component, or ASP without a response object: nothing is sent, nothing fails.
+    g.SendFile("text/plain", s, "a.txt");
+    g.SetCSS(&css);
+    css.SetModuleType(ASP);
+    g.SendFile("text/plain", s, "a.txt");
+
+    auto response = std::make_shared<RecordingResponse>();
+    css.SetASPResponse(TVariant(std::shared_ptr<IDispatchObject>(response)));
+    g.SendFile("text/plain", s, "a.txt");
+    EXPECT_EQ(response->Calls, (std::vector<std::string>{"Clear", "ContentType|text/plain",
+                                                         "AddHeader|content-disposition|attachment;filename=\"a.txt\"",
+                                                         "BinaryWrite|bytes\r\n", "End"}));
+
+    css.SetModuleType(WebModule);
+    g.SendFile("text/plain", s, "a.txt");  // no receiver: nothing
+    std::string got;
+    css.OnDownload = [&](TVXCSS* Sender, const std::string& Type, const std::string& Name, const std::string& Data) {
+        got = (Sender == &css ? "" : "?") + Type + " " + Name + " " + Data;
+    };
+    g.SendFile("text/plain", s, "a.txt");
+    EXPECT_EQ(got, "text/plain a.txt bytes\r\n");
+}
+
+}  // namespace
+}  // namespace vx

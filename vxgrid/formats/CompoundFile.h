@@ -1,0 +1,13 @@
+// The compound-file container of Excel 8.0 workbooks (layout in CompoundFile.cpp).
+#pragma once
+
+#include <ostream>
+#include <string>
+
+namespace vx::fmt {
+
+// Writes a compound file holding one stream named StreamName (ASCII, at most 31 characters)
+// with the content Data.
+void WriteCompoundFile(std::ostream& Out, const std::string& StreamName, const std::string& Data);
+
+}  // namespace vx::fmt

@@ -1,0 +1,401 @@
+// Excel 8.0 workbook (.xls): a BIFF8 stream named "Workbook" inside a compound file
+// (CompoundFile.cpp).
+//
+// The stream is a sequence of records: u16 type, u16 length, at most 8224 bytes of data; longer
+// data goes on in CONTINUE records (0x003C). All integers are little-endian.
+//   workbook globals
+//     BOF 0x0809 (version 0x0600, kind 0x0005 = globals), CODEPAGE 0x0042 (1200 = UTF-16),
+//     WINDOW1 0x003D, DATEMODE 0x0022 (0 = 1900 date system), five FONT 0x0031 (Arial 10 pt),
+//     FORMAT 0x041E for the number formats from 164 on, 15 style XF 0x00E0 then the cell XFs,
+//     STYLE 0x0293 (Normal), one BOUNDSHEET 0x0085 per sheet (u32 stream offset of the sheet's
+//     BOF, visible worksheet, name), SST 0x00FC (u32 references, u32 strings, then each string:
+//     u16 characters, u8 flags 0 = 8-bit / 1 = UTF-16LE, the characters; a string split into a
+//     CONTINUE goes on behind a new flags byte), EOF 0x000A
+//   one substream per sheet
+//     BOF (kind 0x0010 = worksheet), DIMENSIONS 0x0200 (u32 first row, u32 last row + 1, u16
+//     first column, u16 last column + 1, u16 0), the cells row by row: LABELSST 0x00FD (row,
+//     column, XF, u32 string index), NUMBER 0x0203 (row, column, XF, IEEE double), BOOLERR
+//     0x0205 (row, column, XF, u8 value, u8 0); WINDOW2 0x023E, EOF
+//
+// Row 0 of a sheet holds the column names, the rows below the values; a NULL has no cell record.
+// Text is stored as UTF-16 (8-bit when every character is below U+0100), so every character is
+// kept. Numbers are doubles: an integer beyond 2^53, which a double cannot hold exactly, is
+// stored as text so that it is never rounded. Dates and times are day numbers counted from
+// 1899-12-30 with a date, time or date-time format; a date before 1900-03-01, where Excel's day
+// numbers do not match the calendar, is stored as the grid's text for it. Bytes are stored as
+// hexadecimal text. A sheet holds at most 65,536 rows: the rows beyond go on in further sheets
+// named after the table with "_2", "_3", ..., each with the column names in its first row.
+#include <cmath>
+#include <cstring>
+
+#include "vxgrid/formats/CompoundFile.h"
+#include "vxgrid/formats/LittleEndian.h"
+#include "vxgrid/formats/Writers.h"
+#include "vxgrid/platform/Encoding.h"
+
+namespace vx::fmt {
+
+namespace {
+
+constexpr std::size_t kMaxRecord = 8224;
+constexpr std::uint32_t kRowsPerSheet = 65535;  // below the row of column names
+constexpr std::size_t kMaxColumns = 256;
+constexpr std::size_t kMaxChars = 32767;
+
+// Cell formats (XF indexes) and their number formats.
+enum Xf : std::uint16_t { XfGeneral = 15, XfDate, XfTime, XfDateTime, XfCurrency };
+struct NumberFormat {
+    std::uint16_t Id;
+    const char* Text;
+};
+constexpr NumberFormat kFormats[] = {
+    {164, "yyyy-mm-dd"}, {165, "hh:mm:ss"}, {166, "yyyy-mm-dd hh:mm:ss"}, {167, "#,##0.00##"}};
+constexpr std::uint16_t kCellFormat[] = {0, 164, 165, 166, 167};  // by Xf - XfGeneral
+
+class Buffer {
+public:
+    std::string Bytes;
+    void U8(unsigned V) { Bytes += static_cast<char>(V & 0xFF); }
+    void U16(unsigned V) {
+        U8(V);
+        U8(V >> 8);
+    }
+    void U32(std::uint32_t V) {
+        U16(V & 0xFFFF);
+        U16(V >> 16);
+    }
+    void F64(double V) {
+        char b[8];
+        std::memcpy(b, &V, 8);  // the platforms built on are little-endian
+        Bytes.append(b, 8);
+    }
+    // Starts a record; End fills in its length.
+    std::size_t Begin(unsigned Type) {
+        U16(Type);
+        U16(0);
+        return Bytes.size();
+    }
+    void End(std::size_t Start) {
+        const std::size_t n = Bytes.size() - Start;
+        Bytes[Start - 2] = static_cast<char>(n & 0xFF);
+        Bytes[Start - 1] = static_cast<char>(n >> 8);
+    }
+};
+
+// How a value is stored.
+enum class CellKind { None, Text, Number, Boolean };
+
+
+// The kind of cell V becomes; Text receives the text of a text cell, Number and Format the
+// number and cell format of a number cell.
+CellKind Classify(const Value& V, const Column& C, std::string& Text, double& Number, std::uint16_t& Format) {
+    Format = XfGeneral;
+    if (std::holds_alternative<std::monostate>(V)) return CellKind::None;
+    if (const auto* s = std::get_if<std::string>(&V)) {
+        Text = *s;
+        return CellKind::Text;
+    }
+    if (const auto* i = std::get_if<std::int64_t>(&V)) {
+        constexpr std::int64_t kExact = std::int64_t{1} << 53;
+        if (*i > kExact || *i < -kExact) {
+            Text = std::to_string(*i);
+            return CellKind::Text;
+        }
+        Number = static_cast<double>(*i);
+        return CellKind::Number;
+    }
+    if (const auto* d = std::get_if<double>(&V)) {
+        if (!std::isfinite(*d)) return CellKind::None;
+        Number = *d;
+        if (C.Type == ColumnType::Currency) Format = XfCurrency;
+        return CellKind::Number;
+    }
+    if (const auto* b = std::get_if<bool>(&V)) {
+        Number = *b ? 1 : 0;
+        return CellKind::Boolean;
+    }
+    if (const auto* d = std::get_if<DateValue>(&V)) {
+        const bool timeOnly = C.Dates == DateKind::Time;
+        if (!std::isfinite(d->Days) || (!timeOnly && d->Days < 61) || (timeOnly && d->Days < 0)) {
+            Text = d->Text;
+            return CellKind::Text;
+        }
+        Number = timeOnly ? d->Days - std::floor(d->Days) : d->Days;
+        Format = C.Dates == DateKind::Date ? XfDate : timeOnly ? XfTime : XfDateTime;
+        return CellKind::Number;
+    }
+    if (const auto* b = std::get_if<Bytes>(&V)) {
+        Text = HexText(b->Data);
+        return CellKind::Text;
+    }
+    return CellKind::None;
+}
+
+// The shared string table, written into SST and CONTINUE records as strings are added.
+class StringTable {
+public:
+    explicit StringTable(std::uint32_t Count) : FCount(Count) {}
+
+    void Add(const std::string& Utf8) {
+        const std::u16string s = Utf8ToUtf16(Utf8);
+        if (s.size() > kMaxChars)
+            throw EExportError("Excel holds at most 32,767 characters in a cell; a value has " + std::to_string(s.size()));
+        bool wide = false;
+        for (char16_t c : s) wide |= c > 0xFF;
+        const std::size_t unit = wide ? 2 : 1;
+        if (Room() < 3 + unit) NewRecord();
+        FOut.U16(static_cast<unsigned>(s.size()));
+        FOut.U8(wide ? 1 : 0);
+        std::size_t i = 0;
+        while (i < s.size()) {
+            if (Room() < unit) {
+                NewRecord();
+                FOut.U8(wide ? 1 : 0);  // a continued string repeats its flags
+            }
+            const std::size_t n = std::min(s.size() - i, Room() / unit);
+            for (std::size_t k = 0; k < n; ++k) wide ? FOut.U16(s[i + k]) : FOut.U8(s[i + k]);
+            i += n;
+        }
+    }
+
+    std::string Finish() {
+        if (!FStarted) Start();
+        FOut.End(FRecord);
+        return std::move(FOut.Bytes);
+    }
+
+private:
+    void Start() {
+        FRecord = FOut.Begin(0x00FC);
+        FOut.U32(FCount);
+        FOut.U32(FCount);
+        FStarted = true;
+    }
+    std::size_t Room() {
+        if (!FStarted) Start();
+        return kMaxRecord - (FOut.Bytes.size() - FRecord);
+    }
+    void NewRecord() {
+        FOut.End(FRecord);
+        FRecord = FOut.Begin(0x003C);
+    }
+
+    Buffer FOut;
+    std::uint32_t FCount;
+    std::size_t FRecord = 0;
+    bool FStarted = false;
+};
+
+std::string SheetName(const std::string& Table, std::size_t Index) {
+    std::string base;
+    for (char c : Table)
+        if (std::string_view(":\\/?*[]").find(c) == std::string_view::npos && static_cast<unsigned char>(c) >= 0x20 &&
+            static_cast<unsigned char>(c) < 0x80)
+            base += c;
+    if (base.empty()) base = "Sheet";
+    const std::string suffix = Index == 0 ? "" : "_" + std::to_string(Index + 1);
+    return base.substr(0, 31 - suffix.size()) + suffix;
+}
+
+void Bof(Buffer& B, unsigned Kind) {
+    const std::size_t r = B.Begin(0x0809);
+    B.U16(0x0600);
+    B.U16(Kind);
+    B.U16(0x0DBB);  // build
+    B.U16(0x07CC);  // year
+    B.U32(0);
+    B.U32(6);
+    B.End(r);
+}
+
+void Eof(Buffer& B) {
+    B.End(B.Begin(0x000A));
+}
+
+// An XF record: font 0, number format Format; a style XF or a cell XF whose parent is XF 0.
+void XfRecord(Buffer& B, std::uint16_t Format, bool Style) {
+    const std::size_t r = B.Begin(0x00E0);
+    B.U16(0);
+    B.U16(Format);
+    B.U16(Style ? 0xFFF5 : 0x0001);
+    B.U8(0x20);  // bottom aligned
+    B.U8(0);
+    B.U8(0);
+    B.U8(Style ? 0 : (Format ? 0x04 : 0));  // a cell XF with a format of its own says so
+    B.U32(0);
+    B.U32(0);
+    B.U16(0x20C0);
+    B.End(r);
+}
+
+class ExcelWriter : public TableWriter {
+public:
+    void Write(const Table& T, std::ostream& Out) override {
+        if (T.Columns.empty()) throw EExportError("There is no column to export");
+        if (T.Columns.size() > kMaxColumns) throw EExportError("An Excel sheet holds at most 256 columns");
+        const std::size_t sheets = std::max<std::size_t>(1, (T.Rows.size() + kRowsPerSheet - 1) / kRowsPerSheet);
+
+        // The shared strings: the column names of every sheet, then the text cells in order.
+        std::uint32_t count = 0;
+        std::string text;
+        double number;
+        std::uint16_t format;
+        for (const auto& row : T.Rows)
+            for (std::size_t c = 0; c < T.Columns.size(); ++c)
+                if (Classify(row[c], T.Columns[c], text, number, format) == CellKind::Text) ++count;
+        count += static_cast<std::uint32_t>(sheets * T.Columns.size());
+        StringTable sst(count);
+        for (std::size_t s = 0, r = 0; s < sheets; ++s) {
+            for (const Column& col : T.Columns) sst.Add(col.Name);
+            for (std::size_t end = std::min(T.Rows.size(), r + kRowsPerSheet); r < end; ++r)
+                for (std::size_t c = 0; c < T.Columns.size(); ++c)
+                    if (Classify(T.Rows[r][c], T.Columns[c], text, number, format) == CellKind::Text) sst.Add(text);
+        }
+
+        Buffer b;
+        Globals(b, T, sheets, sst.Finish());
+        std::uint32_t nextString = 0;
+        for (std::size_t s = 0; s < sheets; ++s) {
+            // The sheet's BOUNDSHEET learns where the sheet starts.
+            const std::uint32_t at = static_cast<std::uint32_t>(b.Bytes.size());
+            std::memcpy(&b.Bytes[FSheetOffsets[s]], &at, 4);
+            Sheet(b, T, s * kRowsPerSheet, std::min(T.Rows.size(), (s + 1) * kRowsPerSheet), nextString);
+        }
+        WriteCompoundFile(Out, "Workbook", b.Bytes);
+        if (!Out) throw EExportError("The Excel file could not be written");
+    }
+
+private:
+    void Globals(Buffer& B, const Table& T, std::size_t Sheets, const std::string& Sst) {
+        Bof(B, 0x0005);
+        std::size_t r = B.Begin(0x0042);
+        B.U16(1200);
+        B.End(r);
+        r = B.Begin(0x003D);
+        for (unsigned v : {0u, 0u, 0x4000u, 0x2000u, 0x0038u, 0u, 0u, 1u, 600u}) B.U16(v);
+        B.End(r);
+        r = B.Begin(0x0022);
+        B.U16(0);
+        B.End(r);
+        for (int i = 0; i < 5; ++i) {
+            r = B.Begin(0x0031);
+            B.U16(200);
+            B.U16(0);
+            B.U16(0x7FFF);
+            B.U16(400);
+            B.U16(0);
+            B.U8(0);
+            B.U8(0);
+            B.U8(0);
+            B.U8(0);
+            B.U8(5);
+            B.U8(0);
+            B.Bytes += "Arial";
+            B.End(r);
+        }
+        for (const NumberFormat& f : kFormats) {
+            r = B.Begin(0x041E);
+            B.U16(f.Id);
+            B.U16(static_cast<unsigned>(std::strlen(f.Text)));
+            B.U8(0);
+            B.Bytes += f.Text;
+            B.End(r);
+        }
+        for (int i = 0; i < 15; ++i) XfRecord(B, 0, true);
+        for (std::uint16_t f : kCellFormat) XfRecord(B, f, false);
+        r = B.Begin(0x0293);
+        B.U16(0x8000);
+        B.U8(0);
+        B.U8(0xFF);
+        B.End(r);
+        FSheetOffsets.clear();
+        for (std::size_t s = 0; s < Sheets; ++s) {
+            const std::string name = SheetName(T.Name, s);
+            r = B.Begin(0x0085);
+            FSheetOffsets.push_back(B.Bytes.size());
+            B.U32(0);
+            B.U8(0);
+            B.U8(0);
+            B.U8(static_cast<unsigned>(name.size()));
+            B.U8(0);
+            B.Bytes += name;
+            B.End(r);
+        }
+        B.Bytes += Sst;
+        Eof(B);
+    }
+
+    static void Sheet(Buffer& B, const Table& T, std::size_t First, std::size_t Last, std::uint32_t& NextString) {
+        Bof(B, 0x0010);
+        std::size_t r = B.Begin(0x0200);
+        B.U32(0);
+        B.U32(static_cast<std::uint32_t>(Last - First + 1));
+        B.U16(0);
+        B.U16(static_cast<unsigned>(T.Columns.size()));
+        B.U16(0);
+        B.End(r);
+        const auto label = [&](std::uint32_t Row, std::size_t Col) {
+            const std::size_t rec = B.Begin(0x00FD);
+            B.U16(Row);
+            B.U16(static_cast<unsigned>(Col));
+            B.U16(XfGeneral);
+            B.U32(NextString++);
+            B.End(rec);
+        };
+        for (std::size_t c = 0; c < T.Columns.size(); ++c) label(0, c);
+        std::string text;
+        double number = 0;
+        std::uint16_t format;
+        for (std::size_t i = First; i < Last; ++i) {
+            const auto row = static_cast<std::uint32_t>(i - First + 1);
+            for (std::size_t c = 0; c < T.Columns.size(); ++c) {
+                switch (Classify(T.Rows[i][c], T.Columns[c], text, number, format)) {
+                case CellKind::None:
+                    break;
+                case CellKind::Text:
+                    label(row, c);
+                    break;
+                case CellKind::Number: {
+                    const std::size_t rec = B.Begin(0x0203);
+                    B.U16(row);
+                    B.U16(static_cast<unsigned>(c));
+                    B.U16(format);
+                    B.F64(number);
+                    B.End(rec);
+                    break;
+                }
+                case CellKind::Boolean: {
+                    const std::size_t rec = B.Begin(0x0205);
+                    B.U16(row);
+                    B.U16(static_cast<unsigned>(c));
+                    B.U16(XfGeneral);
+                    B.U8(number != 0 ? 1 : 0);
+                    B.U8(0);
+                    B.End(rec);
+                    break;
+                }
+                }
+            }
+        }
+        r = B.Begin(0x023E);
+        B.U16(0x06B6);
+        B.U16(0);
+        B.U16(0);
+        B.U32(0x40);
+        B.U16(0);
+        B.U16(0);
+        B.U32(0);
+        B.End(r);
+        Eof(B);
+    }
+
+    std::vector<std::size_t> FSheetOffsets;
+};
+
+}  // namespace
+
+std::unique_ptr<TableWriter> MakeExcelWriter() {
+    return std::make_unique<ExcelWriter>();
+}
+
+}  // namespace vx::fmt

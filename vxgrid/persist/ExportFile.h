@@ -1,0 +1,39 @@
+// The export framework: which columns of a grid take part in a file of each kind, their names,
+// types and sizes, the values of the visible rows, and the writer of each kind.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "vxgrid/formats/ExportTable.h"
+#include "vxgrid/model/VXTypes.h"
+#include "vxgrid/platform/FieldType.h"
+
+namespace vx {
+
+class TVXHTMLGrid;
+
+// The ADO data type number of a field type (0 empty, 2 small integer, 3 integer, 5 double,
+// 6 currency, 7 date, 10 error, 11 Boolean, 20 big integer, 128/204/205 bytes, 129 fixed text,
+// 202 text, 203 long text).
+int ADOTypeOf(TFieldType T);
+
+// The extension of a file of kind T: ".xls", ".mdb", ".dbf", ".db"; "" for TabbedText.
+std::string ExportExtension(TExportType T);
+
+// The writer of kind T (not TabbedText, which is the grid's own text form).
+std::unique_ptr<fmt::TableWriter> WriterFor(TExportType T);
+
+// The table "ExportTable" of the grid for kind T: every visible column whose type the kind
+// takes, named by its field name or "COLUMN n" (n counting the exported columns from 0), and the
+// values of every visible row in order; an empty cell is NULL.
+fmt::Table BuildExportTable(const TVXHTMLGrid& Grid, TExportType T);
+
+// Writes the grid's export of kind T into a file. On entry FileName is the name to use; on
+// return it carries the extension of the kind (TabbedText: the grid's text form, name unchanged).
+// WorkFileName receives the name of a second file the kind keeps beside the first (the memo file
+// of a dBase table), or "" when there is none. Returns true; a failure raises, and then neither
+// file is left behind.
+bool ExportToFile(std::string& FileName, std::string& WorkFileName, TVXHTMLGrid& Grid, TExportType T);
+
+}  // namespace vx
