@@ -35,12 +35,9 @@ for kind in xls dbf; do
   printf '%-28s %10s %10s %12s   (export alone: %ss)\n' "vxgrid $kind" "$secs" "$mb" \
     "$(stat -c %s "$work/vx.$kind")" "$(cat "$work/out")"
 done
-filter_xls='MS Excel 97'
-filter_dbf='dBase:1252'
 for kind in xls dbf; do
-  filter=filter_$kind
   read -r secs mb < <(measure env HOME="$work" soffice --headless --infilter='Text - txt - csv (StarCalc):44,34,76' \
-    --convert-to "$kind:${!filter}" --outdir "$work/lo" "$work/data.csv")
+    --convert-to "$kind" --outdir "$work/lo" "$work/data.csv")
   took[lo-$kind]=$secs
   printf '%-28s %10s %10s %12s\n' "LibreOffice csv -> $kind" "$secs" "$mb" "$(stat -c %s "$work/lo/data.$kind" 2>/dev/null || echo -)"
 done

@@ -13,7 +13,7 @@ const check = (what, fn) => {
 const near = (got, want) => typeof got === 'number' && Math.abs(got - want) < 1e-6;
 
 // SheetJS: raw values; dates as day numbers so that no time zone takes part.
-const book = XLSX.readFile(`${dir}/grid.xls`);
+const book = XLSX.readFile(`${dir}/grid.xls`, { cellNF: true });
 check('xlsx sheets', () => assert.deepEqual(book.SheetNames, ['ExportTable']));
 const rows = XLSX.utils.sheet_to_json(book.Sheets.ExportTable, { header: 1, defval: null, raw: true });
 check('xlsx header', () => assert.deepEqual(rows[0], ['Name', 'Count', 'Small', 'Big', 'Price', 'Cost', 'Day', 'At',

@@ -133,7 +133,9 @@ TEST_P(GridAppTest, SaveSendsTheDataAsAFile) {
         EXPECT_EQ(r.Header("Content-Disposition"), std::string("attachment;filename=\"") + c.Name + "\"");
         EXPECT_EQ(r.Body.substr(0, std::strlen(c.Start)), c.Start);
         EXPECT_FALSE(Contains(r.Body, "<TABLE"));
-        if (std::string(c.Save) == "TXT") EXPECT_TRUE(Contains(r.Body, "Customer 05"));
+        if (std::string(c.Save) == "TXT") {
+            EXPECT_TRUE(Contains(r.Body, "Customer 05"));
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "vxgrid/model/VXHTMLGridClass.h"
 #include "vxgrid/platform/Exceptions.h"
+#include "vxgrid/platform/TempFile.h"
 
 namespace vx {
 
@@ -43,7 +44,9 @@ namespace {
 class TTempFile {
 public:
     explicit TTempFile(std::string Path) : FPath(std::move(Path)) {}
-    ~TTempFile() { ::unlink(FPath.c_str()); }
+    ~TTempFile() {
+        if (!FPath.empty()) ::unlink(FPath.c_str());
+    }
     TTempFile(const TTempFile&) = delete;
     TTempFile& operator=(const TTempFile&) = delete;
     const std::string& Path() const { return FPath; }
@@ -57,7 +60,9 @@ private:
 void SendDownload(TVXHTMLGrid& Grid) {
     const TDownloadKind kind = DownloadKind(Grid.SaveAsType());
     const std::string name = DownloadFileName(Grid);
-    TTempFile file(Grid.GetOwnTempFileName());
+    // A new file of its own in the temporary directory, created exclusively.
+    TTempFile file(CreateTempFile(TempDirectory(), "vxsave"));
+    if (file.Path().empty()) throw EFileError("Cannot create a temporary file in " + TempDirectory());
     std::fstream stream(file.Path(), std::ios::in | std::ios::out | std::ios::trunc | std::ios::binary);
     if (!stream) throw EFileError("Cannot open the temporary file " + file.Path());
     Grid.SaveAs(Grid.SaveAsType(), stream);

@@ -101,6 +101,14 @@ std::string TextOf(const Value& V, const Column& C) {
     return NumberText(V, C.Type == ColumnType::Currency ? 4 : 15);
 }
 
+// The length of TextOf(V, C) without making it: Windows-1252 has one byte per character.
+std::size_t TextLength(const Value& V, const Column& C) {
+    if (const auto* s = std::get_if<std::string>(&V)) return Utf8Length(*s);
+    if (const auto* d = std::get_if<DateValue>(&V)) return Utf8Length(d->Text);
+    if (const auto* b = std::get_if<Bytes>(&V)) return 2 * b->Data.size();
+    return TextOf(V, C).size();
+}
+
 bool IsIntegerType(ColumnType T) {
     return T == ColumnType::SmallInt || T == ColumnType::Integer || T == ColumnType::BigInt;
 }
@@ -253,7 +261,7 @@ private:
                                           ? static_cast<std::size_t>(col.Size)
                                           : 1;
                 longest = std::min<std::size_t>(longest, kMaxText);
-                for (const auto& row : T.Rows) longest = std::max(longest, TextOf(row[c], col).size());
+                for (const auto& row : T.Rows) longest = std::max(longest, TextLength(row[c], col));
                 if (longest > kMaxText) {
                     f.Kind = FieldKind::Memo;
                     f.Length = 10;

@@ -25,7 +25,9 @@
 // numbers do not match the calendar, is stored as the grid's text for it. Bytes are stored as
 // hexadecimal text. A sheet holds at most 65,536 rows: the rows beyond go on in further sheets
 // named after the table with "_2", "_3", ..., each with the column names in its first row.
+#include <algorithm>
 #include <cmath>
+#include <string_view>
 #include <cstring>
 
 #include "vxgrid/formats/CompoundFile.h"
@@ -86,9 +88,10 @@ public:
 enum class CellKind { None, Text, Number, Boolean };
 
 
-// The kind of cell V becomes; Text receives the text of a text cell, Number and Format the
-// number and cell format of a number cell.
-CellKind Classify(const Value& V, const Column& C, std::string& Text, double& Number, std::uint16_t& Format) {
+// The kind of cell V becomes; Text receives the text of a text cell (kept in Scratch when it is
+// made here), Number and Format the number and cell format of a number cell.
+CellKind Classify(const Value& V, const Column& C, std::string_view& Text, std::string& Scratch, double& Number,
+                  std::uint16_t& Format) {
     Format = XfGeneral;
     if (std::holds_alternative<std::monostate>(V)) return CellKind::None;
     if (const auto* s = std::get_if<std::string>(&V)) {
@@ -96,9 +99,11 @@ CellKind Classify(const Value& V, const Column& C, std::string& Text, double& Nu
         return CellKind::Text;
     }
     if (const auto* i = std::get_if<std::int64_t>(&V)) {
+        // A double holds every integer up to 2^53 exactly; a larger one is kept as text.
         constexpr std::int64_t kExact = std::int64_t{1} << 53;
         if (*i > kExact || *i < -kExact) {
-            Text = std::to_string(*i);
+            Scratch = std::to_string(*i);
+            Text = Scratch;
             return CellKind::Text;
         }
         Number = static_cast<double>(*i);
@@ -125,7 +130,8 @@ CellKind Classify(const Value& V, const Column& C, std::string& Text, double& Nu
         return CellKind::Number;
     }
     if (const auto* b = std::get_if<Bytes>(&V)) {
-        Text = HexText(b->Data);
+        Scratch = HexText(b->Data);
+        Text = Scratch;
         return CellKind::Text;
     }
     return CellKind::None;
@@ -136,26 +142,16 @@ class StringTable {
 public:
     explicit StringTable(std::uint32_t Count) : FCount(Count) {}
 
-    void Add(const std::string& Utf8) {
+    void Add(std::string_view Utf8) {
+        // Plain ASCII, the common case, goes in as it is.
+        if (std::all_of(Utf8.begin(), Utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+            Put(Utf8, Utf8.size(), false);
+            return;
+        }
         const std::u16string s = Utf8ToUtf16(Utf8);
-        if (s.size() > kMaxChars)
-            throw EExportError("Excel holds at most 32,767 characters in a cell; a value has " + std::to_string(s.size()));
         bool wide = false;
         for (char16_t c : s) wide |= c > 0xFF;
-        const std::size_t unit = wide ? 2 : 1;
-        if (Room() < 3 + unit) NewRecord();
-        FOut.U16(static_cast<unsigned>(s.size()));
-        FOut.U8(wide ? 1 : 0);
-        std::size_t i = 0;
-        while (i < s.size()) {
-            if (Room() < unit) {
-                NewRecord();
-                FOut.U8(wide ? 1 : 0);  // a continued string repeats its flags
-            }
-            const std::size_t n = std::min(s.size() - i, Room() / unit);
-            for (std::size_t k = 0; k < n; ++k) wide ? FOut.U16(s[i + k]) : FOut.U8(s[i + k]);
-            i += n;
-        }
+        Put(s, s.size(), wide);
     }
 
     std::string Finish() {
@@ -165,6 +161,30 @@ public:
     }
 
 private:
+    // Writes a string of Count characters (8-bit unless Wide), splitting it between characters
+    // where a record is full.
+    template <class Chars>
+    void Put(const Chars& S, std::size_t Count, bool Wide) {
+        if (Count > kMaxChars)
+            throw EExportError("Excel holds at most 32,767 characters in a cell; a value has " + std::to_string(Count));
+        const bool wide = Wide;
+        const auto& s = S;
+        const std::size_t unit = wide ? 2 : 1;
+        if (Room() < 3 + unit) NewRecord();
+        FOut.U16(static_cast<unsigned>(Count));
+        FOut.U8(wide ? 1 : 0);
+        std::size_t i = 0;
+        while (i < Count) {
+            if (Room() < unit) {
+                NewRecord();
+                FOut.U8(wide ? 1 : 0);  // a continued string repeats its flags
+            }
+            const std::size_t n = std::min(Count - i, Room() / unit);
+            for (std::size_t k = 0; k < n; ++k) wide ? FOut.U16(s[i + k]) : FOut.U8(static_cast<unsigned char>(s[i + k]));
+            i += n;
+        }
+    }
+
     void Start() {
         FRecord = FOut.Begin(0x00FC);
         FOut.U32(FCount);
@@ -237,19 +257,21 @@ public:
 
         // The shared strings: the column names of every sheet, then the text cells in order.
         std::uint32_t count = 0;
-        std::string text;
+        std::string_view text;
+        std::string scratch;
         double number;
         std::uint16_t format;
         for (const auto& row : T.Rows)
             for (std::size_t c = 0; c < T.Columns.size(); ++c)
-                if (Classify(row[c], T.Columns[c], text, number, format) == CellKind::Text) ++count;
+                if (Classify(row[c], T.Columns[c], text, scratch, number, format) == CellKind::Text) ++count;
         count += static_cast<std::uint32_t>(sheets * T.Columns.size());
         StringTable sst(count);
         for (std::size_t s = 0, r = 0; s < sheets; ++s) {
             for (const Column& col : T.Columns) sst.Add(col.Name);
             for (std::size_t end = std::min(T.Rows.size(), r + kRowsPerSheet); r < end; ++r)
                 for (std::size_t c = 0; c < T.Columns.size(); ++c)
-                    if (Classify(T.Rows[r][c], T.Columns[c], text, number, format) == CellKind::Text) sst.Add(text);
+                    if (Classify(T.Rows[r][c], T.Columns[c], text, scratch, number, format) == CellKind::Text)
+                        sst.Add(text);
         }
 
         Buffer b;
@@ -343,13 +365,14 @@ private:
             B.End(rec);
         };
         for (std::size_t c = 0; c < T.Columns.size(); ++c) label(0, c);
-        std::string text;
+        std::string_view text;
+        std::string scratch;
         double number = 0;
         std::uint16_t format;
         for (std::size_t i = First; i < Last; ++i) {
             const auto row = static_cast<std::uint32_t>(i - First + 1);
             for (std::size_t c = 0; c < T.Columns.size(); ++c) {
-                switch (Classify(T.Rows[i][c], T.Columns[c], text, number, format)) {
+                switch (Classify(T.Rows[i][c], T.Columns[c], text, scratch, number, format)) {
                 case CellKind::None:
                     break;
                 case CellKind::Text:
