@@ -44,10 +44,11 @@ for kind in XLS:application/x-msexcel:xls TXT:text/plain:txt DBF:application/oct
   printf '%s' "$body" | env -i REQUEST_METHOD=POST CONTENT_LENGTH=${#body} CONTENT_TYPE=application/x-www-form-urlencoded \
       SCRIPT_NAME=/cgi-bin/vxgrid.cgi REMOTE_ADDR=127.0.0.1 "$work/site/cgi-bin/vxgrid.cgi" >"$work/raw" 2>"$work/cgi.err"
   head="Content-type: $type"$'\r\n'"Content-disposition: attachment;filename=\"customers.$ext\""$'\r\n\r\n'
-  if [ "$(head -c ${#head} "$work/raw")" != "$head" ]; then
+  printf '%s' "$head" >"$work/want-head"
+  if ! cmp -s -n "$(stat -c %s "$work/want-head")" "$work/want-head" "$work/raw"; then
     echo "FAIL: $save: cgi headers:"; head -c 200 "$work/raw" | od -c | head; cat "$work/cgi.err"; fail=1
   fi
-  tail -c +$((${#head} + 1)) "$work/raw" >"$work/cgi.$ext"
+  tail -c +$(($(stat -c %s "$work/want-head") + 1)) "$work/raw" >"$work/cgi.$ext"
   for host in webmodule asp lighttpd; do
     case $host in webmodule) url=$webmodule ;; asp) url=$asp ;; lighttpd) url=$cgi ;; esac
     curl -s -D "$work/h" -o "$work/$host.$ext" --data "$body" "$url"

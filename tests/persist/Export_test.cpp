@@ -179,6 +179,7 @@ TEST_F(ExportFileTest, FailedExportLeavesNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         TVXHTMLGrid g;
+        g.SetMaxCols(300);
         const TFieldType type = c.Kind == dBase ? ftSmallint : ftString;
         Fill(g, std::vector<ColSpec>(c.Cols, ColSpec{"C", type}), {std::vector<std::string>(c.Cols, c.Text)});
         std::string file = (Dir / "out.tmp").string(), second;
