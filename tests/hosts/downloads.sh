@@ -12,7 +12,7 @@ cleanup() {
   kill "$(cat "$work/site/lighttpd.pid" 2>/dev/null)" 2>/dev/null || true
   rm -rf "$work"
 }
-trap cleanup EXIT
+trap cleanup EXIT INT TERM HUP
 fail=0
 port=$(shuf -i 20000-60000 -n 1)
 conf=$(bash "$repo/hosts/cgi/make-site.sh" "$build" "$work/site" "$port")
