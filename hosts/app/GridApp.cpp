@@ -88,6 +88,9 @@ void SetUpGrid(TVXHTMLGrid& Grid, const std::string& Name, const std::string& Ti
     Grid.SetRowsPerPage(Rows);
     Grid.SetShowMemos(true);
     Grid.SetGlobalSorting(Site.GlobalSorting);
+    Grid.SetKeepSort(Site.KeepSort);
+    Grid.SetAddressableViews(Site.AddressableViews);
+    Grid.SetMaxPageOptions(Site.MaxPageOptions);
     Grid.EndLoading();
 }
 
@@ -149,6 +152,7 @@ void BindGrids(PageComponents& C, const GridSite& Site, const std::string& Table
     const bool withDetail = Site.Detail && Table == Site.Table;
     SetUpGrid(C.Grid1, "Grid1", Title, C.Css, Site, Site.RowsPerPage);
     if (Site.Kind == SourceKind::TextFile) {
+        C.Grid1.SetFileSeparator(Site.Separator ? Site.Separator : '\t');
         C.Grid1.SetFileName(Site.Source);
     } else {
         C.Db.SetDatabaseName(Site.Source);
@@ -262,7 +266,7 @@ void GridApp::Serve(const HostRequest& Request, HostResponse& Response) const {
     std::string table = FSite.Table;
     if (FSite.TableLinks && Request.Path.rfind("/t/", 0) == 0) {
         const std::string* found = FSite.FindTable(Request.Path.substr(3));
-        if (!found) throw HostError(400, "Unknown table: " + Request.Path.substr(3));
+        if (!found) throw HostError(404, "Unknown table: " + Request.Path.substr(3));
         table = *found;
     } else if (Request.Path != "/" && !Request.Path.empty()) {
         throw HostError(404, "No page at " + Request.Path);
@@ -335,7 +339,10 @@ void GridApp::Serve(const HostRequest& Request, HostResponse& Response) const {
     Response.SetHeader("Content-Type", kPageContentType);
     // Every page carries the state of the one before it; a cached copy would replay old state.
     Response.SetHeader("Cache-Control", "no-store");
-    Response.Body = GridPage("vxgrid: " + title, css->GetCSS()->Text(), c->Grid1.HTMLList()->Text(), links);
+    // The browser's title names what is shown: the table, or the text file.
+    const std::string pageTitle =
+        FSite.Kind == SourceKind::SQLite ? table : FSite.Source.substr(FSite.Source.rfind('/') + 1);
+    Response.Body = GridPage("vxgrid: " + pageTitle, css->GetCSS()->Text(), c->Grid1.HTMLList()->Text(), links);
 
     // 6. The edit locks of the page just written.
     for (TVXHTMLGrid* grid : grids) grid->Done();

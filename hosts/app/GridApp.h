@@ -36,10 +36,9 @@ public:
 
     const GridSite& Site() const { return FSite; }
 
-    // Fills Response; never throws. Errors become an error page: 400 for bad input (an unknown
-    // table, a malformed number, a body shorter than announced or longer than allowed), 404, 405,
-    // else 500, each
-    // logged with the request line.
+    // Fills Response; never throws. Errors become an error page: 400 for bad input (a malformed
+    // number, a body shorter than announced or longer than allowed), 404 for an unknown page or
+    // table, 405, else 500, each logged with the request line.
     void Handle(const HostRequest& Request, HostResponse& Response) const;
 
     // Writes the configuration of the main page's grid (as the first request would show it,

@@ -56,6 +56,32 @@ static void CheckField(TDatabase& Db, const std::string& Table, const std::strin
     throw SiteError("Table " + Table + " has no field " + Field);
 }
 
+// A .csv file's separator: a comma or a semicolon, whichever occurs more often outside quotes
+// in its caption line (a comma on a tie).
+static char CsvSeparator(const std::string& Path) {
+    std::ifstream in(Path, std::ios::binary);
+    std::string caption;
+    std::getline(in, caption);
+    int commas = 0;
+    int semicolons = 0;
+    char quote = 0;
+    for (char c : caption) {
+        if (quote) {
+            if (c == quote) quote = 0;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else {
+            commas += c == ',';
+            semicolons += c == ';';
+        }
+    }
+    return semicolons > commas ? ';' : ',';
+}
+
+static bool HasCsvExtension(const std::string& Path) {
+    return Path.size() >= 4 && strcasecmp(Path.c_str() + Path.size() - 4, ".csv") == 0;
+}
+
 void PrepareSite(GridSite& Site) {
     // Read here so that a missing file stops the host at start; its values are checked when the
     // application applies it (GridApp).
@@ -69,6 +95,12 @@ void PrepareSite(GridSite& Site) {
         if (!Site.Table.empty()) throw SiteError("a text file has no tables: --table needs an SQLite source");
         if (Site.Detail) throw SiteError("a detail grid needs an SQLite source");
         if (!Site.Picks.empty()) throw SiteError("pick lists need an SQLite source");
+        if (Site.Separator == 0) Site.Separator = HasCsvExtension(Site.Source) ? CsvSeparator(Site.Source) : '\t';
+        // Saving edits writes the file TAB-separated; until it keeps the file's own separator,
+        // editing another kind of file is refused rather than silently converting it.
+        if (Site.Edit && Site.Separator != '\t')
+            throw SiteError("editing is only available for tab-separated text files; " + Site.Source +
+                            " is read with the separator '" + std::string(1, Site.Separator) + "'");
         return;
     }
 
@@ -108,6 +140,15 @@ DetailLink ParseDetailLink(const std::string& Text) {
         eq + 1 == Text.size())
         throw SiteError("a detail is written TABLE:FIELD=MASTERFIELD, not \"" + Text + "\"");
     return {Text.substr(0, colon), Text.substr(colon + 1, eq - colon - 1), Text.substr(eq + 1)};
+}
+
+char ParseSeparator(const std::string& Text) {
+    if (strcasecmp(Text.c_str(), "tab") == 0) return '\t';
+    if (strcasecmp(Text.c_str(), "comma") == 0) return ',';
+    if (strcasecmp(Text.c_str(), "semicolon") == 0) return ';';
+    if (Text.size() == 1 && Text[0] != '\r' && Text[0] != '\n' && Text[0] != '"' && Text[0] != '\'' && Text[0] != '\0')
+        return Text[0];
+    throw SiteError("a separator is tab, comma, semicolon or one character, not \"" + Text + "\"");
 }
 
 PickSpec ParsePickSpec(const std::string& Text) {

@@ -37,7 +37,7 @@ struct PickSpec {
 
 struct GridSite {
     // ---- given by the host's options ----
-    std::string Source;                 // an SQLite file or a tab-separated text file
+    std::string Source;                 // an SQLite file or a delimited text file
     std::string Table;                  // master table; "" means the first one
     std::optional<DetailLink> Detail;
     std::vector<PickSpec> Picks;
@@ -46,6 +46,15 @@ struct GridSite {
     bool Edit = false;
     // Sorting orders the whole table (every page), not only the rows of the page shown.
     bool GlobalSorting = true;
+    // Navigation as users expect it: the toolbars keep the sort, every view has an address that
+    // reproduces it (forms sent with GET unless edit controls are shown), and the page box lists
+    // at most MaxPageOptions pages (0: all).
+    bool KeepSort = true;
+    bool AddressableViews = true;
+    int MaxPageOptions = 50;
+    // Field separator of a text source; 0 picks it: for a .csv file a comma or a semicolon,
+    // whichever its caption line has more of, otherwise TAB.
+    char Separator = 0;
     // A grid configuration file applied to the main table's grid of every request.
     std::string ConfigFile;
     std::string ImagesURL = "/img/";
@@ -71,6 +80,9 @@ void PrepareSite(GridSite& Site);
 
 // "TABLE:FIELD=MASTERFIELD"; SiteError when malformed.
 DetailLink ParseDetailLink(const std::string& Text);
+// "tab", "comma", "semicolon" or a single character other than a line break or a quote;
+// SiteError otherwise.
+char ParseSeparator(const std::string& Text);
 // "FIELD=TABLE:TEXTFIELD[:VALUEFIELD]"; SiteError when malformed.
 PickSpec ParsePickSpec(const std::string& Text);
 

@@ -56,6 +56,12 @@ GridSite ReadCgiSite(const std::string& IniPath) {
     site.DetailRowsPerPage = IniInt(ini.ReadString(s, "DetailRowsPerPage", ""), "DetailRowsPerPage", 10);
     site.Edit = IniBool(ini.ReadString(s, "Edit", ""), "Edit");
     site.GlobalSorting = IniBool(ini.ReadString(s, "GlobalSorting", "true"), "GlobalSorting");
+    site.KeepSort = IniBool(ini.ReadString(s, "KeepSort", "true"), "KeepSort");
+    site.AddressableViews = IniBool(ini.ReadString(s, "AddressableViews", "true"), "AddressableViews");
+    site.MaxPageOptions = IniInt(ini.ReadString(s, "MaxPageOptions", ""), "MaxPageOptions", 50);
+    if (site.MaxPageOptions < 0) throw SiteError("MaxPageOptions must be 0 or more");
+    if (const std::string separator = ini.ReadString(s, "Separator", ""); !separator.empty())
+        site.Separator = ParseSeparator(separator);
     site.ConfigFile = BesideIni(ini.ReadString(s, "ConfigFile", ""), IniPath);
     site.ImagesURL = ini.ReadString(s, "ImagesURL", "/img/");
     const std::string picks = ini.ReadString(s, "Pick", "");

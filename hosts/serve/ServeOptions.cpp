@@ -5,7 +5,8 @@ namespace vx::host {
 
 const char* const kServeUsage =
     "usage: vxgrid-serve [options] SOURCE\n"
-    "  SOURCE              an SQLite database file or a tab-separated text file\n"
+    "  SOURCE              an SQLite database file or a delimited text file (TAB-separated;\n"
+    "                      a .csv file comma- or semicolon-separated, as its first line shows)\n"
     "  --table NAME        the table of the main page (default: the first table);\n"
     "                      every table is also served at /t/NAME\n"
     "  --detail TABLE:FIELD=MASTERFIELD\n"
@@ -14,6 +15,14 @@ const char* const kServeUsage =
     "  --detail-rows N     rows per page of the detail grid (default 10)\n"
     "  --edit              edit controls on\n"
     "  --page-sort         sort the rows of the page shown only (default: the whole table)\n"
+    "  --no-keep-sort      paging and the toolbar buttons drop the sort order\n"
+    "  --post-forms        navigate with POST forms: the address does not show the view\n"
+    "                      (default: GET forms whose address reproduces the view; pages\n"
+    "                      with edit controls always post)\n"
+    "  --page-options N    the page box lists at most N pages, the others can be typed\n"
+    "                      (default 50; 0 lists every page)\n"
+    "  --separator C       field separator of a text file: tab, comma, semicolon or one\n"
+    "                      character (default: tab; for a .csv file as its first line shows)\n"
     "  --pick FIELD=TABLE:TEXTFIELD[:VALUEFIELD]\n"
     "                      a drop-down list for the edit cells of FIELD (may be repeated)\n"
     "  --config FILE       a grid configuration file for the main table's grid\n"
@@ -58,6 +67,10 @@ ServeOptions ParseServeOptions(const std::vector<std::string>& Args) {
         if (arg == "--help") o.Help = true;
         else if (arg == "--edit") o.Site.Edit = true;
         else if (arg == "--page-sort") o.Site.GlobalSorting = false;
+        else if (arg == "--no-keep-sort") o.Site.KeepSort = false;
+        else if (arg == "--post-forms") o.Site.AddressableViews = false;
+        else if (arg == "--page-options") o.Site.MaxPageOptions = Number(arg, take(), 0, 100000);
+        else if (arg == "--separator") o.Site.Separator = ParseSeparator(take());
         else if (arg == "--table") o.Site.Table = take();
         else if (arg == "--detail") o.Site.Detail = ParseDetailLink(take());
         else if (arg == "--rows") o.Site.RowsPerPage = Number(arg, take(), 1, 100000);

@@ -1,5 +1,7 @@
 // vxgrid-serve: serves the grid of an SQLite database or a text file over HTTP.
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <cstdio>
@@ -78,6 +80,13 @@ int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);
 
     httplib::Server server;
+    // cpp-httplib's default sets SO_REUSEPORT where the system has it, which lets a second server
+    // bind a port that is in use and take half of its connections. SO_REUSEADDR alone still
+    // allows a restart while old connections linger, and a taken port now fails the bind.
+    server.set_socket_options([](socket_t Socket) {
+        int yes = 1;
+        setsockopt(Socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     server.set_payload_max_length(static_cast<std::size_t>(options.Site.MaxBody));
     server.set_read_timeout(10);
 
@@ -138,13 +147,18 @@ int main(int argc, char** argv) {
     });
 
     int port = options.Port;
+    errno = 0;
     if (port == 0) {
         port = server.bind_to_any_port(options.Bind);
     } else if (!server.bind_to_port(options.Bind, port)) {
         port = -1;
     }
     if (port <= 0) {
-        std::fprintf(stderr, "vxgrid-serve: cannot listen on %s:%d\n", options.Bind.c_str(), options.Port);
+        const int error = errno;
+        std::fprintf(stderr, "vxgrid-serve: cannot listen on %s port %d: %s\n", options.Bind.c_str(), options.Port,
+                     error == EADDRINUSE ? "the port is in use (is another server running there?)"
+                     : error             ? std::strerror(error)
+                                         : "the address cannot be used");
         return 1;
     }
     const std::string host = options.Bind.find(':') != std::string::npos ? "[" + options.Bind + "]" : options.Bind;

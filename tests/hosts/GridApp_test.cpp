@@ -152,9 +152,9 @@ TEST_P(GridAppTest, BadRequestsGetAnErrorPage) {
     HostRequest put = Get("/");
     put.Method = "PUT";
     const std::vector<Case> cases = {
-        {"unknown table", Get("/t/nope"), 400, "Unknown table: nope"},
-        {"markup in the name", Get("/t/<b>x</b>"), 400, "Unknown table: &lt;b&gt;x&lt;/b&gt;"},
-        {"terminal codes in the name", Get("/t/\x1b[2J\tx"), 400, "Unknown table: "},
+        {"unknown table", Get("/t/nope"), 404, "Unknown table: nope"},
+        {"markup in the name", Get("/t/<b>x</b>"), 404, "Unknown table: &lt;b&gt;x&lt;/b&gt;"},
+        {"terminal codes in the name", Get("/t/\x1b[2J\tx"), 404, "Unknown table: "},
         {"no such page", Get("/admin"), 404, "No page at /admin"},
         {"method", put, 405, "PUT"},
         {"body too large", huge, 400, "larger than"},
@@ -217,6 +217,31 @@ TEST_P(GridAppTest, ConcurrentRequestsDoNotMix) {
     EXPECT_TRUE(wrong.empty()) << wrong.front();
 }
 
+// The hosts' navigation: forms sent with GET and without a page identifier, and an address that
+// shows the same view each time it is asked for (Next from page 1 of the descending order is
+// page 2 of it, on every reload).
+TEST_P(GridAppTest, AnAddressReproducesItsView) {
+    const HostResponse first = Serve(*App, Get("/"));
+    EXPECT_TRUE(Contains(first.Body, "METHOD=\"GET\""));
+    EXPECT_FALSE(Contains(first.Body, "METHOD=\"POST\""));
+    EXPECT_FALSE(Contains(first.Body, "NAME=\"GUID\""));
+    const HostRequest next =
+        Get("/", "GName=Grid1&GRPP=5&GGLYPHON.x=0&GGLYPHON.y=0&GRecNo0.x=0&GRecNo0.y=0&GSortDESC_1.x=0&GSortDESC_1.y=0"
+                 "&GPage=1&GPage=&GNEXT.x=7&GNEXT.y=9");
+    const HostResponse once = Serve(*App, next);
+    ASSERT_EQ(once.Status, 200) << once.Body;
+    for (const char* shown : {"Customer 07", "Customer 03"}) EXPECT_TRUE(Contains(once.Body, shown)) << shown;
+    for (const char* absent : {"Customer 08", "Customer 02"}) EXPECT_FALSE(Contains(once.Body, absent)) << absent;
+    // Every form of both grids carries the order on, the master's toolbars included (8 forms),
+    // and the view comes back byte for byte.
+    int sortFields = 0;
+    for (std::size_t at = once.Body.find("NAME=\"GSortDESC_1.x\""); at != std::string::npos;
+         at = once.Body.find("NAME=\"GSortDESC_1.x\"", at + 1))
+        ++sortFields;
+    EXPECT_EQ(sortFields, 8);
+    EXPECT_EQ(Serve(*App, next).Body, once.Body);
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, GridAppTest, ::testing::Values(WebModule, ASP),
                          [](const auto& Info) { return Info.param == ASP ? "ASP" : "WebModule"; });
 
@@ -235,6 +260,50 @@ TEST(GridAppTextFile, ShowsATabSeparatedFile) {
     EXPECT_TRUE(Contains(r.Body, "&lt;/script&gt;&lt;b&gt;"));
     EXPECT_TRUE(Contains(r.Body, "A&amp;B"));
     EXPECT_FALSE(Contains(r.Body, "</script><b>"));
+}
+
+// Delimited text files: a .csv file's separator comes from its caption line unless the site
+// names one; other files are TAB-separated. The page's title names the file.
+TEST(GridAppTextFile, SeparatorFromTheCaptionLineOrTheSettings) {
+    struct Case {
+        const char* Name;
+        const char* File;
+        const char* Text;
+        char Separator;
+        std::vector<const char*> Cells;
+    };
+    const std::vector<Case> cases = {
+        {"comma", "c.csv", "Name,City\r\nAnn,Oslo\r\n", 0, {">Ann<", ">Oslo<"}},
+        {"semicolon wins the caption line", "s.CSV", "Name;\"City, town\";Note\r\nAnn;Oslo;a,b\r\n", 0,
+         {">Ann<", ">Oslo<", ">a,b<"}},
+        {"named by the site", "n.txt", "Name|City\r\nAnn|Oslo\r\n", '|', {">Ann<", ">Oslo<"}},
+        {"a .csv file the site calls tab-separated", "t.csv", "Name\tCity\r\nAnn,1\tOslo\r\n", '\t',
+         {">Ann,1<", ">Oslo<"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string path = TempPath(c.File);
+        std::ofstream(path, std::ios::binary) << c.Text;
+        GridSite site;
+        site.Source = path;
+        site.Separator = c.Separator;
+        PrepareSite(site);
+        const GridApp app(site, [](const std::string&) {});
+        const HostResponse r = Serve(app, Get("/"));
+        ASSERT_EQ(r.Status, 200) << r.Body;
+        for (const char* cell : c.Cells) EXPECT_TRUE(Contains(r.Body, cell)) << cell;
+        EXPECT_TRUE(Contains(r.Body, "<TITLE>vxgrid: " + path.substr(path.rfind('/') + 1) + "</TITLE>"));
+    }
+    // Saving an edit would rewrite the file TAB-separated: editing such a file is refused.
+    GridSite site;
+    site.Source = TempPath("c.csv");
+    site.Edit = true;
+    try {
+        PrepareSite(site);
+        ADD_FAILURE() << "accepted";
+    } catch (const SiteError& e) {
+        EXPECT_TRUE(Contains(e.what(), "only available for tab-separated")) << e.what();
+    }
 }
 
 // The hosts' error pages hold their message escaped, whatever text it carries.

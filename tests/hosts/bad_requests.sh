@@ -60,6 +60,16 @@ lighttpd -f "$conf"
 cgi="http://127.0.0.1:$port/cgi-bin/vxgrid.cgi"
 for _ in $(seq 50); do curl -s -o /dev/null "$cgi" && break; sleep 0.1; done
 
+# A second server on a port that is in use refuses to start, naming the port; the first one
+# keeps all of its connections.
+taken=${webmodule##*:}
+taken=${taken%/}
+got=0
+timeout 10 "$build/hosts/serve/vxgrid-serve" --port "$taken" "$work/demo.db" >"$work/second.out" 2>"$work/second.err" || got=$?
+if [ "$got" != 1 ] || ! grep -q "port $taken: the port is in use" "$work/second.err"; then
+  echo "FAIL: a second server on port $taken: exit $got"; cat "$work/second.err"; fail=1
+fi
+
 # ---- the requests ----
 form='Content-Type: application/x-www-form-urlencoded'
 head -c 65536 /dev/urandom > "$work/junk"
@@ -103,13 +113,13 @@ done
 # An unknown table (the HTTP server serves every table at /t/NAME).
 for url in "$webmodule" "$asp"; do
   code=$(curl -s -o "$work/body" -w '%{http_code}' "${url}t/nope%3Cb%3E")
-  [ "$code" = 400 ] || { echo "FAIL: unknown table: status $code"; fail=1; }
+  [ "$code" = 404 ] || { echo "FAIL: unknown table: status $code"; fail=1; }
   grep -q 'Unknown table: nope&lt;b&gt;' "$work/body" || { echo "FAIL: unknown table: message not escaped"; fail=1; }
 done
 
 # Refused requests are logged with their request line.
 for mode in webmodule asp; do
-  grep -q '"GET /t/nope<b>" 400: Unknown table' "$work/serve-$mode.err" ||
+  grep -q '"GET /t/nope<b>" 404: Unknown table' "$work/serve-$mode.err" ||
     { echo "FAIL: $mode: no log line for the unknown table"; cat "$work/serve-$mode.err"; fail=1; }
   grep -q '"POST /" 400: The request body is larger' "$work/serve-$mode.err" ||
     { echo "FAIL: $mode: no log line for the huge body"; cat "$work/serve-$mode.err"; fail=1; }

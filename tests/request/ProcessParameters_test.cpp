@@ -107,6 +107,14 @@ TEST(ProcessParametersDataTest, Table) {
              EXPECT_EQ(g.Page(), 1);
              EXPECT_EQ(g.RowsPerPage(), 40);
          }},
+        // A windowed page box is followed by a text field of the same name: the last number wins,
+        // an empty field leaves the box's choice; the classic box reads the first field only.
+        {"typed page after a windowed box", {"GName=Grid1", "GPage=3", "GPage=917"}, gaNoAction,
+         [](TVXHTMLGrid& g) { EXPECT_EQ(g.Page(), 917); }, [](TVXHTMLGrid& g) { g.SetMaxPageOptions(50); }},
+        {"empty typed page keeps the box's", {"GName=Grid1", "GPage=3", "GPage=", "GPage=x"}, gaNoAction,
+         [](TVXHTMLGrid& g) { EXPECT_EQ(g.Page(), 3); }, [](TVXHTMLGrid& g) { g.SetMaxPageOptions(50); }},
+        {"classic box: the first page field counts", {"GName=Grid1", "GPage=3", "GPage=917"}, gaNoAction,
+         [](TVXHTMLGrid& g) { EXPECT_EQ(g.Page(), 3); }},
         {"page below 1 is page 1", {"GName=Grid1", "GPage=-5"}, gaNoAction,
          [](TVXHTMLGrid& g) { EXPECT_EQ(g.Page(), 1); }},
         {"rows per page below 1 are ignored", {"GName=Grid1", "GRPP=0"}, gaNoAction,

@@ -2,6 +2,8 @@
 // last page is the same page wherever it is asked for.
 #pragma once
 
+#include <vector>
+
 namespace vx {
 
 // Pages of Total records at RowsPerPage a page, the last one possibly partial. RowsPerPage 0 or
@@ -11,5 +13,11 @@ int PagesOf(long long Total, long long RowsPerPage);
 // The page a reader shows when Page is asked for: below 1 shows page 1, a page past the last
 // shows the last, and with no records the grid stays on page 1.
 int PageInRange(long long Page, long long Total, long long RowsPerPage);
+
+// The pages a page box lists, ascending. With Max 0 or less, or no more than Max pages, every page
+// from 1 to Pages. Otherwise at most Max of them (values of Max below 3 count as 3): the first
+// and the last page, the pages around Current, and pages evenly spaced between, so the list stays
+// the same size however many pages there are.
+std::vector<int> PageChoices(int Pages, int Current, int Max);
 
 }  // namespace vx

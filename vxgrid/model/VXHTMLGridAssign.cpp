@@ -94,6 +94,10 @@ void TVXHTMLGrid::Assign(const TPersistent* Source) {
     FQueryString = src->FQueryString;
     FFileName = src->FFileName;
     FGlobalSorting = src->FGlobalSorting;
+    FKeepSort = src->FKeepSort;
+    FAddressableViews = src->FAddressableViews;
+    FMaxPageOptions = src->FMaxPageOptions;
+    FFileSeparator = src->FFileSeparator;
     FMaxRows = src->FMaxRows;
     FShowMemos = src->FShowMemos;
     FShowBlobs = src->FShowBlobs;

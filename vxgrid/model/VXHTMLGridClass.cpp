@@ -275,6 +275,20 @@ int TVXHTMLGrid::GetSortColumn() const {
     return -1;
 }
 
+// The forms of a master and its details carry each other's state, so the whole chain decides
+// together: one edit control anywhere keeps every form of the chain on POST, where edits belong.
+// The walk is bounded like the hidden state block's, since links may form a ring.
+bool TVXHTMLGrid::UsesAddressForms() const {
+    if (!FAddressableViews) return false;
+    constexpr int kMaxChain = 64;
+    const TVXHTMLGrid* top = this;
+    for (int i = 0; i < kMaxChain && top->FMasterGrid; ++i) top = top->FMasterGrid;
+    int seen = 0;
+    for (const TVXHTMLGrid* g = top; g && seen < kMaxChain; g = g->FDetailGrid, ++seen)
+        if (g->GetEditMode()) return false;
+    return !GetEditMode();
+}
+
 bool TVXHTMLGrid::GetEditMode() const {
     return std::any_of(FColumns.begin(), FColumns.end(), [](const auto& col) { return col->EditMode(); });
 }

@@ -162,6 +162,27 @@ public:
     int Page() const { return FPage; }
     void SetPage(int Value);
 
+    // ---- navigation (beyond the classic form protocol; each default keeps the classic markup) ----
+    // Default false. True: the full toolbar carries the sort state too, so paging, the go button
+    // and the calculation buttons keep the order and the current record the user chose.
+    bool KeepSort() const { return FKeepSort; }
+    void SetKeepSort(bool Value) { FKeepSort = Value; }
+    // Default false. True: the grid's forms are sent with GET, so that the address of every page
+    // reached by navigation reproduces it (bookmarks, Back, reload); the page identifier is then
+    // left out of the forms. A master/detail chain with an edit control anywhere keeps POST
+    // (UsesAddressForms).
+    bool AddressableViews() const { return FAddressableViews; }
+    void SetAddressableViews(bool Value) { FAddressableViews = Value; }
+    // Default 0: the page box lists every page. Above 0, and with more pages than that, the box
+    // lists at most this many (PageChoices) and a text field beside it takes any page number.
+    int MaxPageOptions() const { return FMaxPageOptions; }
+    void SetMaxPageOptions(int Value) { FMaxPageOptions = Value; }
+    // True when this grid writes its forms with GET: AddressableViews is on and no grid of its
+    // master/detail chain is in edit mode.
+    bool UsesAddressForms() const;
+    // "GET" or "POST", the METHOD of this grid's forms.
+    const char* FormMethod() const { return UsesAddressForms() ? "GET" : "POST"; }
+
     // ---- layout ----
     // Default 0.
     int Width() const { return FWidth; }
@@ -526,6 +547,9 @@ public:
     std::string ParseLine(const std::string& Line, char Separator);
     // Stores the name; a non-empty name forgets the dataset and loads the file.
     void SetFileName(const std::string& Value);
+    // The field separator of the FileName source; default TAB. Set it before FileName.
+    char FileSeparator() const { return FFileSeparator; }
+    void SetFileSeparator(char Value) { FFileSeparator = Value; }
     bool UpdateTextFile();
     bool AddTextRecord();
     bool DeleteTextRecord();
@@ -626,6 +650,10 @@ private:
     int FCol = 0;
     int FRowsPerPage = 40;
     int FPage = 1;
+    bool FKeepSort = false;
+    bool FAddressableViews = false;
+    int FMaxPageOptions = 0;
+    char FFileSeparator = '\t';
 
     int FWidth = 0;
     int FHeight = 0;

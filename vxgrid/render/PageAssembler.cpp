@@ -132,7 +132,8 @@ TStringList* TVXHTMLGrid::GetHTML() {
              "\" WIDTH=\"100%\" HEIGHT=\"100%\">");
 
     // Column-selection form: the vertical toolbar, the sort buttons and selection boxes post here.
-    html.Add("<FORM NAME=\"" + Name() + "_SELECTORS\" METHOD=\"POST\" ACTION=\"" + script + "#" + Name() + "\">");
+    const std::string method = FormMethod();
+    html.Add("<FORM NAME=\"" + Name() + "_SELECTORS\" METHOD=\"" + method + "\" ACTION=\"" + script + "#" + Name() + "\">");
     if (OnAddHiddenVariables) OnAddHiddenVariables(this, &html);
     html.Add("   <TR>");
 
@@ -181,8 +182,8 @@ TStringList* TVXHTMLGrid::GetHTML() {
 
     // Data form: edit controls, record buttons and the edit bar post here.
     if (QueryString().empty())
-        html.Add("<FORM NAME=\"" + Name() + "_TABLE\" METHOD=\"POST\" ACTION=\"" + script + "#" + Name() + "\">");
-    else
+        html.Add("<FORM NAME=\"" + Name() + "_TABLE\" METHOD=\"" + method + "\" ACTION=\"" + script + "#" + Name() + "\">");
+    else  // a form sent with GET would drop the query of its action: this one stays on POST
         html.Add("<FORM NAME=\"" + Name() + "_TABLE\" METHOD=\"POST\" ACTION=\"" + script + "?" + QueryString() +
                  "#" + Name() + "\">");
     html.Add(GetSettingsHV("", this));

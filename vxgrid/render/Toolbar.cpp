@@ -66,7 +66,7 @@ std::string TVXHTMLGrid::GetToolbar(bool Top) {
     ComposeCSS(ToolbarFont(), ToolbarFontStyle(), WordWrap(), ToolbarHAlign(), ToolbarVAlign(), "", -1, t.cls);
 
     const std::string formLine =
-        "<FORM METHOD=\"POST\" ACTION=\"" + action + "\" NAME=\"" + formName + "\">";
+        "<FORM METHOD=\"" + std::string(FormMethod()) + "\" ACTION=\"" + action + "\" NAME=\"" + formName + "\">";
 
     std::string body(HtmlLineEnd);
     if (MasterGrid() != nullptr && SmallToolbar()) {
@@ -93,8 +93,11 @@ std::string TVXHTMLGrid::GetToolbar(bool Top) {
         AddLine(body, 13, "<TABLE BORDER=\"0\" CELLPADDING=\"0\" CELLSPACING=\"0\" CLASS=\"" + t.cls + "\">");
         AddLine(body, 14, "<TR>");
         AddLine(body, 16, formLine);
-        // The toolbar's own page box and rows field stand in for GPage and GRPP; it carries no sort state.
-        AddLine(body, 16, GetSettingsHV(std::string(fields::GPage) + ";" + fields::GRPP + ";" + fields::GSort, this));
+        // The toolbar's own page box and rows field stand in for GPage and GRPP. The classic toolbar
+        // carries no sort state; with KeepSort it does, so that its buttons keep the order.
+        std::string exclusions = std::string(fields::GPage) + ";" + fields::GRPP;
+        if (!KeepSort()) exclusions += std::string(";") + fields::GSort;
+        AddLine(body, 16, GetSettingsHV(exclusions, this));
         if (OnAddToolbarHiddenVariables) OnAddToolbarHiddenVariables(this, body);
         AddLine(body, 16, t.Cell("&nbsp;"));
         AddLine(body, 16, t.ImageButtonCell(fields::GFIRST, "GFirstPage.gif", AltFirstPage()));
@@ -105,13 +108,18 @@ std::string TVXHTMLGrid::GetToolbar(bool Top) {
         if (pages == 0) {
             AddLine(body, 21, "<OPTION VALUE=\"0\" SELECTED>0");
         } else {
-            for (int i = 1; i <= pages; ++i) {
+            for (const int i : PageChoices(pages, Page(), MaxPageOptions())) {
                 const std::string n = IntToStr(i);
                 AddLine(body, 21,
                         "<OPTION VALUE=\"" + n + (i == Page() ? "\" SELECTED>" : "\">") + n);
             }
         }
         AddLine(body, 20, "</SELECT>");
+        // A box that lists only some pages: any page can be typed here. Left empty, it posts an
+        // empty "GPage" after the box's, which the request reader passes over.
+        if (MaxPageOptions() > 0 && pages > MaxPageOptions())
+            AddLine(body, 20, "<INPUT TYPE=\"TEXT\" NAME=\"" + std::string(fields::GPage) + "\" VALUE=\"\" SIZE=\"5\" CLASS=\"" +
+                                  t.cls + "\" STYLE=\"width:50\" PLACEHOLDER=\"1-" + IntToStr(pages) + "\">");
         AddLine(body, 16, "</TD>");
         AddLine(body, 16, t.Cell("&nbsp;&nbsp;" + TextOf() + "&nbsp;&nbsp;"));
         AddLine(body, 16, "<TD BGCOLOR=\"#" + t.tc + "\">");

@@ -163,7 +163,12 @@ TGridAction TVXHTMLGrid::ProcessParametersData(const std::string& Data) {
     form.Remove(fields::GSave);
     std::string value;
     int number = 0;
-    if (form.Pop(fields::GPage, value) && TryStrToInt(value, number)) SetPage(number);
+    // A windowed page box (MaxPageOptions) is followed by a text field of the same name: then the
+    // last whole number among the "GPage" fields counts, so a typed page wins over the box.
+    while (form.Pop(fields::GPage, value)) {
+        if (TryStrToInt(value, number)) SetPage(number);
+        if (FMaxPageOptions <= 0) break;
+    }
     form.Remove(fields::GOf);
     if (form.Pop(fields::GRPP, value) && TryStrToInt(value, number) && number >= 1) FRowsPerPage = number;
     const long long span = std::max({FRowsPerPage, FMaxRows, 1});

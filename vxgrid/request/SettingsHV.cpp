@@ -49,7 +49,9 @@ std::string TVXHTMLGrid::GetSettingsHV(const std::string& Exclusions, TVXHTMLGri
 
     const auto wanted = [&](const char* Field) { return Exclusions.find(Field) == std::string::npos; };
     if (wanted(fields::GName)) r += Hidden(fields::GName, Name());
-    if (wanted(fields::GUID) && !FMasterGrid) r += Hidden(fields::GUID, FGUID);
+    // The page identifier ties a chain of edit pages together; a form sent with GET (no edit
+    // control in the chain) leaves it out, so the view's address holds the view alone.
+    if (wanted(fields::GUID) && !FMasterGrid && !UsesAddressForms()) r += Hidden(fields::GUID, FGUID);
     if (wanted(fields::GPage)) r += Hidden(fields::GPage, IntToStr(FPage));
     if (wanted(fields::GRPP)) r += Hidden(fields::GRPP, IntToStr(FRowsPerPage));
     if (FShowGlyphs && wanted(fields::GGLYPHON)) r += CarriedButton(fields::GGLYPHON);

@@ -181,13 +181,14 @@ bool TVXHTMLGrid::LoadFromCSV(const std::string& FileName) {
     return LoadFromTextFile(FileName, ';');
 }
 
-// The text source and the dataset source exclude each other. The dataset reference is dropped
+// The text source and the dataset source exclude each other. The file is read with
+// FileSeparator (TAB unless the host says otherwise). The dataset reference is dropped
 // directly: it is only referred to, and a later removal notification finds nothing to clear.
 void TVXHTMLGrid::SetFileName(const std::string& Value) {
     FFileName = Value;
     if (Value.empty()) return;
     FDataset = nullptr;
-    LoadFromFile(FFileName);
+    LoadFromTextFile(FFileName, FFileSeparator);
 }
 
 }  // namespace vx
