@@ -8,7 +8,8 @@
 namespace vx::host {
 
 // Section [Grid] of IniPath: Source, Table, Detail, RowsPerPage, DetailRowsPerPage, Edit,
-// GlobalSorting, ConfigFile, ImagesURL, Pick (specs separated by ";"). A relative Source or
+// GlobalSorting, KeepSort, AddressableViews, MaxPageOptions, Separator, ConfigFile, ImagesURL,
+// Pick (specs separated by ";"). A relative Source or
 // ConfigFile is taken from the INI file's folder. The site is prepared (PrepareSite); SiteError when anything is wrong.
 GridSite ReadCgiSite(const std::string& IniPath);
 

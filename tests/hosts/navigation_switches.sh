@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# The hosts' navigation settings and their switches: forms sent with GET (or POST), the sort kept
+# by the toolbars, the bounded page box and the separator of a .csv file, in vxgrid-serve (its
+# options) and vxgrid.cgi run by hand (its INI keys); and the README naming every option that
+# vxgrid-serve --help lists.
+set -euo pipefail
+repo=$(cd "$(dirname "$0")/../.." && pwd)
+build=$(cd "${1:?usage: navigation_switches.sh BUILD_DIR}" && pwd)
+serve="$build/hosts/serve/vxgrid-serve"
+work=$(mktemp -d -t vxgrid-nav.XXXXXX)
+pid=
+cleanup() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM HUP
+fail=0
+"$build/demo/vxgrid-demo-db" "$work/demo.db" >/dev/null
+printf 'Name;City;Note\r\nAnn;Oslo;a,b\r\n' >"$work/people.csv"
+
+# ---- the README ----
+for option in $("$serve" --help | grep -o -- '--[a-z-]*' | sort -u); do
+  grep -q -- "\`$option" "$repo/README.md" || { echo "FAIL: README does not name $option"; fail=1; }
+done
+
+# What a page shows: METHOD of its forms, sort fields carried (master and detail forms: 6
+# without the master's toolbars, 8 with them), options of the page boxes, typed page fields.
+count() { grep -o -- "$1" "$2" | wc -l; }
+# The page of Next from page 1 of the customers sorted by Id, highest first, one per page.
+view='GName=Grid1&GRPP=1&GSortDESC_1.x=0&GSortDESC_1.y=0&GPage=1&GNEXT.x=1&GNEXT.y=1'
+expect() {  # NAME FILE METHOD SORTFIELDS EVERY-PAGE-LISTED(yes|no)
+  local name=$1 page=$2
+  grep -q '>399</TD>' "$page" || { echo "FAIL: $name: not the second page of the sorted view"; fail=1; }
+  [ "$(count "METHOD=\"$3\"" "$page")" = 8 ] || { echo "FAIL: $name: forms are not all $3"; fail=1; }
+  [ "$(count 'NAME="GSortDESC_1.x"' "$page")" = "$4" ] || { echo "FAIL: $name: $(count 'NAME="GSortDESC_1.x"' "$page") sort fields, want $4"; fail=1; }
+  local options
+  options=$(count '<OPTION VALUE="[0-9]' "$page")
+  if [ "$5" = yes ] && [ "$options" -le 200 ]; then echo "FAIL: $name: $options page options, want every page"; fail=1; fi
+  if [ "$5" = no ] && [ "$options" -gt 200 ]; then echo "FAIL: $name: $options page options, want at most 50 a box"; fail=1; fi
+  if [ "$5" = no ] && [ "$(count 'TYPE="TEXT" NAME="GPage"' "$page")" != 2 ]; then echo "FAIL: $name: no typed page fields"; fail=1; fi
+}
+
+# ---- vxgrid-serve ----
+serve_page() {  # OUT SOURCE OPTIONS...: starts the server, fetches the view, stops it
+  local out=$1 source=$2; shift 2
+  "$serve" --port 0 "$@" "$source" >"$work/serve.out" 2>"$work/serve.err" &
+  pid=$!
+  local url=
+  for _ in $(seq 100); do
+    url=$(sed -n 's/.* at \(http:[^ ]*\)$/\1/p' "$work/serve.out")
+    [ -n "$url" ] && break
+    sleep 0.1
+  done
+  [ -n "$url" ] || { echo "FAIL: vxgrid-serve did not start: $(cat "$work/serve.err")"; fail=1; return; }
+  curl -s -o "$out" "$url?$view"
+  kill "$pid"; wait "$pid" 2>/dev/null || true; pid=
+}
+detail=(--table customers --detail orders:CustomerId=Id)
+serve_page "$work/s1.html" "$work/demo.db" "${detail[@]}"
+expect "serve, defaults" "$work/s1.html" GET 8 no
+serve_page "$work/s2.html" "$work/demo.db" "${detail[@]}" --post-forms --no-keep-sort --page-options 0
+expect "serve, switched off" "$work/s2.html" POST 6 yes
+serve_page "$work/s3.html" "$work/people.csv"
+grep -q '>a,b<' "$work/s3.html" || { echo "FAIL: serve: the .csv file is not read by semicolons"; fail=1; }
+serve_page "$work/s4.html" "$work/people.csv" --separator comma
+grep -q '>b<' "$work/s4.html" || { echo "FAIL: serve: --separator comma is not used"; fail=1; }
+
+# ---- vxgrid.cgi, run by hand ----
+mkdir -p "$work/cgi"
+install -m 0755 "$build/hosts/cgi/vxgrid.cgi" "$work/cgi/vxgrid.cgi"
+cgi_page() {  # OUT SOURCE EXTRA-INI-LINES
+  printf '[Grid]\r\nSource=%s\r\n%s' "$2" "$3" >"$work/cgi/vxgrid.cgi.ini"
+  env -i REQUEST_METHOD=GET QUERY_STRING="$view" SCRIPT_NAME=/cgi-bin/vxgrid.cgi REMOTE_ADDR=127.0.0.1 \
+    "$work/cgi/vxgrid.cgi" >"$1" 2>"$work/cgi.err" || { echo "FAIL: cgi: $(cat "$work/cgi.err")"; fail=1; }
+}
+table=$'Table=customers\r\nDetail=orders:CustomerId=Id\r\n'
+cgi_page "$work/c1.html" "$work/demo.db" "$table"
+expect "cgi, defaults" "$work/c1.html" GET 8 no
+cgi_page "$work/c2.html" "$work/demo.db" "$table"$'AddressableViews=false\r\nKeepSort=false\r\nMaxPageOptions=0\r\n'
+expect "cgi, switched off" "$work/c2.html" POST 6 yes
+cgi_page "$work/c3.html" "$work/people.csv" $'Separator=comma\r\n'
+grep -q '>b<' "$work/c3.html" || { echo "FAIL: cgi: Separator=comma is not used"; fail=1; }
+
+[ "$fail" = 0 ] && echo "navigation switches: all passed"
+exit "$fail"
