@@ -1,5 +1,5 @@
 // The export of 100,000 rows x 10 columns, one kind per run, for scripts/bench-export.sh:
-//   bench_export KIND ROWS FILE   KIND xls or dbf: writes FILE.KIND and prints the seconds taken
+//   bench_export KIND ROWS FILE   KIND xls, dbf, mdb or db: writes FILE.KIND and prints the seconds taken
 //                                 by the export alone (the grid is filled before the clock starts)
 //   bench_export csv ROWS FILE    writes the same data as CSV, the input LibreOffice converts
 // The process's peak memory is measured from outside.
@@ -43,7 +43,7 @@ std::string Cell(int R, int C) {
 
 int main(int argc, char** argv) {
     if (argc != 4) {
-        std::fprintf(stderr, "usage: bench_export xls|dbf|csv ROWS FILE\n");
+        std::fprintf(stderr, "usage: bench_export xls|dbf|mdb|db|csv ROWS FILE\n");
         return 2;
     }
     const std::string kind = argv[1];
@@ -76,7 +76,8 @@ int main(int argc, char** argv) {
     }
     std::string file = argv[3], second;
     const auto start = std::chrono::steady_clock::now();
-    ExportToFile(file, second, grid, kind == "xls" ? Excel : dBase);
+    const TExportType type = kind == "xls" ? Excel : kind == "mdb" ? Access : kind == "db" ? Paradox : dBase;
+    ExportToFile(file, second, grid, type);
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     std::printf("%.3f\n", took.count());
     return 0;

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Export speed: 100,000 rows x 10 columns to .xls and .dbf by vxgrid, beside LibreOffice
-# converting the same data from CSV, with the time and peak memory of each.
+# Export speed: 100,000 rows x 10 columns to .xls, .dbf, .mdb (Access) and .db (Paradox) by
+# vxgrid, beside LibreOffice converting the same data from CSV, with the time and peak memory of
+# each. LibreOffice writes neither Access nor Paradox files: its .dbf run is the nearest
+# comparison for those two.
 #   bash scripts/bench-export.sh [BUILD_DIR] [ROWS]
 # Installs LibreOffice (calc and the dBase driver) when it is missing; builds the benchmarks.
 set -euo pipefail
@@ -29,7 +31,7 @@ measure() {
 "$bench" csv "$rows" "$work/data.csv"
 printf '%-28s %10s %10s %12s\n' "$rows rows x 10 columns" seconds "peak MB" "file bytes"
 declare -A took
-for kind in xls dbf; do
+for kind in xls dbf mdb db; do
   read -r secs mb < <(measure "$bench" "$kind" "$rows" "$work/vx")
   took[vx-$kind]=$secs
   printf '%-28s %10s %10s %12s   (export alone: %ss)\n' "vxgrid $kind" "$secs" "$mb" \
@@ -41,8 +43,10 @@ for kind in xls dbf; do
   took[lo-$kind]=$secs
   printf '%-28s %10s %10s %12s\n' "LibreOffice csv -> $kind" "$secs" "$mb" "$(stat -c %s "$work/lo/data.$kind" 2>/dev/null || echo -)"
 done
-for kind in xls dbf; do
-  awk -v a="${took[lo-$kind]}" -v b="${took[vx-$kind]}" -v k="$kind" \
-    'BEGIN { printf "%s: vxgrid is %.1fx faster than LibreOffice\n", k, (b > 0 ? a / b : 0) }'
+for kind in xls dbf mdb db; do
+  ref=$kind note=""
+  [ -n "${took[lo-$kind]:-}" ] || { ref=dbf; note=" (its .dbf run)"; }
+  awk -v a="${took[lo-$ref]}" -v b="${took[vx-$kind]}" -v k="$kind" -v n="$note" \
+    'BEGIN { printf "%s: vxgrid is %.1fx faster than LibreOffice%s\n", k, (b > 0 ? a / b : 0), n }'
 done
 echo "(LibreOffice keeps at most 65,536 rows of a sheet in .xls; vxgrid puts the rest on further sheets.)"

@@ -6,7 +6,8 @@ packages=(build-essential cmake ninja-build pkg-config
           libgtest-dev libgmock-dev googletest libbenchmark-dev
           libsqlite3-dev sqlite3 lighttpd curl libcpp-httplib-dev python3
           python3-xlrd nodejs
-          pxlib-dev)  # pxlib (GPL) only in the Paradox tests' reader program
+          pxlib-dev   # pxlib (GPL) only in the Paradox tests' reader program
+          mdbtools)   # reads the exported Access databases back in the tests
 
 missing=()
 for p in "${packages[@]}"; do

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "ParadoxReader.h"
+#include "../TableOfColumns.h"
 
 namespace {
 
@@ -31,19 +32,6 @@ struct TestColumn {
     int Size;
     std::vector<std::pair<Value, Cell>> Cells;
 };
-
-Table MakeTable(const std::vector<TestColumn>& Cols) {
-    Table T;
-    std::size_t Rows = 0;
-    for (const auto& C : Cols) {
-        T.Columns.push_back(C.Def);
-        Rows = std::max(Rows, C.Cells.size());
-    }
-    T.Rows.assign(Rows, std::vector<Value>(Cols.size()));
-    for (std::size_t C = 0; C < Cols.size(); ++C)
-        for (std::size_t R = 0; R < Cols[C].Cells.size(); ++R) T.Rows[R][C] = Cols[C].Cells[R].first;
-    return T;
-}
 
 Cell ExpectedAt(const TestColumn& C, std::size_t Row) {
     return Row < C.Cells.size() ? C.Cells[Row].second : Cell{};
@@ -135,7 +123,7 @@ std::vector<std::string> RunPxread(const std::string& Path) {
 
 // Writes the columns as one table and checks both readers against every expected cell.
 void CheckRoundTrip(const std::vector<TestColumn>& Cols) {
-    Table T = MakeTable(Cols);
+    Table T = vx::test::TableOf(Cols);
     Written W = WriteFiles(T);
 
     pxtest::ParadoxTable R = pxtest::ReadParadox(W.Db, W.Mb);
@@ -260,7 +248,7 @@ TEST(ParadoxWriter, WideRecordsUseLargerBlocks) {
         Cols.push_back({Col("", ColumnType::VarText, 255), tAlpha, 255, {{V, V}, {}, {V, V}}});
     }
     CheckRoundTrip(Cols);
-    Written W = WriteFiles(MakeTable(Cols));
+    Written W = WriteFiles(vx::test::TableOf(Cols));
     EXPECT_EQ(pxtest::ReadParadox(W.Db, W.Mb).BlockSize, 0x4000);
 }
 
@@ -298,7 +286,7 @@ TEST(ParadoxWriter, FieldNames) {
     for (const Case& C : Cases) {
         std::vector<TestColumn> Cols;
         for (const char* N : C.In) Cols.push_back({Col(N, ColumnType::Integer), tLong, 4, {}});
-        Written W = WriteFiles(MakeTable(Cols));
+        Written W = WriteFiles(vx::test::TableOf(Cols));
         pxtest::ParadoxTable R = pxtest::ReadParadox(W.Db, W.Mb);
         std::vector<std::string> Names;
         for (const auto& F : R.Fields) Names.push_back(F.Name);

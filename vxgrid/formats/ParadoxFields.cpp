@@ -9,6 +9,7 @@
 #include <limits>
 #include <set>
 
+#include "vxgrid/formats/ValueText.h"
 #include "vxgrid/platform/Encoding.h"
 
 namespace vx::fmt::paradox {
@@ -22,47 +23,6 @@ const Value& ValueAt(const Table& T, std::size_t Row, int Col) {
     static const Value Null;
     const auto& R = T.Rows[Row];
     return static_cast<std::size_t>(Col) < R.size() ? R[Col] : Null;
-}
-
-// A value as text, for text fields that are handed another kind of value.
-std::string TextOf(const Value& V) {
-    if (const auto* S = std::get_if<std::string>(&V)) return *S;
-    if (const auto* I = std::get_if<std::int64_t>(&V)) return std::to_string(*I);
-    if (const auto* D = std::get_if<double>(&V)) {
-        char Buf[32];
-        auto R = std::to_chars(Buf, Buf + sizeof Buf, *D);
-        return std::string(Buf, R.ptr);
-    }
-    if (const auto* B = std::get_if<bool>(&V)) return *B ? "True" : "False";
-    if (const auto* Dt = std::get_if<DateValue>(&V)) return Dt->Text;
-    if (const auto* By = std::get_if<Bytes>(&V)) return By->Data;
-    return {};
-}
-
-// The whole number a value stands for, if it is one.
-bool IntegerOf(const Value& V, std::int64_t& Out) {
-    if (const auto* I = std::get_if<std::int64_t>(&V)) {
-        Out = *I;
-        return true;
-    }
-    if (const auto* B = std::get_if<bool>(&V)) {
-        Out = *B ? 1 : 0;
-        return true;
-    }
-    if (const auto* D = std::get_if<double>(&V)) {
-        if (!std::isfinite(*D) || *D != std::trunc(*D) || std::fabs(*D) >= 9.2e18) return false;
-        Out = static_cast<std::int64_t>(*D);
-        return true;
-    }
-    return false;
-}
-
-bool NumberOf(const Value& V, double& Out) {
-    if (const auto* D = std::get_if<double>(&V)) Out = *D;
-    else if (const auto* I = std::get_if<std::int64_t>(&V)) Out = static_cast<double>(*I);
-    else if (const auto* B = std::get_if<bool>(&V)) Out = *B ? 1 : 0;
-    else return false;
-    return std::isfinite(Out);
 }
 
 bool DaysOf(const Value& V, double& Out) {

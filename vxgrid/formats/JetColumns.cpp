@@ -1,0 +1,276 @@
+// Jet columns: which Jet type and length each exported column gets, and the bytes one value takes
+// in a row (the layout is described in JetInt.h).
+#include "vxgrid/formats/JetInt.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <set>
+
+#include "vxgrid/formats/LittleEndian.h"
+#include "vxgrid/formats/ValueText.h"
+#include "vxgrid/platform/Encoding.h"
+
+namespace vx::fmt::jet {
+
+namespace {
+
+constexpr int MaxNameChars = 64;
+constexpr std::size_t MaxCompressedChars = 1024;
+// Jet's dates run from 100-01-01 to 9999-12-31.
+constexpr double FirstDay = -657434, LastDay = 2958466;
+
+// Jet refuses these in names, and a leading blank.
+bool AllowedInName(char32_t C) {
+    return C >= 0x20 && C != '.' && C != '!' && C != '`' && C != '[' && C != ']';
+}
+
+std::string LowerAscii(std::string S) {
+    for (char& C : S)
+        if (C >= 'A' && C <= 'Z') C = static_cast<char>(C - 'A' + 'a');
+    return S;
+}
+
+// A valid column name of at most 64 characters, unique ignoring case; Jet would refuse the
+// table otherwise.
+std::string ColumnName(const std::string& Name, std::size_t Index, std::set<std::string>& Taken) {
+    std::u32string Chars;
+    for (std::size_t Pos = 0; Pos < Name.size();) {
+        char32_t C;
+        bool Valid;
+        Pos += Utf8Decode(Name, Pos, C, Valid);
+        if (Chars.empty() && C == ' ') continue;
+        Chars += AllowedInName(C) ? C : U'_';
+    }
+    if (Chars.empty())
+        for (char D : "COLUMN " + std::to_string(Index)) Chars += static_cast<char32_t>(D);
+    Chars.resize(std::min<std::size_t>(Chars.size(), MaxNameChars));
+    std::u32string Unique = Chars;
+    auto Utf8 = [](const std::u32string& S) {
+        std::string Out;
+        for (char32_t C : S) AppendUtf8(Out, C);
+        return Out;
+    };
+    for (int N = 2; Taken.count(LowerAscii(Utf8(Unique))); ++N) {
+        std::u32string Suffix;
+        for (char D : "_" + std::to_string(N)) Suffix += static_cast<char32_t>(D);
+        Unique = Chars.substr(0, MaxNameChars - Suffix.size()) + Suffix;
+    }
+    std::string Out = Utf8(Unique);
+    Taken.insert(LowerAscii(Out));
+    return Out;
+}
+
+const Value& ValueAt(const Table& T, std::size_t Row, std::size_t Col) {
+    static const Value Null;
+    const auto& R = T.Rows[Row];
+    return Col < R.size() ? R[Col] : Null;
+}
+
+// Characters (UTF-16 units, as Jet counts them) of the longest value of a column as text.
+std::size_t LongestText(const Table& T, std::size_t Col) {
+    std::size_t Longest = 0;
+    for (std::size_t R = 0; R < T.Rows.size(); ++R) {
+        const Value& V = ValueAt(T, R, Col);
+        if (std::holds_alternative<std::monostate>(V)) continue;
+        const std::string Text = TextOf(V);
+        if (Text.size() <= Longest) continue;  // a UTF-8 text has no more units than bytes
+        Longest = std::max(Longest, Utf8ToUtf16(Text).size());
+    }
+    return Longest;
+}
+
+std::size_t LongestBytes(const Table& T, std::size_t Col) {
+    std::size_t Longest = 0;
+    for (std::size_t R = 0; R < T.Rows.size(); ++R) {
+        const Value& V = ValueAt(T, R, Col);
+        if (!std::holds_alternative<std::monostate>(V)) Longest = std::max(Longest, TextOf(V).size());
+    }
+    return Longest;
+}
+
+// A text column takes its declared size (255 without one), grown to the longest value; past 255
+// characters only a memo holds the values whole.
+void SizeText(const Table& T, std::size_t Col, JetColumn& C) {
+    const int Declared = T.Columns[Col].Size > 0 ? T.Columns[Col].Size : MaxTextChars;
+    const std::size_t Chars = std::max<std::size_t>(LongestText(T, Col), static_cast<std::size_t>(Declared));
+    if (Chars > MaxTextChars) {
+        C.Type = tMemo;
+        return;
+    }
+    C.Type = tText;
+    C.Length = static_cast<int>(Chars) * 2;
+}
+
+void SizeBytes(const Table& T, std::size_t Col, JetColumn& C) {
+    if (LongestBytes(T, Col) > MaxTextChars) {
+        C.Type = tOle;
+        return;
+    }
+    C.Type = tBinary;
+    C.Length = MaxTextChars;
+}
+
+// The narrowest integer type the declared one allows that holds every value; big integers, and
+// values past 32 bits, become NUMERIC(19, 0), Jet 4 having no 64-bit integer.
+void SizeInteger(const Table& T, std::size_t Col, JetColumn& C) {
+    std::int64_t Lo = 0, Hi = 0;
+    for (std::size_t R = 0; R < T.Rows.size(); ++R) {
+        std::int64_t I;
+        if (IntegerOf(ValueAt(T, R, Col), I)) {
+            Lo = std::min(Lo, I);
+            Hi = std::max(Hi, I);
+        }
+    }
+    const ColumnType Declared = T.Columns[Col].Type;
+    if (Declared == ColumnType::SmallInt && Lo >= -32768 && Hi <= 32767) {
+        C.Type = tInt;
+        C.Length = 2;
+    } else if (Declared != ColumnType::BigInt && Lo >= std::numeric_limits<std::int32_t>::min() &&
+               Hi <= std::numeric_limits<std::int32_t>::max()) {
+        C.Type = tLong;
+        C.Length = 4;
+    } else {
+        C.Type = tNumeric;
+        C.Length = 17;
+        C.Precision = 19;
+        C.Scale = 0;
+    }
+}
+
+void PutU64(char* P, std::uint64_t V) {
+    for (int I = 0; I < 8; ++I, V >>= 8) P[I] = static_cast<char>(V & 0xFF);
+}
+
+std::string Fixed(const JetColumn& C) { return std::string(static_cast<std::size_t>(C.Length), '\0'); }
+
+}  // namespace
+
+void LayOut(TableLayout& L) {
+    L.FixedSize = 0;
+    L.VarCount = 0;
+    for (std::size_t I = 0; I < L.Columns.size(); ++I) {
+        JetColumn& C = L.Columns[I];
+        C.Number = static_cast<int>(I);
+        if (C.IsFixed()) {
+            C.FixedOffset = L.FixedSize;
+            C.VarIndex = 0;
+            L.FixedSize += C.Length;
+        } else {
+            C.FixedOffset = 0;
+            C.VarIndex = L.VarCount++;
+        }
+    }
+}
+
+TableLayout ChooseColumns(const Table& T) {
+    if (T.Columns.empty()) throw EExportError("There is no column to export");
+    if (T.Columns.size() > MaxColumns)
+        throw EExportError("An Access table holds at most 255 columns; this one has " +
+                           std::to_string(T.Columns.size()));
+    TableLayout L;
+    std::set<std::string> Taken;
+    for (std::size_t Col = 0; Col < T.Columns.size(); ++Col) {
+        JetColumn C;
+        C.Name = ColumnName(T.Columns[Col].Name, Col, Taken);
+        switch (T.Columns[Col].Type) {
+        case ColumnType::SmallInt:
+        case ColumnType::Integer:
+        case ColumnType::BigInt: SizeInteger(T, Col, C); break;
+        case ColumnType::Double: C.Type = tDouble; C.Length = 8; break;
+        case ColumnType::Currency: C.Type = tMoney; C.Length = 8; break;
+        case ColumnType::Date: C.Type = tDateTime; C.Length = 8; break;
+        case ColumnType::Boolean: C.Type = tBool; C.Length = 0; break;
+        case ColumnType::LongText: C.Type = tMemo; break;
+        case ColumnType::LongBytes: C.Type = tOle; break;
+        case ColumnType::FixedBytes:
+        case ColumnType::VarBytes: SizeBytes(T, Col, C); break;
+        // Text, and the types no file format holds, which are kept as their text.
+        default: SizeText(T, Col, C); break;
+        }
+        L.Columns.push_back(std::move(C));
+    }
+    LayOut(L);
+    return L;
+}
+
+std::string JetText(const std::string& Utf8) {
+    const std::u16string Units = Utf8ToUtf16(Utf8);
+    const bool Compress = Units.size() > 2 && Units.size() <= MaxCompressedChars &&
+                          std::all_of(Units.begin(), Units.end(), [](char16_t U) { return U >= 1 && U <= 0xFF; });
+    std::string Out;
+    if (Compress) {
+        Out.reserve(Units.size() + 2);
+        Out += "\xFF\xFE";
+        for (char16_t U : Units) Out += static_cast<char>(U);
+        return Out;
+    }
+    Out.resize(Units.size() * 2);
+    for (std::size_t I = 0; I < Units.size(); ++I) PutU16(&Out[2 * I], Units[I]);
+    return Out;
+}
+
+StoredCell StoreValue(const JetColumn& C, const Value& V) {
+    StoredCell S;
+    if (C.Type == tBool) {
+        // Never null: an empty cell, or one that is no truth value, is false.
+        std::int64_t I = 0;
+        S.Null = false;
+        S.Bit = IntegerOf(V, I) && I != 0;
+        return S;
+    }
+    if (std::holds_alternative<std::monostate>(V)) return S;
+    // A value the column's type cannot hold (a text the grid could not convert) is stored as
+    // null, as it would be in a column of that type anywhere else.
+    std::int64_t I;
+    double D;
+    switch (C.Type) {
+    case tInt:
+    case tLong:
+        if (!IntegerOf(V, I)) return S;
+        S.Data = Fixed(C);
+        if (C.Type == tInt) PutU16(S.Data.data(), static_cast<std::uint32_t>(I));
+        else PutU32(S.Data.data(), static_cast<std::uint32_t>(I));
+        break;
+    case tNumeric: {
+        if (!IntegerOf(V, I)) return S;
+        S.Data = Fixed(C);
+        const std::uint64_t Magnitude = I < 0 ? 0 - static_cast<std::uint64_t>(I) : static_cast<std::uint64_t>(I);
+        S.Data[0] = static_cast<char>(I < 0 ? 0x80 : 0x00);
+        // Four 32-bit words, the most significant first; a 64-bit value fills the last two.
+        PutU32(&S.Data[9], static_cast<std::uint32_t>(Magnitude >> 32));
+        PutU32(&S.Data[13], static_cast<std::uint32_t>(Magnitude));
+        break;
+    }
+    case tMoney: {
+        if (!NumberOf(V, D)) return S;
+        const double Scaled = std::round(D * 10000.0);
+        if (!(Scaled >= -9223372036854775808.0 && Scaled < 9223372036854775808.0))
+            throw EExportError("The number " + TextOf(V) + " is too large for an Access currency column");
+        S.Data = Fixed(C);
+        PutU64(S.Data.data(), static_cast<std::uint64_t>(static_cast<std::int64_t>(Scaled)));
+        break;
+    }
+    case tDouble:
+    case tDateTime: {
+        if (const auto* Dt = std::get_if<DateValue>(&V)) D = Dt->Days;
+        else if (!NumberOf(V, D)) return S;
+        if (C.Type == tDateTime && !(D > FirstDay && D < LastDay)) return S;
+        std::uint64_t Bits;
+        std::memcpy(&Bits, &D, sizeof Bits);
+        S.Data = Fixed(C);
+        PutU64(S.Data.data(), Bits);
+        break;
+    }
+    case tText:
+    case tMemo: S.Data = JetText(TextOf(V)); break;
+    default:  // tBinary, tOle
+        S.Data = TextOf(V);
+        break;
+    }
+    S.Null = false;
+    return S;
+}
+
+}  // namespace vx::fmt::jet
