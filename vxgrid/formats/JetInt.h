@@ -27,7 +27,7 @@
 //    null mask, one bit per column, LSB first, 1 = not null. Offsets count from the row start; a
 //    null variable column has the offset of the next one. A Boolean takes no row bytes: its bit
 //    in the null mask is its value, so it is never null. Without variable columns the row ends
-//    after the fixed area with the null mask alone. A row must fit a page: MaxRowBytes.
+//    after the fixed area with the null mask alone. A row holds at most 4060 bytes (MaxRowBytes).
 //
 // D. TABLE DEFINITION (TableDefinition). 0x00 u8 2, 0x01 u8 1, 0x02 u16 free bytes - 8, 0x04 u32
 //    next definition page (0: none), 0x08 u32 length of the definition, 0x0C u32 1625, 0x10 u32
@@ -45,8 +45,9 @@
 //
 // E. LONG VALUES (memo and OLE columns; PlaceLongValue). The row holds a 12-byte header: u32
 //    length | 0x80000000 with the bytes following inline (values of at most 64 bytes, while the
-//    row has room), | 0x40000000 for one row on a long-value page, or plain for a chain of rows
-//    each starting with the u32 row pointer of the next (0 in the last); then the u32 row
+//    row has room), | 0x40000000 for one row on a long-value page (at most 4076 bytes), or plain
+//    for a chain of rows, each of at most 4076 bytes starting with the u32 row pointer of the next
+//    (0 in the last); then the u32 row
 //    pointer (0 inline) and u32 0. Long-value pages are data pages marked "LVAL"; each column
 //    has its own, listed in its own usage maps.
 //
@@ -75,7 +76,8 @@ namespace vx::fmt::jet {
 
 constexpr int PageSize = 4096;
 constexpr int DataHeaderSize = 14;
-constexpr int MaxRowBytes = PageSize - DataHeaderSize - 2;  // one row alone on a page
+constexpr int MaxRowBytes = 4060;       // a table row, as Access limits it
+constexpr int MaxLongValueRow = 4076;   // a row on a long-value page
 constexpr int MaxRowsPerPage = 255;
 constexpr int MaxColumns = 255;
 constexpr int MaxTextChars = 255;

@@ -173,12 +173,12 @@ private:
                 continue;
             }
             PageFiller& Pages = LongOf(C.Number).Pages;
-            if (Length <= static_cast<std::uint32_t>(MaxRowBytes)) {
+            if (Length <= static_cast<std::uint32_t>(MaxLongValueRow)) {
                 S.Data = LongValueHeader(Length | SingleRowFlag, Pages.AddRow(S.Data));
                 continue;
             }
             // A chain, written from its end so that each row knows the next one.
-            constexpr std::size_t Chunk = MaxRowBytes - 4;
+            constexpr std::size_t Chunk = MaxLongValueRow - 4;
             std::uint32_t Next = 0;
             for (std::size_t From = (Length - 1) / Chunk * Chunk;; From -= Chunk) {
                 Next = Pages.AddRow(U32(Next) + S.Data.substr(From, Chunk));
