@@ -335,6 +335,18 @@ TEST_F(JetWriterTest, ColumnNamesAndWideTables) {
     ExpectReadBack(WriteFile(vx::test::TableOf(Cols)), Cols, Names);
 }
 
+// A row holds at most 4060 bytes besides its memos: texts that would make it longer become memos,
+// the widest first, until every row fits. 20 texts of 255 CJK characters take 10,200 bytes; after
+// 13 of them have moved out, 7 * 510 + 13 * 12 bytes of texts and memo headers remain.
+TEST_F(JetWriterTest, RowsTooLongMoveTextsToMemos) {
+    const std::string Wide = Repeat("\xE6\x97\xA5", 255);
+    std::vector<TestColumn> Cols;
+    for (int C = 0; C < 20; ++C)
+        Cols.push_back({{"C" + std::to_string(C), ColumnType::VarText, 255}, C < 13 ? Memo : Text(255),
+                        {{Wide, T(Wide)}, {std::string("short"), T("short")}}});
+    ExpectReadBack(WriteFile(vx::test::TableOf(Cols)), Cols);
+}
+
 // Jet characters beyond the Basic Multilingual Plane are surrogate pairs; mdbtools turns them
 // into "?", so only mdb-reader checks them.
 TEST_F(JetWriterTest, CharactersBeyondTheBasicPlane) {
@@ -355,9 +367,9 @@ TEST_F(JetWriterTest, TablesAccessCannotHoldAreRefused) {
     };
     Table Wide;
     for (int C = 0; C < 256; ++C) Wide.Columns.push_back({"C" + std::to_string(C), ColumnType::Integer});
-    Table Long;  // 20 texts of 255 CJK characters: 10,200 bytes in one row
-    for (int C = 0; C < 20; ++C) Long.Columns.push_back({"C" + std::to_string(C), ColumnType::VarText, 255});
-    Long.Rows.assign(1, std::vector<Value>(20, Value{Repeat("\xE6\x97\xA5", 255)}));
+    Table Long;  // 240 Numeric (19, 0) columns: 4,080 bytes in the fixed part of each row
+    for (int C = 0; C < 240; ++C) Long.Columns.push_back({"C" + std::to_string(C), ColumnType::BigInt});
+    Long.Rows.assign(1, std::vector<Value>(240, Value{std::int64_t{1}}));
     Table Money;
     Money.Columns = {{"C", ColumnType::Currency}};
     Money.Rows = {{1e16}};

@@ -143,6 +143,63 @@ void PutU64(char* P, std::uint64_t V) {
     for (int I = 0; I < 8; ++I, V >>= 8) P[I] = static_cast<char>(V & 0xFF);
 }
 
+// Bytes of a text as JetText stores it, without building it.
+std::size_t JetTextSize(const std::string& Utf8) {
+    std::size_t Units = 0;
+    bool Narrow = true;
+    for (std::size_t Pos = 0; Pos < Utf8.size();) {
+        char32_t C;
+        bool Valid;
+        Pos += Utf8Decode(Utf8, Pos, C, Valid);
+        Units += C > 0xFFFF ? 2 : 1;
+        Narrow = Narrow && C >= 1 && C <= 0xFF;
+    }
+    return Narrow && Units > 2 && Units <= MaxCompressedChars ? Units + 2 : 2 * Units;
+}
+
+// Bytes a value takes in the variable part of a row: long values count as their 12-byte header.
+std::size_t VariableSize(const JetColumn& C, const Value& V) {
+    if (std::holds_alternative<std::monostate>(V) || C.IsLong()) return C.IsLong() ? 12 : 0;
+    return C.Type == tText ? JetTextSize(TextOf(V)) : TextOf(V).size();
+}
+
+std::size_t RowOverhead(const TableLayout& L) {
+    return 2 + L.FixedSize + 4 + 2 * L.VarCount + (L.Columns.size() + 7) / 8;
+}
+
+// A row holds at most MaxRowBytes besides its long values. While some row would hold more, the
+// text or byte column that takes most of the longest row becomes a memo or OLE column, whose
+// values leave the row; Jet would refuse such a row, and the export with it.
+void FitRows(const Table& T, TableLayout& L) {
+    std::size_t Widest = RowOverhead(L);
+    for (const JetColumn& C : L.Columns)
+        if (!C.IsFixed()) Widest += C.IsLong() ? 12 : C.Length;
+    if (Widest <= static_cast<std::size_t>(MaxRowBytes)) return;  // no row can be too long
+    std::vector<std::vector<std::size_t>> Sizes(T.Rows.size(), std::vector<std::size_t>(L.Columns.size()));
+    for (std::size_t R = 0; R < T.Rows.size(); ++R)
+        for (const JetColumn& C : L.Columns)
+            if (!C.IsFixed()) Sizes[R][C.Number] = VariableSize(C, ValueAt(T, R, C.Number));
+    while (true) {
+        std::size_t Longest = 0, LongestRow = 0;
+        for (std::size_t R = 0; R < Sizes.size(); ++R) {
+            std::size_t Size = 0;
+            for (std::size_t S : Sizes[R]) Size += S;
+            if (Size > Longest) Longest = Size, LongestRow = R;
+        }
+        if (Longest + RowOverhead(L) <= static_cast<std::size_t>(MaxRowBytes)) return;
+        JetColumn* Move = nullptr;
+        for (JetColumn& C : L.Columns)
+            if ((C.Type == tText || C.Type == tBinary) &&
+                (!Move || Sizes[LongestRow][C.Number] > Sizes[LongestRow][Move->Number]))
+                Move = &C;
+        if (!Move || Sizes[LongestRow][Move->Number] <= 12) return;  // BuildRow's check refuses the row
+        Move->Type = Move->Type == tText ? tMemo : tOle;
+        Move->Length = 0;
+        for (auto& Row : Sizes)
+            if (Row[Move->Number] > 0) Row[Move->Number] = 12;
+    }
+}
+
 std::string Fixed(const JetColumn& C) { return std::string(static_cast<std::size_t>(C.Length), '\0'); }
 
 }  // namespace
@@ -192,6 +249,7 @@ TableLayout ChooseColumns(const Table& T) {
         L.Columns.push_back(std::move(C));
     }
     LayOut(L);
+    FitRows(T, L);
     return L;
 }
 
