@@ -123,7 +123,8 @@ struct TableLayout {
 void LayOut(TableLayout& L);
 
 // The Jet columns for a table's columns: types as in ExportTable.h, text and integer columns
-// widened to hold every value, names made valid and unique.
+// widened to hold every value (texts that would make a row too long become memos), names made
+// valid and unique.
 TableLayout ChooseColumns(const Table& T);
 
 // A text as Jet stores it (see the end of the comment above).
