@@ -146,6 +146,7 @@ TEST_F(ExportFileTest, NamesTheFileByItsKind) {
     };
     const Case cases[] = {
         {Excel, "out.xls", ""},
+        {Access, "out.mdb", ""},
         {dBase, "out.dbf", "out.dbt"},  // a text longer than a text field goes to the memo file
         {TabbedText, "out.tmp", ""},
     };
@@ -175,6 +176,7 @@ TEST_F(ExportFileTest, FailedExportLeavesNothing) {
         {"too many columns", Excel, 257, "x", "at most 256 columns"},
         {"too long for a cell", Excel, 1, std::string(32768, 'x'), "32,767"},
         {"number wider than its field", dBase, 1, "12345678", "too long for a dBase number field"},
+        {"too many columns for Access", Access, 256, "x", "at most 255 columns"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -205,6 +207,10 @@ TEST(SaveAsTest, StreamContent) {
     std::stringstream xls;
     g.SaveAs(Excel, xls);
     EXPECT_EQ(xls.str().substr(0, 4), "\xD0\xCF\x11\xE0");
+
+    std::stringstream mdb;
+    g.SaveAs(Access, mdb);
+    EXPECT_EQ(mdb.str().substr(4, 16), std::string("Standard Jet DB\0", 16));
 
     g.Cells(0, 1)->SetValue(std::string(255, 'm'));
     std::stringstream dbf;
