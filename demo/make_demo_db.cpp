@@ -1,8 +1,11 @@
 // Writes the demo SQLite database: customers, their orders and a table of order states.
 //
 // The content is the same on every run (a fixed pseudo-random sequence), so pages, sorts and
-// sums can be checked against known values. Texts are 8-bit Windows-1252, like everything the
-// grid shows. Usage: vxgrid-demo-db OUT.db [CUSTOMERS]
+// sums can be checked against known values. Texts are UTF-8, as in every SQLite file, with
+// letters from several scripts (Latin with accents, Greek, Japanese). Usage:
+//   vxgrid-demo-db OUT.db [CUSTOMERS]      writes OUT.db
+//   vxgrid-demo-db --update OUT.db         writes OUT.db only when it is missing or was written
+//                                          by an older version of this program (kSchemaVersion)
 #include <sqlite3.h>
 
 #include <cstdint>
@@ -35,22 +38,25 @@ const std::vector<std::string> kAdjectives = {
 const std::vector<std::string> kNouns = {
     "Bakery", "Books", "Cycles", "Dairy", "Electrics", "Farms", "Foods", "Furniture", "Garden Supply", "Hardware",
     "Imports", "Kitchens", "Logistics", "Motors", "Optics", "Pharmacy", "Printing", "Textiles", "Tools", "Traders"};
-// Windows-1252 bytes: ü, é, ç, ö, Å, ñ, ø.
+// The version of the content, kept in the file's user_version: 2 is the first with UTF-8 text
+// (version 1, unmarked, held Windows-1252 bytes).
+constexpr int kSchemaVersion = 2;
+
 const std::vector<std::string> kFirstNames = {
-    "Anna", "Bj\xF8rn", "Carlos", "Dora", "Emil", "Fran\xE7oise", "Greta", "Hugo", "Ines", "Jos\xE9",
-    "Karin", "Lars", "Marta", "Nils", "Olga", "Pablo", "Rita", "Sven", "Tom\xE1s", "Ute"};
+    "Anna", "Bjørn", "Carlos", "Dora", "Emil", "Françoise", "Greta", "Hugo", "Ines", "José",
+    "Karin", "Lars", "Marta", "Nils", "Olga", "Pablo", "Rita", "Sven", "Tomás", "Ute"};
 const std::vector<std::string> kLastNames = {
-    "Berg", "Costa", "Dubois", "Eriksson", "Fischer", "Garc\xED" "a", "Hansen", "Ib\xE1\xF1\x65z", "Jensen", "Keller",
-    "Larsen", "M\xFCller", "Nowak", "\xC5ngstr\xF6m", "Peters", "Rossi", "Schmidt", "Torres", "Weber", "Zimmermann"};
+    "Berg", "Costa", "Dubois", "Eriksson", "Fischer", "García", "Hansen", "Ibáñez", "Jensen", "Keller",
+    "Larsen", "Müller", "Nowak", "Ångström", "Peters", "Rossi", "Schmidt", "Torres", "Weber", "Zimmermann"};
 struct City {
     const char* Name;
     const char* Country;
 };
 const std::vector<City> kCities = {
     {"Aarhus", "Denmark"},   {"Barcelona", "Spain"},  {"Bergen", "Norway"},   {"Bordeaux", "France"},
-    {"Bremen", "Germany"},   {"Gda\xF1sk", "Poland"}, {"Graz", "Austria"},    {"Lyon", "France"},
-    {"Malm\xF6", "Sweden"},  {"M\xFCnchen", "Germany"}, {"Porto", "Portugal"}, {"Turin", "Italy"},
-    {"Utrecht", "Netherlands"}, {"Z\xFCrich", "Switzerland"}};
+    {"Bremen", "Germany"},   {"Gdańsk", "Poland"}, {"Graz", "Austria"},    {"Lyon", "France"},
+    {"Malmö", "Sweden"},  {"München", "Germany"}, {"Αθήνα", "Greece"}, {"東京", "Japan"},
+    {"Utrecht", "Netherlands"}, {"Zürich", "Switzerland"}};
 const std::vector<std::string> kNotes = {
     "Prefers delivery in the morning.",
     "Pays by bank transfer; invoices to the R&D department.",
@@ -211,13 +217,30 @@ void Fill(sqlite3* db, int customers) {
 
 }  // namespace
 
+// The user_version of an existing database file; -1 when there is none or it cannot be read.
+int FileVersion(const std::string& Path) {
+    sqlite3* db = nullptr;
+    int version = -1;
+    if (sqlite3_open_v2(Path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+            version = sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return version;
+}
+
 int main(int argc, char** argv) {
+    const bool update = argc == 3 && std::string(argv[1]) == "--update";
     if (argc < 2 || argc > 3) {
-        std::fprintf(stderr, "usage: vxgrid-demo-db OUT.db [CUSTOMERS]\n");
+        std::fprintf(stderr, "usage: vxgrid-demo-db OUT.db [CUSTOMERS] | vxgrid-demo-db --update OUT.db\n");
         return 2;
     }
-    const std::string out = argv[1];
-    const int customers = argc == 3 ? std::atoi(argv[2]) : 400;
+    const std::string out = update ? argv[2] : argv[1];
+    // A current file is kept, so that edits made in the browser survive.
+    if (update && FileVersion(out) == kSchemaVersion) return 0;
+    const int customers = argc == 3 && !update ? std::atoi(argv[2]) : 400;
     if (customers < 1 || customers > static_cast<int>(kAdjectives.size() * kNouns.size())) {
         std::fprintf(stderr, "vxgrid-demo-db: CUSTOMERS must be 1 to %zu\n", kAdjectives.size() * kNouns.size());
         return 2;
@@ -244,6 +267,7 @@ int main(int argc, char** argv) {
     Exec(db, "CREATE TABLE statuses (Code VARCHAR(12) PRIMARY KEY, Description VARCHAR(30))");
 
     Fill(db, customers);
+    Exec(db, ("PRAGMA user_version = " + std::to_string(kSchemaVersion)).c_str());
     Exec(db, "COMMIT");
     Check(sqlite3_close(db), nullptr, "close");
     if (std::rename(temp.c_str(), out.c_str()) != 0) {

@@ -39,7 +39,7 @@ int main() {
         if (!grid.DoDefaultAction(grid.ProcessParameters())) return 0;
 
         vx::TVXCSS* sheet = grid.GetCSS();  // builds the grid's HTML and its style sheet
-        std::cout << "Content-Type: text/html; charset=windows-1252\r\n\r\n"
+        std::cout << "Content-Type: text/html; charset=utf-8\r\n\r\n"
                   << "<HTML><HEAD><STYLE>\r\n" << sheet->GetCSS()->Text() << "</STYLE></HEAD>\r\n<BODY>\r\n"
                   << grid.HTMLList()->Text() << "</BODY></HTML>\r\n";
         grid.Done();

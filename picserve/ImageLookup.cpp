@@ -23,11 +23,12 @@ bool FindImageFile(const std::string& Path, TImageFile& File) {
 
   DIR* Dir = opendir(Folder.c_str());
   if (!Dir) return false;
-  const std::string Wanted = AnsiUpperCase(Leaf);
   std::string Best;
   while (const dirent* Entry = readdir(Dir)) {
     const std::string Name = Entry->d_name;
-    if (Name == "." || Name == ".." || AnsiUpperCase(Name) != Wanted) continue;
+    // Letter case is ignored as everywhere else: full Unicode case folding, so that "STRASSE.JPG"
+    // finds "straße.jpg".
+    if (Name == "." || Name == ".." || !SameText(Name, Leaf)) continue;
     struct stat Info;
     if (fstatat(dirfd(Dir), Name.c_str(), &Info, AT_SYMLINK_NOFOLLOW) != 0 ||
         !S_ISREG(Info.st_mode))

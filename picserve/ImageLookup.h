@@ -28,7 +28,8 @@ class TImageFile {
 };
 
 // Looks for Path's last component in the folder before it. File names here are case-sensitive, so
-// an entry matches when it equals that component ignoring letter case; of several matches the first
+// an entry matches when it equals that component ignoring letter case (Unicode case folding, as
+// SameText); of several matches the first
 // in byte order of names wins (an all-upper-case name, if present). Only regular files count: a
 // directory, a symbolic link or a device is never found, so nothing outside the folder is reached.
 bool FindImageFile(const std::string& Path, TImageFile& File);

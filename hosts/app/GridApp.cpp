@@ -153,6 +153,7 @@ void BindGrids(PageComponents& C, const GridSite& Site, const std::string& Table
     SetUpGrid(C.Grid1, "Grid1", Title, C.Css, Site, Site.RowsPerPage);
     if (Site.Kind == SourceKind::TextFile) {
         C.Grid1.SetFileSeparator(Site.Separator ? Site.Separator : '\t');
+        C.Grid1.SetTextEncoding(Site.Encoding);
         C.Grid1.SetFileName(Site.Source);
     } else {
         C.Db.SetDatabaseName(Site.Source);

@@ -10,6 +10,7 @@
 
 #include "vxgrid/platform/Exceptions.h"
 #include "vxgrid/platform/SQLiteDataSet.h"
+#include "vxgrid/platform/TextCodec.h"
 
 namespace vx::host {
 
@@ -91,6 +92,13 @@ void PrepareSite(GridSite& Site) {
 
     if (!IsSQLiteFile(Site.Source)) {
         Site.Kind = SourceKind::TextFile;
+        if (!Site.Encoding.empty()) {
+            try {
+                Site.Encoding = TTextCodec(Site.Encoding).Name();
+            } catch (const Exception& e) {
+                throw SiteError(e.Message());
+            }
+        }
         Site.Tables.clear();
         if (!Site.Table.empty()) throw SiteError("a text file has no tables: --table needs an SQLite source");
         if (Site.Detail) throw SiteError("a detail grid needs an SQLite source");
@@ -105,6 +113,7 @@ void PrepareSite(GridSite& Site) {
     }
 
     Site.Kind = SourceKind::SQLite;
+    if (!Site.Encoding.empty()) throw SiteError("SQLite text is always UTF-8: an encoding is for text-file sources only");
     try {
         TDatabase db;
         db.SetDatabaseName(Site.Source);

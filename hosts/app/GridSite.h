@@ -57,6 +57,8 @@ struct GridSite {
     char Separator = 0;
     // A grid configuration file applied to the main table's grid of every request.
     std::string ConfigFile;
+    // The encoding of a text-file source; "" recognises it (UTF-8, else windows-1252).
+    std::string Encoding;
     std::string ImagesURL = "/img/";
     TModuleType Mode = WebModule;
     // Every table is reachable at /t/NAME and the page links to them; otherwise only "/" is served.

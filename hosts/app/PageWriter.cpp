@@ -2,6 +2,7 @@
 #include "hosts/app/PageWriter.h"
 
 #include "hosts/app/HostRequest.h"
+#include "vxgrid/platform/Encoding.h"
 #include "vxgrid/render/HtmlWriter.h"
 
 namespace vx::host {
@@ -34,7 +35,8 @@ std::string GridPage(const std::string& Title, const std::string& Style, const s
     page += Fragment;
     if (!Fragment.empty() && Fragment.back() != '\n') page += "\r\n";
     page += "</BODY>\r\n</HTML>\r\n";
-    return page;
+    // The style sheet may carry text from a configuration file; nothing invalid reaches the browser.
+    return Utf8Sanitize(page);
 }
 
 std::string ErrorPage(int Status, const std::string& Message) {
@@ -43,7 +45,7 @@ std::string ErrorPage(int Status, const std::string& Message) {
     page += "<BODY>\r\n<H1>" + HtmlEscape(title) + "</H1>\r\n";
     page += "<P>" + HtmlEscape(Message) + "</P>\r\n";
     page += "</BODY>\r\n</HTML>\r\n";
-    return page;
+    return Utf8Sanitize(page);
 }
 
 }  // namespace vx::host

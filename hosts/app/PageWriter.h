@@ -18,7 +18,7 @@ std::string GridPage(const std::string& Title, const std::string& Style, const s
 // A short page for an answer other than 200; Message is escaped here.
 std::string ErrorPage(int Status, const std::string& Message);
 
-// The content type of every page: the grid's text is 8-bit Windows-1252.
-inline constexpr const char* kPageContentType = "text/html; charset=windows-1252";
+// The content type of every page: the grid's text is UTF-8.
+inline constexpr const char* kPageContentType = "text/html; charset=utf-8";
 
 }  // namespace vx::host

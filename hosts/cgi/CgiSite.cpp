@@ -64,6 +64,7 @@ GridSite ReadCgiSite(const std::string& IniPath) {
         site.Separator = ParseSeparator(separator);
     site.ConfigFile = BesideIni(ini.ReadString(s, "ConfigFile", ""), IniPath);
     site.ImagesURL = ini.ReadString(s, "ImagesURL", "/img/");
+    site.Encoding = ini.ReadString(s, "Encoding", "");
     const std::string picks = ini.ReadString(s, "Pick", "");
     for (std::size_t start = 0; start < picks.size();) {
         std::size_t end = picks.find(';', start);

@@ -26,6 +26,8 @@ const char* const kServeUsage =
     "  --pick FIELD=TABLE:TEXTFIELD[:VALUEFIELD]\n"
     "                      a drop-down list for the edit cells of FIELD (may be repeated)\n"
     "  --config FILE       a grid configuration file for the main table's grid\n"
+    "  --encoding NAME     the encoding of a text-file SOURCE (default: UTF-8, with or\n"
+    "                      without a byte-order mark, else windows-1252)\n"
     "  --write-config FILE write the main table's grid configuration to FILE and exit\n"
     "  --mode webmodule|asp  how the grids reach the request (default webmodule)\n"
     "  --bind ADDR         address to listen on (default 127.0.0.1)\n"
@@ -77,6 +79,7 @@ ServeOptions ParseServeOptions(const std::vector<std::string>& Args) {
         else if (arg == "--detail-rows") o.Site.DetailRowsPerPage = Number(arg, take(), 1, 100000);
         else if (arg == "--pick") o.Site.Picks.push_back(ParsePickSpec(take()));
         else if (arg == "--config") o.Site.ConfigFile = take();
+        else if (arg == "--encoding") o.Site.Encoding = take();
         else if (arg == "--write-config") o.WriteConfig = take();
         else if (arg == "--bind") o.Bind = take();
         else if (arg == "--port") o.Port = Number(arg, take(), 0, 65535);

@@ -1,7 +1,10 @@
 // The three hosts the browser tests run against, each started on 127.0.0.1 with its own copy of
 // the demo database: vxgrid-serve in the web-module and the script-host mode, and vxgrid.cgi
 // under lighttpd. Each kind is { name, start(workDir, options) } and a started host is
-// { name, url, db, stop(), log() }. Options: { edit: true } turns the edit controls on.
+// { name, url, db, stop(), log() }. Options: { edit: true } turns the edit controls on;
+// { source: FILE, serveArgs: [...], cgiSettings: { Name: value } } serves FILE (an SQLite file
+// or a text file) alone instead of the demo database, with vxgrid-serve's extra arguments or the
+// CGI program's extra settings.
 import { spawn, execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import net from 'node:net';
@@ -20,7 +23,7 @@ export function makeDemoDb(dir) {
 
 // One value from the database, through the sqlite3 program.
 export function sql(db, query) {
-  return execFileSync('sqlite3', [db, query], { encoding: 'latin1' }).trim();
+  return execFileSync('sqlite3', [db, query], { encoding: 'utf8' }).trim();
 }
 
 function freePort() {
@@ -68,10 +71,11 @@ function stopper(child) {
 
 async function startServe(mode, workDir, options = {}) {
   const dir = fs.mkdtempSync(path.join(workDir, `serve-${mode}-`));
-  const db = makeDemoDb(dir);
-  const args = ['--mode', mode, '--port', '0', '--table', 'customers', '--detail', 'orders:CustomerId=Id',
-    '--pick', 'Status=statuses:Description:Code'];
+  const db = options.source ?? makeDemoDb(dir);
+  const args = ['--mode', mode, '--port', '0'];
+  if (!options.source) args.push('--table', 'customers', '--detail', 'orders:CustomerId=Id', '--pick', 'Status=statuses:Description:Code');
   if (options.edit) args.push('--edit');
+  args.push(...(options.serveArgs ?? []));
   const child = spawn(path.join(build, 'hosts/serve/vxgrid-serve'), [...args, db], { stdio: ['ignore', 'pipe', 'pipe'] });
   let out = '';
   let err = '';
@@ -101,6 +105,11 @@ async function startCgi(workDir, options = {}) {
   const env = { ...process.env, VXGRID_CGI_EDIT: options.edit ? 'true' : 'false' };
   const conf = execFileSync('bash', [path.join(repo, 'hosts/cgi/make-site.sh'), build, site, String(port)],
     { env, encoding: 'utf8' }).trim();
+  if (options.source) {
+    const settings = { Source: options.source, ImagesURL: '/img/', Edit: options.edit ? 'true' : 'false', ...options.cgiSettings };
+    fs.writeFileSync(path.join(site, 'cgi-bin/vxgrid.cgi.ini'),
+      `[Grid]\r\n${Object.entries(settings).map(([k, v]) => `${k}=${v}\r\n`).join('')}`);
+  }
   const child = spawn('lighttpd', ['-D', '-f', conf], { stdio: ['ignore', 'ignore', 'pipe'] });
   const stop = stopper(child);
   const url = `http://127.0.0.1:${port}/cgi-bin/vxgrid.cgi`;
@@ -113,7 +122,7 @@ async function startCgi(workDir, options = {}) {
   return {
     name: 'vxgrid.cgi under lighttpd',
     url,
-    db: path.join(site, 'data/demo.db'),
+    db: options.source ?? path.join(site, 'data/demo.db'),
     stop,
     log: () => fs.readFileSync(path.join(site, 'logs/error.log'), 'utf8'),
   };

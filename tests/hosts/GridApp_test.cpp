@@ -158,6 +158,10 @@ TEST_P(GridAppTest, BadRequestsGetAnErrorPage) {
         {"no such page", Get("/admin"), 404, "No page at /admin"},
         {"method", put, 405, "PUT"},
         {"body too large", huge, 400, "larger than"},
+        // Pages are UTF-8, so a browser never posts anything else; nothing of such a request is used.
+        {"posted value not UTF-8", Post("/", {{"GName", "Grid1"}, {"Note", "Z\xFCrich"}}), 400,
+         "The posted field &quot;Note&quot; is not UTF-8 text"},
+        {"query value not UTF-8", Get("/", "GName=Grid1&GPage=%FF"), 400, "&quot;GPage&quot; is not UTF-8 text"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -178,7 +182,7 @@ TEST_P(GridAppTest, BadRequestsGetAnErrorPage) {
 // ignores them: the page, and nothing logged.
 TEST_P(GridAppTest, UnknownAndMalformedFieldsStillGiveThePage) {
     const std::vector<NameValues> forms = {
-        {{"\x01\x02", "\xff"}, {"", ""}, {"=", "=="}},
+        {{"\x01\x02", "ÿ"}, {"", ""}, {"=", "=="}},
         {{"GName", "Grid1"}, {"GPage", "two"}, {"GRPP", "many"}, {"GSel", "x"}, {"GSortASC_x.x", "0"}},
         {{"GName", "Grid1"}, {"GRecNoabc.x", "1"}, {"GRecNoabc.y", "1"}, {"GRPP", "-3"}, {"GPage", "-1"}},
         {{"GName", "Grid1"}, {"GPage", "99999"}, {"GRPP", "5"}, {"GNEXT.x", "1"}},
@@ -304,6 +308,41 @@ TEST(GridAppTextFile, SeparatorFromTheCaptionLineOrTheSettings) {
     } catch (const SiteError& e) {
         EXPECT_TRUE(Contains(e.what(), "only available for tab-separated")) << e.what();
     }
+}
+
+// A text file in whatever encoding it is in: recognised (UTF-8, else Windows-1252) or named.
+TEST(GridAppTextFile, ShowsEachEncodingAsUtf8) {
+    struct Case {
+        const char* Bytes;
+        const char* Encoding;
+        const char* Shown;
+    } cases[] = {
+        {"Stadt\r\nZ\xC3\xBCrich\r\n", "", "Zürich"},
+        {"Stadt\r\nZ\xFCrich\r\n", "", "Zürich"},
+        {"Miasto\r\n\xA3\xF3" "d\xBC\r\n", "ISO-8859-2", "Łódź"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Shown);
+        const std::string path = TempPath("cities.txt");
+        std::ofstream(path, std::ios::binary) << c.Bytes;
+        GridSite site;
+        site.Source = path;
+        site.Encoding = c.Encoding;
+        PrepareSite(site);
+        const GridApp app(site, [](const std::string&) {});
+        const HostResponse r = Serve(app, Get("/"));
+        ASSERT_EQ(r.Status, 200) << r.Body;
+        EXPECT_EQ(r.Header("Content-Type"), "text/html; charset=utf-8");
+        EXPECT_TRUE(Contains(r.Body, "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=utf-8\">"));
+        EXPECT_TRUE(Contains(r.Body, c.Shown)) << r.Body;
+    }
+    GridSite site;
+    site.Source = TempPath("cities.txt");
+    site.Encoding = "UTF-16";
+    EXPECT_THROW(PrepareSite(site), SiteError);
+    site.Source = MakeDatabase("hosts_encoding.db");
+    site.Encoding = "windows-1252";
+    EXPECT_THROW(PrepareSite(site), SiteError);  // SQLite text is UTF-8
 }
 
 // The hosts' error pages hold their message escaped, whatever text it carries.

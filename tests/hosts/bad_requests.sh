@@ -75,8 +75,9 @@ form='Content-Type: application/x-www-form-urlencoded'
 head -c 65536 /dev/urandom > "$work/junk"
 # name | curl arguments | statuses accepted
 cases=(
-  "garbage form|-H|$form|--data-binary|$(printf '\001\002%%%%%%&&==\377%%zz&GName')|200"
-  "random bytes|-H|$form|--data-binary|@$work/junk|200"
+  "garbage form|-H|$form|--data-binary|$(printf '\001\002%%%%%%&&==%%zz&GName')|200"
+  "bytes that are not UTF-8|-H|$form|--data-binary|$(printf 'GName=Grid1&a=\377%%FF')|400"
+  "random bytes|-H|$form|--data-binary|@$work/junk|400"
   "broken multipart|-H|Content-Type: multipart/form-data; boundary=xx|--data-binary|--xx garbage|200 400"
   "huge content length|-H|$form|-H|Content-Length: 99999999999|--data-binary|a=1|400"
   "unknown fields|-H|$form|--data-binary|Foo=1&Bar=2&GName=Nobody&GNEXT.x=1&GNEXT.y=1|200"

@@ -22,7 +22,7 @@ void Fill(TVXHTMLGrid& G, int Rows, unsigned Seed)
     G.SetRowCount(Rows);
     const TFieldType types[] = {ftInteger, ftDateTime, ftString, ftLargeint, ftString};
     for (int c = 0; c < 5; ++c) G.Columns(c)->SetDataType(types[c]);
-    const char* texts[] = {"a", "A", "b", "B", "\xE9", "\xC9", "e", "10", "9", ""};
+    const char* texts[] = {"a", "A", "b", "B", "é", "É", "e", "10", "9", ""};
     const char* large[] = {"10", "9", "100", "-1"};
     std::mt19937 rng(Seed);
     for (int r = 0; r < Rows; ++r) {
@@ -104,6 +104,27 @@ TEST(SortTest, RowNumbersTravelWithTheirRowsAndSharedRowListsStayPut)
     EXPECT_EQ(other.GetMatrix(0, 0), firstCell);
 }
 
+// Text is ordered alphabetically first, then by accents, then lower case before upper case.
+TEST(SortTest, TextColumnSortsAlphabeticallyThenByAccentThenByCase)
+{
+    const std::vector<std::string> given = {"zebra", "Äpfel", "Banana", "apple", "Zürich", "A", "a"};
+    const std::vector<std::string> ascending = {"a", "A", "Äpfel", "apple", "Banana", "zebra", "Zürich"};
+    TVXHTMLGrid g;
+    g.SetShowRowNumber(false);
+    g.SetColCount(1);
+    g.SetRowCount(static_cast<int>(given.size()));
+    for (int r = 0; r < g.RowCount(); ++r) g.Cells(r, 0)->SetValue(given[static_cast<std::size_t>(r)]);
+    const auto column = [&] {
+        std::vector<std::string> values;
+        for (int r = 0; r < g.RowCount(); ++r) values.push_back(g.Cells(r, 0)->Value());
+        return values;
+    };
+    g.SortAscending(0);
+    EXPECT_EQ(column(), ascending);
+    g.SortDescending(0);
+    EXPECT_EQ(column(), std::vector<std::string>(ascending.rbegin(), ascending.rend()));
+}
+
 TEST(SortTest, SmallMatricesOnlyStoreTheOrderAndBadColumnsChangeNothing)
 {
     for (int rows : {0, 1}) {
@@ -139,7 +160,7 @@ TEST(SortTest, CompareValuesByColumnType)
         {ftBoolean, "True", "False", 1, 0, 1},
         {ftString, "a", "A", 0, 0, -1},    // case counts, lower first
         {ftString, "A", "b", 0, 0, -1},
-        {ftString, "e", "\xE9", 0, 0, -1}, // accents after the plain letter
+        {ftString, "e", "é", 0, 0, -1},    // accents after the plain letter
         {ftString, "x", "x", 5, 6, 0},
     };
     for (const auto& c : cases) {

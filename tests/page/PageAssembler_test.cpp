@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/page/PageFixture.h"
+#include "vxgrid/platform/Encoding.h"
 #include "vxgrid/platform/SysUtils.h"
 
 namespace vx {
@@ -260,6 +261,23 @@ TEST(PageAssemblerTest, WritingHTMLCopiesTheLinesInOneUpdate) {
     EXPECT_EQ(grid.HTMLList()->Count(), 2);  // a copy, not the caller's list
     grid.SetHTML(grid.HTMLList());
     EXPECT_EQ(grid.HTMLList()->Count(), 2);
+}
+
+// Text that is not UTF-8 (cells from an SQLite file written in another encoding, a caption set
+// in code) reaches the page as U+FFFD; valid text, from any script, passes unchanged.
+TEST(PageAssemblerTest, BytesThatAreNotUtf8BecomeTheReplacementCharacter) {
+    PageEnv env;
+    TVXHTMLGrid grid;
+    FillGrid(grid, "Grid1", 2);
+    grid.SetCSS(env.Css.get());
+    grid.SetHeader("Z\xFCrich");
+    grid.Cells(0, 1)->SetValue("\xE6\x9D cut");  // the first two of three bytes
+    grid.Cells(1, 1)->SetValue("東京 🙂");
+    const std::string html = Text(grid.HTML());
+    EXPECT_TRUE(IsValidUtf8(html));
+    EXPECT_NE(html.find("Z\uFFFDrich"), std::string::npos);
+    EXPECT_NE(html.find("\uFFFD cut"), std::string::npos);
+    EXPECT_NE(html.find("東京 🙂"), std::string::npos);
 }
 
 }  // namespace

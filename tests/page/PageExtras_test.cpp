@@ -55,7 +55,7 @@ TEST(PageExtrasTest, ErrorBoxMessageAndStyle) {
     const Case cases[] = {
         {"Key violation\\nPlease retry", true, "KEY VIOLATION\r\nPLEASE RETRY", red},
         {"a\\Nb", true, "A\r\nB", red},
-        {"caf\xe9", false, "CAF\xc9", "font-weight: bold;"},
+        {"café straße ωμέγα", false, "CAFÉ STRASSE ΩΜΈΓΑ", "font-weight: bold;"},
         // Database messages may quote the offending value; it must not end the box or add markup.
         {"bad value \"</TEXTAREA><SCRIPT>x&y", true,
          "BAD VALUE &quot;&lt;/TEXTAREA&gt;&lt;SCRIPT&gt;X&amp;Y", red},

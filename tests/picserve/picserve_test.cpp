@@ -131,7 +131,9 @@ TEST_F(Picserve, SendsTheNamedFileAfterTheHeaderAndDeletesIt) {
       {"filename=a.jpg", "A.JPG", 300},
       {"X=1&FILENAME=a.jpg&x=1", "A.JPG&X=1", 300},
       {"FILENAME=%00a%ZZb%2B+c.jpg%", "AB+ C.JPG", 300},
-      {"FILENAME=%e9t%E9.jpg", "\xC9T\xC9.JPG", 300},
+      {"FILENAME=%C3%A9t%C3%A9.jpg", "\xC3\x89T\xC3\x89.JPG", 300},     // été: UTF-8 letters change case too
+      {"FILENAME=stra%C3%9Fe.jpg", "stra\xC3\x9F" "e.jpg", 300},       // STRASSE.JPG still finds straße.jpg
+      {"FILENAME=%CE%B1%CE%B2.jpg", "\xCE\xB1\xCE\x92.jpg", 300},      // Greek αβ finds αΒ
       {"FILENAME=sub/d.jpg", "D.JPG", 300},
       {"FILENAME=..%5Csub%5Cd.jpg", "D.JPG", 300},
       {"FILENAME=c:d.jpg", "D.JPG", 300},

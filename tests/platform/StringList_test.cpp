@@ -126,8 +126,8 @@ TEST(StringListTest, SortedListInsertsInCaseInsensitiveOrderKeepingDuplicates)
 {
     TStringList s;
     s.SetSorted(true);
-    for (const char* x : {"b", "A", "e", "a", "\xE9", "f", "B", "c"}) s.Add(x);
-    EXPECT_EQ(s.Lines(), (Lines{"A", "a", "b", "B", "c", "e", "\xE9", "f"}));
+    for (const char* x : {"b", "A", "e", "a", "é", "f", "B", "c"}) s.Add(x);
+    EXPECT_EQ(s.Lines(), (Lines{"A", "a", "b", "B", "c", "e", "é", "f"}));
     EXPECT_EQ(s.Add("D"), 5);
     EXPECT_THROW(s.Insert(0, "z"), EListError);
     EXPECT_THROW(s.SetStrings(0, "z"), EListError);

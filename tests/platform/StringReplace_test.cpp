@@ -29,7 +29,11 @@ TEST(StringReplaceTest, Table)
         {"abc", "", "X", all, "abc"},           // an empty pattern matches nothing
         {"", "a", "X", all, ""},
         {"abc", "abc", "", all, ""},
-        {"\xC9t\xE9", "\xE9", "e", allIc, "ete"},  // accented letters fold too
+        {"Été", "é", "e", allIc, "ete"},         // accented letters fold too
+        {"Straße STRASSE", "SS", "_", allIc, "Stra_e STRA_E"},  // ß folds to ss, one character
+        {"Strasse", "ß", "<ß>", allIc, "Stra<ß>e"},  // the pattern's ß matches "ss" of the text
+        {"ßx", "s", "_", allIc, "ßx"},           // half of a folded character is no match
+        {"aé\xFF" "b", "\xFF" "B", "!", allIc, "aé!"},  // invalid bytes stay and still match
         {"GPage=1\r\nGName=G", "\r\n", "&", all, "GPage=1&GName=G"},
     };
     for (const auto& c : cases) EXPECT_EQ(StringReplace(c.S, c.Old, c.New, c.Flags), c.Out) << c.S << " / " << c.Old;

@@ -1,4 +1,4 @@
-// Number and Boolean text, Windows-1252 letter case, collation and trimming.
+// Number and Boolean text, Unicode letter case, collation and trimming.
 #include "vxgrid/platform/SysUtils.h"
 
 #include <gtest/gtest.h>
@@ -133,35 +133,38 @@ TEST(SysUtilsTest, BooleanText)
     }
 }
 
-TEST(SysUtilsTest, Windows1252LetterCase)
+TEST(SysUtilsTest, UnicodeLetterCase)
 {
     struct Case {
         const char* Lower;
         const char* Upper;
     } pairs[] = {
         {"abc xyz", "ABC XYZ"},
-        {"\xE9\xE0\xE7\xF1\xF6\xF8\xFE", "\xC9\xC0\xC7\xD1\xD6\xD8\xDE"},  // é à ç ñ ö ø þ
-        {"\x9A\x9C\x9E\xFF", "\x8A\x8C\x8E\x9F"},                          // š œ ž ÿ
+        {"éàçñöøþ", "ÉÀÇÑÖØÞ"},
+        {"šœžÿ łódź", "ŠŒŽŸ ŁÓDŹ"},
+        {"αβγ жёлтый", "ΑΒΓ ЖЁЛТЫЙ"},
+        {"東京 ÷×123!", "東京 ÷×123!"},  // no letter case: unchanged both ways
     };
     for (const auto& p : pairs) {
         EXPECT_EQ(AnsiUpperCase(p.Lower), p.Upper);
         EXPECT_EQ(AnsiLowerCase(p.Upper), p.Lower);
     }
-    // Not letters, or letters without a partner: unchanged both ways.
-    const std::string fixed = "\xDF\xF7\xD7\xB5\x83" "123!";  // ß ÷ × µ ƒ
-    EXPECT_EQ(AnsiUpperCase(fixed), fixed);
-    EXPECT_EQ(AnsiLowerCase(fixed), fixed);
-    EXPECT_EQ(UpperCase("ab\xE9"), "AB\xE9");
-    EXPECT_EQ(LowerCase("AB\xC9"), "ab\xC9");
+    // Full mappings: a letter may become two; the language-neutral rules (no Turkish dotless i).
+    EXPECT_EQ(AnsiUpperCase("straße"), "STRASSE");
+    EXPECT_EQ(AnsiUpperCase("i"), "I");
+    // Bytes that are not UTF-8 are kept, and the letters around them still change.
+    EXPECT_EQ(AnsiUpperCase("a\xFF" "b\xC3"), "A\xFF" "B\xC3");
+    EXPECT_EQ(AnsiLowerCase("\xE9X"), "\xE9x");
+    EXPECT_EQ(UpperCase("abé"), "ABé");
+    EXPECT_EQ(LowerCase("ABÉ"), "abÉ");
 }
 
 TEST(SysUtilsTest, AnsiCompareStrCollationOrder)
 {
     // Ascending; every pair is checked both ways, so the order is total and consistent.
     const std::vector<std::string> order = {
-        "",  "!",  "10", "9",  "a",      "A",  "\xE1" /* á */, "\xC1" /* Á */, "ab", "\xE1" "b",
-        "b", "B",  "e",  "\xE9" /* é */, "\xC9" /* É */,       "f",            "s",  "\xDF" /* ß */,
-        "t", "z",  "\xFE" /* þ */,
+        "",  "!", "10", "9", "a", "A", "á", "Á", "ab", "áb", "Äpfel", "apple", "b", "B", "e", "é", "É", "f",
+        "s", "ß", "t", "z", "þ", "α", "Α", "ж", "東京",
     };
     for (std::size_t i = 0; i < order.size(); ++i) {
         EXPECT_EQ(AnsiCompareStr(order[i], order[i]), 0) << order[i];
@@ -170,12 +173,29 @@ TEST(SysUtilsTest, AnsiCompareStrCollationOrder)
             EXPECT_GT(AnsiCompareStr(order[j], order[i]), 0) << order[j] << " > " << order[i];
         }
     }
+    // Canonically equivalent spellings of é (with a combining accent, precomposed) differ only in
+    // their bytes, and so compare unequal.
+    EXPECT_LT(AnsiCompareStr("e\xCC\x81x", "éx"), 0);
+    EXPECT_GT(AnsiCompareStr("éx", "e\xCC\x81x"), 0);
+    // An invalid byte sorts as U+FFFD would, and never equals another text.
+    EXPECT_NE(AnsiCompareStr("a\xFF", "a\xFE"), 0);
+
     EXPECT_EQ(AnsiCompareText("a", "A"), 0);
-    EXPECT_EQ(AnsiCompareText("\xE9t\xE9", "\xC9T\xC9"), 0);
-    EXPECT_LT(AnsiCompareText("e", "\xC9"), 0);
+    EXPECT_EQ(AnsiCompareText("été", "ÉTÉ"), 0);
+    EXPECT_EQ(AnsiCompareText("Straße", "STRASSE"), 0);
+    EXPECT_LT(AnsiCompareText("e", "É"), 0);
     EXPECT_LT(AnsiCompareText("B", "c"), 0);
-    EXPECT_TRUE(SameText("Grid\xE9", "GRID\xC9"));
+    EXPECT_NE(AnsiCompareText("e\xCC\x81", "é"), 0);
+}
+
+TEST(SysUtilsTest, SameTextFoldsCase)
+{
+    EXPECT_TRUE(SameText("Grid é", "GRID É"));
+    EXPECT_TRUE(SameText("Straße", "STRASSE"));
+    EXPECT_TRUE(SameText("ΣΊΣΥΦΟΣ", "σίσυφος"));
     EXPECT_FALSE(SameText("Grid", "Grids"));
+    EXPECT_FALSE(SameText("e", "é"));
+    EXPECT_EQ(FoldCase("ÀB\xFF"), "àb\xFF");
 }
 
 TEST(SysUtilsTest, TrimRemovesBlanksAndControlCharacters)

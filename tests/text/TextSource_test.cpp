@@ -12,6 +12,7 @@
 #include "vxgrid/VXHTMLGrid.h"
 #include "vxgrid/platform/Exceptions.h"
 #include "vxgrid/platform/StringList.h"
+#include "vxgrid/platform/TextCodec.h"
 #include "vxgrid/text/TextFileLines.h"
 
 namespace vx {
@@ -374,6 +375,69 @@ TEST_F(TextFileTest, LargeFileLinesMatchTheStringListSplit)
         ASSERT_EQ(l.Count(), e.Count()) << tail;
         for (int i = 0; i < e.Count(); ++i) EXPECT_EQ(l.Line(i), e[i]);
     }
+}
+
+// A file is read in the encoding it is in and written back in the same one, byte for byte.
+TEST_F(TextFileTest, EncodingsAreRecognisedAndKeptWhenWrittenBack)
+{
+    struct Case {
+        const char* What;
+        std::string Bytes;
+        std::string Named;     // TextEncoding
+        std::string Encoding;  // FileEncoding found
+        Fields Cells;          // caption, then one field per record
+    } cases[] = {
+        {"UTF-8", "\"Stadt\"\r\n\"Zürich\"\r\n\"東京 🙂\"\r\n", "", "UTF-8", {"Stadt", "Zürich", "東京 🙂"}},
+        {"UTF-8 with BOM", "\xEF\xBB\xBF\"Stadt\"\r\n\"Łódź\"\r\n", "", "UTF-8-BOM", {"Stadt", "Łódź"}},
+        {"windows-1252", "\"Stadt\"\r\n\"Z\xFCrich\"\r\n\"\x80 5\"\r\n", "", "windows-1252", {"Stadt", "Zürich", "€ 5"}},
+        {"named ISO-8859-2", "\"Miasto\"\r\n\"\xA3\xF3" "d\xBC\"\r\n", "iso_8859-2", "ISO-8859-2", {"Miasto", "Łódź"}},
+        {"named UTF-8 with BOM", "\xEF\xBB\xBF\"A\"\r\n\"é\"\r\n", "utf8", "UTF-8-BOM", {"A", "é"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        const std::string file = PathOf("enc.txt");
+        Write(file, c.Bytes);
+        PlainGrid g;
+        g.SetTextEncoding(c.Named);
+        ASSERT_TRUE(g.LoadFromFile(file));
+        EXPECT_EQ(g.FileEncoding(), c.Encoding);
+        EXPECT_EQ(g.Columns(0)->Caption(), c.Cells[0]);
+        ASSERT_EQ(g.RowCount(), static_cast<int>(c.Cells.size()) - 1);
+        for (int r = 0; r < g.RowCount(); ++r) EXPECT_EQ(g.Cells(r, 0)->Value(), c.Cells[static_cast<std::size_t>(r) + 1]);
+        g.SaveToFile(file);
+        EXPECT_EQ(Read(file), c.Bytes);
+    }
+
+    // A character the file's encoding cannot hold stops the save; the file stays as it was.
+    const std::string file = PathOf("enc.txt");
+    Write(file, cases[2].Bytes);
+    PlainGrid g;
+    ASSERT_TRUE(g.LoadFromFile(file));
+    g.Cells(0, 0)->SetValue("東京");
+    EXPECT_THROW(g.SaveToFile(file), EEncodingError);
+    EXPECT_EQ(Read(file), cases[2].Bytes);
+    EXPECT_THROW(g.SetTextEncoding("UTF-16"), EEncodingError);  // its line breaks are not single bytes
+    EXPECT_THROW(g.SetTextEncoding("no-such-encoding"), EEncodingError);
+}
+
+// The UTF-8 check runs over the blocks the lines are counted in: a character split between two
+// blocks is still valid, one stray byte anywhere makes the file Windows-1252.
+TEST_F(TextFileTest, Utf8IsCheckedAcrossBlockBoundaries)
+{
+    std::string bytes = "Name\r\n" + std::string(256 * 1024 - 7, 'a');
+    bytes += "ü\r\n";  // its two bytes on either side of the first block boundary
+    bytes += std::string(100'000, 'b') + "\r\n";
+    const std::string file = PathOf("blocks.txt");
+    Write(file, bytes);
+    EXPECT_TRUE(TTextFileLines(file, true).IsUtf8());
+    Write(file, bytes + "Z\xFCrich\r\n");
+    EXPECT_FALSE(TTextFileLines(file, true).IsUtf8());
+    PlainGrid g;
+    g.SetRowsPerPage(1);
+    g.SetPage(3);
+    ASSERT_TRUE(g.LoadFromFile(file));
+    EXPECT_EQ(g.FileEncoding(), "windows-1252");
+    EXPECT_EQ(g.Cells(0, 0)->Value(), "Zürich");
 }
 
 TEST_F(TextFileTest, PagesOfALongFile)

@@ -18,6 +18,7 @@
 #include "vxgrid/platform/Component.h"
 #include "vxgrid/platform/Font.h"
 #include "vxgrid/platform/StringList.h"
+#include "vxgrid/platform/TextCodec.h"
 
 namespace vx {
 
@@ -553,6 +554,14 @@ public:
     bool UpdateTextFile();
     bool AddTextRecord();
     bool DeleteTextRecord();
+    // The encoding text files are read in. Default "": recognised from the file (UTF-8 with or
+    // without a byte-order mark, else windows-1252). Otherwise a name TTextCodec takes;
+    // EEncodingError for one it does not know.
+    const std::string& TextEncoding() const { return FTextEncoding; }
+    void SetTextEncoding(const std::string& Value);
+    // The encoding of the text file read last, in which SaveToFile and SaveToCSV write; "UTF-8"
+    // (or TextEncoding) before any file was read.
+    const std::string& FileEncoding() const { return FFileCodec.Name(); }
 
 private:
     // The reader behind LoadFromStringList and the file loaders: Count lines, Line(i) asked for
@@ -560,6 +569,8 @@ private:
     bool LoadFromLines(int Count, const std::function<std::string(int)>& Line, char Separator);
     // OnBeforeReadData, the file's lines into LoadFromLines, OnAfterReadData.
     bool LoadFromTextFile(const std::string& FileName, char Separator);
+    // SaveToStringList, encoded in FileEncoding, written over FileName.
+    void SaveToTextFile(const std::string& FileName, char Separator);
 
 public:
     // ---- sorting and sums (vxgrid/ops) ----
@@ -634,6 +645,8 @@ private:
     std::unique_ptr<TFont> FHeaderFont;
 
     std::string FFileName;
+    std::string FTextEncoding;
+    TTextCodec FFileCodec;
     bool FGlobalSorting = false;
     int FRecNo = 0;
     std::string FQueryString;

@@ -23,6 +23,13 @@ public:
     using Exception::Exception;
 };
 
+// Text in the wrong encoding: a posted value that is not valid UTF-8, a character that the
+// encoding of a file cannot hold, an encoding name that is not known.
+class EEncodingError : public EConvertError {
+public:
+    using EConvertError::EConvertError;
+};
+
 // An index outside a list: "List index out of bounds (N)".
 class EListError : public Exception {
 public:

@@ -26,7 +26,8 @@ private:
 };
 
 // S with OldPattern replaced by NewPattern: the first match only, or every match with
-// rfReplaceAll. With rfIgnoreCase the search compares upper-cased (Windows-1252) copies.
+// rfReplaceAll. With rfIgnoreCase the search compares case-folded copies ("STRASSE" matches
+// "Straße"), and a match covers whole characters of S.
 // Matches never overlap and the inserted text is not searched again; an empty OldPattern
 // matches nothing.
 std::string StringReplace(const std::string& S, const std::string& OldPattern, const std::string& NewPattern,

@@ -1,4 +1,4 @@
-// Number and Boolean text, and Windows-1252 letter case and collation.
+// Number and Boolean text, ASCII letter case and trimming (Unicode letter case: LetterCase.cpp).
 #include "vxgrid/platform/SysUtils.h"
 
 #include <algorithm>
@@ -327,135 +327,7 @@ bool StrToBool(const std::string& S)
     return v;
 }
 
-// ---- Windows-1252 letters ---------------------------------------------------------------------
-
-namespace {
-
-// Accent marks in collation order; 0 is the bare letter.
-enum Accent : unsigned char {
-    acNone, acAcute, acGrave, acCircumflex, acDiaeresis, acTilde, acRing, acCedilla, acStroke,
-    acCaron, acLigature, acSharp, acEth, acHook
-};
-
-// What the collation and the case mapping need to know about one byte.
-struct CharInfo {
-    unsigned short Primary = 0;   // letters: 256 + position in the alphabet; others: the code
-    unsigned char Accent = acNone;
-    bool Upper = false;
-    unsigned char Other = 0;      // the same letter in the other case (0: none)
-};
-
-constexpr int kThorn = 26;  // thorn sorts after z
-
-struct Tables {
-    std::array<CharInfo, 256> Info{};
-
-    void Letter(int Code, int Base, Accent A, bool IsUpper, int OtherCase)
-    {
-        CharInfo& c = Info[static_cast<std::size_t>(Code)];
-        c.Primary = static_cast<unsigned short>(256 + Base);
-        c.Accent = A;
-        c.Upper = IsUpper;
-        c.Other = static_cast<unsigned char>(OtherCase);
-    }
-
-    // An upper-case letter at Up whose lower case is Up + Offset.
-    void Pair(int Up, int Offset, char BaseLetter, Accent A)
-    {
-        const int base = BaseLetter == '~' ? kThorn : BaseLetter - 'a';
-        Letter(Up, base, A, true, Up + Offset);
-        Letter(Up + Offset, base, A, false, Up);
-    }
-
-    Tables()
-    {
-        for (int i = 0; i < 256; ++i) Info[static_cast<std::size_t>(i)].Primary = static_cast<unsigned short>(i);
-        for (int c = 'A'; c <= 'Z'; ++c) Pair(c, 32, static_cast<char>(c - 'A' + 'a'), acNone);
-        Pair(0x8A, 0x10, 's', acCaron);      // Š š
-        Pair(0x8C, 0x10, 'o', acLigature);   // Œ œ
-        Pair(0x8E, 0x10, 'z', acCaron);      // Ž ž
-        Pair(0x9F, 0x60, 'y', acDiaeresis);  // Ÿ ÿ
-        Letter(0x83, 'f' - 'a', acHook, false, 0);   // ƒ has no capital
-        Letter(0xDF, 's' - 'a', acSharp, false, 0);  // ß has no capital
-        static const struct { int Up; char Base; Accent A; } latin1[] = {
-            {0xC0, 'a', acGrave}, {0xC1, 'a', acAcute}, {0xC2, 'a', acCircumflex},
-            {0xC3, 'a', acTilde}, {0xC4, 'a', acDiaeresis}, {0xC5, 'a', acRing},
-            {0xC6, 'a', acLigature}, {0xC7, 'c', acCedilla}, {0xC8, 'e', acGrave},
-            {0xC9, 'e', acAcute}, {0xCA, 'e', acCircumflex}, {0xCB, 'e', acDiaeresis},
-            {0xCC, 'i', acGrave}, {0xCD, 'i', acAcute}, {0xCE, 'i', acCircumflex},
-            {0xCF, 'i', acDiaeresis}, {0xD0, 'd', acEth}, {0xD1, 'n', acTilde},
-            {0xD2, 'o', acGrave}, {0xD3, 'o', acAcute}, {0xD4, 'o', acCircumflex},
-            {0xD5, 'o', acTilde}, {0xD6, 'o', acDiaeresis}, {0xD8, 'o', acStroke},
-            {0xD9, 'u', acGrave}, {0xDA, 'u', acAcute}, {0xDB, 'u', acCircumflex},
-            {0xDC, 'u', acDiaeresis}, {0xDD, 'y', acAcute}, {0xDE, '~', acNone},
-        };
-        for (const auto& l : latin1) Pair(l.Up, 0x20, l.Base, l.A);
-        for (int c = 0; c < 256; ++c) {
-            const CharInfo& i = Info[static_cast<std::size_t>(c)];
-            Lower[static_cast<std::size_t>(c)] = static_cast<unsigned char>((i.Upper && i.Other) ? i.Other : c);
-        }
-    }
-
-    // Case mapping flattened for the loops that lower-case whole strings.
-    std::array<unsigned char, 256> Lower{};
-};
-
-const Tables& T()
-{
-    static const Tables tables;
-    return tables;
-}
-
-unsigned char ToUpper1252(unsigned char C)
-{
-    const CharInfo& i = T().Info[C];
-    return (!i.Upper && i.Other) ? i.Other : C;
-}
-
-// Lexicographic comparison of the two strings' per-character keys.
-template <typename Key>
-int CompareBy(const std::string& A, const std::string& B, Key K)
-{
-    const std::size_t n = std::min(A.size(), B.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        const int a = K(static_cast<unsigned char>(A[i]));
-        const int b = K(static_cast<unsigned char>(B[i]));
-        if (a != b) return a < b ? -1 : 1;
-    }
-    if (A.size() != B.size()) return A.size() < B.size() ? -1 : 1;
-    return 0;
-}
-
-// Collation: letters ignoring case and accents, then accents, then (when case counts) lower
-// case before upper case; the raw bytes decide last, so only equal strings compare equal.
-int Collate(const std::string& A, const std::string& B, bool CaseSensitive)
-{
-    const auto& info = T().Info;
-    if (int r = CompareBy(A, B, [&](unsigned char c) { return static_cast<int>(info[c].Primary); })) return r;
-    if (int r = CompareBy(A, B, [&](unsigned char c) { return static_cast<int>(info[c].Accent); })) return r;
-    if (CaseSensitive) {
-        if (int r = CompareBy(A, B, [&](unsigned char c) { return info[c].Upper ? 1 : 0; })) return r;
-        return CompareBy(A, B, [](unsigned char c) { return static_cast<int>(c); });
-    }
-    return CompareBy(A, B, [](unsigned char c) { return static_cast<int>(ToUpper1252(c)); });
-}
-
-}  // namespace
-
-std::string AnsiUpperCase(const std::string& S)
-{
-    std::string out(S);
-    for (char& c : out) c = static_cast<char>(ToUpper1252(static_cast<unsigned char>(c)));
-    return out;
-}
-
-std::string AnsiLowerCase(const std::string& S)
-{
-    const auto& lower = T().Lower;
-    std::string out(S);
-    for (char& c : out) c = static_cast<char>(lower[static_cast<unsigned char>(c)]);
-    return out;
-}
+// ---- ASCII letters ----------------------------------------------------------------------------
 
 std::string UpperCase(const std::string& S)
 {
@@ -471,25 +343,6 @@ std::string LowerCase(const std::string& S)
     for (char& c : out)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
     return out;
-}
-
-int AnsiCompareStr(const std::string& A, const std::string& B)
-{
-    return Collate(A, B, true);
-}
-
-int AnsiCompareText(const std::string& A, const std::string& B)
-{
-    return Collate(A, B, false);
-}
-
-bool SameText(const std::string& A, const std::string& B)
-{
-    if (A.size() != B.size()) return false;
-    for (std::size_t i = 0; i < A.size(); ++i)
-        if (ToUpper1252(static_cast<unsigned char>(A[i])) != ToUpper1252(static_cast<unsigned char>(B[i])))
-            return false;
-    return true;
 }
 
 // ---- Trimming ---------------------------------------------------------------------------------

@@ -1,4 +1,4 @@
-// Conversions between text and numbers or Booleans, and 8-bit (Windows-1252) text helpers.
+// Conversions between text and numbers or Booleans, letter case and the order of texts (UTF-8).
 #pragma once
 
 #include <cstdint>
@@ -31,17 +31,24 @@ std::string BoolToStr(bool Value);
 bool StrToBool(const std::string& S);
 bool TryStrToBool(const std::string& S, bool& Value);
 
-// Windows-1252 letter case, accented letters included.
+// Unicode letter case (full mappings of the language-neutral rules: "straße" upper-cased is
+// "STRASSE", Greek and Cyrillic included). Bytes that are not valid UTF-8 are kept as they are.
 std::string AnsiUpperCase(const std::string& S);
 std::string AnsiLowerCase(const std::string& S);
 // ASCII letters only.
 std::string UpperCase(const std::string& S);
 std::string LowerCase(const std::string& S);
-// Locale-aware order: first ignoring case and accents, then accents, then lower before upper;
-// other characters by code. Negative, 0 or positive.
+// Full Unicode case folding, the form in which texts that differ only in letter case are equal
+// ("Straße" and "STRASSE" both give "strasse"). Invalid bytes are kept as they are.
+std::string FoldCase(const std::string& S);
+// The order of the language-neutral collation: first ignoring case and accents (alphabetic
+// order), then accents, then lower case before upper case; texts the collation finds equal are
+// ordered by their bytes, so only equal strings compare equal. "a" < "A" < "Äpfel" < "apple" <
+// "b", "10" < "9". Negative, 0 or positive.
 int AnsiCompareStr(const std::string& A, const std::string& B);
-// The same ignoring letter case.
+// The same ignoring letter case: 0 exactly when SameText holds.
 int AnsiCompareText(const std::string& A, const std::string& B);
+// Equal after full case folding.
 bool SameText(const std::string& A, const std::string& B);
 
 std::string Trim(const std::string& S);

@@ -4,6 +4,7 @@
 
 #include "vxgrid/model/FormFields.h"
 #include "vxgrid/model/VXHTMLGridClass.h"
+#include "vxgrid/platform/Encoding.h"
 #include "vxgrid/platform/SysUtils.h"
 #include "vxgrid/render/Colors.h"
 
@@ -67,6 +68,7 @@ private:
 //     OnAddPlugin and the header row; then the data form with the state block and the rows.
 //  6. Edit bar inside the still open data form (edit mode), else a bevel line.
 //  7. Bottom toolbar, the detail grid's fragment, the closing of the outer table.
+//  8. After OnAfterHTMLGeneration, every byte that is not valid UTF-8 becomes U+FFFD.
 // Reading HTML from an event handler during the build returns the list as it stands instead of
 // starting a second build inside the first.
 TStringList* TVXHTMLGrid::GetHTML() {
@@ -238,6 +240,10 @@ TStringList* TVXHTMLGrid::GetHTML() {
     html.Add("</TD></TR></TABLE>");
 
     if (OnAfterHTMLGeneration) OnAfterHTMLGeneration(this, &html);
+    // Text from a source may hold bytes that are not UTF-8 (an SQLite file written in another
+    // encoding, cells set in code); the page shows each as U+FFFD rather than sending them.
+    for (int i = 0; i < html.Count(); ++i)
+        if (!IsValidUtf8(html.Strings(i))) html.SetStrings(i, Utf8Sanitize(html.Strings(i)));
     return &html;
 }
 

@@ -1,6 +1,12 @@
 // Decoding of form-encoded text, shared by the style-sheet component and the grid.
 #include "vxgrid/request/FormDecode.h"
 
+#include <algorithm>
+#include <string_view>
+
+#include "vxgrid/platform/Encoding.h"
+#include "vxgrid/platform/Exceptions.h"
+
 namespace vx {
 
 static int HexDigit(char C) {
@@ -36,6 +42,21 @@ std::string DecodeFormText(const std::string& Text) {
         if (ok && value >= 1 && value <= 255) out += static_cast<char>(value);
     }
     return out;
+}
+
+void CheckPostedText(const std::string& Lines) {
+    if (IsValidUtf8(Lines)) return;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = std::min(Lines.find_first_of("\r\n", start), Lines.size());
+        const std::string_view line = std::string_view(Lines).substr(start, end - start);
+        if (!IsValidUtf8(line)) {
+            // The name as far as it is readable, and short: the message reaches the page and the log.
+            const std::string name = Utf8Sanitize(Utf8Left(line.substr(0, line.find('=')), 40));
+            throw EEncodingError("The posted field \"" + name + "\" is not UTF-8 text");
+        }
+        start = end + 1;
+    }
 }
 
 }  // namespace vx

@@ -10,4 +10,9 @@ namespace vx {
 // nothing, and both characters are consumed. Bytes are kept as they are: no character-set change.
 std::string DecodeFormText(const std::string& Text);
 
+// Pages are UTF-8, so a browser posts UTF-8: decoded request lines ("name=value", one per line)
+// holding anything else did not come from a page of ours. EEncodingError naming the first such
+// field; the request is refused before anything of it is used or written.
+void CheckPostedText(const std::string& Lines);
+
 }  // namespace vx

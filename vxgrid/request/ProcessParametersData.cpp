@@ -6,6 +6,7 @@
 #include "vxgrid/model/VXHTMLGridClass.h"
 #include "vxgrid/platform/OS.h"
 #include "vxgrid/platform/SysUtils.h"
+#include "vxgrid/request/FormDecode.h"
 
 namespace vx {
 
@@ -85,6 +86,7 @@ TExportType SaveTypeFromText(const std::string& S) {
 // Numbers that are not integers are ignored field by field: a stranger's request never aborts
 // the parse.
 TGridAction TVXHTMLGrid::ProcessParametersData(const std::string& Data) {
+    CheckPostedText(Data);
     FormLines form(Data);
     TStringList& lines = form.List();
     TGridAction action = gaNoAction;

@@ -62,6 +62,7 @@ void TVXCSS::ProcessPostData() {
         if (VarIsUnassigned(FASPRequest)) return;
         try {
             ReadFormCollection(FASPRequest, *FPostData);
+            CheckPostedText(FPostData->Text());
         } catch (...) {
             FPostData->Clear();
             throw;
@@ -70,7 +71,9 @@ void TVXCSS::ProcessPostData() {
     case Console: {
         // "&" separates the fields before decoding, so an encoded "&" (%26) stays inside its value.
         const std::string body = ReadStandardInput(static_cast<std::size_t>(length));
-        FPostData->SetText(DecodeFormText(StringReplace(body, "&", "\r", {rfReplaceAll})));
+        const std::string lines = DecodeFormText(StringReplace(body, "&", "\r", {rfReplaceAll}));
+        CheckPostedText(lines);
+        FPostData->SetText(lines);
         return;
     }
     }

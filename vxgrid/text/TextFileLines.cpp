@@ -14,6 +14,7 @@
 #endif
 
 #include "vxgrid/platform/Exceptions.h"
+#include "vxgrid/platform/TextCodec.h"
 
 namespace vx {
 
@@ -52,11 +53,11 @@ long long CountBreaksBeforeLast(const char* D, std::size_t N) {
 
 }  // namespace
 
-TTextFileLines::TTextFileLines(const std::string& FileName) : FFileName(FileName), FBuf(kBlock) {
+TTextFileLines::TTextFileLines(const std::string& FileName, bool CheckUtf8) : FFileName(FileName), FBuf(kBlock) {
     FFd = ::open(FileName.c_str(), O_RDONLY | O_CLOEXEC);
     if (FFd < 0) throw EFileError("Cannot open file \"" + FileName + "\". " + std::strerror(errno));
     try {
-        CountLines();
+        CountLines(CheckUtf8);
     } catch (...) {
         ::close(FFd);
         throw;
@@ -67,7 +68,8 @@ TTextFileLines::~TTextFileLines() {
     if (FFd >= 0) ::close(FFd);
 }
 
-void TTextFileLines::CountLines() {
+void TTextFileLines::CountLines(bool CheckUtf8) {
+    TUtf8Scanner utf8;
     long long offset = 0;
     long long breaks = 0;
     bool pendingCR = false;  // the previous block ended with a CR
@@ -84,6 +86,8 @@ void TTextFileLines::CountLines() {
         if (pendingCR && d[0] != '\n') ++breaks;
         pendingCR = false;
         FMarks.push_back({offset, breaks});
+        if (offset == 0) FStartsWithBOM = std::string_view(d, n).substr(0, Utf8BOM.size()) == Utf8BOM;
+        if (CheckUtf8) utf8.Feed(std::string_view(d, n));
         breaks += CountBreaksBeforeLast(d, n);
         last = d[n - 1];
         if (last == '\n')
@@ -94,6 +98,7 @@ void TTextFileLines::CountLines() {
     }
     if (pendingCR) ++breaks;
     FSize = offset;
+    FIsUtf8 = CheckUtf8 && utf8.Valid();
     // The text after the last break is a line of its own unless it is empty.
     const long long lines = breaks + (offset > 0 && last != '\n' && last != '\r' ? 1 : 0);
     if (lines > INT_MAX) throw EFileError("File \"" + FFileName + "\" has too many lines");

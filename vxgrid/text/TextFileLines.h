@@ -14,17 +14,22 @@ namespace vx {
 //  2. Line(i) starts from the last mark before line i and scans forward to it, so a page costs
 //     at most one block of scanning plus its own lines.
 //  3. Lines asked for in ascending order continue from where the previous one ended.
+//  4. With CheckUtf8 the counting pass also tells whether the whole file is valid UTF-8, so
+//     that the reader can choose the encoding without a second pass.
 // The file stays open until destruction, so a file replaced by rename meanwhile is read as the
 // one that was counted.
 class TTextFileLines {
 public:
     // EFileError when the file cannot be opened or read, or has more lines than an int holds.
-    explicit TTextFileLines(const std::string& FileName);
+    explicit TTextFileLines(const std::string& FileName, bool CheckUtf8 = false);
     ~TTextFileLines();
     TTextFileLines(const TTextFileLines&) = delete;
     TTextFileLines& operator=(const TTextFileLines&) = delete;
 
     int Count() const { return FCount; }
+    bool StartsWithBOM() const { return FStartsWithBOM; }
+    // Only meaningful with CheckUtf8.
+    bool IsUtf8() const { return FIsUtf8; }
     // Line Index without its line break; "" outside 0 .. Count - 1.
     std::string Line(int Index);
 
@@ -34,7 +39,7 @@ private:
         long long BreaksBefore;  // line breaks that end before it
     };
 
-    void CountLines();
+    void CountLines(bool CheckUtf8);
     // The next byte at FPos, or -1 at the end of the file.
     int Peek();
     // Moves the read position; the next Peek reads from there.
@@ -44,6 +49,8 @@ private:
     int FFd = -1;
     long long FSize = 0;
     int FCount = 0;
+    bool FStartsWithBOM = false;
+    bool FIsUtf8 = false;
     std::vector<TMark> FMarks;
 
     // Sequential access: the line that starts at FNextOffset.

@@ -11,6 +11,7 @@
 #include "vxgrid/platform/DateTime.h"
 #include "vxgrid/platform/Exceptions.h"
 #include "vxgrid/platform/SysUtils.h"
+#include "vxgrid/platform/TextCodec.h"
 #include "vxgrid/text/TextFields.h"
 #include "vxgrid/text/TextFileLines.h"
 
@@ -160,17 +161,36 @@ bool TVXHTMLGrid::LoadFromStringList(TStringList* List, char Separator) {
 
 // A missing file (or a directory of that name) is no error: the grid keeps what it shows. A file
 // that exists but cannot be read raises EFileError.
+// The encoding: TextEncoding when it names one, else what the file is (DetectTextCodec), found
+// while its lines are counted. A byte-order mark is no part of the first caption, and a file
+// that has one keeps it when it is written again (FileEncoding "UTF-8-BOM").
 bool TVXHTMLGrid::LoadFromTextFile(const std::string& FileName, char Separator) {
     if (OnBeforeReadData) OnBeforeReadData(this);
     struct stat st {};
     if (FileName.empty() || ::stat(FileName.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
     bool result;
     {
-        TTextFileLines lines(FileName);
-        result = LoadFromLines(lines.Count(), [&lines](int i) { return lines.Line(i); }, Separator);
+        const bool named = !FTextEncoding.empty();
+        TTextFileLines lines(FileName, !named);
+        TTextCodec codec = named ? TTextCodec(FTextEncoding) : DetectTextCodec(lines.StartsWithBOM(), lines.IsUtf8());
+        const bool skipBOM = lines.StartsWithBOM() && (codec.Name() == "UTF-8" || codec.WritesBOM());
+        if (skipBOM) codec = TTextCodec("UTF-8-BOM");
+        FFileCodec = codec;
+        result = LoadFromLines(
+            lines.Count(),
+            [&lines, &codec, skipBOM](int i) {
+                const std::string line = lines.Line(i);
+                return codec.Decode(i == 0 && skipBOM ? std::string_view(line).substr(Utf8BOM.size()) : line);
+            },
+            Separator);
     }
     if (OnAfterReadData) OnAfterReadData(this);
     return result;
+}
+
+void TVXHTMLGrid::SetTextEncoding(const std::string& Value) {
+    FFileCodec = Value.empty() ? TTextCodec() : TTextCodec(Value);
+    FTextEncoding = Value;
 }
 
 bool TVXHTMLGrid::LoadFromFile(const std::string& FileName) {

@@ -60,17 +60,29 @@ void TVXHTMLGrid::SaveToStringList(TStringList* List, char Separator, bool KeepR
 }
 
 // The file is replaced as a whole: written beside it and renamed over it (the string list's
-// SaveToFile), so a reader never sees half a file.
-void TVXHTMLGrid::SaveToFile(const std::string& FileName) {
+// SaveToFile), so a reader never sees half a file. The lines are written in the encoding of the
+// file read last; a character that encoding cannot hold stops the save before anything is
+// written (EEncodingError), rather than turning into "?" in the file.
+void TVXHTMLGrid::SaveToTextFile(const std::string& FileName, char Separator) {
     TStringList lines;
-    SaveToStringList(&lines, '\t', false);
+    SaveToStringList(&lines, Separator, false);
+    if (FFileCodec.Name() != "UTF-8") {
+        TStringList encoded;
+        for (int i = 0; i < lines.Count(); ++i) encoded.Add(FFileCodec.Encode(lines.Strings(i)));
+        if (FFileCodec.WritesBOM() && encoded.Count() > 0)
+            encoded.SetStrings(0, std::string(Utf8BOM) + encoded.Strings(0));
+        encoded.SaveToFile(FileName);
+        return;
+    }
     lines.SaveToFile(FileName);
 }
 
+void TVXHTMLGrid::SaveToFile(const std::string& FileName) {
+    SaveToTextFile(FileName, '\t');
+}
+
 void TVXHTMLGrid::SaveToCSV(const std::string& FileName) {
-    TStringList lines;
-    SaveToStringList(&lines, ';', false);
-    lines.SaveToFile(FileName);
+    SaveToTextFile(FileName, ';');
 }
 
 }  // namespace vx
