@@ -31,7 +31,7 @@ void MakeGrid(vx::TVXHTMLGrid& G, int Rows) {
 
 // Random words with ties, letters of both cases and accents.
 std::vector<std::string> Words(int N, std::mt19937& Rng) {
-    const std::string letters = "abcdeABCDE\xE9\xC9";
+    const std::vector<std::string> letters = {"a", "b", "c", "d", "e", "A", "B", "C", "D", "E", "é", "É", "ж", "Ж"};
     std::vector<std::string> pool(N / 4 + 1);
     for (auto& w : pool) {
         const int len = 3 + static_cast<int>(Rng() % 6);

@@ -206,7 +206,7 @@ public:
             std::string block0(24, '\0');
             PutU32(&block0[0], nextBlock);
             PutU32(&block0[4], kMemoBlock);
-            const std::string base = T.Name.substr(0, 8);
+            const std::string base = T.Name.substr(0, Utf8CutPoint(T.Name, 8));  // whole characters only
             std::memcpy(&block0[8], base.data(), base.size());
             PutU16(&block0[20], kMemoBlock);
             Memo.seekp(0);
