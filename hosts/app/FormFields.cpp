@@ -26,7 +26,13 @@ NameValues DecodeFormFields(const std::string& Encoded) {
 
 std::string FieldLines(const NameValues& Fields) {
     std::string text;
-    for (const auto& [name, value] : Fields) text += name + "=" + value + "\r\n";
+    // A line break inside a value (a memo's) must not start another line, or the value could
+    // pose as another field: the parser gets a blank there. The editing operations read the
+    // values from the posted entries, line breaks kept.
+    for (const auto& [name, value] : Fields) {
+        for (char c : name + "=" + value) text += (c == '\r' || c == '\n') ? ' ' : c;
+        text += "\r\n";
+    }
     return text;
 }
 

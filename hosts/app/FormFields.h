@@ -11,7 +11,8 @@ namespace vx::host {
 // A part without "=" is a name with an empty value; empty parts are skipped.
 NameValues DecodeFormFields(const std::string& Encoded);
 
-// The fields as the grid reads them: one "name=value" line each, joined with CR LF.
+// The fields as the grid's parameter parser reads them: one "name=value" line each, joined with
+// CR LF, a CR or LF inside a field read as a blank.
 std::string FieldLines(const NameValues& Fields);
 
 // Form-encodes the fields again (used where a length or a raw body must be reported).

@@ -22,6 +22,7 @@
 #include "hosts/app/AspObjects.h"
 #include "hosts/app/FormFields.h"
 #include "hosts/app/PageWriter.h"
+#include "hosts/app/SameOrigin.h"
 #include "vxgrid/VXHTMLExport.h"
 #include "vxgrid/VXHTMLGrid.h"
 #include "vxgrid/render/HtmlWriter.h"
@@ -91,6 +92,9 @@ void SetUpGrid(TVXHTMLGrid& Grid, const std::string& Name, const std::string& Ti
     Grid.SetKeepSort(Site.KeepSort);
     Grid.SetAddressableViews(Site.AddressableViews);
     Grid.SetMaxPageOptions(Site.MaxPageOptions);
+    // An edit lands on the record it was made on or nowhere, and Enter saves the row.
+    Grid.SetProtectRecords(Site.Edit);
+    Grid.SetEnterSaves(Site.Edit);
     Grid.EndLoading();
 }
 
@@ -272,6 +276,10 @@ void GridApp::Serve(const HostRequest& Request, HostResponse& Response) const {
     } else if (Request.Path != "/" && !Request.Path.empty()) {
         throw HostError(404, "No page at " + Request.Path);
     }
+    // Any page a user's browser visits could post to the grid; with editing on, only the grid's
+    // own pages may.
+    if (post && FSite.Edit && !SameOrigin(Request, FSite.Origin, Request.Scheme))
+        throw HostError(403, "A form of another site may not post to this grid");
     if (ContentLength(Request) > FSite.MaxBody)
         throw HostError(400, "The request body is larger than " + std::to_string(FSite.MaxBody) + " bytes");
 
@@ -279,6 +287,7 @@ void GridApp::Serve(const HostRequest& Request, HostResponse& Response) const {
     auto c = std::make_unique<PageComponents>();
     c->Css.SetModuleType(FSite.Mode);
     c->Css.SetMaxPostSize(FSite.MaxBody);
+    c->Css.SetMarkerDirectory(FSite.MarkerDirectory);
     bool downloaded = false;
     if (FSite.Mode == WebModule) ReceiveDownloads(c->Css, Response, downloaded);
     if (FSite.Mode == ASP) {

@@ -65,6 +65,13 @@ struct GridSite {
     bool TableLinks = false;
     // Largest request body taken, in bytes.
     long long MaxBody = 16LL * 1024 * 1024;
+    // Where the edit markers live; "" is the system's temporary directory. Several servers of
+    // one data source share one directory.
+    std::string MarkerDirectory;
+    // The origin the pages are served from as browsers see it ("https://grid.example.org"),
+    // for a server behind a proxy; "" takes the request's own Host. With editing on, a POST
+    // from a page of another origin is refused.
+    std::string Origin;
     std::string ServerName = "localhost";
     std::string ServerPort = "80";
 

@@ -19,6 +19,7 @@ struct HostRequest {
     NameValues Form;
     NameValues Headers;          // names as sent; looked up ignoring letter case
     std::string RemoteAddress;
+    std::string Scheme = "http";  // "https" when the request came over TLS
 
     // The first header named Name (ignoring letter case); "" when absent.
     std::string Header(const std::string& Name) const;

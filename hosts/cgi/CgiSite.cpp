@@ -65,6 +65,8 @@ GridSite ReadCgiSite(const std::string& IniPath) {
     site.ConfigFile = BesideIni(ini.ReadString(s, "ConfigFile", ""), IniPath);
     site.ImagesURL = ini.ReadString(s, "ImagesURL", "/img/");
     site.Encoding = ini.ReadString(s, "Encoding", "");
+    site.MarkerDirectory = BesideIni(ini.ReadString(s, "Markers", ""), IniPath);
+    site.Origin = ini.ReadString(s, "Origin", "");
     const std::string picks = ini.ReadString(s, "Pick", "");
     for (std::size_t start = 0; start < picks.size();) {
         std::size_t end = picks.find(';', start);

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "hosts/app/GridApp.h"
 #include "hosts/app/PageWriter.h"
@@ -23,6 +24,12 @@ static HostRequest RequestFromEnvironment() {
     request.RemoteAddress = env("REMOTE_ADDR");
     if (!env("CONTENT_LENGTH").empty()) request.Headers.emplace_back("Content-Length", env("CONTENT_LENGTH"));
     if (!env("CONTENT_TYPE").empty()) request.Headers.emplace_back("Content-Type", env("CONTENT_TYPE"));
+    // What tells the grid's own posts from another site's.
+    for (const auto& [header, variable] : {std::pair{"Host", "HTTP_HOST"}, std::pair{"Origin", "HTTP_ORIGIN"},
+                                           std::pair{"Sec-Fetch-Site", "HTTP_SEC_FETCH_SITE"},
+                                           std::pair{"Referer", "HTTP_REFERER"}})
+        if (!env(variable).empty()) request.Headers.emplace_back(header, env(variable));
+    if (env("HTTPS") == "on" || env("REQUEST_SCHEME") == "https") request.Scheme = "https";
     return request;
 }
 

@@ -13,7 +13,11 @@ const char* const kServeUsage =
     "                      a detail grid under the main table's grid\n"
     "  --rows N            rows per page (default 40)\n"
     "  --detail-rows N     rows per page of the detail grid (default 10)\n"
-    "  --edit              edit controls on\n"
+    "  --edit              edit controls on (posts from pages of other sites are refused)\n"
+    "  --markers DIR       where the edit markers live (default: the temporary directory);\n"
+    "                      servers of one data source share one directory\n"
+    "  --origin URL        the address browsers reach this server at, when a proxy is in front\n"
+    "                      (default: the request's Host)\n"
     "  --page-sort         sort the rows of the page shown only (default: the whole table)\n"
     "  --no-keep-sort      paging and the toolbar buttons drop the sort order\n"
     "  --post-forms        navigate with POST forms: the address does not show the view\n"
@@ -80,6 +84,8 @@ ServeOptions ParseServeOptions(const std::vector<std::string>& Args) {
         else if (arg == "--pick") o.Site.Picks.push_back(ParsePickSpec(take()));
         else if (arg == "--config") o.Site.ConfigFile = take();
         else if (arg == "--encoding") o.Site.Encoding = take();
+        else if (arg == "--markers") o.Site.MarkerDirectory = take();
+        else if (arg == "--origin") o.Site.Origin = take();
         else if (arg == "--write-config") o.WriteConfig = take();
         else if (arg == "--bind") o.Bind = take();
         else if (arg == "--port") o.Port = Number(arg, take(), 0, 65535);

@@ -25,7 +25,9 @@ TEST(VXCSSRequestTest, ConsolePostReadsBodyFromStandardInput) {
     } cases[] = {
         {"POST", "a=1&b=x%26y", {"a=1", "b=x&y"}},  // an encoded "&" stays in its value
         {"post", "a=1", {"a=1"}},
-        {"POST", "v=1%0D%0A2&w=+3", {"v=1", "2", "w= 3"}},
+        // A value keeps its line breaks and never becomes another field.
+        {"POST", "v=1%0D%0A2&w=+3", {"v=1\r\n2", "w= 3"}},
+        {"POST", "GCELL_0_1=x%0D%0AGDEL.x%3D1&n", {"GCELL_0_1=x\r\nGDEL.x=1", "n="}},
         {"GET", "a=1", {}},
     };
     for (const auto& c : cases) {

@@ -27,7 +27,7 @@ int ClampToInt(long long V) {
 //    request has read nothing yet, so its TotalRowCount would say 0 records.
 //  - Save As loads and sends a download; the result is false, the host writes no page.
 //  - Update applies the posted edits unless the page's edit lock is gone (CanUpdate); then it
-//    only reloads. Add loads (ApplySettings appends the new row). Delete reads again itself.
+//    only reloads, and a grid without master shows TextUpdateError in the error box. Add loads (ApplySettings appends the new row). Delete reads again itself.
 // Events fired so far stay fired when a step raises; the error passes to the host.
 bool TVXHTMLGrid::DoDefaultAction(TGridAction Action) {
     const bool textFile = !FFileName.empty();
@@ -83,9 +83,11 @@ bool TVXHTMLGrid::DoDefaultAction(TGridAction Action) {
         break;
     case gaUpdateData:
         before();
-        if (!CanUpdate())
+        if (!CanUpdate()) {
             load();
-        else if (textFile)
+            // The refusal is shown: without it the user's edits would vanish without a word.
+            if (!FMasterGrid && FCSS && GetEditMode()) ReportUpdateError(FTextUpdateError);
+        } else if (textFile)
             FNewRecordUpdate ? AddTextRecord() : UpdateTextFile();
         else
             FNewRecordUpdate ? AddDBRecord() : UpdateDatabase();

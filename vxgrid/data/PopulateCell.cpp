@@ -1,5 +1,5 @@
 // PopulateCell: the one conversion of a posted or loaded text into a cell, by its column's type.
-#include "vxgrid/data/CellText.h"
+#include "vxgrid/model/CellText.h"
 #include "vxgrid/model/VXHTMLGridClass.h"
 #include "vxgrid/platform/SysUtils.h"
 

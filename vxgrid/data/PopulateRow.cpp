@@ -1,31 +1,11 @@
 // Filling one matrix row from the dataset's current record.
-#include "vxgrid/data/CellText.h"
+#include "vxgrid/model/CellText.h"
+#include "vxgrid/model/RecordIdentity.h"
 #include "vxgrid/model/VXHTMLGridClass.h"
 #include "vxgrid/platform/DataSet.h"
 #include "vxgrid/platform/Exceptions.h"
 
 namespace vx {
-
-namespace {
-
-// The typed value and the text of a non-null field, by the column's type.
-void FillCell(const TVXHTMLGrid& Grid, const TVXColumn& Column, const TField& F, TVXField& Cell) {
-    const TFieldType type = Column.DataType();
-    if (celltext::IsNumericType(type)) {
-        Cell.SetNumericValue(F.AsFloat());
-        Cell.SetValue(F.AsString());
-    } else if (celltext::IsDateType(type)) {
-        Cell.SetDateValue(F.AsDateTime());
-        Cell.SetValue(celltext::DateText(Grid, type, Column.EditMode(), Cell.DateValue(), F.AsString()));
-    } else if (type == ftBoolean) {
-        Cell.SetBoolValue(F.AsBoolean());
-        Cell.SetValue(F.AsString());
-    } else {
-        Cell.SetValue(F.AsString());
-    }
-}
-
-}  // namespace
 
 // Each cell takes the value of its column's field (by FieldIndex, so columns removed before it do
 // not shift it). A null field leaves the text empty and the typed values at their defaults. A
@@ -52,13 +32,16 @@ void TVXHTMLGrid::PopulateRow(int ARow) {
         }
         cell->SetVariantValue(value);
         try {
-            FillCell(*this, *column, *field, *cell);
+            celltext::FillCell(*this, *column, *field, *cell);
         } catch (const EConvertError&) {
             cell->SetValue(field->AsString());
         } catch (const EVariantError&) {
             cell->SetValue(field->AsString());
         }
     }
+    // What an edit page carries so that an update finds this record again (ProtectRecords).
+    Rows(ARow)->SetIdentity(FProtectRecords ? RecordIdentity(FDataset->RecordKey(), RecordFingerprint(*FDataset))
+                                            : "");
 }
 
 }  // namespace vx

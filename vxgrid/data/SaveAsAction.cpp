@@ -60,11 +60,11 @@ private:
 void SendDownload(TVXHTMLGrid& Grid) {
     const TDownloadKind kind = DownloadKind(Grid.SaveAsType());
     const std::string name = DownloadFileName(Grid);
-    // A new file of its own in the temporary directory, created exclusively.
-    TTempFile file(CreateTempFile(TempDirectory(), "vxsave"));
-    if (file.Path().empty()) throw EFileError("Cannot create a temporary file in " + TempDirectory());
+    // A new file of its own in the temporary directory, created exclusively. When none can be
+    // made the grid names the current directory, which cannot be opened as a file.
+    TTempFile file(Grid.GetOwnTempFileName());
     std::fstream stream(file.Path(), std::ios::in | std::ios::out | std::ios::trunc | std::ios::binary);
-    if (!stream) throw EFileError("Cannot open the temporary file " + file.Path());
+    if (!stream) throw EFileError("Cannot create a temporary file in " + TempDirectory());
     Grid.SaveAs(Grid.SaveAsType(), stream);
     Grid.SendFile(kind.ContentType, stream, name);
 }

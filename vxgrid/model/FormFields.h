@@ -56,6 +56,9 @@ inline constexpr char GSel[] = "GSel";
 // Records and cells: "GRecNo" + record number; "GCELL_" + record + "_" + field index.
 inline constexpr char GRecNo[] = "GRecNo";
 inline constexpr char GCELL_[] = "GCELL_";
+// "GRecKey" + record number: the key and fingerprint of a record offered for editing
+// (ProtectRecords), RecordIdentity's form.
+inline constexpr char GRecKey[] = "GRecKey";
 inline constexpr char GDUMMY[] = "GDUMMY";
 
 // Sorting: "GSort" + "ASC" or "DESC" + "_" + column index; "GSORTOFF" ignores them.

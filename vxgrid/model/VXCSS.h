@@ -65,6 +65,11 @@ public:
     OnDownloadEvent OnDownload;
     // Full file name of the module that holds this code (at most 999 characters).
     const std::string& ModuleFileName() const { return FModuleFileName; }
+    // Where the grids keep their edit markers (vxgrid/edit/EditLock.cpp); "" (the default) is
+    // the system's temporary directory. Web servers that share one data source set one
+    // directory for all of them.
+    const std::string& MarkerDirectory() const { return FMarkerDirectory; }
+    void SetMarkerDirectory(const std::string& Value) { FMarkerDirectory = Value; }
 
     // ---- rendering (vxgrid/render) ----
     // Composes a class into the style sheet and returns its declaration; ClassName receives its name.
@@ -127,6 +132,7 @@ private:
     TVariant FASPRequest = TVariant::Null();
     TVariant FASPResponse = TVariant::Null();
     std::string FModuleFileName;
+    std::string FMarkerDirectory;
     long long FMaxPostSize = 16LL * 1024 * 1024;
 };
 

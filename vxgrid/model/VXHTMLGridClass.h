@@ -571,6 +571,14 @@ private:
     bool LoadFromTextFile(const std::string& FileName, char Separator);
     // SaveToStringList, encoded in FileEncoding, written over FileName.
     void SaveToTextFile(const std::string& FileName, char Separator);
+    // The three text-file edits share one frame (vxgrid/text/TextEdit.cpp).
+    enum class TTextEdit { Update, Add, Delete };
+    bool EditTextFile(TTextEdit Kind);
+    // Step 2 of each: the change made in the matrix holding the whole file.
+    void UpdateTextRows(const std::vector<bool>& WasVisible);
+    int AddTextRow();
+    bool DeleteTextRow();
+    bool SameTextRecord(int R);
 
 public:
     // ---- sorting and sums (vxgrid/ops) ----
@@ -604,9 +612,27 @@ public:
     // Text of the last failed update; starts empty.
     const std::string& LastUpdateError() const { return FLastUpdateError; }
     void SetLastUpdateError(const std::string& Value) { FLastUpdateError = Value; }
+    // Edit pages carry, for each record they offer for editing, its key and a fingerprint of
+    // its values ("GRecKey" + record number), and an update writes a record's values only when
+    // the record is found by its key and still holds what the page showed; otherwise the page
+    // answers with TextUpdateError. Default false: records are found by position alone.
+    bool ProtectRecords() const { return FProtectRecords; }
+    void SetProtectRecords(bool Value) { FProtectRecords = Value; }
+    // Edit pages begin their data form with an invisible update button, so that Enter pressed
+    // in an edit control saves the edits instead of pressing another button of the form.
+    // Default false.
+    bool EnterSaves() const { return FEnterSaves; }
+    void SetEnterSaves(bool Value) { FEnterSaves = Value; }
 
 private:
+    // The error box shows Message as the answer to this request's update.
+    void ReportUpdateError(const std::string& Message);
+    // After an addition: a value of the new record that a column's pick list lacks joins it.
+    void KeepPickListsComplete();
+
     std::string FLastUpdateError;
+    bool FProtectRecords = false;
+    bool FEnterSaves = false;
 
 public:
     // ---- configuration and export (vxgrid/persist) ----

@@ -50,6 +50,10 @@ public:
     // Number of the data-source record shown in the row; -1 = none.
     int RecNo() const { return FRecNo; }
     void SetRecNo(int Value) { FRecNo = Value; }
+    // The record's key and fingerprint when it was read (RecordIdentity); "" when not taken.
+    // Edit pages carry it, so that an update finds the record it was made on.
+    const std::string& Identity() const { return FIdentity; }
+    void SetIdentity(const std::string& Value) { FIdentity = Value; }
 
     // The cell of this row in column Index (the grid's Cells[RowNo, Index]); EListError outside.
     TVXField* GetItems(int Index) const;
@@ -72,6 +76,7 @@ private:
     std::string FCSS;
     std::string FHTML;
     int FRecNo = -1;
+    std::string FIdentity;
 };
 
 }  // namespace vx

@@ -76,6 +76,13 @@ public:
     // True once a field of the record being edited has been set.
     bool Modified() const { return FModified; }
 
+    // What identifies the current record whatever the order or other writers do to positions
+    // (a table's rowid); "" when the dataset has no such key or no current record.
+    virtual std::string RecordKey() const { return ""; }
+    // The position of the record with that key in the dataset's order; -1 when it is gone or
+    // the dataset has no keys.
+    virtual long long KeyPosition(const std::string& Key) { return -1; }
+
     // Published properties by name (ignoring letter case). An unknown name raises EDatabaseError
     // "Property 'X' not found in class TName".
     virtual void SetStrProp(const std::string& Name, const std::string& Value);

@@ -192,6 +192,10 @@ public:
     const std::string& DetailFields() const { return FDetailFields; }
     void SetDetailFields(const std::string& Value);
 
+    // The rowid, in decimal.
+    std::string RecordKey() const override;
+    long long KeyPosition(const std::string& Key) override;
+
     // Published: "TableName", "IndexFieldNames", "DatabaseName", "MasterFields", "DetailFields".
     void SetStrProp(const std::string& Name, const std::string& Value) override;
     std::string GetStrProp(const std::string& Name) const override;

@@ -345,6 +345,24 @@ long long TTable::PositionOfRowId(long long RowId) {
     return st.Step() ? sqlite3_column_int64(st.Handle(), 0) : -1;
 }
 
+std::string TTable::RecordKey() const {
+    if (State() != dsBrowse || RecNo() < 0) return "";
+    return std::to_string(CurrentRowId());
+}
+
+long long TTable::KeyPosition(const std::string& Key) {
+    if (!Active() || Key.empty() || Key.size() > 20) return -1;
+    std::size_t used = 0;
+    long long rowId = 0;
+    try {
+        rowId = std::stoll(Key, &used);
+    } catch (const std::exception&) {
+        return -1;
+    }
+    if (used != Key.size()) return -1;
+    return PositionOfRowId(rowId);
+}
+
 void TTable::Execute(const std::string& SQL, const std::vector<TSQLValue>& Binds) {
     TSQLiteStatement& st = Prepare(SQL);
     TSQLiteReset reset(st);

@@ -7,10 +7,32 @@
 #include "vxgrid/platform/Encoding.h"
 #include "vxgrid/platform/SysUtils.h"
 #include "vxgrid/render/Colors.h"
+#include "vxgrid/render/HtmlWriter.h"
 
 namespace vx {
 
 namespace {
+
+// What an edit page's data form carries besides the grid's controls, each behind a switch that
+// is off by default:
+//  - EnterSaves: an invisible update button first, so that Enter pressed in an edit control
+//    presses it (a browser submits a form with its first button) and never Add or Delete;
+//  - ProtectRecords: for each row offered for editing, its record's key and fingerprint.
+void AddEditFormFields(TVXHTMLGrid& Grid, TStringList& Html) {
+    const int lastRow = Grid.RowCount() - 1;
+    if (Grid.EnterSaves() && lastRow >= 0)
+        Html.Add("<INPUT TYPE=\"IMAGE\" NAME=\"" + std::string(fields::GUPDATE) + "\" SRC=\"" +
+                 HtmlEscape(Grid.ImagesURL()) + "Gt.gif\" BORDER=\"0\" WIDTH=\"0\" HEIGHT=\"0\" ALT=\"\">");
+    if (!Grid.ProtectRecords() || Grid.AddingRecord()) return;
+    const bool calcLast = Grid.DoMadeSum() || Grid.DoMadeSA();
+    for (int r = 0; r <= lastRow; ++r) {
+        const TVXRow* row = Grid.Rows(r);
+        if (row->Identity().empty() || row->RecNo() < 0 || (calcLast && r == lastRow)) continue;
+        if (Grid.EditStyle() == CurrentRow && row->RecNo() != Grid.RecNo()) continue;
+        Html.Add("<INPUT TYPE=\"HIDDEN\" NAME=\"" + std::string(fields::GRecKey) + IntToStr(row->RecNo()) +
+                 "\" VALUE=\"" + HtmlEscape(row->Identity()) + "\">");
+    }
+}
 
 // Appends multi-line text the way the list's text property does: the whole list is re-split, so
 // earlier entries holding line breaks (the script) become separate lines too.
@@ -189,6 +211,7 @@ TStringList* TVXHTMLGrid::GetHTML() {
         html.Add("<FORM NAME=\"" + Name() + "_TABLE\" METHOD=\"POST\" ACTION=\"" + script + "?" + QueryString() +
                  "#" + Name() + "\">");
     html.Add(GetSettingsHV("", this));
+    if (EditMode() && !underAddingMaster) AddEditFormFields(*this, html);
     if (!underAddingMaster)
         for (int r = 0; r < RowCount(); ++r) html.Add(Rows(r)->GetHTML());
     html.Add("  </TABLE>");

@@ -59,4 +59,31 @@ void CheckPostedText(const std::string& Lines) {
     }
 }
 
+std::vector<std::string> DecodeFormEntries(const std::string& Encoded) {
+    std::vector<std::string> entries;
+    std::size_t start = 0;
+    while (start <= Encoded.size()) {
+        std::size_t end = Encoded.find('&', start);
+        if (end == std::string::npos) end = Encoded.size();
+        if (end > start) {
+            const std::string part = Encoded.substr(start, end - start);
+            const std::size_t eq = part.find('=');
+            entries.push_back(eq == std::string::npos
+                                  ? DecodeFormText(part) + "="
+                                  : DecodeFormText(part.substr(0, eq)) + "=" + DecodeFormText(part.substr(eq + 1)));
+        }
+        start = end + 1;
+    }
+    return entries;
+}
+
+std::string EntriesToLines(const std::vector<std::string>& Entries) {
+    std::string text;
+    for (const std::string& entry : Entries) {
+        for (char c : entry) text += (c == '\r' || c == '\n') ? ' ' : c;
+        text += "\r\n";
+    }
+    return text;
+}
+
 }  // namespace vx

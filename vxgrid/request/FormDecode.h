@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace vx {
 
@@ -14,5 +15,14 @@ std::string DecodeFormText(const std::string& Text);
 // holding anything else did not come from a page of ours. EEncodingError naming the first such
 // field; the request is refused before anything of it is used or written.
 void CheckPostedText(const std::string& Lines);
+// Form-encoded fields ("a=1&b=x%26y") as one "name=value" entry per field: split at "&" first,
+// then decoded, so neither an encoded "&" nor an encoded line break ever starts another field.
+// Empty parts are skipped; a part without "=" is a name with an empty value.
+std::vector<std::string> DecodeFormEntries(const std::string& Encoded);
+
+// The posted entries as the line-based parameter parser reads them: one line per entry, each
+// CR or LF inside an entry turned into a blank, lines joined with CR LF. The parser only needs
+// names and the state fields' values; the editing operations read the entries themselves.
+std::string EntriesToLines(const std::vector<std::string>& Entries);
 
 }  // namespace vx

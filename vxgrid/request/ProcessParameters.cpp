@@ -18,7 +18,7 @@ TGridAction TVXHTMLGrid::ProcessParameters() {
     // In a POST only the lines the host put into QueryString join the posted fields; the query
     // part of the address is not read. The body is read first, so that a failed read leaves
     // QueryString as the host set it.
-    const std::string posted = FCSS->GetPostData()->Text();
+    const std::string posted = EntriesToLines(FCSS->GetPostData()->Lines());
     FQueryString = QueryToLines(FQueryString);
     const TGridAction action = ProcessParametersData(FQueryString + "\r\n" + posted);
     FQueryString.clear();

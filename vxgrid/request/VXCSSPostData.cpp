@@ -4,7 +4,6 @@
 #include "vxgrid/platform/Automation.h"
 #include "vxgrid/platform/Exceptions.h"
 #include "vxgrid/platform/OS.h"
-#include "vxgrid/platform/StringReplace.h"
 #include "vxgrid/platform/SysUtils.h"
 #include "vxgrid/request/FormDecode.h"
 
@@ -69,11 +68,15 @@ void TVXCSS::ProcessPostData() {
         }
         return;
     case Console: {
-        // "&" separates the fields before decoding, so an encoded "&" (%26) stays inside its value.
+        // One entry per field: "&" separates the fields before decoding, so neither an encoded
+        // "&" (%26) nor an encoded line break (%0D%0A, a memo's) can start another field; the
+        // value keeps its line breaks.
         const std::string body = ReadStandardInput(static_cast<std::size_t>(length));
-        const std::string lines = DecodeFormText(StringReplace(body, "&", "\r", {rfReplaceAll}));
-        CheckPostedText(lines);
-        FPostData->SetText(lines);
+        const std::vector<std::string> entries = DecodeFormEntries(body);
+        CheckPostedText(EntriesToLines(entries));
+        FPostData->BeginUpdate();
+        for (const std::string& entry : entries) FPostData->Add(entry);
+        FPostData->EndUpdate();
         return;
     }
     }

@@ -8,6 +8,7 @@
 #include <climits>
 
 #include "vxgrid/model/Paging.h"
+#include "vxgrid/model/RecordIdentity.h"
 #include "vxgrid/platform/DateTime.h"
 #include "vxgrid/platform/Exceptions.h"
 #include "vxgrid/platform/SysUtils.h"
@@ -135,6 +136,9 @@ bool TVXHTMLGrid::LoadFromLines(int Count, const std::function<std::string(int)>
         for (int c = static_cast<int>(placed); c < ColCount(); ++c) Cells(r, c)->SetValue("");
         for (int c = 0; c < ColCount(); ++c)
             if (Columns(c)->DataType() != ftString) ReadTypedText(*this, r, c);
+        // What an edit page carries so that an update finds this record again (ProtectRecords).
+        Rows(r)->SetIdentity(FProtectRecords ? RecordIdentity(IntToStr(static_cast<int>(L - 1)), RecordFingerprint(fields))
+                                             : "");
         ++r;
     }
 

@@ -1,5 +1,6 @@
 // How a column's data type turns a value into cell text: the type groups and the date rule shared
-// by the dataset reader (PopulateRow) and PopulateCell.
+// by the dataset reader (PopulateRow), PopulateCell and the editing operations, which compare a
+// posted text with the text the page showed.
 #pragma once
 
 #include <string>
@@ -10,6 +11,9 @@
 namespace vx {
 
 class TVXHTMLGrid;
+class TVXColumn;
+class TVXField;
+class TField;
 
 namespace celltext {
 
@@ -26,6 +30,14 @@ std::string DateText(const TVXHTMLGrid& Grid, TFieldType T, bool EditMode, TDate
 // Text posted for a date-type cell: a date with an optional time, or a time alone (the form a
 // time-only date shows). EConvertError for anything else.
 TDateTime TextToDateTime(const std::string& S);
+
+// The typed value and the text of a non-null field, by the column's type. EConvertError (or
+// EVariantError) when the field's value is not of that type.
+void FillCell(const TVXHTMLGrid& Grid, const TVXColumn& Column, const TField& F, TVXField& Cell);
+
+// The text a cell of Column shows for F (null: ""; a value of another type: its own text), as
+// PopulateRow fills it.
+std::string ShownText(const TVXHTMLGrid& Grid, const TVXColumn& Column, const TField& F);
 
 }  // namespace celltext
 }  // namespace vx

@@ -1,8 +1,9 @@
-// Type groups and date texts shared by the dataset reader and PopulateCell.
-#include "vxgrid/data/CellText.h"
+// Type groups and date texts shared by the dataset reader, PopulateCell and the editing operations.
+#include "vxgrid/model/CellText.h"
 
 #include "vxgrid/model/VXHTMLGridClass.h"
 #include "vxgrid/platform/Exceptions.h"
+#include "vxgrid/platform/Field.h"
 
 namespace vx::celltext {
 
@@ -54,6 +55,35 @@ TDateTime TextToDateTime(const std::string& S) {
     } catch (const EConvertError&) {
     }
     return StrToDateTime(S);  // raises the error that names the text as a date and time
+}
+
+void FillCell(const TVXHTMLGrid& Grid, const TVXColumn& Column, const TField& F, TVXField& Cell) {
+    const TFieldType type = Column.DataType();
+    if (IsNumericType(type)) {
+        Cell.SetNumericValue(F.AsFloat());
+        Cell.SetValue(F.AsString());
+    } else if (IsDateType(type)) {
+        Cell.SetDateValue(F.AsDateTime());
+        Cell.SetValue(DateText(Grid, type, Column.EditMode(), Cell.DateValue(), F.AsString()));
+    } else if (type == ftBoolean) {
+        Cell.SetBoolValue(F.AsBoolean());
+        Cell.SetValue(F.AsString());
+    } else {
+        Cell.SetValue(F.AsString());
+    }
+}
+
+std::string ShownText(const TVXHTMLGrid& Grid, const TVXColumn& Column, const TField& F) {
+    if (F.IsNull()) return "";
+    TVXField cell(const_cast<TVXHTMLGrid*>(&Grid));
+    try {
+        FillCell(Grid, Column, F, cell);
+    } catch (const EConvertError&) {
+        return F.AsString();
+    } catch (const EVariantError&) {
+        return F.AsString();
+    }
+    return cell.Value();
 }
 
 }  // namespace vx::celltext

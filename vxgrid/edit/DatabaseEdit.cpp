@@ -1,0 +1,248 @@
+// Writing posted edits into the grid's dataset: updates of existing records, one new record,
+// the deletion of the current record, and the empty row in which a new record is typed.
+#include <climits>
+
+#include "vxgrid/model/CellText.h"
+#include "vxgrid/model/FormFields.h"
+#include "vxgrid/model/RecordIdentity.h"
+#include "vxgrid/model/VXCSS.h"
+#include "vxgrid/model/VXHTMLGridClass.h"
+#include "vxgrid/platform/DataSet.h"
+#include "vxgrid/platform/Exceptions.h"
+#include "vxgrid/platform/SysUtils.h"
+#include "vxgrid/request/PostedCells.h"
+
+namespace vx {
+
+namespace {
+
+bool IsTicked(const std::string& Value) {
+    return SameText(Value, "on");
+}
+
+// The column that shows field Index; nullptr when none does.
+const TVXColumn* ColumnOfField(TVXHTMLGrid& Grid, int Index) {
+    for (int c = 0; c < Grid.ColCount(); ++c)
+        if (Grid.Columns(c)->FieldIndex() == Index) return Grid.Columns(c);
+    return nullptr;
+}
+
+// The text the page showed for F: what a posted value is compared with.
+std::string ShownText(TVXHTMLGrid& Grid, const TField& F) {
+    const TVXColumn* column = ColumnOfField(Grid, F.Index());
+    return column ? celltext::ShownText(Grid, *column, F) : F.AsString();
+}
+
+// One value written and posted on its own. A value equal to what the page showed is not
+// written at all, so a value the user left alone keeps the form it is stored in (a date posted
+// back in the grid's DateFormat stays the ISO text SQLite holds, "" stays "" and null null).
+void WriteValue(TVXHTMLGrid& Grid, TDataSet& D, int Field, const std::string& Value) {
+    TField* f = D.Fields(Field);
+    if (f->DataType() == ftBoolean) {
+        const bool ticked = IsTicked(Value);
+        if (!f->IsNull() && f->AsBoolean() == ticked) return;
+        D.Edit();
+        f->SetAsBoolean(ticked);
+    } else if (Value.empty()) {
+        if (f->IsNull()) return;
+        D.Edit();
+        f->Clear();
+    } else {
+        if (!f->IsNull() && Value == ShownText(Grid, *f)) return;
+        D.Edit();
+        f->SetAsString(Value);
+    }
+    D.Post();
+}
+
+// Puts D on the record that the page showed as record R. Without Protect that is the record at
+// position R. With it, the record the page's key names, wherever it is now, and only when it
+// still holds the values the page showed; false when it is gone, changed, or the page carried
+// no key for it.
+bool GoToPostedRecord(TDataSet& D, int R, const TStringList* Posted, bool Protect) {
+    long long position = R;
+    std::string key, fingerprint;
+    if (Protect) {
+        if (!PostedIdentity(Posted, R, key, fingerprint)) return false;
+        if (!key.empty()) position = D.KeyPosition(key);
+        if (position < 0 || position > INT_MAX) return false;
+    }
+    D.First();
+    if (position > 0) D.MoveBy(static_cast<int>(position));
+    if (D.RecNo() != position) return false;
+    return !Protect || RecordFingerprint(D) == fingerprint;
+}
+
+void CancelEdits(TDataSet& D) {
+    if (D.State() == dsEdit || D.State() == dsInsert) D.Cancel();
+}
+
+}  // namespace
+
+void TVXHTMLGrid::ReportUpdateError(const std::string& Message) {
+    FLastUpdateError = Message;
+    if (FCSS) {
+        FCSS->SetErrorText(Message);
+        FShowErrorBox = true;
+    }
+}
+
+// Updating existing records, in posted order:
+//  1. An entry whose record lies outside the dataset is skipped.
+//  2. The first entry of a record puts the dataset on it: by position, or with ProtectRecords
+//     by the key the page carried, and only when the record still holds what the page showed;
+//     otherwise every entry of that record is skipped and the page says TextUpdateError.
+//  3. Then the record's check boxes are set: a browser posts only ticked boxes, so every box
+//     the page offered is cleared unless its "on" was posted.
+//  4. Each value is written and posted on its own (WriteValue); a value the dataset rejects is
+//     reported in the error box and the next one goes on.
+// A record or field part that is not a number ends the operation with EConvertError.
+bool TVXHTMLGrid::UpdateDatabase() {
+    FLastUpdateError.clear();
+    ReadValues();
+    TStringList* posted = FCSS ? FCSS->GetPostData() : nullptr;
+    if (!FDataset || !FDataset->Active() || !posted || posted->Count() == 0) {
+        ReadValues();
+        return true;
+    }
+    const std::vector<TPostedCell> cells = PostedCells(posted);
+    FDataset->First();
+    bool started = false;
+    int record = 0;
+    bool skipping = false;
+    for (const TPostedCell& cell : cells) {
+        const int r = StrToInt(cell.Record);
+        const int c = StrToInt(cell.Field);
+        if (r < 0 || r >= FDataset->RecordCount()) continue;
+        if (!started || r != record) {
+            started = true;
+            record = r;
+            skipping = !GoToPostedRecord(*FDataset, r, posted, FProtectRecords);
+            if (skipping) {
+                ReportUpdateError(FTextUpdateError);
+                continue;
+            }
+            for (int k = 0; k < ColCount(); ++k) {
+                const TVXColumn* column = Columns(k);
+                if (column->DataType() != ftBoolean || !column->Visible() || !column->EditMode() ||
+                    column->ReadOnly())
+                    continue;
+                std::string value;
+                PostedValue(posted, fields::GCELL_ + cell.Record + "_" + IntToStr(column->FieldIndex()), value);
+                try {
+                    WriteValue(*this, *FDataset, column->FieldIndex(), value);
+                } catch (const std::exception&) {
+                    CancelEdits(*FDataset);
+                }
+            }
+        }
+        if (skipping) continue;
+        try {
+            WriteValue(*this, *FDataset, c, cell.Value);
+        } catch (const std::exception& e) {
+            CancelEdits(*FDataset);
+            ReportUpdateError(e.what());
+        }
+    }
+    ReadValues();
+    return true;
+}
+
+// One new record from every posted cell (the record numbers are ignored), then the page moves
+// to it and every edit page's marker goes (CleanupEdits). A value the dataset rejects cancels
+// the whole record; the error box says "Error:" and the message.
+bool TVXHTMLGrid::AddDBRecord() {
+    bool result = false;
+    FLastUpdateError.clear();
+    ReadValues();
+    TStringList* posted = FCSS ? FCSS->GetPostData() : nullptr;
+    if (FDataset && FDataset->Active() && posted && posted->Count() > 0) {
+        try {
+            bool appended = false;
+            for (const TPostedCell& cell : PostedCells(posted)) {
+                const int c = StrToInt(cell.Field);
+                if (!appended) {
+                    FDataset->Append();
+                    appended = true;
+                }
+                TField* f = FDataset->Fields(c);
+                if (f->DataType() == ftBoolean)
+                    f->SetAsBoolean(IsTicked(cell.Value));
+                else
+                    f->SetAsString(cell.Value);
+            }
+            if (appended) {
+                FDataset->Post();
+                KeepPickListsComplete();
+                if (FMasterGrid) {
+                    FRowsPerPage = FMaxRows;
+                    if (FMasterGrid->Dataset()) FMasterGrid->SetRecNo(FMasterGrid->RecNo());
+                    FRecNo = 0;
+                } else {
+                    // The dataset knows the new record's position; no need to count back to it.
+                    FRecNo = FDataset->RecNo();
+                    SetPage(FRowsPerPage > 0 ? (FRecNo + 1) / FRowsPerPage + ((FRecNo + 1) % FRowsPerPage ? 1 : 0) : 1);
+                }
+            }
+            CleanupEdits();
+            result = true;
+        } catch (const std::exception& e) {
+            CancelEdits(*FDataset);
+            FLastUpdateError = e.what();
+            if (FCSS) {
+                FCSS->SetErrorText(std::string("Error:\\n") + e.what());
+                FShowErrorBox = true;
+            }
+        }
+    }
+    ReadValues();
+    return result;
+}
+
+// A value of the new record that a column's pick list lacks joins the list, so that the record
+// shows its value.
+void TVXHTMLGrid::KeepPickListsComplete() {
+    for (int k = 0; k < ColCount(); ++k) {
+        TVXColumn* column = Columns(k);
+        const int index = column->FieldIndex();
+        if (index < 0 || index >= FDataset->FieldCount() || column->PickList()->Count() == 0) continue;
+        const std::string text = FDataset->Fields(index)->AsString();
+        if (column->ValueList()->IndexOf(text) >= 0) continue;
+        column->PickList()->Add(text);
+        column->ValueList()->Add(text);
+    }
+}
+
+// Deletes the current record. With ProtectRecords only the record the page showed as current,
+// found by its key and unchanged since; otherwise nothing is deleted and the page says
+// TextUpdateError. A deletion the dataset refuses is shown in the error box. Every edit page's
+// marker goes, whether or not the deletion went through.
+bool TVXHTMLGrid::DeleteDBRecord() {
+    bool result = true;
+    ReadValues();
+    if (FDataset && FDataset->Active()) {
+        TStringList* posted = FCSS ? FCSS->GetPostData() : nullptr;
+        if (FProtectRecords && !GoToPostedRecord(*FDataset, FRecNo, posted, true)) {
+            result = false;
+            ReportUpdateError(FTextUpdateError);
+        } else {
+            try {
+                FDataset->Delete();
+            } catch (const std::exception& e) {
+                result = false;
+                ReportUpdateError(e.what());
+            }
+        }
+    }
+    ReadValues();
+    CleanupEdits();
+    return result;
+}
+
+void TVXHTMLGrid::AddNew() {
+    TVXRow* row = AddRow();
+    row->SetRecNo(-1);
+    row->SetColor(FCurrentRowColor);
+}
+
+}  // namespace vx

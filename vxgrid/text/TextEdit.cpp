@@ -1,0 +1,241 @@
+// Writing posted edits back into the grid's text file: changed cells, one new record at the
+// end, or the deletion of the current record, each by rewriting the whole file.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <vector>
+
+#include "vxgrid/model/FormFields.h"
+#include "vxgrid/model/RecordIdentity.h"
+#include "vxgrid/model/VXCSS.h"
+#include "vxgrid/model/VXHTMLGridClass.h"
+#include "vxgrid/platform/Exceptions.h"
+#include "vxgrid/platform/SysUtils.h"
+#include "vxgrid/request/PostedCells.h"
+
+namespace vx {
+
+namespace {
+
+// An advisory lock held from the read of the file to the rename of its new version, so that
+// two edits of one file run one after the other and both land. The lock is taken on a file
+// beside the data file ("." + name + ".lock"), not on the data file itself: the rename gives
+// the data file a new inode, and a lock on the old one would no longer keep others out.
+class TFileEditLock {
+public:
+    explicit TFileEditLock(const std::string& FileName) {
+        const std::size_t slash = FileName.rfind('/');
+        const std::string dir = slash == std::string::npos ? "" : FileName.substr(0, slash + 1);
+        const std::string name = slash == std::string::npos ? FileName : FileName.substr(slash + 1);
+        const std::string path = dir + "." + name + ".lock";
+        FFd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (FFd < 0) throw EFileError("Cannot create file \"" + path + "\". " + std::strerror(errno));
+        while (::flock(FFd, LOCK_EX) != 0) {
+            if (errno == EINTR) continue;
+            const int e = errno;
+            ::close(FFd);
+            throw EFileError("Cannot lock file \"" + path + "\". " + std::strerror(e));
+        }
+    }
+    ~TFileEditLock() { ::close(FFd); }
+    TFileEditLock(const TFileEditLock&) = delete;
+    TFileEditLock& operator=(const TFileEditLock&) = delete;
+
+private:
+    int FFd = -1;
+};
+
+// A text file line cannot hold a line break; the writer would turn it into a blank.
+void CheckStorable(const std::string& Value) {
+    if (Value.find_first_of("\r\n") != std::string::npos)
+        throw EConvertError("A value with a line break cannot be stored in this text file");
+}
+
+// The text a Boolean column stores: a ticked box posts "on".
+std::string CellText(const TVXColumn& Column, const std::string& Value) {
+    if (Column.DataType() == ftBoolean && SameText(Value, "on")) return "True";
+    return Value;
+}
+
+}  // namespace
+
+// The frame of the three edits, with the file's advisory lock held throughout:
+//  1. Full-file mode: MaxRows, MaxCols, RowsPerPage, Page and every column's Visible flag are
+//     remembered; all columns shown, the limits at their largest, page 1; the sum, average,
+//     new-record row and sort column are put aside so that the matrix holds exactly the
+//     records in file order; the file is read (FileName assigned its own value).
+//  2. The change in the matrix (UpdateTextRows, AddTextRow, DeleteTextRow).
+//  3. The file is written: TAB-separated, caption line first, every column, replaced as a
+//     whole (written beside it and renamed over it, its permissions kept).
+//  4. The remembered settings come back.
+//  5. The current record is placed (after an addition or a deletion).
+//  6. The page is read again.
+// A change that fails in step 2 (a value that does not convert or holds a line break, a record
+// or field that does not exist) leaves the file as it was: settings restored and page read
+// again, the message in the error box and LastUpdateError, and false returned.
+bool TVXHTMLGrid::EditTextFile(TTextEdit Kind) {
+    FLastUpdateError.clear();
+    const std::string fileName = FFileName;
+    TFileEditLock lock(fileName);
+
+    const int maxRows = FMaxRows, maxCols = FMaxCols, rowsPerPage = FRowsPerPage, page = FPage;
+    const bool sum = FDoMadeSum, average = FDoMadeSA, adding = FAddingRecord;
+    std::vector<bool> visible;
+    std::vector<TSortOrder> orders;
+    for (int c = 0; c < ColCount(); ++c) {
+        visible.push_back(Columns(c)->Visible());
+        orders.push_back(Columns(c)->SortOrder());
+    }
+    const auto restore = [&] {
+        SetMaxRows(maxRows);
+        SetMaxCols(maxCols);
+        SetRowsPerPage(rowsPerPage);
+        SetPage(page);
+        FDoMadeSum = sum;
+        FDoMadeSA = average;
+        FAddingRecord = adding;
+        for (int c = 0; c < ColCount(); ++c) {
+            if (c < static_cast<int>(visible.size())) Columns(c)->SetVisible(visible[c]);
+            Columns(c)->StoreSortOrder(c < static_cast<int>(orders.size()) ? orders[c] : soNone);
+        }
+    };
+
+    for (int c = 0; c < ColCount(); ++c) {
+        Columns(c)->SetVisible(true);
+        Columns(c)->StoreSortOrder(soNone);
+    }
+    FDoMadeSum = FDoMadeSA = FAddingRecord = false;
+    SetMaxRows(INT_MAX);
+    SetMaxCols(INT_MAX);
+    SetRowsPerPage(INT_MAX);
+    SetPage(1);
+    SetFileName(fileName);
+
+    int added = -1;
+    bool changed = true;
+    try {
+        switch (Kind) {
+        case TTextEdit::Update: UpdateTextRows(visible); break;
+        case TTextEdit::Add: added = AddTextRow(); break;
+        case TTextEdit::Delete: changed = DeleteTextRow(); break;
+        }
+    } catch (const std::exception& e) {
+        restore();
+        ReportUpdateError(e.what());
+        SetFileName(fileName);
+        return false;
+    }
+    if (changed) SaveToFile(fileName);
+    const int records = RowCount();
+    restore();
+
+    const auto pageOf = [this](int Rec) {
+        return FRowsPerPage > 0 ? (Rec + 1) / FRowsPerPage + ((Rec + 1) % FRowsPerPage ? 1 : 0) : 1;
+    };
+    if (Kind == TTextEdit::Add) {
+        FRecNo = added < 0 ? 0 : added;
+        SetPage(pageOf(FRecNo));
+    } else if (Kind == TTextEdit::Delete && records - 1 < FRecNo) {
+        FRecNo = records - 1;
+        SetPage(FRecNo < 0 ? 1 : pageOf(FRecNo));
+    }
+    SetFileName(fileName);
+    return Kind != TTextEdit::Delete || changed;
+}
+
+// Each posted cell into its record's row; the first cell of a record first clears the record's
+// check boxes (those of columns shown before full-file mode: a browser posts only the ticked
+// ones). With ProtectRecords a record is changed
+// only when it still holds what the page showed; otherwise its cells are passed over and the
+// page says TextUpdateError.
+void TVXHTMLGrid::UpdateTextRows(const std::vector<bool>& WasVisible) {
+    const std::vector<TPostedCell> cells = PostedCells(FCSS ? FCSS->GetPostData() : nullptr);
+    const int offset = FShowRowNumber ? 1 : 0;
+    bool started = false, skipping = false;
+    int record = 0;
+    for (const TPostedCell& cell : cells) {
+        const int r = StrToInt(cell.Record);
+        const int m = StrToInt(cell.Field) + offset;
+        if (r < 0 || r >= RowCount()) throw EListError("Record " + cell.Record + " is not in the file");
+        if (m < offset || m >= ColCount()) throw EListError("Field " + cell.Field + " is not in the file");
+        CheckStorable(cell.Value);
+        if (!started || r != record) {
+            started = true;
+            record = r;
+            skipping = FProtectRecords && !SameTextRecord(r);
+            if (skipping) {
+                ReportUpdateError(FTextUpdateError);
+                continue;
+            }
+            for (int c = offset; c < ColCount(); ++c) {
+                const TVXColumn* column = Columns(c);
+                if (column->DataType() != ftBoolean || c >= static_cast<int>(WasVisible.size()) ||
+                    !WasVisible[c] || !column->EditMode() || column->ReadOnly())
+                    continue;
+                TVXField* box = Cells(r, c);
+                box->SetVariantValue(TVariant(false));
+                box->SetBoolValue(false);
+                box->SetValue(TVariant(false).AsString());
+            }
+        }
+        if (skipping) continue;
+        const std::string text = CellText(*Columns(m), cell.Value);
+        // A value left as the page showed it keeps its text exactly.
+        if (text != Cells(r, m)->Value()) PopulateCell(r, m, text);
+    }
+}
+
+// The record at the end of the file; its number, or -1 when no cell was posted.
+int TVXHTMLGrid::AddTextRow() {
+    const int offset = FShowRowNumber ? 1 : 0;
+    int row = -1;
+    for (const TPostedCell& cell : PostedCells(FCSS ? FCSS->GetPostData() : nullptr)) {
+        const int m = StrToInt(cell.Field) + offset;
+        if (m < offset || m >= ColCount()) throw EListError("Field " + cell.Field + " is not in the file");
+        CheckStorable(cell.Value);
+        if (row < 0) row = AddRow()->RowNo();
+        PopulateCell(row, m, CellText(*Columns(m), cell.Value));
+    }
+    return row;
+}
+
+// The current record goes; false (nothing to write) when there is none. With ProtectRecords
+// only the record the page showed as current, unchanged since.
+bool TVXHTMLGrid::DeleteTextRow() {
+    if (FRecNo < 0 || FRecNo >= RowCount()) return false;
+    if (FProtectRecords && !SameTextRecord(FRecNo)) {
+        ReportUpdateError(FTextUpdateError);
+        return false;
+    }
+    DeleteRow(FRecNo);
+    return true;
+}
+
+// Whether record R (a row of the whole file) still holds what the page showed of it.
+bool TVXHTMLGrid::SameTextRecord(int R) {
+    std::string key, fingerprint;
+    if (!PostedIdentity(FCSS ? FCSS->GetPostData() : nullptr, R, key, fingerprint) || key != IntToStr(R))
+        return false;
+    std::vector<std::string> fields;
+    for (int c = FShowRowNumber ? 1 : 0; c < ColCount(); ++c) fields.push_back(Cells(R, c)->Value());
+    return RecordFingerprint(fields) == fingerprint;
+}
+
+bool TVXHTMLGrid::UpdateTextFile() {
+    return EditTextFile(TTextEdit::Update);
+}
+
+bool TVXHTMLGrid::AddTextRecord() {
+    return EditTextFile(TTextEdit::Add);
+}
+
+bool TVXHTMLGrid::DeleteTextRecord() {
+    return EditTextFile(TTextEdit::Delete);
+}
+
+}  // namespace vx
