@@ -100,29 +100,6 @@ TEST(DefaultActionTest, NoSourceDoesNothing) {
     }
 }
 
-// Until editing is built, these actions raise after their "before" event instead of reporting
-// success. (This test changes when they arrive.)
-TEST(DefaultActionTest, EditRefusesUntilBuilt) {
-    TempDatabase db;
-    db.MakeNumbers(5);
-    auto table = db.Open("numbers");
-    for (TGridAction a : {gaUpdateData, gaAddNew, gaDeleteCurrent}) {
-        SCOPED_TRACE(a);
-        TVXHTMLGrid g;
-        g.SetDataset(table.get());
-        g.SetAddingRecord(a == gaAddNew);
-        std::vector<std::string> trace;
-        TraceEvents(g, trace);
-        try {
-            g.DoDefaultAction(a);
-            ADD_FAILURE() << "no error";
-        } catch (const Exception& e) {
-            EXPECT_NE(e.Message().find("not available in this build"), std::string::npos) << e.Message();
-        }
-        EXPECT_EQ(trace, std::vector<std::string>{"before 1"});
-    }
-}
-
 TEST(DefaultActionTest, DownloadNameAndContentType) {
     struct Case {
         const char* header;

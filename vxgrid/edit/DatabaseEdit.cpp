@@ -44,7 +44,7 @@ void WriteValue(TVXHTMLGrid& Grid, TDataSet& D, int Field, const std::string& Va
         D.Edit();
         f->SetAsBoolean(ticked);
     } else if (Value.empty()) {
-        if (f->IsNull()) return;
+        if (f->IsNull() || f->AsString().empty()) return;
         D.Edit();
         f->Clear();
     } else {

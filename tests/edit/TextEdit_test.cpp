@@ -1,0 +1,162 @@
+// Posted edits written back into a real text file: the whole file rewritten, in file order,
+// replaced atomically; refused values leave it as it was.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "tests/edit/EditFixture.h"
+
+namespace vx {
+namespace {
+
+using test::EditRequest;
+using test::ReadFile;
+using test::TempFolder;
+using test::WriteFile;
+
+// A caption line and Records records "r<i>", "<i>", "x", TAB-separated.
+std::string MakeText(int Records) {
+    std::string text = "A\tB\tC\r\n";
+    for (int i = 0; i < Records; ++i) text += "r" + std::to_string(i) + "\t" + std::to_string(i) + "\tx\r\n";
+    return text;
+}
+
+// A record as the writer writes it.
+std::string Written(const std::vector<std::string>& Fields) {
+    std::string line;
+    for (std::size_t i = 0; i < Fields.size(); ++i) line += (i ? "\t\"" : "\"") + Fields[i] + "\"";
+    return line;
+}
+
+std::vector<std::string> LinesOf(const std::string& Text) {
+    TStringList l;
+    l.SetText(Text);
+    return l.Lines();
+}
+
+class TextEditTest : public ::testing::Test {
+protected:
+    // The file bound to a grid in edit mode showing page 3 of 40 records, at most 50 rows.
+    void Open(int Records) {
+        WriteFile(File, MakeText(Records));
+        Request.Grid.SetMaxRows(50);
+        Request.Grid.SetRowsPerPage(40);
+        Request.Grid.SetPage(3);
+        Request.Grid.SetFileName(File);
+        Request.Grid.SetEditMode(true);
+    }
+    TempFolder Dir{"text"};
+    std::string File = Dir.Path + "/data.txt";
+    EditRequest Request{Dir.Path};
+};
+
+TEST_F(TextEditTest, UpdateChangesTheRecordsLineOnly) {
+    Open(95);
+    ::chmod(File.c_str(), 0640);
+    Request.Grid.Columns(3)->SetVisible(false);  // hidden by the user: still written
+    Request.Post({"GCELL_85_1=changed", "GCELL_85_2=y", "GCELL_7_0=first"});
+    EXPECT_TRUE(Request.Grid.UpdateTextFile());
+    const std::vector<std::string> lines = LinesOf(ReadFile(File));
+    ASSERT_EQ(lines.size(), 96u);
+    EXPECT_EQ(lines[0], Written({"A", "B", "C"}));  // no row-number column
+    EXPECT_EQ(lines[86], Written({"r85", "changed", "y"}));
+    EXPECT_EQ(lines[8], Written({"first", "7", "x"}));
+    EXPECT_EQ(lines[87], Written({"r86", "86", "x"}));
+    EXPECT_EQ(Request.Grid.Page(), 3);
+    EXPECT_EQ(Request.Grid.RowsPerPage(), 40);
+    EXPECT_EQ(Request.Grid.MaxRows(), 50);
+    EXPECT_FALSE(Request.Grid.Columns(3)->Visible());
+    EXPECT_EQ(Request.Grid.Cells(5, 2)->Value(), "changed");  // page 3 shows records 80..94
+    struct stat st {};
+    ASSERT_EQ(::stat(File.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+TEST_F(TextEditTest, AddAndDeletePlaceTheCurrentRecord) {
+    struct Case {
+        const char* Name;
+        int Records, RecNo;
+        bool Add;
+        int WantRecords, WantRecNo, WantPage;
+    };
+    const Case cases[] = {
+        {"add at the end", 95, 0, true, 96, 95, 3},
+        {"delete the last record", 95, 94, false, 94, 93, 3},
+        {"delete the only record", 1, 0, false, 0, -1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Open(c.Records);
+        Request.Grid.SetRecNo(c.RecNo);
+        Request.Post({"GCELL_-1_0=new", "GCELL_-1_2=z"});
+        EXPECT_TRUE(c.Add ? Request.Grid.AddTextRecord() : Request.Grid.DeleteTextRecord());
+        const std::vector<std::string> lines = LinesOf(ReadFile(File));
+        ASSERT_EQ(static_cast<int>(lines.size()), c.WantRecords + 1);
+        EXPECT_EQ(lines[0], Written({"A", "B", "C"}));
+        if (c.Add) EXPECT_EQ(lines.back(), Written({"new", "", "z"}));
+        EXPECT_EQ(Request.Grid.RecNo(), c.WantRecNo);
+        EXPECT_EQ(Request.Grid.Page(), c.WantPage);
+    }
+}
+
+// A value the text format cannot hold, or a cell that does not exist, leaves the file alone and
+// says why in the error box; the page's settings come back.
+TEST_F(TextEditTest, RefusedChangesLeaveTheFileAlone) {
+    const std::vector<std::vector<std::string>> posts = {
+        {"GCELL_85_1=two\r\nlines"},
+        {"GCELL_85_1=fine", "GCELL_95_1=beyond"},
+        {"GCELL_85_7=beyond"},
+    };
+    for (const auto& post : posts) {
+        SCOPED_TRACE(post.back());
+        Open(95);
+        Request.Grid.SetShowErrorBox(false);
+        Request.Post(post);
+        EXPECT_FALSE(Request.Grid.UpdateTextFile());
+        EXPECT_EQ(ReadFile(File), MakeText(95));
+        EXPECT_FALSE(Request.Grid.LastUpdateError().empty());
+        EXPECT_EQ(Request.Css.ErrorText(), Request.Grid.LastUpdateError());
+        EXPECT_TRUE(Request.Grid.ShowErrorBox());
+        EXPECT_EQ(Request.Grid.Page(), 3);
+        EXPECT_EQ(Request.Grid.RowsPerPage(), 40);
+        EXPECT_EQ(Request.Grid.RowCount(), 15);
+    }
+    EXPECT_NE(Request.Grid.LastUpdateError().find("line break"), std::string::npos);
+}
+
+// A Boolean column stores "True" / "False"; its boxes show what the file holds.
+TEST_F(TextEditTest, CheckBoxesRoundTrip) {
+    WriteFile(File, "Name\tDone\r\na\tFalse\r\nb\tTrue\r\n");
+    Request.Grid.SetFileName(File);
+    Request.Grid.SetEditMode(true);
+    Request.Grid.Columns(2)->SetDataType(ftBoolean);
+    Request.Post({"GCELL_0_1=on", "GCELL_0_0=a", "GCELL_1_0=b"});
+    EXPECT_TRUE(Request.Grid.UpdateTextFile());
+    EXPECT_EQ(ReadFile(File), Written({"Name", "Done"}) + "\r\n" + Written({"a", "True"}) + "\r\n" +
+                                  Written({"b", "False"}) + "\r\n");
+    EXPECT_TRUE(Request.Grid.Cells(0, 2)->BoolValue());
+    EXPECT_FALSE(Request.Grid.Cells(1, 2)->BoolValue());
+}
+
+// Another program rewrote the file between page and post so that the lines moved: the record
+// the page showed as number 1 is not there any more, and nothing of it is written.
+TEST_F(TextEditTest, ARecordThatChangedIsNotWritten) {
+    Request.Grid.SetProtectRecords(true);
+    Open(3);
+    Request.Grid.SetPage(1);
+    Request.Grid.SetFileName(File);
+    std::string key1, key2;
+    for (int r = 0; r < Request.Grid.RowCount(); ++r) {
+        if (Request.Grid.Rows(r)->RecNo() == 1) key1 = "GRecKey1=" + Request.Grid.Rows(r)->Identity();
+        if (Request.Grid.Rows(r)->RecNo() == 2) key2 = "GRecKey2=" + Request.Grid.Rows(r)->Identity();
+    }
+    WriteFile(File, "A\tB\tC\r\nr0\t0\tx\r\nr2\t2\tx\r\nr1\t1\tx\r\n");
+    Request.Post({"GCELL_1_1=one", key1, "GCELL_2_1=two", key2});
+    Request.Grid.UpdateTextFile();
+    EXPECT_EQ(LinesOf(ReadFile(File)),
+              (std::vector<std::string>{Written({"A", "B", "C"}), Written({"r0", "0", "x"}), Written({"r2", "2", "x"}),
+                                        Written({"r1", "1", "x"})}));
+    EXPECT_EQ(Request.Grid.LastUpdateError(), Request.Grid.TextUpdateError());
+}
+
+}  // namespace
+}  // namespace vx
