@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The main job: installs dependencies, builds, writes the demo database (customers and their
 # orders) and serves it with vxgrid-serve: a customers grid with each customer's orders below.
-# Extra arguments go to vxgrid-serve (for example --port 9000, --mode asp or --edit).
+# Extra arguments go to vxgrid-serve (for example --port 9000, --mode asp or --edit: edit controls on).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 cd "$here"

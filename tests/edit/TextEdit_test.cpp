@@ -92,7 +92,9 @@ TEST_F(TextEditTest, AddAndDeletePlaceTheCurrentRecord) {
         const std::vector<std::string> lines = LinesOf(ReadFile(File));
         ASSERT_EQ(static_cast<int>(lines.size()), c.WantRecords + 1);
         EXPECT_EQ(lines[0], Written({"A", "B", "C"}));
-        if (c.Add) EXPECT_EQ(lines.back(), Written({"new", "", "z"}));
+        if (c.Add) {
+            EXPECT_EQ(lines.back(), Written({"new", "", "z"}));
+        }
         EXPECT_EQ(Request.Grid.RecNo(), c.WantRecNo);
         EXPECT_EQ(Request.Grid.Page(), c.WantPage);
     }
@@ -101,26 +103,25 @@ TEST_F(TextEditTest, AddAndDeletePlaceTheCurrentRecord) {
 // A value the text format cannot hold, or a cell that does not exist, leaves the file alone and
 // says why in the error box; the page's settings come back.
 TEST_F(TextEditTest, RefusedChangesLeaveTheFileAlone) {
-    const std::vector<std::vector<std::string>> posts = {
-        {"GCELL_85_1=two\r\nlines"},
-        {"GCELL_85_1=fine", "GCELL_95_1=beyond"},
-        {"GCELL_85_7=beyond"},
+    const std::pair<std::vector<std::string>, const char*> cases[] = {
+        {{"GCELL_85_1=two\r\nlines"}, "line break"},
+        {{"GCELL_85_1=fine", "GCELL_95_1=beyond"}, "Record 95"},
+        {{"GCELL_85_7=beyond"}, "Field 7"},
     };
-    for (const auto& post : posts) {
-        SCOPED_TRACE(post.back());
+    for (const auto& [post, message] : cases) {
+        SCOPED_TRACE(message);
         Open(95);
         Request.Grid.SetShowErrorBox(false);
         Request.Post(post);
         EXPECT_FALSE(Request.Grid.UpdateTextFile());
         EXPECT_EQ(ReadFile(File), MakeText(95));
-        EXPECT_FALSE(Request.Grid.LastUpdateError().empty());
+        EXPECT_NE(Request.Grid.LastUpdateError().find(message), std::string::npos) << Request.Grid.LastUpdateError();
         EXPECT_EQ(Request.Css.ErrorText(), Request.Grid.LastUpdateError());
         EXPECT_TRUE(Request.Grid.ShowErrorBox());
         EXPECT_EQ(Request.Grid.Page(), 3);
         EXPECT_EQ(Request.Grid.RowsPerPage(), 40);
         EXPECT_EQ(Request.Grid.RowCount(), 15);
     }
-    EXPECT_NE(Request.Grid.LastUpdateError().find("line break"), std::string::npos);
 }
 
 // A Boolean column stores "True" / "False"; its boxes show what the file holds.

@@ -34,6 +34,11 @@ HostRequest PostForm(const std::string& Page, const NameValues& Extra) {
     return r;
 }
 
+// The error box: a red text area at the top of the grid.
+bool ShowsErrorBox(const std::string& Page) {
+    return Contains(Page, "color: #FFFFE0;background-color: #FF0000;");
+}
+
 std::string Companies(const std::string& Path) {
     TDatabase db;
     db.SetDatabaseName(Path);
@@ -68,7 +73,7 @@ TEST_P(GridEditTest, UpdateAddDeleteCancel) {
     page = Serve(*App, PostForm(page.Body, {{"GCELL_0_1", "First & <Co>\r\nGDEL.x=1"}, {"GCELL_0_3", "on"},
                                             {"GUPDATE.x", "3"}, {"GUPDATE.y", "4"}}));
     ASSERT_EQ(page.Status, 200) << page.Body;
-    EXPECT_FALSE(Contains(page.Body, "ErrorBox")) << page.Body;
+    EXPECT_FALSE(ShowsErrorBox(page.Body)) << page.Body;
     EXPECT_EQ(Companies(Path).substr(0, 40), std::string("First & <Co>\r\nGDEL.x=1/1;Customer 02/0;C").substr(0, 40));
 
     // Add: the add button, then the new row's values with the update button.
@@ -107,7 +112,8 @@ TEST_P(GridEditTest, StalePageIsRefusedVisibly) {
                                                                   {"GUPDATE.y", "1"}}));
     ASSERT_EQ(stale.Status, 200);
     EXPECT_EQ(Companies(Path), data);
-    EXPECT_TRUE(Contains(stale.Body, "Another user has modifyed the table")) << stale.Body;
+    EXPECT_TRUE(ShowsErrorBox(stale.Body));
+    EXPECT_TRUE(Contains(stale.Body, "ANOTHER USER HAS MODIFYED THE TABLE")) << stale.Body;
 }
 
 TEST_P(GridEditTest, PostsFromOtherSitesAreRefused) {

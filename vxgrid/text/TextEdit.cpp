@@ -76,8 +76,10 @@ std::string CellText(const TVXColumn& Column, const std::string& Value) {
 //  5. The current record is placed (after an addition or a deletion).
 //  6. The page is read again.
 // A change that fails in step 2 (a value that does not convert or holds a line break, a record
-// or field that does not exist) leaves the file as it was: settings restored and page read
-// again, the message in the error box and LastUpdateError, and false returned.
+// or field that does not exist) or a file that cannot be written leaves the file as it was:
+// settings restored and page read again, the message in the error box and LastUpdateError,
+// and false returned. The user's edit is a browser's request, not the host's: it must not end
+// the page.
 bool TVXHTMLGrid::EditTextFile(TTextEdit Kind) {
     FLastUpdateError.clear();
     const std::string fileName = FFileName;
@@ -124,13 +126,13 @@ bool TVXHTMLGrid::EditTextFile(TTextEdit Kind) {
         case TTextEdit::Add: added = AddTextRow(); break;
         case TTextEdit::Delete: changed = DeleteTextRow(); break;
         }
+        if (changed) SaveToFile(fileName);
     } catch (const std::exception& e) {
         restore();
         ReportUpdateError(e.what());
         SetFileName(fileName);
         return false;
     }
-    if (changed) SaveToFile(fileName);
     const int records = RowCount();
     restore();
 
@@ -145,6 +147,8 @@ bool TVXHTMLGrid::EditTextFile(TTextEdit Kind) {
         SetPage(FRecNo < 0 ? 1 : pageOf(FRecNo));
     }
     SetFileName(fileName);
+    // The reader keeps RecNo inside the page; a file without records has no current one.
+    if (records == 0) FRecNo = -1;
     return Kind != TTextEdit::Delete || changed;
 }
 
