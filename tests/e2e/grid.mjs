@@ -84,7 +84,9 @@ export async function click(page, grid, part, name) {
   const found = await page.evaluate(({ grid, part, name, controlsSrc }) => {
     const controlsOf = eval(`(${controlsSrc})`);
     document.querySelectorAll('[data-e2e]').forEach((e) => e.removeAttribute('data-e2e'));
-    const target = controlsOf(grid, part).find((e) => e.name === name && e.type !== 'hidden');
+    // An edit page's invisible update button (the one Enter presses) is not for the mouse.
+    const target = controlsOf(grid, part).find((e) => e.name === name && e.type !== 'hidden' &&
+      (e.type !== 'image' || e.offsetWidth > 0));
     if (!target) return false;
     target.setAttribute('data-e2e', 'target');
     return true;

@@ -15,15 +15,15 @@ namespace {
 
 // What an edit page's data form carries besides the grid's controls, each behind a switch that
 // is off by default:
-//  - EnterSaves: an invisible update button first, so that Enter pressed in an edit control
-//    presses it (a browser submits a form with its first button) and never Add or Delete;
-//  - ProtectRecords: for each row offered for editing, its record's key and fingerprint.
-void AddEditFormFields(TVXHTMLGrid& Grid, TStringList& Html) {
-    const int lastRow = Grid.RowCount() - 1;
-    if (Grid.EnterSaves() && lastRow >= 0)
-        Html.Add("<INPUT TYPE=\"IMAGE\" NAME=\"" + std::string(fields::GUPDATE) + "\" SRC=\"" +
-                 HtmlEscape(Grid.ImagesURL()) + "Gt.gif\" BORDER=\"0\" WIDTH=\"0\" HEIGHT=\"0\" ALT=\"\">");
+//  - ProtectRecords: for each row offered for editing, its record's key and fingerprint;
+//  - EnterSaves: an invisible update button at the start of the first row's first cell, so that
+//    Enter pressed in an edit control presses it (a browser submits a form with its first
+//    button) and never Add, Delete or a record button. It must come after the grid's hidden
+//    fields in the page, or its coordinates would be posted outside the grid's section: a
+//    button written between table rows is moved in front of the table by the browser.
+void AddRecordKeys(TVXHTMLGrid& Grid, TStringList& Html) {
     if (!Grid.ProtectRecords() || Grid.AddingRecord()) return;
+    const int lastRow = Grid.RowCount() - 1;
     const bool calcLast = Grid.DoMadeSum() || Grid.DoMadeSA();
     for (int r = 0; r <= lastRow; ++r) {
         const TVXRow* row = Grid.Rows(r);
@@ -32,6 +32,15 @@ void AddEditFormFields(TVXHTMLGrid& Grid, TStringList& Html) {
         Html.Add("<INPUT TYPE=\"HIDDEN\" NAME=\"" + std::string(fields::GRecKey) + IntToStr(row->RecNo()) +
                  "\" VALUE=\"" + HtmlEscape(row->Identity()) + "\">");
     }
+}
+
+std::string WithEnterButton(TVXHTMLGrid& Grid, std::string RowHtml) {
+    const std::size_t cell = RowHtml.find("<TD");
+    const std::size_t open = cell == std::string::npos ? cell : RowHtml.find('>', cell);
+    if (open == std::string::npos) return RowHtml;
+    return RowHtml.insert(open + 1, "<INPUT TYPE=\"IMAGE\" NAME=\"" + std::string(fields::GUPDATE) + "\" SRC=\"" +
+                                        HtmlEscape(Grid.ImagesURL()) +
+                                        "Gt.gif\" BORDER=\"0\" WIDTH=\"0\" HEIGHT=\"0\" ALT=\"\">");
 }
 
 // Appends multi-line text the way the list's text property does: the whole list is re-split, so
@@ -211,9 +220,11 @@ TStringList* TVXHTMLGrid::GetHTML() {
         html.Add("<FORM NAME=\"" + Name() + "_TABLE\" METHOD=\"POST\" ACTION=\"" + script + "?" + QueryString() +
                  "#" + Name() + "\">");
     html.Add(GetSettingsHV("", this));
-    if (EditMode() && !underAddingMaster) AddEditFormFields(*this, html);
+    if (EditMode() && !underAddingMaster) AddRecordKeys(*this, html);
     if (!underAddingMaster)
-        for (int r = 0; r < RowCount(); ++r) html.Add(Rows(r)->GetHTML());
+        for (int r = 0; r < RowCount(); ++r)
+            html.Add(r == 0 && EnterSaves() && EditMode() ? WithEnterButton(*this, Rows(r)->GetHTML())
+                                                          : Rows(r)->GetHTML());
     html.Add("  </TABLE>");
     html.Add(" </TD>");
     if (!EditMode()) html.Add("</FORM>");
