@@ -18,12 +18,14 @@ port=$(shuf -i 20000-60000 -n 1)
 conf=$(bash "$repo/hosts/cgi/make-site.sh" "$build" "$work/site" "$port")
 db="$work/site/data/demo.db"
 
-start_serve() {  # MODE -> the base address
+# Called in this shell, not inside $(...): a server started in a subshell would never reach
+# the cleanup's list and would outlive the test (holding whatever files the test had open).
+start_serve() {  # MODE VAR: starts vxgrid-serve and stores its base address in VAR
   "$build/hosts/serve/vxgrid-serve" --mode "$1" --port 0 --table customers "$db" >"$work/serve-$1.out" 2>&1 &
   pids+=($!)
   for _ in $(seq 100); do
     if grep -q "at http://" "$work/serve-$1.out"; then
-      sed -n 's/.* at \(http:[^ ]*\)$/\1/p' "$work/serve-$1.out"
+      printf -v "$2" '%s' "$(sed -n 's/.* at \(http:[^ ]*\)$/\1/p' "$work/serve-$1.out")"
       return
     fi
     sleep 0.1
@@ -31,8 +33,8 @@ start_serve() {  # MODE -> the base address
   echo "vxgrid-serve ($1) did not start" >&2
   exit 1
 }
-webmodule=$(start_serve webmodule)
-asp=$(start_serve asp)
+start_serve webmodule webmodule
+start_serve asp asp
 lighttpd -f "$conf"
 cgi="http://127.0.0.1:$port/cgi-bin/vxgrid.cgi"
 for _ in $(seq 50); do curl -s -o /dev/null "$cgi" && break; sleep 0.1; done
