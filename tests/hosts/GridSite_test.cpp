@@ -59,6 +59,11 @@ TEST(GridSite, OptionTexts) {
         EXPECT_THROW(ParseDetailLink(bad), SiteError) << bad;
     for (const char* bad : {"Status", "Status=statuses", "=t:a", "Status=:a", "Status=t:"})
         EXPECT_THROW(ParsePickSpec(bad), SiteError) << bad;
+    EXPECT_EQ(std::string() + ParseSeparator("TAB") + ParseSeparator("comma") + ParseSeparator("Semicolon") +
+                  ParseSeparator("|") + ParseSeparator("\t"),
+              "\t,;|\t");
+    // A quote or a line break cannot separate fields: the reader gives them other meanings.
+    for (const char* bad : {"", "\"", "'", "\n", "\r", "pipe", ",;"}) EXPECT_THROW(ParseSeparator(bad), SiteError) << bad;
 }
 
 }  // namespace
