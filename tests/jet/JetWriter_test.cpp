@@ -283,7 +283,8 @@ TEST_F(JetWriterTest, TextInNumberColumnsIsStoredAsNull) {
         {{"Big", ColumnType::BigInt}, Numeric, {{std::string("n/a"), "NULL"}}},
         {{"Price", ColumnType::Double}, Dbl, {{std::string("Average:"), "NULL"}, {2.5, "D:2.5"}}},
         {{"Cost", ColumnType::Currency}, Money, {{std::string("x"), "NULL"}}},
-        {{"Day", ColumnType::Date}, Stamp, {{std::string("someday"), "NULL"}}},
+        // So is a date outside Jet's years 100 to 9999.
+        {{"Day", ColumnType::Date}, Stamp, {{std::string("someday"), "NULL"}, {DateValue{3e6, "10113-06-12"}, "NULL"}}},
         {{"Flag", ColumnType::Boolean}, Bool, {{std::string("maybe"), "B:0"}, {true, "B:1"}}},
         // The other way round a value becomes its text.
         {{"Name", ColumnType::VarText, 10}, Text(10), {{std::int64_t{12}, T("12")}, {true, T("True")}}},
