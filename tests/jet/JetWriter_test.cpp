@@ -84,6 +84,7 @@ Lines Split(const std::string& S, char Sep) {
 // What both readers make of one database.
 struct ReadBack {
     Lines Tables;                  // user tables
+    std::string Password, Created;  // mdb-reader only: the password and the year of creation
     Lines Types;                   // per column, in the reader's words
     Lines Names;
     std::vector<Lines> Rows;       // canonical cells
@@ -95,6 +96,10 @@ ReadBack ReadWithMdbReader(const std::string& Path) {
     if (L.size() < 3) return R;
     L.pop_back();  // after the last line break
     R.Tables = Split(L[0], '\t');
+    R.Created = R.Tables.back();
+    R.Tables.pop_back();
+    R.Password = R.Tables.back();
+    R.Tables.pop_back();
     for (const std::string& C : Split(L[1], '\t')) {
         const std::size_t Colon = C.find(':');
         R.Names.push_back(C.substr(0, Colon));
@@ -185,6 +190,11 @@ void ExpectReadBack(const std::string& Path, const std::vector<TestColumn>& Cols
         SCOPED_TRACE(Mdbtools ? "mdbtools" : "mdb-reader");
         const ReadBack R = Mdbtools ? ReadWithMdbtools(Path) : ReadWithMdbReader(Path);
         EXPECT_EQ(R.Tables, Lines{"ExportTable"});
+        if (!Mdbtools) {
+            // The masked header holds no password and the date of writing.
+            EXPECT_EQ(R.Password, "null");
+            EXPECT_GE(std::atoi(R.Created.c_str()), 2024);
+        }
         ASSERT_EQ(R.Types.size(), Cols.size());
         for (std::size_t C = 0; C < Cols.size(); ++C) {
             EXPECT_EQ(R.Types[C], Mdbtools ? Cols[C].Type.Mdbtools : Cols[C].Type.Reader) << "column " << C;
@@ -334,6 +344,42 @@ TEST_F(JetWriterTest, ColumnNamesAndWideTables) {
         Names.push_back(Name);
     }
     ExpectReadBack(WriteFile(vx::test::TableOf(Cols)), Cols, Names);
+}
+
+// What Access relies on and the readers do not check: each data page's count of free bytes and
+// its row offsets, packed downwards from the page end, at most 255 rows, the owner a table
+// definition page (the catalog's 2, the table's 4, 0 for the maps) or "LVAL".
+TEST_F(JetWriterTest, DataPagesKeepTheirBookkeeping) {
+    Table Tbl;
+    Tbl.Columns = {{"Id", ColumnType::Integer}, {"Notes", ColumnType::LongText}, {"Flag", ColumnType::Boolean}};
+    for (int R = 0; R < 3000; ++R)
+        Tbl.Rows.push_back({std::int64_t{R}, Repeat("note ", R % 7 == 0 ? 2000 : R % 50), R % 2 == 0});
+    std::ifstream In(WriteFile(Tbl), std::ios::binary);
+    const std::string File((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(File.size() % 4096, 0u);
+    auto U16 = [&](std::size_t At) { return static_cast<unsigned>(static_cast<unsigned char>(File[At]) | static_cast<unsigned char>(File[At + 1]) << 8); };
+    int DataPages = 0;
+    for (std::size_t Page = 1; Page < File.size() / 4096; ++Page) {
+        const std::size_t P = Page * 4096;
+        if (File[P] != 0x01) continue;
+        ++DataPages;
+        SCOPED_TRACE(Page);
+        const std::string Owner = File.substr(P + 4, 4);
+        EXPECT_TRUE(Owner == "LVAL" || Owner == std::string("\0\0\0\0", 4) || Owner == std::string("\2\0\0\0", 4) ||
+                    Owner == std::string("\4\0\0\0", 4));
+        const unsigned Rows = U16(P + 12);
+        ASSERT_GE(Rows, 1u);
+        ASSERT_LE(Rows, 255u);
+        unsigned End = 4096;
+        for (unsigned R = 0; R < Rows; ++R) {
+            const unsigned Start = U16(P + 14 + 2 * R);
+            ASSERT_LT(Start, End) << "row " << R;
+            End = Start;
+        }
+        EXPECT_GE(End, 14 + 2 * Rows);
+        EXPECT_EQ(U16(P + 2), End - (14 + 2 * Rows));
+    }
+    EXPECT_GT(DataPages, 10);
 }
 
 // A row holds at most 4060 bytes besides its memos: texts that would make it longer become memos,

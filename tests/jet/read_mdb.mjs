@@ -1,6 +1,7 @@
 // Reads an Access database with mdb-reader and prints the table in the tests' canonical form:
 //   node read_mdb.mjs FILE TABLE
-// Line 1: the table names (system tables left out), tab-separated. Line 2: per column
+// Line 1: the table names (system tables left out), tab-separated, then the database password
+// (JSON) and the year it was created. Line 2: per column
 // "name:type:size". Then one line per row, the cells tab-separated: NULL, T:"text" (JSON),
 // I:integer, D:double, C:currency, DT:yyyy-mm-dd hh:mm:ss (UTC), B:1/B:0, X:HEX.
 import fs from 'node:fs';
@@ -8,7 +9,8 @@ import MDBReader from 'mdb-reader';
 
 const [file, name] = process.argv.slice(2);
 const reader = new MDBReader(fs.readFileSync(file));
-const out = [reader.getTableNames().join('\t')];
+const out = [[...reader.getTableNames(), JSON.stringify(reader.getPassword()),
+  String(reader.getCreationDate()?.getUTCFullYear())].join('\t')];
 const table = reader.getTable(name);
 const columns = table.getColumns();
 out.push(columns.map((c) => `${c.name}:${c.type}:${c.size}`).join('\t'));
