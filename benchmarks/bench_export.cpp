@@ -20,22 +20,32 @@ struct Col {
     const char* Name;
     TFieldType Type;
 };
-const Col kCols[] = {{"Id", ftInteger},     {"Name", ftString},   {"Price", ftFloat},   {"Cost", ftCurrency},
-                     {"Day", ftDate},       {"Stamp", ftDateTime}, {"Flag", ftBoolean}, {"Qty", ftSmallint},
-                     {"City", ftString},    {"Big", ftLargeint}};
+const Col kCols[] = {{"Id", ftInteger},  {"Name", ftString},    {"Price", ftFloat},  {"Cost", ftCurrency},
+                     {"Day", ftDate},    {"Stamp", ftDateTime}, {"Flag", ftBoolean}, {"Qty", ftSmallint},
+                     {"City", ftString}, {"Big", ftLargeint}};
 
 std::string Cell(int R, int C) {
     switch (C) {
-    case 0: return std::to_string(R);
-    case 1: return "Customer " + std::to_string(R) + " \xC3\xA9";
-    case 2: return std::to_string(R % 1000) + ".25";
-    case 3: return std::to_string(R % 5000) + ".99";
-    case 4: return "2024-01-" + std::to_string(10 + R % 20);
-    case 5: return "2024-01-" + std::to_string(10 + R % 20) + " 12:30:00";
-    case 6: return R % 2 ? "True" : "False";
-    case 7: return std::to_string(R % 30000);
-    case 8: return R % 3 ? "Berlin" : "Paris";
-    default: return std::to_string(1000000000000LL + R);
+        case 0:
+            return std::to_string(R);
+        case 1:
+            return "Customer " + std::to_string(R) + " \xC3\xA9";
+        case 2:
+            return std::to_string(R % 1000) + ".25";
+        case 3:
+            return std::to_string(R % 5000) + ".99";
+        case 4:
+            return "2024-01-" + std::to_string(10 + R % 20);
+        case 5:
+            return "2024-01-" + std::to_string(10 + R % 20) + " 12:30:00";
+        case 6:
+            return R % 2 ? "True" : "False";
+        case 7:
+            return std::to_string(R % 30000);
+        case 8:
+            return R % 3 ? "Berlin" : "Paris";
+        default:
+            return std::to_string(1000000000000LL + R);
     }
 }
 

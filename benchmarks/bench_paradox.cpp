@@ -33,12 +33,16 @@ const char* Cities[] = {"Berlin", "München", "Zürich", "Lyon", "Kraków", "Osl
 Table MakeTable(int Rows, std::ofstream& Csv) {
     Table T;
     T.Columns = {
-        {"Id", ColumnType::Integer},          {"Name", ColumnType::VarText, 30},
-        {"City", ColumnType::VarText, 20},    {"Qty", ColumnType::SmallInt},
-        {"Price", ColumnType::Double},        {"Amount", ColumnType::Currency},
+        {"Id", ColumnType::Integer},
+        {"Name", ColumnType::VarText, 30},
+        {"City", ColumnType::VarText, 20},
+        {"Qty", ColumnType::SmallInt},
+        {"Price", ColumnType::Double},
+        {"Amount", ColumnType::Currency},
         {"Ordered", ColumnType::Date, 0, DateKind::Date},
         {"Stamp", ColumnType::Date, 0, DateKind::DateTime},
-        {"Paid", ColumnType::Boolean},        {"Note", ColumnType::VarText, 60},
+        {"Paid", ColumnType::Boolean},
+        {"Note", ColumnType::VarText, 60},
     };
     Csv << "Id,Name,City,Qty,Price,Amount,Ordered,Stamp,Paid,Note\n";
     T.Rows.reserve(Rows);
@@ -53,8 +57,8 @@ Table MakeTable(int Rows, std::ofstream& Csv) {
         double Stamp = Day + (I % 86400) / 86400.0;
         bool Paid = I % 3 != 0;
         std::string Note = I % 4 ? "Delivery #" + std::to_string(I) + " – ok" : std::string();
-        std::vector<Value> Row = {std::int64_t{I}, Name, std::string(City), Qty, Price, Amount,
-                                  DateValue{Day, ""}, DateValue{Stamp, ""}, Paid};
+        std::vector<Value> Row = {std::int64_t{I},      Name, std::string(City), Qty, Price, Amount, DateValue{Day, ""},
+                                  DateValue{Stamp, ""}, Paid};
         Row.push_back(Note.empty() ? Value{} : Value{Note});
         T.Rows.push_back(std::move(Row));
         // The day numbers count from 1899-12-30; CSV gets them as ISO dates.
@@ -65,9 +69,9 @@ Table MakeTable(int Rows, std::ofstream& Csv) {
         char DateText[16], StampText[24];
         std::strftime(DateText, sizeof DateText, "%Y-%m-%d", &Tm);
         std::strftime(StampText, sizeof StampText, "%Y-%m-%d %H:%M:%S", &Tm);
-        std::snprintf(Line, sizeof Line, "%d,\"%s\",\"%s\",%lld,%.2f,%.4f,%s,%s,%s,\"%s\"\n", I, Name.c_str(),
-                      City, static_cast<long long>(Qty), Price, Amount, DateText, StampText,
-                      Paid ? "TRUE" : "FALSE", Note.c_str());
+        std::snprintf(Line, sizeof Line, "%d,\"%s\",\"%s\",%lld,%.2f,%.4f,%s,%s,%s,\"%s\"\n", I, Name.c_str(), City,
+                      static_cast<long long>(Qty), Price, Amount, DateText, StampText, Paid ? "TRUE" : "FALSE",
+                      Note.c_str());
         Csv << Line;
     }
     return T;
@@ -98,7 +102,7 @@ int main(int argc, char** argv) {
 
     std::printf("rows %d, columns %zu\n", Rows, T.Columns.size());
     std::printf("table built in %.0f ms; peak memory before writing %ld KiB\n", BuildMs, BeforeKiB);
-    std::printf("paradox write %.0f ms, file %lld bytes, peak memory %ld KiB (%ld KiB more than the table)\n",
-                WriteMs, static_cast<long long>(Size.tellg()), PeakKiB(), PeakKiB() - BeforeKiB);
+    std::printf("paradox write %.0f ms, file %lld bytes, peak memory %ld KiB (%ld KiB more than the table)\n", WriteMs,
+                static_cast<long long>(Size.tellg()), PeakKiB(), PeakKiB() - BeforeKiB);
     return 0;
 }

@@ -117,10 +117,14 @@ public:
 private:
     static double ToNs(benchmark::TimeUnit Unit) {
         switch (Unit) {
-            case benchmark::kNanosecond: return 1;
-            case benchmark::kMicrosecond: return 1e3;
-            case benchmark::kMillisecond: return 1e6;
-            default: return 1e9;
+            case benchmark::kNanosecond:
+                return 1;
+            case benchmark::kMicrosecond:
+                return 1e3;
+            case benchmark::kMillisecond:
+                return 1e6;
+            default:
+                return 1e9;
         }
     }
     std::map<std::string, std::map<std::string, double>> FTimes;

@@ -46,12 +46,13 @@ void EnsureData() {
     std::remove(tmp.c_str());
     sqlite3* db = nullptr;
     Check(sqlite3_open(tmp.c_str(), &db), db);
-    Check(sqlite3_exec(db,
-                       "CREATE TABLE people (id INTEGER PRIMARY KEY, name VARCHAR(40), city TEXT, amount REAL, born DATE);"
-                       "WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 1000000) "
-                       "INSERT INTO people (name, city, amount, born) SELECT 'Name ' || (i * 7919 % 100003), "
-                       "'City ' || (i % 97), (i % 10007) / 4.0, date('1950-01-01', '+' || (i % 20000) || ' days') FROM c;",
-                       nullptr, nullptr, nullptr),
+    Check(sqlite3_exec(
+              db,
+              "CREATE TABLE people (id INTEGER PRIMARY KEY, name VARCHAR(40), city TEXT, amount REAL, born DATE);"
+              "WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 1000000) "
+              "INSERT INTO people (name, city, amount, born) SELECT 'Name ' || (i * 7919 % 100003), "
+              "'City ' || (i % 97), (i % 10007) / 4.0, date('1950-01-01', '+' || (i % 20000) || ' days') FROM c;",
+              nullptr, nullptr, nullptr),
           db);
     sqlite3_close(db);
     std::rename(tmp.c_str(), DataFile().c_str());
@@ -109,10 +110,18 @@ void BarePage(benchmark::State& State, int Skip) {
     sqlite3_close(db);
 }
 
-void bench_dataset_first_page(benchmark::State& S) { ReadPage(S, 0); }
-void bench_bare_first_page(benchmark::State& S) { BarePage(S, 0); }
-void bench_dataset_deep_page(benchmark::State& S) { ReadPage(S, DeepRecord); }
-void bench_bare_deep_page(benchmark::State& S) { BarePage(S, DeepRecord); }
+void bench_dataset_first_page(benchmark::State& S) {
+    ReadPage(S, 0);
+}
+void bench_bare_first_page(benchmark::State& S) {
+    BarePage(S, 0);
+}
+void bench_dataset_deep_page(benchmark::State& S) {
+    ReadPage(S, DeepRecord);
+}
+void bench_bare_deep_page(benchmark::State& S) {
+    BarePage(S, DeepRecord);
+}
 
 BENCHMARK(bench_dataset_first_page)->Unit(benchmark::kMicrosecond);
 BENCHMARK(bench_bare_first_page)->Unit(benchmark::kMicrosecond);

@@ -103,8 +103,12 @@ void LoadPage(benchmark::State& State, int Page) {
     State.counters["vs_wc"] = benchmark::Counter(total / State.iterations() / wc);
 }
 
-void BM_TextFileFirstPage(benchmark::State& State) { LoadPage(State, 1); }
-void BM_TextFileLastPage(benchmark::State& State) { LoadPage(State, (Records + PageRows - 1) / PageRows); }
+void BM_TextFileFirstPage(benchmark::State& State) {
+    LoadPage(State, 1);
+}
+void BM_TextFileLastPage(benchmark::State& State) {
+    LoadPage(State, (Records + PageRows - 1) / PageRows);
+}
 
 BENCHMARK(BM_TextFileFirstPage)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TextFileLastPage)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -31,32 +31,33 @@ private:
     std::uint64_t FState;
 };
 
-const std::vector<std::string> kAdjectives = {
-    "Alpine", "Baltic", "Coastal", "Danube", "Eastern", "Golden", "Harbour", "Highland", "Island", "Lakeside",
-    "Meadow", "Northern", "Oak", "Pacific", "Quarry", "River", "Silver", "Southern", "Summit", "Valley",
-    "Western", "Windmill", "Yellow", "Zenith"};
-const std::vector<std::string> kNouns = {
-    "Bakery", "Books", "Cycles", "Dairy", "Electrics", "Farms", "Foods", "Furniture", "Garden Supply", "Hardware",
-    "Imports", "Kitchens", "Logistics", "Motors", "Optics", "Pharmacy", "Printing", "Textiles", "Tools", "Traders"};
+const std::vector<std::string> kAdjectives = {"Alpine",  "Baltic",   "Coastal", "Danube",   "Eastern", "Golden",
+                                              "Harbour", "Highland", "Island",  "Lakeside", "Meadow",  "Northern",
+                                              "Oak",     "Pacific",  "Quarry",  "River",    "Silver",  "Southern",
+                                              "Summit",  "Valley",   "Western", "Windmill", "Yellow",  "Zenith"};
+const std::vector<std::string> kNouns = {"Bakery",   "Books",    "Cycles",    "Dairy",         "Electrics",
+                                         "Farms",    "Foods",    "Furniture", "Garden Supply", "Hardware",
+                                         "Imports",  "Kitchens", "Logistics", "Motors",        "Optics",
+                                         "Pharmacy", "Printing", "Textiles",  "Tools",         "Traders"};
 // The version of the content, kept in the file's user_version: 2 is the first with UTF-8 text
 // (version 1, unmarked, held Windows-1252 bytes).
 constexpr int kSchemaVersion = 2;
 
-const std::vector<std::string> kFirstNames = {
-    "Anna", "Bjørn", "Carlos", "Dora", "Emil", "Françoise", "Greta", "Hugo", "Ines", "José",
-    "Karin", "Lars", "Marta", "Nils", "Olga", "Pablo", "Rita", "Sven", "Tomás", "Ute"};
+const std::vector<std::string> kFirstNames = {"Anna", "Bjørn", "Carlos", "Dora",  "Emil",  "Françoise", "Greta",
+                                              "Hugo", "Ines",  "José",   "Karin", "Lars",  "Marta",     "Nils",
+                                              "Olga", "Pablo", "Rita",   "Sven",  "Tomás", "Ute"};
 const std::vector<std::string> kLastNames = {
-    "Berg", "Costa", "Dubois", "Eriksson", "Fischer", "García", "Hansen", "Ibáñez", "Jensen", "Keller",
-    "Larsen", "Müller", "Nowak", "Ångström", "Peters", "Rossi", "Schmidt", "Torres", "Weber", "Zimmermann"};
+    "Berg",   "Costa",  "Dubois", "Eriksson", "Fischer", "García", "Hansen",  "Ibáñez", "Jensen", "Keller",
+    "Larsen", "Müller", "Nowak",  "Ångström", "Peters",  "Rossi",  "Schmidt", "Torres", "Weber",  "Zimmermann"};
 struct City {
     const char* Name;
     const char* Country;
 };
-const std::vector<City> kCities = {
-    {"Aarhus", "Denmark"},   {"Barcelona", "Spain"},  {"Bergen", "Norway"},   {"Bordeaux", "France"},
-    {"Bremen", "Germany"},   {"Gdańsk", "Poland"}, {"Graz", "Austria"},    {"Lyon", "France"},
-    {"Malmö", "Sweden"},  {"München", "Germany"}, {"Αθήνα", "Greece"}, {"東京", "Japan"},
-    {"Utrecht", "Netherlands"}, {"Zürich", "Switzerland"}};
+const std::vector<City> kCities = {{"Aarhus", "Denmark"},      {"Barcelona", "Spain"},   {"Bergen", "Norway"},
+                                   {"Bordeaux", "France"},     {"Bremen", "Germany"},    {"Gdańsk", "Poland"},
+                                   {"Graz", "Austria"},        {"Lyon", "France"},       {"Malmö", "Sweden"},
+                                   {"München", "Germany"},     {"Αθήνα", "Greece"},      {"東京", "Japan"},
+                                   {"Utrecht", "Netherlands"}, {"Zürich", "Switzerland"}};
 const std::vector<std::string> kNotes = {
     "Prefers delivery in the morning.",
     "Pays by bank transfer; invoices to the R&D department.",
@@ -69,9 +70,11 @@ struct Status {
     const char* Code;
     const char* Description;
 };
-const std::vector<Status> kStatuses = {
-    {"NEW", "New order"}, {"PACKED", "Packed, waiting for pick-up"}, {"SHIPPED", "Shipped"},
-    {"DELIVERED", "Delivered"}, {"CANCELLED", "Cancelled"}};
+const std::vector<Status> kStatuses = {{"NEW", "New order"},
+                                       {"PACKED", "Packed, waiting for pick-up"},
+                                       {"SHIPPED", "Shipped"},
+                                       {"DELIVERED", "Delivered"},
+                                       {"CANCELLED", "Cancelled"}};
 
 // Days from 1899-12-30 are not needed here: dates are written as ISO text from a day count
 // since 2000-01-01.
@@ -223,7 +226,8 @@ int FileVersion(const std::string& Path) {
     int version = -1;
     if (sqlite3_open_v2(Path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        if (sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW)
             version = sqlite3_column_int(st, 0);
         sqlite3_finalize(st);
     }
@@ -277,4 +281,3 @@ int main(int argc, char** argv) {
     std::printf("%s: %d customers\n", out.c_str(), customers);
     return 0;
 }
-

@@ -25,9 +25,9 @@ int main() {
     // The style sheet is complete only after the grid has been built, which reading CSS does.
     vx::TVXCSS* sheet = grid.GetCSS();
     std::cout << "<HTML>\r\n<HEAD>\r\n<TITLE>Fruit</TITLE>\r\n"
-              << "<STYLE>\r\n" << sheet->GetCSS()->Text() << "</STYLE>\r\n"
+              << "<STYLE>\r\n"
+              << sheet->GetCSS()->Text() << "</STYLE>\r\n"
               << "</HEAD>\r\n<BODY>\r\n"
-              << grid.HTMLList()->Text()
-              << "</BODY>\r\n</HTML>\r\n";
+              << grid.HTMLList()->Text() << "</BODY>\r\n</HTML>\r\n";
     return 0;
 }

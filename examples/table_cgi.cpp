@@ -40,7 +40,8 @@ int main() {
 
         vx::TVXCSS* sheet = grid.GetCSS();  // builds the grid's HTML and its style sheet
         std::cout << "Content-Type: text/html; charset=utf-8\r\n\r\n"
-                  << "<HTML><HEAD><STYLE>\r\n" << sheet->GetCSS()->Text() << "</STYLE></HEAD>\r\n<BODY>\r\n"
+                  << "<HTML><HEAD><STYLE>\r\n"
+                  << sheet->GetCSS()->Text() << "</STYLE></HEAD>\r\n<BODY>\r\n"
                   << grid.HTMLList()->Text() << "</BODY></HTML>\r\n";
         grid.Done();
     } catch (const vx::Exception& e) {

@@ -10,21 +10,21 @@ namespace vx {
 // A regular file found in a folder: the folder stays open so that the file is opened and deleted
 // through it, whatever happens to the folder's path meanwhile.
 class TImageFile {
- public:
-  TImageFile() = default;
-  ~TImageFile();
-  TImageFile(const TImageFile&) = delete;
-  TImageFile& operator=(const TImageFile&) = delete;
+public:
+    TImageFile() = default;
+    ~TImageFile();
+    TImageFile(const TImageFile&) = delete;
+    TImageFile& operator=(const TImageFile&) = delete;
 
-  int FolderFd() const;
-  const std::string& Entry() const { return FEntry; }
-  const std::string& Path() const { return FPath; }
+    int FolderFd() const;
+    const std::string& Entry() const { return FEntry; }
+    const std::string& Path() const { return FPath; }
 
- private:
-  friend bool FindImageFile(const std::string& Path, TImageFile& File);
-  DIR* FFolder = nullptr;
-  std::string FEntry;
-  std::string FPath;
+private:
+    friend bool FindImageFile(const std::string& Path, TImageFile& File);
+    DIR* FFolder = nullptr;
+    std::string FEntry;
+    std::string FPath;
 };
 
 // Looks for Path's last component in the folder before it. File names here are case-sensitive, so

@@ -19,61 +19,60 @@ constexpr std::size_t BlockSize = 10001;
 const char Header[] = "Content-type: image/jpeg\r\n\r\n";
 
 bool WriteAll(const char* Data, std::size_t Size) {
-  while (Size > 0) {
-    const ssize_t Written = write(STDOUT_FILENO, Data, Size);
-    if (Written < 0) {
-      if (errno == EINTR) continue;
-      return false;
+    while (Size > 0) {
+        const ssize_t Written = write(STDOUT_FILENO, Data, Size);
+        if (Written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        Data += Written;
+        Size -= static_cast<std::size_t>(Written);
     }
-    Data += Written;
-    Size -= static_cast<std::size_t>(Written);
-  }
-  return true;
+    return true;
 }
 
 // Header, then blocks until a read returns no bytes; false on the first read or write error.
 bool Copy(int Fd) {
-  if (!WriteAll(Header, sizeof Header - 1)) return false;
-  std::vector<char> Block(BlockSize);
-  while (true) {
-    const ssize_t Got = read(Fd, Block.data(), Block.size());
-    if (Got < 0 && errno == EINTR) continue;
-    if (Got < 0) return false;
-    if (Got == 0) return true;
-    if (!WriteAll(Block.data(), static_cast<std::size_t>(Got))) return false;
-  }
+    if (!WriteAll(Header, sizeof Header - 1)) return false;
+    std::vector<char> Block(BlockSize);
+    while (true) {
+        const ssize_t Got = read(Fd, Block.data(), Block.size());
+        if (Got < 0 && errno == EINTR) continue;
+        if (Got < 0) return false;
+        if (Got == 0) return true;
+        if (!WriteAll(Block.data(), static_cast<std::size_t>(Got))) return false;
+    }
 }
 
 void Report(const char* What, const TImageFile& File, int Error) {
-  std::cerr << "picserve: " << What << " " << File.Path() << ": " << std::strerror(Error) << '\n';
+    std::cerr << "picserve: " << What << " " << File.Path() << ": " << std::strerror(Error) << '\n';
 }
 
 }  // namespace
 
 bool SendImage(const TImageFile& File) {
-  // Others may still read and write the file; O_NOFOLLOW and O_NONBLOCK keep a link or a pipe that
-  // replaced it since the lookup from being followed or from hanging the request.
-  const int Fd = openat(File.FolderFd(), File.Entry().c_str(),
-                        O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (Fd < 0) {
-    // Gone already (another request deleted it) or now a link: as if it was never there.
-    if (errno == ENOENT || errno == ELOOP) return true;
-    Report("cannot open", File, errno);
-    return false;
-  }
-  struct stat Info;
-  if (fstat(Fd, &Info) != 0 || !S_ISREG(Info.st_mode)) {
-    close(Fd);
-    return true;
-  }
+    // Others may still read and write the file; O_NOFOLLOW and O_NONBLOCK keep a link or a pipe that
+    // replaced it since the lookup from being followed or from hanging the request.
+    const int Fd = openat(File.FolderFd(), File.Entry().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (Fd < 0) {
+        // Gone already (another request deleted it) or now a link: as if it was never there.
+        if (errno == ENOENT || errno == ELOOP) return true;
+        Report("cannot open", File, errno);
+        return false;
+    }
+    struct stat Info;
+    if (fstat(Fd, &Info) != 0 || !S_ISREG(Info.st_mode)) {
+        close(Fd);
+        return true;
+    }
 
-  const bool Sent = Copy(Fd);
-  const int CopyError = errno;
-  close(Fd);
-  // The image is shown once only, so it goes also when sending failed.
-  if (unlinkat(File.FolderFd(), File.Entry().c_str(), 0) != 0) Report("cannot delete", File, errno);
-  if (!Sent) Report("cannot send", File, CopyError);
-  return Sent;
+    const bool Sent = Copy(Fd);
+    const int CopyError = errno;
+    close(Fd);
+    // The image is shown once only, so it goes also when sending failed.
+    if (unlinkat(File.FolderFd(), File.Entry().c_str(), 0) != 0) Report("cannot delete", File, errno);
+    if (!Sent) Report("cannot send", File, CopyError);
+    return Sent;
 }
 
 }  // namespace vx

@@ -6,15 +6,15 @@
 namespace vx {
 
 bool RequestedName(const std::string& DecodedQuery, std::string& Name) {
-  static const std::string Parameter = "FILENAME=";
-  const std::string Text = AnsiUpperCase(DecodedQuery);
-  const std::string::size_type At = Text.find(Parameter);
-  if (At == std::string::npos) return false;
-  const std::string Raw = Text.substr(At + Parameter.size());
-  // Only the last component counts, so a name never leaves the image directory.
-  const std::string::size_type Sep = Raw.find_last_of("\\/:");
-  Name = Sep == std::string::npos ? Raw : Raw.substr(Sep + 1);
-  return true;
+    static const std::string Parameter = "FILENAME=";
+    const std::string Text = AnsiUpperCase(DecodedQuery);
+    const std::string::size_type At = Text.find(Parameter);
+    if (At == std::string::npos) return false;
+    const std::string Raw = Text.substr(At + Parameter.size());
+    // Only the last component counts, so a name never leaves the image directory.
+    const std::string::size_type Sep = Raw.find_last_of("\\/:");
+    Name = Sep == std::string::npos ? Raw : Raw.substr(Sep + 1);
+    return true;
 }
 
 }  // namespace vx

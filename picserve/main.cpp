@@ -18,17 +18,17 @@
 #include "picserve/RequestedName.h"
 
 int main() {
-  // A browser that hangs up must not kill us before the file is deleted; the write fails instead.
-  std::signal(SIGPIPE, SIG_IGN);
+    // A browser that hangs up must not kill us before the file is deleted; the write fails instead.
+    std::signal(SIGPIPE, SIG_IGN);
 
-  const char* Query = std::getenv("QUERY_STRING");
-  std::string Name;
-  if (!vx::RequestedName(vx::DecodeQuery(Query ? Query : ""), Name)) return EXIT_SUCCESS;
-  // An empty name would serve the prefix itself: the folder, or with a prefix that lacks its "/",
-  // whatever file the prefix alone names.
-  if (Name.empty()) return EXIT_SUCCESS;
+    const char* Query = std::getenv("QUERY_STRING");
+    std::string Name;
+    if (!vx::RequestedName(vx::DecodeQuery(Query ? Query : ""), Name)) return EXIT_SUCCESS;
+    // An empty name would serve the prefix itself: the folder, or with a prefix that lacks its "/",
+    // whatever file the prefix alone names.
+    if (Name.empty()) return EXIT_SUCCESS;
 
-  vx::TImageFile File;
-  if (!vx::FindImageFile(vx::ImageDirectory() + Name, File)) return EXIT_SUCCESS;
-  return vx::SendImage(File) ? EXIT_SUCCESS : EXIT_FAILURE;
+    vx::TImageFile File;
+    if (!vx::FindImageFile(vx::ImageDirectory() + Name, File)) return EXIT_SUCCESS;
+    return vx::SendImage(File) ? EXIT_SUCCESS : EXIT_FAILURE;
 }

@@ -77,8 +77,8 @@ long long ContentLength(const HostRequest& Request) {
     return value;
 }
 
-void SetUpGrid(TVXHTMLGrid& Grid, const std::string& Name, const std::string& Title, TVXCSS& Css,
-               const GridSite& Site, int Rows) {
+void SetUpGrid(TVXHTMLGrid& Grid, const std::string& Name, const std::string& Title, TVXCSS& Css, const GridSite& Site,
+               int Rows) {
     // Set up as if read from a form: Loaded runs at the end and builds the row-number column.
     Grid.BeginLoading();
     Grid.SetName(Name);
@@ -128,7 +128,8 @@ void ApplyConfigFile(TVXHTMLGrid& Grid, const std::string& File) {
         return Column.FieldName().empty() ? "#" + std::to_string(Column.ColNo()) : Column.FieldName();
     };
     std::map<std::string, std::string> captions;
-    for (int col = 0; col < Grid.ColCount(); ++col) captions[columnKey(*Grid.Columns(col))] = Grid.Columns(col)->Caption();
+    for (int col = 0; col < Grid.ColCount(); ++col)
+        captions[columnKey(*Grid.Columns(col))] = Grid.Columns(col)->Caption();
     Grid.OnAfterReadData = [captions, columnKey](TPersistent* Sender) {
         auto* grid = dynamic_cast<TVXHTMLGrid*>(Sender);
         if (!grid) return;
@@ -259,8 +260,9 @@ void GridApp::Fail(const HostRequest& Request, HostResponse& Response, int Statu
     Response.SetHeader("Cache-Control", "no-store");
     if (Status == 405) Response.SetHeader("Allow", "GET, HEAD, POST");
     // Internal messages may name files and settings; the log has them, the page does not.
-    Response.Body = ErrorPage(Status, Status >= 500 && !ShowMessage ? "The grid could not be shown. The server log has the details."
-                                                    : Message);
+    Response.Body =
+        ErrorPage(Status, Status >= 500 && !ShowMessage ? "The grid could not be shown. The server log has the details."
+                                                        : Message);
 }
 
 void GridApp::Serve(const HostRequest& Request, HostResponse& Response) const {

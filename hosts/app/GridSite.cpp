@@ -32,8 +32,9 @@ static bool IsSQLiteFile(const std::string& Path) {
 static std::vector<std::string> ListTables(TDatabase& Db) {
     TQuery query;
     query.SetDatabase(&Db);
-    query.SetSQL("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
-                 "ORDER BY rowid");
+    query.SetSQL(
+        "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
+        "ORDER BY rowid");
     query.Open();
     std::vector<std::string> tables;
     for (; !query.Eof(); query.Next()) tables.push_back(query.Fields(0)->AsString());
@@ -113,7 +114,8 @@ void PrepareSite(GridSite& Site) {
     }
 
     Site.Kind = SourceKind::SQLite;
-    if (!Site.Encoding.empty()) throw SiteError("SQLite text is always UTF-8: an encoding is for text-file sources only");
+    if (!Site.Encoding.empty())
+        throw SiteError("SQLite text is always UTF-8: an encoding is for text-file sources only");
     try {
         TDatabase db;
         db.SetDatabaseName(Site.Source);
@@ -145,8 +147,7 @@ void PrepareSite(GridSite& Site) {
 DetailLink ParseDetailLink(const std::string& Text) {
     const std::size_t colon = Text.find(':');
     const std::size_t eq = Text.find('=', colon == std::string::npos ? 0 : colon);
-    if (colon == std::string::npos || eq == std::string::npos || colon == 0 || eq == colon + 1 ||
-        eq + 1 == Text.size())
+    if (colon == std::string::npos || eq == std::string::npos || colon == 0 || eq == colon + 1 || eq + 1 == Text.size())
         throw SiteError("a detail is written TABLE:FIELD=MASTERFIELD, not \"" + Text + "\"");
     return {Text.substr(0, colon), Text.substr(colon + 1, eq - colon - 1), Text.substr(eq + 1)};
 }

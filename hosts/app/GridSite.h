@@ -37,8 +37,8 @@ struct PickSpec {
 
 struct GridSite {
     // ---- given by the host's options ----
-    std::string Source;                 // an SQLite file or a delimited text file
-    std::string Table;                  // master table; "" means the first one
+    std::string Source;  // an SQLite file or a delimited text file
+    std::string Table;   // master table; "" means the first one
     std::optional<DetailLink> Detail;
     std::vector<PickSpec> Picks;
     int RowsPerPage = 40;
@@ -77,7 +77,7 @@ struct GridSite {
 
     // ---- found by PrepareSite ----
     SourceKind Kind = SourceKind::SQLite;
-    std::vector<std::string> Tables;    // user tables in the order the file defines them
+    std::vector<std::string> Tables;  // user tables in the order the file defines them
 
     // The table of that name, spelled as the file spells it; nullptr when there is none.
     const std::string* FindTable(const std::string& Name) const;

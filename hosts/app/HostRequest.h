@@ -11,13 +11,13 @@ using NameValues = std::vector<std::pair<std::string, std::string>>;
 
 // One HTTP request as a host received it.
 struct HostRequest {
-    std::string Method;          // "GET", "POST", ... as sent
-    std::string Path;            // decoded path, without the query: "/" or "/t/orders"
-    std::string QueryString;     // raw, still form-encoded, without the "?"
+    std::string Method;       // "GET", "POST", ... as sent
+    std::string Path;         // decoded path, without the query: "/" or "/t/orders"
+    std::string QueryString;  // raw, still form-encoded, without the "?"
     // Posted form fields, decoded, in the order they were sent (empty for a GET). A CGI host
     // leaves them empty: there the grid component reads the body from standard input itself.
     NameValues Form;
-    NameValues Headers;          // names as sent; looked up ignoring letter case
+    NameValues Headers;  // names as sent; looked up ignoring letter case
     std::string RemoteAddress;
     std::string Scheme = "http";  // "https" when the request came over TLS
 

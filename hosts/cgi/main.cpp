@@ -25,9 +25,9 @@ static HostRequest RequestFromEnvironment() {
     if (!env("CONTENT_LENGTH").empty()) request.Headers.emplace_back("Content-Length", env("CONTENT_LENGTH"));
     if (!env("CONTENT_TYPE").empty()) request.Headers.emplace_back("Content-Type", env("CONTENT_TYPE"));
     // What tells the grid's own posts from another site's.
-    for (const auto& [header, variable] : {std::pair{"Host", "HTTP_HOST"}, std::pair{"Origin", "HTTP_ORIGIN"},
-                                           std::pair{"Sec-Fetch-Site", "HTTP_SEC_FETCH_SITE"},
-                                           std::pair{"Referer", "HTTP_REFERER"}})
+    for (const auto& [header, variable] :
+         {std::pair{"Host", "HTTP_HOST"}, std::pair{"Origin", "HTTP_ORIGIN"},
+          std::pair{"Sec-Fetch-Site", "HTTP_SEC_FETCH_SITE"}, std::pair{"Referer", "HTTP_REFERER"}})
         if (!env(variable).empty()) request.Headers.emplace_back(header, env(variable));
     if (env("HTTPS") == "on" || env("REQUEST_SCHEME") == "https") request.Scheme = "https";
     return request;

@@ -16,8 +16,7 @@ HostRequest FromHttp(const httplib::Request& Request, const std::string& Body) {
     for (const auto& [name, value] : Request.headers) r.Headers.emplace_back(name, value);
     r.RemoteAddress = Request.remote_addr;
     const std::string type = Request.get_header_value("Content-Type");
-    if (strncasecmp(type.c_str(), "application/x-www-form-urlencoded", 33) == 0)
-        r.Form = DecodeFormFields(Body);
+    if (strncasecmp(type.c_str(), "application/x-www-form-urlencoded", 33) == 0) r.Form = DecodeFormFields(Body);
     return r;
 }
 

@@ -19,8 +19,8 @@ public:
     static const char* ContentType(const std::string& Name);
 
 private:
-    std::map<std::string, std::string> FFiles;   // exact name -> bytes
-    std::map<std::string, std::string> FLower;   // lower-case name -> exact name
+    std::map<std::string, std::string> FFiles;  // exact name -> bytes
+    std::map<std::string, std::string> FLower;  // lower-case name -> exact name
 };
 
 }  // namespace vx::host

@@ -45,8 +45,8 @@ static int Number(const std::string& Option, const std::string& Value, int Min, 
         if (used == Value.size() && n >= Min && n <= Max) return static_cast<int>(n);
     } catch (const std::exception&) {
     }
-    throw SiteError(Option + " needs a number from " + std::to_string(Min) + " to " + std::to_string(Max) +
-                    ", not \"" + Value + "\"");
+    throw SiteError(Option + " needs a number from " + std::to_string(Min) + " to " + std::to_string(Max) + ", not \"" +
+                    Value + "\"");
 }
 
 ServeOptions ParseServeOptions(const std::vector<std::string>& Args) {
@@ -70,37 +70,61 @@ ServeOptions ParseServeOptions(const std::vector<std::string>& Args) {
             if (i + 1 >= Args.size()) throw SiteError(arg + " needs a value");
             return Args[++i];
         };
-        if (arg == "--help") o.Help = true;
-        else if (arg == "--edit") o.Site.Edit = true;
-        else if (arg == "--page-sort") o.Site.GlobalSorting = false;
-        else if (arg == "--no-keep-sort") o.Site.KeepSort = false;
-        else if (arg == "--post-forms") o.Site.AddressableViews = false;
-        else if (arg == "--page-options") o.Site.MaxPageOptions = Number(arg, take(), 0, 100000);
-        else if (arg == "--separator") o.Site.Separator = ParseSeparator(take());
-        else if (arg == "--table") o.Site.Table = take();
-        else if (arg == "--detail") o.Site.Detail = ParseDetailLink(take());
-        else if (arg == "--rows") o.Site.RowsPerPage = Number(arg, take(), 1, 100000);
-        else if (arg == "--detail-rows") o.Site.DetailRowsPerPage = Number(arg, take(), 1, 100000);
-        else if (arg == "--pick") o.Site.Picks.push_back(ParsePickSpec(take()));
-        else if (arg == "--config") o.Site.ConfigFile = take();
-        else if (arg == "--encoding") o.Site.Encoding = take();
-        else if (arg == "--markers") o.Site.MarkerDirectory = take();
-        else if (arg == "--origin") o.Site.Origin = take();
-        else if (arg == "--write-config") o.WriteConfig = take();
-        else if (arg == "--bind") o.Bind = take();
-        else if (arg == "--port") o.Port = Number(arg, take(), 0, 65535);
-        else if (arg == "--images") o.ImagesDir = take();
+        if (arg == "--help")
+            o.Help = true;
+        else if (arg == "--edit")
+            o.Site.Edit = true;
+        else if (arg == "--page-sort")
+            o.Site.GlobalSorting = false;
+        else if (arg == "--no-keep-sort")
+            o.Site.KeepSort = false;
+        else if (arg == "--post-forms")
+            o.Site.AddressableViews = false;
+        else if (arg == "--page-options")
+            o.Site.MaxPageOptions = Number(arg, take(), 0, 100000);
+        else if (arg == "--separator")
+            o.Site.Separator = ParseSeparator(take());
+        else if (arg == "--table")
+            o.Site.Table = take();
+        else if (arg == "--detail")
+            o.Site.Detail = ParseDetailLink(take());
+        else if (arg == "--rows")
+            o.Site.RowsPerPage = Number(arg, take(), 1, 100000);
+        else if (arg == "--detail-rows")
+            o.Site.DetailRowsPerPage = Number(arg, take(), 1, 100000);
+        else if (arg == "--pick")
+            o.Site.Picks.push_back(ParsePickSpec(take()));
+        else if (arg == "--config")
+            o.Site.ConfigFile = take();
+        else if (arg == "--encoding")
+            o.Site.Encoding = take();
+        else if (arg == "--markers")
+            o.Site.MarkerDirectory = take();
+        else if (arg == "--origin")
+            o.Site.Origin = take();
+        else if (arg == "--write-config")
+            o.WriteConfig = take();
+        else if (arg == "--bind")
+            o.Bind = take();
+        else if (arg == "--port")
+            o.Port = Number(arg, take(), 0, 65535);
+        else if (arg == "--images")
+            o.ImagesDir = take();
         else if (arg == "--mode") {
             const std::string mode = take();
-            if (mode == "webmodule") o.Site.Mode = WebModule;
-            else if (mode == "asp") o.Site.Mode = ASP;
-            else throw SiteError("--mode is webmodule or asp, not \"" + mode + "\"");
+            if (mode == "webmodule")
+                o.Site.Mode = WebModule;
+            else if (mode == "asp")
+                o.Site.Mode = ASP;
+            else
+                throw SiteError("--mode is webmodule or asp, not \"" + mode + "\"");
         } else {
             throw SiteError("unknown option " + arg);
         }
     }
     if (o.Help) return o;
-    if (sources.size() != 1) throw SiteError(sources.empty() ? "no data source given" : "more than one data source given");
+    if (sources.size() != 1)
+        throw SiteError(sources.empty() ? "no data source given" : "more than one data source given");
     o.Site.Source = sources.front();
     o.Site.TableLinks = true;
     o.Site.ServerName = o.Bind;

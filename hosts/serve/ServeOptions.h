@@ -9,12 +9,12 @@
 namespace vx::host {
 
 struct ServeOptions {
-    GridSite Site;             // not yet prepared
+    GridSite Site;  // not yet prepared
     std::string Bind = "127.0.0.1";
-    int Port = 8080;           // 0: any free port
-    std::string ImagesDir;     // "" : beside the program
+    int Port = 8080;        // 0: any free port
+    std::string ImagesDir;  // "" : beside the program
     bool Help = false;
-    std::string WriteConfig;   // write the main grid's configuration there and exit
+    std::string WriteConfig;  // write the main grid's configuration there and exit
 };
 
 // Parses the arguments after the program name; SiteError with a message for a bad one.

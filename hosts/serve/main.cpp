@@ -124,15 +124,15 @@ int main(int argc, char** argv) {
     });
     // Errors the server finds before a handler runs (a body over the limit, a malformed request)
     // get a page and a log line too; the grid's own error pages pass unchanged.
-    server.set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request& req,
-                                                                     httplib::Response& res) {
-        if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
-        HostRequest r = FromHttp(req);
-        Log(r.RemoteAddress + " \"" + r.RequestLine() + "\" " + std::to_string(res.status) + ": " +
-            StatusText(res.status));
-        res.set_content(ErrorPage(res.status, StatusText(res.status)), kPageContentType);
-        return httplib::Server::HandlerResponse::Handled;
-    }));
+    server.set_error_handler(
+        httplib::Server::HandlerWithResponse([](const httplib::Request& req, httplib::Response& res) {
+            if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
+            HostRequest r = FromHttp(req);
+            Log(r.RemoteAddress + " \"" + r.RequestLine() + "\" " + std::to_string(res.status) + ": " +
+                StatusText(res.status));
+            res.set_content(ErrorPage(res.status, StatusText(res.status)), kPageContentType);
+            return httplib::Server::HandlerResponse::Handled;
+        }));
     server.set_exception_handler([](const httplib::Request& req, httplib::Response& res, std::exception_ptr error) {
         std::string what = "unknown error";
         try {

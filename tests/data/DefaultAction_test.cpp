@@ -12,8 +12,8 @@ namespace {
 
 using test::TempDatabase;
 
-constexpr TGridAction kAllActions[] = {gaNoAction, gaFirstPage, gaPreviousPage, gaNextPage, gaLastPage,
-                                       gaSaveAs,   gaUpdateData, gaAddNew,     gaDeleteCurrent};
+constexpr TGridAction kAllActions[] = {gaNoAction, gaFirstPage,  gaPreviousPage, gaNextPage,     gaLastPage,
+                                       gaSaveAs,   gaUpdateData, gaAddNew,       gaDeleteCurrent};
 
 // Records "before <page>" and "after <page>" as the events fire.
 void TraceEvents(TVXHTMLGrid& G, std::vector<std::string>& Trace) {
@@ -35,12 +35,9 @@ struct PagingActionCase {
 // 95 records, 40 per page. The grid is new, as in every request: nothing has been read yet.
 TEST(DefaultActionTest, PagingActions) {
     const PagingActionCase cases[] = {
-        {"none", gaNoAction, 2, 50, 2, 2, 50, 40},
-        {"first", gaFirstPage, 3, 85, 1, 1, 0, 40},
-        {"previous", gaPreviousPage, 3, 85, 2, 2, 40, 40},
-        {"previous of the first", gaPreviousPage, 1, 5, 1, 1, 0, 40},
-        {"next", gaNextPage, 2, 40, 3, 3, 80, 15},
-        {"next of the last", gaNextPage, 3, 80, 4, 3, 80, 15},
+        {"none", gaNoAction, 2, 50, 2, 2, 50, 40},         {"first", gaFirstPage, 3, 85, 1, 1, 0, 40},
+        {"previous", gaPreviousPage, 3, 85, 2, 2, 40, 40}, {"previous of the first", gaPreviousPage, 1, 5, 1, 1, 0, 40},
+        {"next", gaNextPage, 2, 40, 3, 3, 80, 15},         {"next of the last", gaNextPage, 3, 80, 4, 3, 80, 15},
         {"last", gaLastPage, 1, 0, 3, 3, 80, 15},
     };
     TempDatabase db;

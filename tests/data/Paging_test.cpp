@@ -77,29 +77,29 @@ TEST_P(PagingTest, ShowsThePageInRangeAndCountsThePages) {
 
 INSTANTIATE_TEST_SUITE_P(
     Readers, PagingTest,
-    ::testing::Combine(
-        ::testing::Values(Reader::SQLite, Reader::Text),
-        ::testing::Values(
-            // name, records, page, rpp, maxRows, recNo -> page, rpp, rows, first, recNo, pages
-            PagingCase{"FirstPage", 95, 1, 40, 500, 0, 1, 40, 40, 0, 0, 3},
-            PagingCase{"LastPartialPage", 95, 3, 40, 500, 10, 3, 40, 15, 80, 80, 3},
-            PagingCase{"RecNoPastThePageThenPastTheData", 95, 3, 40, 500, 130, 3, 40, 15, 80, 94, 3},
-            PagingCase{"PagePastTheDataIsLowered", 95, 7, 40, 500, 0, 3, 40, 15, 80, 80, 3},
-            PagingCase{"ExactlyFullPages", 80, 2, 40, 500, 0, 2, 40, 40, 40, 40, 2},
-            PagingCase{"OnePagePastExactlyFullPages", 80, 3, 40, 500, 0, 2, 40, 40, 40, 40, 2},
-            PagingCase{"OneRecord", 1, 1, 40, 500, 0, 1, 40, 1, 0, 0, 1},
-            PagingCase{"OneRecordPageTwo", 1, 2, 40, 500, 0, 1, 40, 1, 0, 0, 1},
-            PagingCase{"PageZeroIsPageOne", 95, 0, 40, 500, 0, 1, 40, 40, 0, 0, 3},
-            PagingCase{"RowsPerPageLargerThanTheData", 5, 2, 40, 500, 0, 1, 40, 5, 0, 0, 1},
-            PagingCase{"AllRecords", 30, 1, 0, 500, 5, 1, 30, 30, 0, 5, 1},
-            PagingCase{"AllRecordsCappedByMaxRows", 30, 1, 0, 25, 0, 1, 25, 25, 0, 0, 2},
-            PagingCase{"RowsPerPageCappedByMaxRows", 95, 2, 40, 10, 0, 2, 10, 10, 10, 10, 10},
-            // Products of page and page size that only fit in 64 bits.
-            PagingCase{"LargestPage", 95, INT_MAX, 40, 500, 0, 3, 40, 15, 80, 80, 3},
-            PagingCase{"LargestPageAndPageSize", 95, INT_MAX, INT_MAX, INT_MAX, 0, 1, INT_MAX, 95, 0, 0, 1},
-            // An empty source asked for all records: RowsPerPage stays 0, no rows, RecNo 0.
-            PagingCase{"EmptyAllRecords", 0, 1, 0, 500, 7, 1, 0, 0, 0, 0, 0},
-            PagingCase{"EmptyShowsPageOne", 0, 2, 40, 500, 7, 1, 40, 0, 0, 0, 0})),
+    ::testing::Combine(::testing::Values(Reader::SQLite, Reader::Text),
+                       ::testing::Values(
+                           // name, records, page, rpp, maxRows, recNo -> page, rpp, rows, first, recNo, pages
+                           PagingCase{"FirstPage", 95, 1, 40, 500, 0, 1, 40, 40, 0, 0, 3},
+                           PagingCase{"LastPartialPage", 95, 3, 40, 500, 10, 3, 40, 15, 80, 80, 3},
+                           PagingCase{"RecNoPastThePageThenPastTheData", 95, 3, 40, 500, 130, 3, 40, 15, 80, 94, 3},
+                           PagingCase{"PagePastTheDataIsLowered", 95, 7, 40, 500, 0, 3, 40, 15, 80, 80, 3},
+                           PagingCase{"ExactlyFullPages", 80, 2, 40, 500, 0, 2, 40, 40, 40, 40, 2},
+                           PagingCase{"OnePagePastExactlyFullPages", 80, 3, 40, 500, 0, 2, 40, 40, 40, 40, 2},
+                           PagingCase{"OneRecord", 1, 1, 40, 500, 0, 1, 40, 1, 0, 0, 1},
+                           PagingCase{"OneRecordPageTwo", 1, 2, 40, 500, 0, 1, 40, 1, 0, 0, 1},
+                           PagingCase{"PageZeroIsPageOne", 95, 0, 40, 500, 0, 1, 40, 40, 0, 0, 3},
+                           PagingCase{"RowsPerPageLargerThanTheData", 5, 2, 40, 500, 0, 1, 40, 5, 0, 0, 1},
+                           PagingCase{"AllRecords", 30, 1, 0, 500, 5, 1, 30, 30, 0, 5, 1},
+                           PagingCase{"AllRecordsCappedByMaxRows", 30, 1, 0, 25, 0, 1, 25, 25, 0, 0, 2},
+                           PagingCase{"RowsPerPageCappedByMaxRows", 95, 2, 40, 10, 0, 2, 10, 10, 10, 10, 10},
+                           // Products of page and page size that only fit in 64 bits.
+                           PagingCase{"LargestPage", 95, INT_MAX, 40, 500, 0, 3, 40, 15, 80, 80, 3},
+                           PagingCase{"LargestPageAndPageSize", 95, INT_MAX, INT_MAX, INT_MAX, 0, 1, INT_MAX, 95, 0, 0,
+                                      1},
+                           // An empty source asked for all records: RowsPerPage stays 0, no rows, RecNo 0.
+                           PagingCase{"EmptyAllRecords", 0, 1, 0, 500, 7, 1, 0, 0, 0, 0, 0},
+                           PagingCase{"EmptyShowsPageOne", 0, 2, 40, 500, 7, 1, 40, 0, 0, 0, 0})),
     [](const auto& info) {
         return std::string(std::get<0>(info.param) == Reader::SQLite ? "SQLite_" : "Text_") +
                std::get<1>(info.param).name;

@@ -20,9 +20,10 @@ class PickListTest : public ::testing::Test {
 protected:
     void SetUp() override {
         db.Exec("CREATE TABLE towns (id INTEGER PRIMARY KEY, name TEXT, founded DATE, country TEXT)");
-        db.Exec("INSERT INTO towns (name, founded, country) VALUES ('Rome', '1901-04-21', 'IT'), "
-                "('Oslo', '1948-01-01', 'NO'), ('Rome', '1901-04-21', 'IT'), ('rome', NULL, 'it'), "
-                "('Bergen', '1948-01-01', 'NO')");
+        db.Exec(
+            "INSERT INTO towns (name, founded, country) VALUES ('Rome', '1901-04-21', 'IT'), "
+            "('Oslo', '1948-01-01', 'NO'), ('Rome', '1901-04-21', 'IT'), ('rome', NULL, 'it'), "
+            "('Bergen', '1948-01-01', 'NO')");
         towns = db.Open("towns");
         g.SetShowRowNumber(false);
         g.SetColCount(5);

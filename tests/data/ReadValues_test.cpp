@@ -29,8 +29,8 @@ TEST(ReadValuesTest, SkippedRecordsAreNeverLoaded) {
     ASSERT_EQ(g.RowCount(), 40);
     EXPECT_EQ(g.Cells(0, 1)->Value(), "760");
     EXPECT_EQ(g.Cells(39, 1)->Value(), "799");
-    const auto skipped = std::count_if(data.Loaded.begin(), data.Loaded.end(),
-                                       [](long long p) { return p > 0 && p < 760; });
+    const auto skipped =
+        std::count_if(data.Loaded.begin(), data.Loaded.end(), [](long long p) { return p > 0 && p < 760; });
     EXPECT_EQ(skipped, 0);
     EXPECT_LT(data.Loaded.size(), 50u);
 }
@@ -173,9 +173,12 @@ TEST(ReadValuesTest, DatesInDisplayAndEditMode) {
         g.SetDataset(table.get());
         if (*c.format) {
             const std::string decl = c.decl;
-            if (decl == "DATE") g.SetDateFormat(c.format);
-            else if (decl == "TIME") g.SetTimeFormat(c.format);
-            else g.SetDateTimeFormat(c.format);
+            if (decl == "DATE")
+                g.SetDateFormat(c.format);
+            else if (decl == "TIME")
+                g.SetTimeFormat(c.format);
+            else
+                g.SetDateTimeFormat(c.format);
         }
         g.ReadValues();  // makes the columns
         g.SetEditMode(c.editMode);
@@ -220,7 +223,9 @@ TEST(ReadValuesTest, NothingHappensWithoutAnOpenDataset) {
 
     std::vector<std::string> seen;
     g.OnBeforeReadData = [&](TPersistent* s) { seen.push_back(s == &g ? "before" : "?"); };
-    g.OnAfterReadData = [&](TPersistent* s) { seen.push_back((s == &g ? "after " : "? ") + std::to_string(g.RowCount())); };
+    g.OnAfterReadData = [&](TPersistent* s) {
+        seen.push_back((s == &g ? "after " : "? ") + std::to_string(g.RowCount()));
+    };
     table.Open();
     g.ReadValues();
     EXPECT_EQ(seen, (std::vector<std::string>{"before", "after 3"}));

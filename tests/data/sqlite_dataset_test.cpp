@@ -102,14 +102,28 @@ TEST_F(SQLiteDataSetTest, DeclaredTypesMapToFieldTypes) {
         bool ReadOnly;
     };
     const Row rows[] = {
-        {"id", ftAutoInc, 0, 4, true},      {"i", ftInteger, 0, 4, false},     {"si", ftSmallint, 0, 2, false},
-        {"bi", ftLargeint, 0, 8, false},    {"r", ftFloat, 0, 8, false},       {"dp", ftFloat, 0, 8, false},
-        {"n", ftBCD, 2, 34, false},         {"cur", ftCurrency, 0, 8, false},  {"b", ftBoolean, 0, 2, false},
-        {"d", ftDate, 0, 4, false},         {"tm", ftTime, 0, 4, false},       {"ts", ftDateTime, 0, 8, false},
-        {"vc", ftString, 30, 31, false},    {"ch", ftString, 5, 6, false},     {"tx", ftString, 255, 256, false},
-        {"memo", ftMemo, 0, 0, false},      {"bl", ftBlob, 0, 0, false},       {"untyped", ftString, 255, 256, false},
+        {"id", ftAutoInc, 0, 4, true},
+        {"i", ftInteger, 0, 4, false},
+        {"si", ftSmallint, 0, 2, false},
+        {"bi", ftLargeint, 0, 8, false},
+        {"r", ftFloat, 0, 8, false},
+        {"dp", ftFloat, 0, 8, false},
+        {"n", ftBCD, 2, 34, false},
+        {"cur", ftCurrency, 0, 8, false},
+        {"b", ftBoolean, 0, 2, false},
+        {"d", ftDate, 0, 4, false},
+        {"tm", ftTime, 0, 4, false},
+        {"ts", ftDateTime, 0, 8, false},
+        {"vc", ftString, 30, 31, false},
+        {"ch", ftString, 5, 6, false},
+        {"tx", ftString, 255, 256, false},
+        {"memo", ftMemo, 0, 0, false},
+        {"bl", ftBlob, 0, 0, false},
+        {"untyped", ftString, 255, 256, false},
         // Other names follow SQLite's affinity rules ("FLOATING POINT" holds "INT").
-        {"ui", ftInteger, 0, 4, false},     {"fp", ftInteger, 0, 4, false},    {"js", ftString, 255, 256, false},
+        {"ui", ftInteger, 0, 4, false},
+        {"fp", ftInteger, 0, 4, false},
+        {"js", ftString, 255, 256, false},
         {"g", ftInteger, 0, 4, true},
     };
     auto t = Table("t");
@@ -435,9 +449,11 @@ TEST_F(SQLiteDataSetTest, ChangesByOthersAreSeenFromFirst) {
 TEST_F(SQLiteDataSetTest, DetailFollowsTheMastersCurrentRecord) {
     FDb.ExecSQL("CREATE TABLE customers (id INTEGER PRIMARY KEY, name TEXT, since DATE)");
     FDb.ExecSQL("CREATE TABLE orders (id INTEGER PRIMARY KEY, cust INTEGER, item TEXT, day DATE)");
-    FDb.ExecSQL("INSERT INTO customers (name, since) VALUES ('ann', '2001-12-24'), ('bob', '2002-01-01'), ('cy', NULL)");
-    FDb.ExecSQL("INSERT INTO orders (cust, item, day) VALUES (1, 'pen', '2001-12-24'), (2, 'ink', '2002-01-01'), "
-                "(1, 'cup', '2002-01-01'), (2, 'box', '2001-12-24'), (1, 'bag', '2001-12-24')");
+    FDb.ExecSQL(
+        "INSERT INTO customers (name, since) VALUES ('ann', '2001-12-24'), ('bob', '2002-01-01'), ('cy', NULL)");
+    FDb.ExecSQL(
+        "INSERT INTO orders (cust, item, day) VALUES (1, 'pen', '2001-12-24'), (2, 'ink', '2002-01-01'), "
+        "(1, 'cup', '2002-01-01'), (2, 'box', '2001-12-24'), (1, 'bag', '2001-12-24')");
     auto master = Table("customers");
     TTable detail;
     detail.SetDatabase(&FDb);
@@ -499,8 +515,9 @@ TEST_F(SQLiteDataSetTest, QueryBindsItsParameters) {
     MakePeople();
     TQuery q;
     q.SetDatabase(&FDb);
-    q.SetSQL("SELECT id, name, n * 2 AS twice, 1.5 AS half, 'x' || name AS xn FROM people "
-             "WHERE city = :city AND n = :N ORDER BY name DESC, id -- trailing comment\n;");
+    q.SetSQL(
+        "SELECT id, name, n * 2 AS twice, 1.5 AS half, 'x' || name AS xn FROM people "
+        "WHERE city = :city AND n = :N ORDER BY name DESC, id -- trailing comment\n;");
     q.SetParam("city", TVariant("x' OR '1'='1"));
     q.SetParam(":n", TVariant(3));
     q.Open();
@@ -509,8 +526,7 @@ TEST_F(SQLiteDataSetTest, QueryBindsItsParameters) {
     q.Close();
     q.SetParam("CITY", TVariant("C2"));
     q.Open();
-    EXPECT_EQ(Forward(q, "id"),
-              Raw("SELECT id FROM people WHERE city = 'C2' AND n = 3 ORDER BY name DESC, id"));
+    EXPECT_EQ(Forward(q, "id"), Raw("SELECT id FROM people WHERE city = 'C2' AND n = 3 ORDER BY name DESC, id"));
     const std::pair<const char*, TFieldType> types[] = {
         {"id", ftInteger}, {"name", ftString}, {"twice", ftInteger}, {"half", ftFloat}, {"xn", ftString}};
     for (const auto& [name, type] : types) {

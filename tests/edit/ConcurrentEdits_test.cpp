@@ -65,7 +65,8 @@ void Work(int W, int Field, const std::string& Markers, const std::string& Log, 
 
 // Runs the workers as processes and checks the final records against what each page was told.
 template <typename BindFn>
-void RunWorkers(const std::string& Dir, int Field, BindFn Bind, const std::function<std::vector<std::string>()>& Names) {
+void RunWorkers(const std::string& Dir, int Field, BindFn Bind,
+                const std::function<std::vector<std::string>()>& Names) {
     std::vector<pid_t> pids;
     for (int w = 0; w < kWorkers; ++w) {
         const pid_t pid = ::fork();
@@ -117,7 +118,8 @@ TEST(ConcurrentEditsTest, SQLiteTable) {
         db.SetDatabaseName(path);
         db.SetCreateIfMissing(true);
         db.ExecSQL("CREATE TABLE t (id INTEGER PRIMARY KEY, name TEXT NOT NULL)");
-        for (int w = 0; w < kWorkers; ++w) db.ExecSQL("INSERT INTO t (name) VALUES (?)", {TVariant("r" + std::to_string(w))});
+        for (int w = 0; w < kWorkers; ++w)
+            db.ExecSQL("INSERT INTO t (name) VALUES (?)", {TVariant("r" + std::to_string(w))});
     }
     // Each worker's own connection, opened after the fork.
     std::unique_ptr<TDatabase> db;

@@ -15,10 +15,12 @@ constexpr char kGuid[] = "11111111-2222-3333-4444-555555555555";
 // items: a name that must be there, a quantity that may not be negative, a date, a check box
 // and a memo.
 void MakeItems(test::TempDatabase& Db) {
-    Db.Exec("CREATE TABLE items (id INTEGER PRIMARY KEY, name VARCHAR(20) NOT NULL, qty INTEGER CHECK (qty >= 0), "
-            "day DATE, flag BOOLEAN, note MEMO)");
-    Db.Exec("INSERT INTO items VALUES (1, 'apple', 5, '2024-01-05', 1, NULL), (2, 'pear', 3, NULL, 0, ''), "
-            "(3, 'plum', 0, '2024-02-29', 0, 'x')");
+    Db.Exec(
+        "CREATE TABLE items (id INTEGER PRIMARY KEY, name VARCHAR(20) NOT NULL, qty INTEGER CHECK (qty >= 0), "
+        "day DATE, flag BOOLEAN, note MEMO)");
+    Db.Exec(
+        "INSERT INTO items VALUES (1, 'apple', 5, '2024-01-05', 1, NULL), (2, 'pear', 3, NULL, 0, ''), "
+        "(3, 'plum', 0, '2024-02-29', 0, 'x')");
 }
 
 // Each record as SQLite holds it: null and text told apart, text quoted.
@@ -66,14 +68,17 @@ TEST_F(DatabaseEditTest, Update) {
         // A record's boxes are cleared once, before its first value: apple's unposted box goes off.
         {"several cells of several records",
          {"GCELL_0_1=apricot", "GCELL_0_2=7", "GCELL_2_1=prune"},
-         "1|'apricot'|7|'2024-01-05'|0|NULL\n2|'pear'|3|NULL|0|''\n3|'prune'|0|'2024-02-29'|0|'x'\n", ""},
+         "1|'apricot'|7|'2024-01-05'|0|NULL\n2|'pear'|3|NULL|0|''\n3|'prune'|0|'2024-02-29'|0|'x'\n",
+         ""},
         {"a ticked box posted first keeps its tick",
          {"GCELL_1_4=ON", "GCELL_1_1=pear"},
-         "1|'apple'|5|'2024-01-05'|1|NULL\n2|'pear'|3|NULL|1|''\n3|'plum'|0|'2024-02-29'|0|'x'\n", ""},
+         "1|'apple'|5|'2024-01-05'|1|NULL\n2|'pear'|3|NULL|1|''\n3|'plum'|0|'2024-02-29'|0|'x'\n",
+         ""},
         // An emptied value becomes null; a value that was empty text and stays empty is kept.
         {"null versus empty text",
          {"GCELL_1_5=", "GCELL_2_5=", "GCELL_0_2=", "GCELL_0_4=on"},
-         "1|'apple'|NULL|'2024-01-05'|1|NULL\n2|'pear'|3|NULL|0|''\n3|'plum'|0|'2024-02-29'|0|NULL\n", ""},
+         "1|'apple'|NULL|'2024-01-05'|1|NULL\n2|'pear'|3|NULL|0|''\n3|'plum'|0|'2024-02-29'|0|NULL\n",
+         ""},
         // Each value on its own: the rejected ones are lost, the others written.
         {"values the database rejects",
          {"GCELL_0_1=", "GCELL_0_2=-1", "GCELL_0_4=on", "GCELL_1_1=quince"},
@@ -82,18 +87,21 @@ TEST_F(DatabaseEditTest, Update) {
         // The date posted back as the page showed it stays the text SQLite holds.
         {"an untouched date keeps its stored text",
          {"GCELL_0_3=05.01.2024", "GCELL_0_4=on", "GCELL_0_1=apple2", "GCELL_2_3=01.03.2024"},
-         "1|'apple2'|5|'2024-01-05'|1|NULL\n2|'pear'|3|NULL|0|''\n3|'plum'|0|'2024-03-01'|0|'x'\n", ""},
+         "1|'apple2'|5|'2024-01-05'|1|NULL\n2|'pear'|3|NULL|0|''\n3|'plum'|0|'2024-03-01'|0|'x'\n",
+         ""},
         {"a memo with line breaks",
          {"GCELL_0_5=line 1\r\nline 2\r\nGDEL.x=1", "GCELL_0_4=on"},
-         "1|'apple'|5|'2024-01-05'|1|'line 1\r\nline 2\r\nGDEL.x=1'\n2|'pear'|3|NULL|0|''\n3|'plum'|0|'2024-02-29'|0|'x'\n",
+         "1|'apple'|5|'2024-01-05'|1|'line 1\r\nline "
+         "2\r\nGDEL.x=1'\n2|'pear'|3|NULL|0|''\n3|'plum'|0|'2024-02-29'|0|'x'\n",
          ""},
         {"records outside the table", {"GCELL_3_1=x", "GCELL_-1_1=y"}, kItems, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         Db.Exec("DELETE FROM items");
-        Db.Exec("INSERT INTO items VALUES (1, 'apple', 5, '2024-01-05', 1, NULL), (2, 'pear', 3, NULL, 0, ''), "
-                "(3, 'plum', 0, '2024-02-29', 0, 'x')");
+        Db.Exec(
+            "INSERT INTO items VALUES (1, 'apple', 5, '2024-01-05', 1, NULL), (2, 'pear', 3, NULL, 0, ''), "
+            "(3, 'plum', 0, '2024-02-29', 0, 'x')");
         Request.Grid.SetShowErrorBox(false);
         Request.Css.SetErrorText("");
         Request.Post(c.Post);
@@ -156,8 +164,7 @@ TEST(DatabaseEditProtectTest, ARecordThatMovedOrChangedIsFoundByItsKey) {
     post.Bind(table.get());
     post.Post({"GCELL_0_2=9", apple, "GCELL_1_2=8", pear});
     EXPECT_TRUE(post.Grid.UpdateDatabase());
-    EXPECT_EQ(Dump(db),
-              "1|'zucchini'|5|'2024-01-05'|1|NULL\n2|'pear'|8|NULL|0|''\n3|'plum'|0|'2024-02-29'|0|'x'\n");
+    EXPECT_EQ(Dump(db), "1|'zucchini'|5|'2024-01-05'|1|NULL\n2|'pear'|8|NULL|0|''\n3|'plum'|0|'2024-02-29'|0|'x'\n");
     EXPECT_EQ(post.Grid.LastUpdateError(), post.Grid.TextUpdateError());
     EXPECT_TRUE(post.Grid.ShowErrorBox());
 
@@ -167,8 +174,7 @@ TEST(DatabaseEditProtectTest, ARecordThatMovedOrChangedIsFoundByItsKey) {
     post.Grid.UpdateDatabase();
     post.Post({apple});
     EXPECT_FALSE(post.Grid.DeleteDBRecord());
-    EXPECT_EQ(Dump(db),
-              "1|'zucchini'|5|'2024-01-05'|1|NULL\n2|'pear'|8|NULL|0|''\n3|'plum'|0|'2024-02-29'|0|'x'\n");
+    EXPECT_EQ(Dump(db), "1|'zucchini'|5|'2024-01-05'|1|NULL\n2|'pear'|8|NULL|0|''\n3|'plum'|0|'2024-02-29'|0|'x'\n");
 }
 
 // The action dispatch: without the page's marker the update is refused and the page says so;

@@ -65,7 +65,8 @@ public:
     // The key field the page carries for record RecNo ("" when the page has none).
     std::string KeyField(int RecNo) {
         for (int r = 0; r < Grid.RowCount(); ++r)
-            if (Grid.Rows(r)->RecNo() == RecNo) return "GRecKey" + std::to_string(RecNo) + "=" + Grid.Rows(r)->Identity();
+            if (Grid.Rows(r)->RecNo() == RecNo)
+                return "GRecKey" + std::to_string(RecNo) + "=" + Grid.Rows(r)->Identity();
         return "";
     }
     TVXCSS Css;

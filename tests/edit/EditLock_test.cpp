@@ -47,7 +47,8 @@ TEST(EditLockTest, MarkerLife) {
     EXPECT_FALSE(b.Grid.CleanupEdits());  // false even when it removed markers
     EXPECT_FALSE(std::filesystem::exists(marker));
     EXPECT_FALSE(a.Grid.CanUpdate());
-    EXPECT_EQ(a.Css.ErrorText(), " Cannot update the table!\\n Another user has modifyed the table!\\n Please try again.");
+    EXPECT_EQ(a.Css.ErrorText(),
+              " Cannot update the table!\\n Another user has modifyed the table!\\n Please try again.");
 
     // A detail grid reports nothing.
     EditRequest detail(dir.Path);

@@ -132,8 +132,8 @@ TEST_F(TextEditTest, CheckBoxesRoundTrip) {
     Request.Grid.Columns(2)->SetDataType(ftBoolean);
     Request.Post({"GCELL_0_1=on", "GCELL_0_0=a", "GCELL_1_0=b"});
     EXPECT_TRUE(Request.Grid.UpdateTextFile());
-    EXPECT_EQ(ReadFile(File), Written({"Name", "Done"}) + "\r\n" + Written({"a", "True"}) + "\r\n" +
-                                  Written({"b", "False"}) + "\r\n");
+    EXPECT_EQ(ReadFile(File),
+              Written({"Name", "Done"}) + "\r\n" + Written({"a", "True"}) + "\r\n" + Written({"b", "False"}) + "\r\n");
     EXPECT_TRUE(Request.Grid.Cells(0, 2)->BoolValue());
     EXPECT_FALSE(Request.Grid.Cells(1, 2)->BoolValue());
 }

@@ -20,10 +20,10 @@ struct Col {
 // Every column type the export maps, a hidden column, a column without a field name (exported as
 // "COLUMN n") and a long text. The values of row 2 are all empty; row 3 is hidden.
 const Col kColumns[] = {
-    {"Name", ftString, 40}, {"Count", ftInteger, 0},  {"Small", ftSmallint, 0}, {"Big", ftLargeint, 0},
-    {"Price", ftFloat, 0},  {"Cost", ftCurrency, 0},  {"Day", ftDate, 0},       {"At", ftTime, 0},
-    {"Stamp", ftDateTime, 0}, {"Flag", ftBoolean, 0}, {"Notes", ftMemo, 0},     {"", ftString, 20},
-    {"Hidden", ftString, 10}, {"Blob", ftBlob, 0},    {"LongText", ftString, 300},
+    {"Name", ftString, 40},   {"Count", ftInteger, 0}, {"Small", ftSmallint, 0},    {"Big", ftLargeint, 0},
+    {"Price", ftFloat, 0},    {"Cost", ftCurrency, 0}, {"Day", ftDate, 0},          {"At", ftTime, 0},
+    {"Stamp", ftDateTime, 0}, {"Flag", ftBoolean, 0},  {"Notes", ftMemo, 0},        {"", ftString, 20},
+    {"Hidden", ftString, 10}, {"Blob", ftBlob, 0},     {"LongText", ftString, 300},
 };
 
 std::string Repeat(const std::string& S, int N) {
@@ -45,8 +45,9 @@ void Fill(TVXHTMLGrid& G) {
     const std::vector<std::vector<std::string>> rows = {
         {"Say \"hi\"", "42", "-7", "9007199254740993", "3.25", "19.99", "", "", "", "True", memo, "a", "h", "b",
          Repeat("x", 600)},
-        {"Z\xC3\xB6" "e \xE2\x82\xAC \xE6\x97\xA5", "-2147483648", "32767", "-5", "-0.001", "-1234.5678", "", "",
-         "", "False", "short", "b", "h", "b", "short"},
+        {"Z\xC3\xB6"
+         "e \xE2\x82\xAC \xE6\x97\xA5",
+         "-2147483648", "32767", "-5", "-0.001", "-1234.5678", "", "", "", "False", "short", "b", "h", "b", "short"},
         {"", "", "", "", "", "", "", "", "", "", "", "", "", "", ""},
         {"hidden row", "1", "1", "1", "1", "1", "", "", "", "True", "x", "x", "h", "b", "x"},
     };
@@ -55,8 +56,9 @@ void Fill(TVXHTMLGrid& G) {
         for (int c = 0; c < cols; ++c) G.Cells(r, c)->SetValue(rows[r][c]);
     // Dates: the cells show the grid's text and carry the day number.
     const TDateTime day = EncodeDate(2024, 2, 29), time = EncodeTime(12, 30, 15, 0);
-    const TDateTime values[2][3] = {{day, time, day + time}, {EncodeDate(1999, 12, 31), EncodeTime(23, 59, 59, 0),
-                                                              EncodeDate(2000, 1, 1) + EncodeTime(0, 0, 1, 0)}};
+    const TDateTime values[2][3] = {
+        {day, time, day + time},
+        {EncodeDate(1999, 12, 31), EncodeTime(23, 59, 59, 0), EncodeDate(2000, 1, 1) + EncodeTime(0, 0, 1, 0)}};
     for (int r = 0; r < 2; ++r)
         for (int k = 0; k < 3; ++k) {
             G.Cells(r, 6 + k)->SetDateValue(values[r][k]);

@@ -42,9 +42,14 @@ TEST(AspRequest, ServerVariablesDescribeTheRequest) {
         const char* Name;
         const char* Value;
     } cases[] = {
-        {"REQUEST_METHOD", "POST"}, {"request_method", "POST"}, {"SCRIPT_NAME", "/t/orders"},
-        {"QUERY_STRING", "x=1"},    {"CONTENT_LENGTH", "3"},     {"SERVER_NAME", "example"},
-        {"HTTP_X_FORWARDED_FOR", "10.0.0.1"}, {"NO_SUCH_VARIABLE", ""},
+        {"REQUEST_METHOD", "POST"},
+        {"request_method", "POST"},
+        {"SCRIPT_NAME", "/t/orders"},
+        {"QUERY_STRING", "x=1"},
+        {"CONTENT_LENGTH", "3"},
+        {"SERVER_NAME", "example"},
+        {"HTTP_X_FORWARDED_FOR", "10.0.0.1"},
+        {"NO_SUCH_VARIABLE", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(request.ServerVariable(c.Name), c.Value) << c.Name;
     EXPECT_THROW(request.Invoke("Cookies", {}), EAutomationError);

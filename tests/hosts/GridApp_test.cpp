@@ -43,15 +43,19 @@ TEST_P(GridAppTest, PagesFollowThePostedState) {
     };
     const std::vector<Case> cases = {
         {"first visit", Get("/"), "Customer 01", "Customer 05", "Customer 06"},
-        {"next page", Post("/", {{"GName", "Grid1"}, {"GPage", "1"}, {"GRPP", "5"}, {"GNEXT.x", "3"}, {"GNEXT.y", "4"}}),
+        {"next page",
+         Post("/", {{"GName", "Grid1"}, {"GPage", "1"}, {"GRPP", "5"}, {"GNEXT.x", "3"}, {"GNEXT.y", "4"}}),
          "Customer 06", "Customer 10", "Customer 05"},
-        {"last page", Post("/", {{"GName", "Grid1"}, {"GPage", "1"}, {"GRPP", "5"}, {"GLAST.x", "3"}, {"GLAST.y", "4"}}),
+        {"last page",
+         Post("/", {{"GName", "Grid1"}, {"GPage", "1"}, {"GRPP", "5"}, {"GLAST.x", "3"}, {"GLAST.y", "4"}}),
          "Customer 11", "Customer 12", "Customer 10"},
-        {"rows per page", Post("/", {{"GName", "Grid1"}, {"GPage", "1"}, {"GRPP", "8"}, {"GOK.x", "1"}, {"GOK.y", "1"}}),
-         "Customer 01", "Customer 08", "Customer 09"},
+        {"rows per page",
+         Post("/", {{"GName", "Grid1"}, {"GPage", "1"}, {"GRPP", "8"}, {"GOK.x", "1"}, {"GOK.y", "1"}}), "Customer 01",
+         "Customer 08", "Customer 09"},
         {"query string", Get("/", "GName=Grid1&GPage=2&GRPP=5"), "Customer 06", "Customer 10", "Customer 11"},
         // The other grid's section does not move this one.
-        {"other section", Post("/", {{"GName", "Grid2"}, {"GPage", "3"}, {"GName", "Grid1"}, {"GPage", "2"}, {"GRPP", "5"}}),
+        {"other section",
+         Post("/", {{"GName", "Grid2"}, {"GPage", "3"}, {"GName", "Grid1"}, {"GPage", "2"}, {"GRPP", "5"}}),
          "Customer 06", "Customer 10", "Customer 01"},
     };
     for (const Case& c : cases) {
@@ -87,15 +91,24 @@ TEST_P(GridAppTest, DetailFollowsTheCurrentRecord) {
     EXPECT_TRUE(Contains(r.Body, "for Customer 01 #1"));
     EXPECT_FALSE(Contains(r.Body, "for Customer 03"));
 
-    r = Serve(*App, Post("/", {{"GName", "Grid1"}, {"GPage", "1"}, {"GRPP", "5"}, {"GRecNo2.x", "4"}, {"GRecNo2.y", "4"}}));
+    r = Serve(*App,
+              Post("/", {{"GName", "Grid1"}, {"GPage", "1"}, {"GRPP", "5"}, {"GRecNo2.x", "4"}, {"GRecNo2.y", "4"}}));
     ASSERT_EQ(r.Status, 200) << r.Body;
     EXPECT_TRUE(Contains(r.Body, "for Customer 03 #1"));
     EXPECT_FALSE(Contains(r.Body, "for Customer 01"));
 
     // The detail pages through the current record's rows on its own: customer 02 has three
     // orders, two a page.
-    r = Serve(*App, Post("/", {{"GName", "Grid1"}, {"GPage", "1"}, {"GRPP", "5"}, {"GRecNo1.x", "0"}, {"GRecNo1.y", "0"},
-                               {"GName", "Grid2"}, {"GPage", "1"}, {"GRPP", "2"}, {"GNEXT.x", "5"}, {"GNEXT.y", "5"}}));
+    r = Serve(*App, Post("/", {{"GName", "Grid1"},
+                               {"GPage", "1"},
+                               {"GRPP", "5"},
+                               {"GRecNo1.x", "0"},
+                               {"GRecNo1.y", "0"},
+                               {"GName", "Grid2"},
+                               {"GPage", "1"},
+                               {"GRPP", "2"},
+                               {"GNEXT.x", "5"},
+                               {"GNEXT.y", "5"}}));
     ASSERT_EQ(r.Status, 200) << r.Body;
     EXPECT_TRUE(Contains(r.Body, "for Customer 02 #3"));
     EXPECT_FALSE(Contains(r.Body, "for Customer 02 #1"));
@@ -126,8 +139,12 @@ TEST_P(GridAppTest, SaveSendsTheDataAsAFile) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Save);
-        const HostResponse r = Serve(*App, Post("/", {{"GName", "Grid1"}, {"GPage", "1"}, {"GRPP", "5"},
-                                                    {"GSave", c.Save}, {"GSAVEAS.x", "2"}, {"GSAVEAS.y", "2"}}));
+        const HostResponse r = Serve(*App, Post("/", {{"GName", "Grid1"},
+                                                      {"GPage", "1"},
+                                                      {"GRPP", "5"},
+                                                      {"GSave", c.Save},
+                                                      {"GSAVEAS.x", "2"},
+                                                      {"GSAVEAS.y", "2"}}));
         ASSERT_EQ(r.Status, 200) << r.Body << (Log.empty() ? "" : Log.back());
         EXPECT_EQ(r.Header("Content-Type"), c.Type);
         EXPECT_EQ(r.Header("Content-Disposition"), std::string("attachment;filename=\"") + c.Name + "\"");
@@ -172,8 +189,9 @@ TEST_P(GridAppTest, BadRequestsGetAnErrorPage) {
         EXPECT_FALSE(Contains(r.Body, "<b>x"));
         ASSERT_EQ(Log.size(), 1u);
         EXPECT_TRUE(Contains(Log[0], "\"" + c.Request.RequestLine() + "\" " + std::to_string(c.Status))) << Log[0];
-        EXPECT_EQ(std::count_if(Log[0].begin(), Log[0].end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x20; }),
-                  0)
+        EXPECT_EQ(
+            std::count_if(Log[0].begin(), Log[0].end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x20; }),
+            0)
             << Log[0];
     }
 }
@@ -230,8 +248,9 @@ TEST_P(GridAppTest, AnAddressReproducesItsView) {
     EXPECT_FALSE(Contains(first.Body, "METHOD=\"POST\""));
     EXPECT_FALSE(Contains(first.Body, "NAME=\"GUID\""));
     const HostRequest next =
-        Get("/", "GName=Grid1&GRPP=5&GGLYPHON.x=0&GGLYPHON.y=0&GRecNo0.x=0&GRecNo0.y=0&GSortDESC_1.x=0&GSortDESC_1.y=0"
-                 "&GPage=1&GPage=&GNEXT.x=7&GNEXT.y=9");
+        Get("/",
+            "GName=Grid1&GRPP=5&GGLYPHON.x=0&GGLYPHON.y=0&GRecNo0.x=0&GRecNo0.y=0&GSortDESC_1.x=0&GSortDESC_1.y=0"
+            "&GPage=1&GPage=&GNEXT.x=7&GNEXT.y=9");
     const HostResponse once = Serve(*App, next);
     ASSERT_EQ(once.Status, 200) << once.Body;
     for (const char* shown : {"Customer 07", "Customer 03"}) EXPECT_TRUE(Contains(once.Body, shown)) << shown;
@@ -278,10 +297,16 @@ TEST(GridAppTextFile, SeparatorFromTheCaptionLineOrTheSettings) {
     };
     const std::vector<Case> cases = {
         {"comma", "c.csv", "Name,City\r\nAnn,Oslo\r\n", 0, {">Ann<", ">Oslo<"}},
-        {"semicolon wins the caption line", "s.CSV", "Name;\"City, town\";Note\r\nAnn;Oslo;a,b\r\n", 0,
+        {"semicolon wins the caption line",
+         "s.CSV",
+         "Name;\"City, town\";Note\r\nAnn;Oslo;a,b\r\n",
+         0,
          {">Ann<", ">Oslo<", ">a,b<"}},
         {"named by the site", "n.txt", "Name|City\r\nAnn|Oslo\r\n", '|', {">Ann<", ">Oslo<"}},
-        {"a .csv file the site calls tab-separated", "t.csv", "Name\tCity\r\nAnn,1\tOslo\r\n", '\t',
+        {"a .csv file the site calls tab-separated",
+         "t.csv",
+         "Name\tCity\r\nAnn,1\tOslo\r\n",
+         '\t',
          {">Ann,1<", ">Oslo<"}},
     };
     for (const Case& c : cases) {
@@ -319,7 +344,9 @@ TEST(GridAppTextFile, ShowsEachEncodingAsUtf8) {
     } cases[] = {
         {"Stadt\r\nZ\xC3\xBCrich\r\n", "", "Zürich"},
         {"Stadt\r\nZ\xFCrich\r\n", "", "Zürich"},
-        {"Miasto\r\n\xA3\xF3" "d\xBC\r\n", "ISO-8859-2", "Łódź"},
+        {"Miasto\r\n\xA3\xF3"
+         "d\xBC\r\n",
+         "ISO-8859-2", "Łódź"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Shown);

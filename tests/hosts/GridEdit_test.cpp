@@ -44,7 +44,8 @@ std::string Companies(const std::string& Path) {
     db.SetDatabaseName(Path);
     TQuery q;
     q.SetDatabase(&db);
-    q.SetSQL("SELECT group_concat(Company || '/' || ifnull(Active, ''), ';') FROM (SELECT * FROM customers ORDER BY Id)");
+    q.SetSQL(
+        "SELECT group_concat(Company || '/' || ifnull(Active, ''), ';') FROM (SELECT * FROM customers ORDER BY Id)");
     q.Open();
     return q.Fields(0)->AsString();
 }
@@ -70,8 +71,10 @@ TEST_P(GridEditTest, UpdateAddDeleteCancel) {
 
     // Update: the current row (record 0) edited, its box ticked; the memo-like value keeps its
     // line break and cannot pose as the delete button.
-    page = Serve(*App, PostForm(page.Body, {{"GCELL_0_1", "First & <Co>\r\nGDEL.x=1"}, {"GCELL_0_3", "on"},
-                                            {"GUPDATE.x", "3"}, {"GUPDATE.y", "4"}}));
+    page = Serve(*App, PostForm(page.Body, {{"GCELL_0_1", "First & <Co>\r\nGDEL.x=1"},
+                                            {"GCELL_0_3", "on"},
+                                            {"GUPDATE.x", "3"},
+                                            {"GUPDATE.y", "4"}}));
     ASSERT_EQ(page.Status, 200) << page.Body;
     EXPECT_FALSE(ShowsErrorBox(page.Body)) << page.Body;
     EXPECT_EQ(Companies(Path).substr(0, 40), std::string("First & <Co>\r\nGDEL.x=1/1;Customer 02/0;C").substr(0, 40));
@@ -104,12 +107,13 @@ TEST_P(GridEditTest, StalePageIsRefusedVisibly) {
     const HostResponse first = Serve(*App, Get("/"));
     const HostResponse other = Serve(*App, Get("/"));
     Serve(*App, PostForm(other.Body, {{"GADD.x", "1"}, {"GADD.y", "1"}}));
-    const HostResponse added = Serve(*App, PostForm(other.Body, {{"GUPDATEADD", "1"}, {"GCELL_-1_1", "Other"},
-                                                                  {"GUPDATE.x", "1"}, {"GUPDATE.y", "1"}}));
+    const HostResponse added = Serve(
+        *App,
+        PostForm(other.Body, {{"GUPDATEADD", "1"}, {"GCELL_-1_1", "Other"}, {"GUPDATE.x", "1"}, {"GUPDATE.y", "1"}}));
     ASSERT_EQ(added.Status, 200);
     const std::string data = Companies(Path);
-    const HostResponse stale = Serve(*App, PostForm(first.Body, {{"GCELL_0_1", "Lost"}, {"GUPDATE.x", "1"},
-                                                                  {"GUPDATE.y", "1"}}));
+    const HostResponse stale =
+        Serve(*App, PostForm(first.Body, {{"GCELL_0_1", "Lost"}, {"GUPDATE.x", "1"}, {"GUPDATE.y", "1"}}));
     ASSERT_EQ(stale.Status, 200);
     EXPECT_EQ(Companies(Path), data);
     EXPECT_TRUE(ShowsErrorBox(stale.Body));

@@ -29,10 +29,19 @@ TEST(GridSite, RefusesSettingsTheSourceCannotServe) {
     const std::vector<Case> cases = {
         {"missing file", [](GridSite& s) { s.Source = TempDir() + "/no-such.db"; }, "Cannot open"},
         {"unknown table", [](GridSite& s) { s.Table = "nope"; }, "has no table nope"},
-        {"detail field", [](GridSite& s) { s.Detail = DetailLink{"orders", "Nope", "Id"}; }, "has no field Nope"},
-        {"master field", [](GridSite& s) { s.Detail = DetailLink{"orders", "CustomerId", "Nope"}; }, "has no field Nope"},
+        {"detail field",
+         [](GridSite& s) {
+             s.Detail = DetailLink{"orders", "Nope", "Id"};
+         },
+         "has no field Nope"},
+        {"master field",
+         [](GridSite& s) {
+             s.Detail = DetailLink{"orders", "CustomerId", "Nope"};
+         },
+         "has no field Nope"},
         {"pick table", [](GridSite& s) { s.Picks.push_back(ParsePickSpec("Note=nope:Code")); }, "has no table nope"},
-        {"config file", [](GridSite& s) { s.ConfigFile = TempDir() + "/no-such.ini"; }, "Cannot read the configuration file"},
+        {"config file", [](GridSite& s) { s.ConfigFile = TempDir() + "/no-such.ini"; },
+         "Cannot read the configuration file"},
         {"rows", [](GridSite& s) { s.RowsPerPage = 0; }, "at least 1"},
     };
     for (const Case& c : cases) {
@@ -63,7 +72,8 @@ TEST(GridSite, OptionTexts) {
                   ParseSeparator("|") + ParseSeparator("\t"),
               "\t,;|\t");
     // A quote or a line break cannot separate fields: the reader gives them other meanings.
-    for (const char* bad : {"", "\"", "'", "\n", "\r", "pipe", ",;"}) EXPECT_THROW(ParseSeparator(bad), SiteError) << bad;
+    for (const char* bad : {"", "\"", "'", "\n", "\r", "pipe", ",;"})
+        EXPECT_THROW(ParseSeparator(bad), SiteError) << bad;
 }
 
 }  // namespace

@@ -26,7 +26,9 @@ struct JetType {
     std::string Reader;    // mdb-reader: "type:size"
     std::string Mdbtools;  // mdb-schema
 };
-JetType Text(int Chars) { return {"text:" + std::to_string(2 * Chars), "Text (" + std::to_string(Chars) + ")"}; }
+JetType Text(int Chars) {
+    return {"text:" + std::to_string(2 * Chars), "Text (" + std::to_string(Chars) + ")"};
+}
 const JetType Memo{"memo:0", "Memo/Hyperlink (255)"}, Int{"integer:2", "Integer"}, Long{"long:4", "Long Integer"},
     Numeric{"numeric:17", "Numeric (19, 0)"}, Dbl{"double:8", "Double"}, Money{"currency:8", "Currency"},
     Stamp{"datetime:8", "DateTime"}, Bool{"boolean:0", "Boolean NOT NULL"}, Ole{"ole:0", "OLE (255)"},
@@ -43,19 +45,26 @@ struct TestColumn {
 std::string Quote(const std::string& S) {  // as JSON.stringify writes a string
     std::string Q = "\"";
     for (unsigned char C : S) {
-        if (C == '"' || C == '\\') Q += {'\\', static_cast<char>(C)};
-        else if (C == '\n') Q += "\\n";
-        else if (C == '\r') Q += "\\r";
-        else if (C == '\t') Q += "\\t";
+        if (C == '"' || C == '\\')
+            Q += {'\\', static_cast<char>(C)};
+        else if (C == '\n')
+            Q += "\\n";
+        else if (C == '\r')
+            Q += "\\r";
+        else if (C == '\t')
+            Q += "\\t";
         else if (C < 0x20) {
             char Buf[8];
             std::snprintf(Buf, sizeof Buf, "\\u%04x", C);
             Q += Buf;
-        } else Q += static_cast<char>(C);
+        } else
+            Q += static_cast<char>(C);
     }
     return Q + "\"";
 }
-std::string T(const std::string& S) { return "T:" + Quote(S); }
+std::string T(const std::string& S) {
+    return "T:" + Quote(S);
+}
 
 std::string Output(const std::string& Command) {
     std::string Out;
@@ -75,7 +84,8 @@ Lines Split(const std::string& S, char Sep) {
         if (C == Sep) {
             Out.push_back(Cur);
             Cur.clear();
-        } else Cur += C;
+        } else
+            Cur += C;
     }
     Out.push_back(Cur);
     return Out;
@@ -83,11 +93,11 @@ Lines Split(const std::string& S, char Sep) {
 
 // What both readers make of one database.
 struct ReadBack {
-    Lines Tables;                  // user tables
+    Lines Tables;                   // user tables
     std::string Password, Created;  // mdb-reader only: the password and the year of creation
-    Lines Types;                   // per column, in the reader's words
+    Lines Types;                    // per column, in the reader's words
     Lines Names;
-    std::vector<Lines> Rows;       // canonical cells
+    std::vector<Lines> Rows;  // canonical cells
 };
 
 ReadBack ReadWithMdbReader(const std::string& Path) {
@@ -117,9 +127,12 @@ std::vector<Lines> ParseCsv(const std::string& S) {
     for (std::size_t I = 0; I < S.size(); ++I) {
         const char C = S[I];
         if (InQuotes) {
-            if (C == '"' && I + 1 < S.size() && S[I + 1] == '"') Field += S[++I];
-            else if (C == '"') InQuotes = false;
-            else Field += C;
+            if (C == '"' && I + 1 < S.size() && S[I + 1] == '"')
+                Field += S[++I];
+            else if (C == '"')
+                InQuotes = false;
+            else
+                Field += C;
         } else if (C == '"') {
             InQuotes = Quoted = true;
         } else if (C == ',' || C == '\n') {
@@ -127,7 +140,8 @@ std::vector<Lines> ParseCsv(const std::string& S) {
             Field.clear();
             Quoted = false;
             if (C == '\n') Rows.emplace_back();
-        } else Field += C;
+        } else
+            Field += C;
     }
     Rows.pop_back();
     return Rows;
@@ -164,11 +178,12 @@ ReadBack ReadWithMdbtools(const std::string& Path) {
         R.Types.push_back(Type);
     }
     const std::vector<Lines> Csv =
-        ParseCsv(Output(std::string("mdb-export -0 '") + NullMark + "' -b hex -D '%Y-%m-%d %H:%M:%S' -T '%Y-%m-%d %H:%M:%S' '" +
-                     Path + "' ExportTable"));
+        ParseCsv(Output(std::string("mdb-export -0 '") + NullMark +
+                        "' -b hex -D '%Y-%m-%d %H:%M:%S' -T '%Y-%m-%d %H:%M:%S' '" + Path + "' ExportTable"));
     for (std::size_t I = 1; I < Csv.size(); ++I) {
         Lines Row;
-        for (std::size_t C = 0; C < Csv[I].size() && C < R.Types.size(); ++C) Row.push_back(CanonicalCell(R.Types[C], Csv[I][C]));
+        for (std::size_t C = 0; C < Csv[I].size() && C < R.Types.size(); ++C)
+            Row.push_back(CanonicalCell(R.Types[C], Csv[I][C]));
         R.Rows.push_back(Row);
     }
     return R;
@@ -204,7 +219,7 @@ void ExpectReadBack(const std::string& Path, const std::vector<TestColumn>& Cols
         for (std::size_t Row = 0; Row < Rows; ++Row) {
             ASSERT_EQ(R.Rows[Row].size(), Cols.size()) << "row " << Row;
             for (std::size_t C = 0; C < Cols.size(); ++C) {
-                const std::string Want = Row < Cols[C].Cells.size() ? Cols[C].Cells[Row].second
+                const std::string Want = Row < Cols[C].Cells.size()           ? Cols[C].Cells[Row].second
                                          : Cols[C].Type.Reader == Bool.Reader ? "B:0"
                                                                               : "NULL";
                 EXPECT_TRUE(SameCell(R.Rows[Row][C], Want, Mdbtools))
@@ -242,41 +257,59 @@ protected:
 };
 
 TEST_F(JetWriterTest, EveryColumnTypeReadBackByBothReaders) {
-    const double Day = 45351 + 0.5210069444444445;  // 2024-02-29 12:30:15
-    const std::string Long9000 = Repeat("Memo line \xC3\xA9 0123456789. ", 375);   // over two pages
-    const std::string Wide2000 = Repeat("\xE6\x97\xA5\xE6\x9C\xAC", 1000);         // no compression
+    const double Day = 45351 + 0.5210069444444445;                                // 2024-02-29 12:30:15
+    const std::string Long9000 = Repeat("Memo line \xC3\xA9 0123456789. ", 375);  // over two pages
+    const std::string Wide2000 = Repeat("\xE6\x97\xA5\xE6\x9C\xAC", 1000);        // no compression
     const std::string Bytes5000 = Repeat(std::string("\x00\x01\xFE\xFF", 4), 1250);
     std::string Hex5000;
     for (int I = 0; I < 1250; ++I) Hex5000 += "0001FEFF";
     const std::vector<TestColumn> Cols = {
-        {{"Name", ColumnType::VarText, 20}, Text(20),
+        {{"Name", ColumnType::VarText, 20},
+         Text(20),
          {{std::string("Say \"hi\", ok"), T("Say \"hi\", ok")},
-          {std::string("Z\xC3\xB6" "e \xE2\x82\xAC \xE6\x97\xA5"), T("Z\xC3\xB6" "e \xE2\x82\xAC \xE6\x97\xA5")},
+          {std::string("Z\xC3\xB6"
+                       "e \xE2\x82\xAC \xE6\x97\xA5"),
+           T("Z\xC3\xB6"
+             "e \xE2\x82\xAC \xE6\x97\xA5")},
           {Null, "NULL"},
           {std::string("ab"), T("ab")}}},
         // A text longer than its declared size widens the column.
         {{"Grown", ColumnType::VarText, 3}, Text(12), {{std::string("twelve chars"), T("twelve chars")}}},
-        {{"Count", ColumnType::Integer}, Long,
-         {{std::int64_t{42}, "I:42"}, {std::int64_t{-2147483648LL}, "I:-2147483648"}, {Null, "NULL"}, {std::int64_t{0}, "I:0"}}},
+        {{"Count", ColumnType::Integer},
+         Long,
+         {{std::int64_t{42}, "I:42"},
+          {std::int64_t{-2147483648LL}, "I:-2147483648"},
+          {Null, "NULL"},
+          {std::int64_t{0}, "I:0"}}},
         {{"Small", ColumnType::SmallInt}, Int, {{std::int64_t{-7}, "I:-7"}, {std::int64_t{32767}, "I:32767"}}},
         // A value past 16 bits makes a small integer column a long one.
         {{"Widened", ColumnType::SmallInt}, Long, {{std::int64_t{40000}, "I:40000"}, {std::int64_t{-1}, "I:-1"}}},
-        {{"Big", ColumnType::BigInt}, Numeric,
-         {{std::int64_t{9007199254740993LL}, "I:9007199254740993"}, {std::int64_t{-5}, "I:-5"},
-          {Null, "NULL"}, {std::int64_t{INT64_MIN}, "I:-9223372036854775808"}}},
-        {{"Price", ColumnType::Double}, Dbl, {{3.25, "D:3.25"}, {-0.001, "D:-0.001"}, {Null, "NULL"}, {1e300, "D:1e+300"}}},
-        {{"Cost", ColumnType::Currency}, Money,
+        {{"Big", ColumnType::BigInt},
+         Numeric,
+         {{std::int64_t{9007199254740993LL}, "I:9007199254740993"},
+          {std::int64_t{-5}, "I:-5"},
+          {Null, "NULL"},
+          {std::int64_t{INT64_MIN}, "I:-9223372036854775808"}}},
+        {{"Price", ColumnType::Double},
+         Dbl,
+         {{3.25, "D:3.25"}, {-0.001, "D:-0.001"}, {Null, "NULL"}, {1e300, "D:1e+300"}}},
+        {{"Cost", ColumnType::Currency},
+         Money,
          {{19.99, "C:19.9900"}, {-1234.5678, "C:-1234.5678"}, {Null, "NULL"}, {0.0001, "C:0.0001"}}},
-        {{"Stamp", ColumnType::Date}, Stamp,
+        {{"Stamp", ColumnType::Date},
+         Stamp,
          {{DateValue{Day, "29.02.2024 12:30:15"}, "DT:2024-02-29 12:30:15"},
-          {DateValue{36526 + 1.0 / 86400, ""}, "DT:2000-01-01 00:00:01"}, {Null, "NULL"},
+          {DateValue{36526 + 1.0 / 86400, ""}, "DT:2000-01-01 00:00:01"},
+          {Null, "NULL"},
           {DateValue{0.75, ""}, "DT:1899-12-30 18:00:00"}}},
         // A Boolean cannot be null in Jet: an empty cell is false.
         {{"Flag", ColumnType::Boolean}, Bool, {{true, "B:1"}, {false, "B:0"}, {Null, "B:0"}, {true, "B:1"}}},
         // Short memos stay in the row, longer ones go to long-value pages: one row, or a chain.
-        {{"Notes", ColumnType::LongText}, Memo,
+        {{"Notes", ColumnType::LongText},
+         Memo,
          {{Long9000, T(Long9000)}, {std::string("short"), T("short")}, {Null, "NULL"}, {Wide2000, T(Wide2000)}}},
-        {{"Pic", ColumnType::LongBytes}, Ole,
+        {{"Pic", ColumnType::LongBytes},
+         Ole,
          {{Bytes{std::string("\x01\x02\x00\xFF", 4)}, "X:010200FF"}, {Bytes{Bytes5000}, "X:" + Hex5000}}},
         {{"Raw", ColumnType::VarBytes}, Binary, {{Bytes{"abc"}, "X:616263"}}},
         // Longer than 255 characters: a memo.
@@ -313,8 +346,8 @@ TEST_F(JetWriterTest, RowCounts) {
                                         {{"Notes", ColumnType::LongText}, Memo, {}}};
         for (int R = 0; R < Rows; ++R) {
             const std::string Name = "Customer " + std::to_string(R) + " \xC3\xA9";
-            const std::string Note = R % 500 == 0 ? Repeat("long note " + std::to_string(R) + " ", 600)
-                                                  : Repeat("n", 100 + R % 300);
+            const std::string Note =
+                R % 500 == 0 ? Repeat("long note " + std::to_string(R) + " ", 600) : Repeat("n", 100 + R % 300);
             Cols[0].Cells.push_back({std::int64_t{R}, "I:" + std::to_string(R)});
             Cols[1].Cells.push_back({Name, T(Name)});
             Cols[2].Cells.push_back({R % 3 == 0, R % 3 == 0 ? "B:1" : "B:0"});
@@ -357,7 +390,10 @@ TEST_F(JetWriterTest, DataPagesKeepTheirBookkeeping) {
     std::ifstream In(WriteFile(Tbl), std::ios::binary);
     const std::string File((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
     ASSERT_EQ(File.size() % 4096, 0u);
-    auto U16 = [&](std::size_t At) { return static_cast<unsigned>(static_cast<unsigned char>(File[At]) | static_cast<unsigned char>(File[At + 1]) << 8); };
+    auto U16 = [&](std::size_t At) {
+        return static_cast<unsigned>(static_cast<unsigned char>(File[At]) | static_cast<unsigned char>(File[At + 1])
+                                                                                << 8);
+    };
     int DataPages = 0;
     for (std::size_t Page = 1; Page < File.size() / 4096; ++Page) {
         const std::size_t P = Page * 4096;
@@ -389,7 +425,8 @@ TEST_F(JetWriterTest, RowsTooLongMoveTextsToMemos) {
     const std::string Wide = Repeat("\xE6\x97\xA5", 255);
     std::vector<TestColumn> Cols;
     for (int C = 0; C < 20; ++C)
-        Cols.push_back({{"C" + std::to_string(C), ColumnType::VarText, 255}, C < 13 ? Memo : Text(255),
+        Cols.push_back({{"C" + std::to_string(C), ColumnType::VarText, 255},
+                        C < 13 ? Memo : Text(255),
                         {{Wide, T(Wide)}, {std::string("short"), T("short")}}});
     ExpectReadBack(WriteFile(vx::test::TableOf(Cols)), Cols);
 }

@@ -133,9 +133,15 @@ TEST(VXHTMLGridTest, PageCount) {
         int total, perPage, pages;
     };
     const std::vector<Case> cases = {
-        {95, 40, 3}, {80, 40, 2}, {0, 40, 0}, {1, 40, 1}, {40, 40, 1},
+        {95, 40, 3},
+        {80, 40, 2},
+        {0, 40, 0},
+        {1, 40, 1},
+        {40, 40, 1},
         // RowsPerPage 0 means all rows on one page; it never divides.
-        {5, 0, 1}, {0, 0, 0}, {5, -3, 1},
+        {5, 0, 1},
+        {0, 0, 0},
+        {5, -3, 1},
     };
     for (const Case& k : cases) {
         TVXHTMLGrid g;

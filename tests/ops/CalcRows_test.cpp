@@ -11,8 +11,7 @@ namespace {
 
 // Columns: 0 integer 1,2,4; 1 digits as text; 2 float hidden by the user; 3 large integer,
 // italic; 4 date. With RowNumber, the row-number column comes in front.
-void Fill(TVXHTMLGrid& G, bool RowNumber)
-{
+void Fill(TVXHTMLGrid& G, bool RowNumber) {
     G.SetShowRowNumber(false);
     G.SetColCount(5);
     G.SetRowCount(3);
@@ -30,8 +29,7 @@ void Fill(TVXHTMLGrid& G, bool RowNumber)
     if (RowNumber) G.SetShowRowNumber(true);
 }
 
-TEST(CalcRowsTest, SumAndAverageRows)
-{
+TEST(CalcRowsTest, SumAndAverageRows) {
     struct Case {
         bool Average, RowNumber;
         std::vector<std::string> Expected;  // the calculated row's texts
@@ -65,8 +63,7 @@ TEST(CalcRowsTest, SumAndAverageRows)
 
 // The totals as text, the way the page shows them (15 significant digits, no exponent below
 // 1E15), in integer, currency and REAL columns.
-TEST(CalcRowsTest, TotalsAreShownAsExactText)
-{
+TEST(CalcRowsTest, TotalsAreShownAsExactText) {
     const struct {
         TFieldType Type;
         std::vector<double> Values;
@@ -89,15 +86,15 @@ TEST(CalcRowsTest, TotalsAreShownAsExactText)
             g.SetColCount(1);
             g.SetRowCount(static_cast<int>(c.Values.size()));
             g.Columns(0)->SetDataType(c.Type);
-            for (std::size_t r = 0; r < c.Values.size(); ++r) g.Cells(static_cast<int>(r), 0)->SetNumericValue(c.Values[r]);
+            for (std::size_t r = 0; r < c.Values.size(); ++r)
+                g.Cells(static_cast<int>(r), 0)->SetNumericValue(c.Values[r]);
             average ? g.CalcSA() : g.CalcSum();
             EXPECT_EQ(g.Cells(g.RowCount() - 1, 0)->Value(), average ? c.Average : c.Sum);
         }
     }
 }
 
-TEST(CalcRowsTest, EmptyGridGetsNoRow)
-{
+TEST(CalcRowsTest, EmptyGridGetsNoRow) {
     TVXHTMLGrid g;
     g.SetRowCount(0);
     g.CalcSum();
@@ -105,8 +102,7 @@ TEST(CalcRowsTest, EmptyGridGetsNoRow)
     EXPECT_EQ(g.RowCount(), 0);
 }
 
-TEST(CalcRowsTest, NumericAndDateTypes)
-{
+TEST(CalcRowsTest, NumericAndDateTypes) {
     TVXHTMLGrid g;
     const TFieldType numeric[] = {ftSmallint, ftInteger, ftWord, ftFloat, ftCurrency, ftBCD, ftAutoInc, ftLargeint};
     const TFieldType dates[] = {ftDate, ftTime, ftDateTime};

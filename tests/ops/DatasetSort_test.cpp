@@ -21,16 +21,14 @@ namespace {
 class TVXDaoTable : public TTable {
 public:
     std::string ClassName() const override { return "TVXDaoTable"; }
-    TPersistent* GetObjectProp(const std::string& Name) const override
-    {
+    TPersistent* GetObjectProp(const std::string& Name) const override {
         return SameText(Name, "SortedBy") ? &SortedBy : TTable::GetObjectProp(Name);
     }
     mutable TStringList SortedBy;
     int Opens = 0;
 
 protected:
-    void InternalOpen() override
-    {
+    void InternalOpen() override {
         ++Opens;
         TTable::InternalOpen();
     }
@@ -38,8 +36,7 @@ protected:
 
 class DatasetSortTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         Path = test::TempPath("sort.db");
         std::remove(Path.c_str());
         Db.SetDatabaseName(Path);
@@ -51,15 +48,13 @@ protected:
         Grid.SetRowsPerPage(2);
         Grid.SetGlobalSorting(true);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         Grid.SetDataset(nullptr);
         Db.Close();
         std::remove(Path.c_str());
     }
 
-    void Bind(TDataSet& Data)
-    {
+    void Bind(TDataSet& Data) {
         Data.Open();
         Grid.SetDataset(&Data);
         Grid.ReadValues();  // builds the columns
@@ -70,15 +65,13 @@ protected:
     }
 
     // The order arrives with the request, and the read re-applies it (ApplySettings).
-    void ReadSorted(TSortOrder Order)
-    {
+    void ReadSorted(TSortOrder Order) {
         Grid.Columns(NameCol)->StoreSortOrder(Order);
         Reads = 0;
         Grid.ReadValues();
     }
 
-    std::vector<std::string> Names()
-    {
+    std::vector<std::string> Names() {
         std::vector<std::string> out;
         for (int r = 0; r < Grid.RowCount(); ++r) out.push_back(Grid.Cells(r, NameCol)->Value());
         return out;
@@ -91,8 +84,7 @@ protected:
     int NameCol = -1;
 };
 
-TEST_F(DatasetSortTest, TableIndexOrdersEveryPageWithOneReRead)
-{
+TEST_F(DatasetSortTest, TableIndexOrdersEveryPageWithOneReRead) {
     TTable table;
     table.SetDatabase(&Db);
     table.SetTableName("people");
@@ -101,7 +93,7 @@ TEST_F(DatasetSortTest, TableIndexOrdersEveryPageWithOneReRead)
 
     ReadSorted(soDescending);
     EXPECT_EQ(table.IndexFieldNames(), "name DESC");
-    EXPECT_EQ(Reads, 2);  // the request's read and the one re-read of the sort
+    EXPECT_EQ(Reads, 2);            // the request's read and the one re-read of the sort
     ASSERT_EQ(Grid.RowCount(), 3);  // two records and a single sum row
     EXPECT_EQ(Names()[0], "e");
     EXPECT_EQ(Names()[1], "d");
@@ -115,8 +107,7 @@ TEST_F(DatasetSortTest, TableIndexOrdersEveryPageWithOneReRead)
     EXPECT_EQ(Names(), (std::vector<std::string>{"c", "d"}));
 }
 
-TEST_F(DatasetSortTest, OtherClassesAreOnlyReadAgainInTheirOwnOrder)
-{
+TEST_F(DatasetSortTest, OtherClassesAreOnlyReadAgainInTheirOwnOrder) {
     TQuery query;
     query.SetDatabase(&Db);
     query.SetSQL("SELECT * FROM people ORDER BY id");
@@ -127,8 +118,7 @@ TEST_F(DatasetSortTest, OtherClassesAreOnlyReadAgainInTheirOwnOrder)
     EXPECT_EQ(Grid.Columns(NameCol)->SortOrder(), soAscending);
 }
 
-TEST_F(DatasetSortTest, StringListClassesGetTheKeyAsTheirOnlyLineAndAreReopened)
-{
+TEST_F(DatasetSortTest, StringListClassesGetTheKeyAsTheirOnlyLineAndAreReopened) {
     TVXDaoTable table;
     table.SetDatabase(&Db);
     table.SetTableName("people");

@@ -15,8 +15,7 @@ namespace {
 // Columns: numbers, dates, text, large integers (compared as text), a unique tag.
 constexpr int kTag = 4;
 
-void Fill(TVXHTMLGrid& G, int Rows, unsigned Seed)
-{
+void Fill(TVXHTMLGrid& G, int Rows, unsigned Seed) {
     G.SetShowRowNumber(false);
     G.SetColCount(5);
     G.SetRowCount(Rows);
@@ -36,8 +35,7 @@ void Fill(TVXHTMLGrid& G, int Rows, unsigned Seed)
 
 // The reference: passes over every neighbour pair, exchanging through RowNo, until a pass
 // changes nothing.
-void BubbleSort(TVXHTMLGrid& G, int Col, bool Descending)
-{
+void BubbleSort(TVXHTMLGrid& G, int Col, bool Descending) {
     bool done;
     do {
         done = true;
@@ -54,8 +52,7 @@ void BubbleSort(TVXHTMLGrid& G, int Col, bool Descending)
     } while (!done);
 }
 
-TEST(SortTest, OrderEqualsTheExchangeSortOnRandomDataWithTies)
-{
+TEST(SortTest, OrderEqualsTheExchangeSortOnRandomDataWithTies) {
     for (unsigned seed : {1u, 2u, 3u}) {
         TVXHTMLGrid fast, reference;
         Fill(fast, 60, seed);
@@ -85,8 +82,7 @@ TEST(SortTest, OrderEqualsTheExchangeSortOnRandomDataWithTies)
     }
 }
 
-TEST(SortTest, RowNumbersTravelWithTheirRowsAndSharedRowListsStayPut)
-{
+TEST(SortTest, RowNumbersTravelWithTheirRowsAndSharedRowListsStayPut) {
     TVXHTMLGrid g;
     Fill(g, 5, 9);
     g.SetShowRowNumber(true);  // numbers 1..5 in column 0
@@ -105,8 +101,7 @@ TEST(SortTest, RowNumbersTravelWithTheirRowsAndSharedRowListsStayPut)
 }
 
 // Text is ordered alphabetically first, then by accents, then lower case before upper case.
-TEST(SortTest, TextColumnSortsAlphabeticallyThenByAccentThenByCase)
-{
+TEST(SortTest, TextColumnSortsAlphabeticallyThenByAccentThenByCase) {
     const std::vector<std::string> given = {"zebra", "Äpfel", "Banana", "apple", "Zürich", "A", "a"};
     const std::vector<std::string> ascending = {"a", "A", "Äpfel", "apple", "Banana", "zebra", "Zürich"};
     TVXHTMLGrid g;
@@ -125,8 +120,7 @@ TEST(SortTest, TextColumnSortsAlphabeticallyThenByAccentThenByCase)
     EXPECT_EQ(column(), std::vector<std::string>(ascending.rbegin(), ascending.rend()));
 }
 
-TEST(SortTest, SmallMatricesOnlyStoreTheOrderAndBadColumnsChangeNothing)
-{
+TEST(SortTest, SmallMatricesOnlyStoreTheOrderAndBadColumnsChangeNothing) {
     for (int rows : {0, 1}) {
         TVXHTMLGrid g;
         g.SetRowCount(rows);
@@ -141,8 +135,7 @@ TEST(SortTest, SmallMatricesOnlyStoreTheOrderAndBadColumnsChangeNothing)
     EXPECT_EQ(g.Rows(0), first);
 }
 
-TEST(SortTest, CompareValuesByColumnType)
-{
+TEST(SortTest, CompareValuesByColumnType) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     struct Case {
         TFieldType Type;
@@ -150,17 +143,13 @@ TEST(SortTest, CompareValuesByColumnType)
         double NumA, NumB;
         int Sign;  // of CompareValues(row 0, row 1)
     } cases[] = {
-        {ftInteger, "10", "9", 10, 9, 1},
-        {ftFloat, "", "", 1.5, 1.5, 0},
-        {ftWord, "", "", nan, 0, -1},      // NaN sorts before every number
-        {ftCurrency, "", "", nan, nan, 0},
-        {ftDate, "", "", 2, 1, 1},
-        {ftString, "10", "9", 0, 0, -1},   // text: "10" before "9"
-        {ftLargeint, "10", "9", 10, 9, -1},
-        {ftBoolean, "True", "False", 1, 0, 1},
-        {ftString, "a", "A", 0, 0, -1},    // case counts, lower first
-        {ftString, "A", "b", 0, 0, -1},
-        {ftString, "e", "é", 0, 0, -1},    // accents after the plain letter
+        {ftInteger, "10", "9", 10, 9, 1},   {ftFloat, "", "", 1.5, 1.5, 0},
+        {ftWord, "", "", nan, 0, -1},  // NaN sorts before every number
+        {ftCurrency, "", "", nan, nan, 0},  {ftDate, "", "", 2, 1, 1},
+        {ftString, "10", "9", 0, 0, -1},  // text: "10" before "9"
+        {ftLargeint, "10", "9", 10, 9, -1}, {ftBoolean, "True", "False", 1, 0, 1},
+        {ftString, "a", "A", 0, 0, -1},                                      // case counts, lower first
+        {ftString, "A", "b", 0, 0, -1},     {ftString, "e", "é", 0, 0, -1},  // accents after the plain letter
         {ftString, "x", "x", 5, 6, 0},
     };
     for (const auto& c : cases) {
@@ -178,8 +167,7 @@ TEST(SortTest, CompareValuesByColumnType)
     }
 }
 
-TEST(SortTest, NotANumberDoesNotStopTheDescendingSort)
-{
+TEST(SortTest, NotANumberDoesNotStopTheDescendingSort) {
     TVXHTMLGrid g;
     g.SetRowCount(3);
     g.Columns(0)->SetDataType(ftFloat);

@@ -46,7 +46,7 @@ TEST(PageChoicesTest, LargeRangesKeepTheirShape) {
         int pages, current, max;
     };
     const Case cases[] = {
-        {25000, 12345, 50}, {25000, 1, 50}, {25000, 25000, 50}, {25000, 2, 50},
+        {25000, 12345, 50}, {25000, 1, 50},        {25000, 25000, 50}, {25000, 2, 50},
         {51, 26, 50},       {1000000, 500000, 50}, {500, 250, 1},  // 1 counts as 3
         {500, 9999, 50},  // current page outside the range: first, last and the spread only
     };

@@ -118,11 +118,12 @@ TEST(PageAssemblerTest, EventsFireInOrderAtTheirPlace) {
         std::vector<std::string> events;
     };
     const Case cases[] = {
-        {"default", [](TVXHTMLGrid&) {},
+        {"default",
+         [](TVXHTMLGrid&) {},
          {"BeforeHTMLGeneration@", "BeforeAddHeader@<TR><TD BGCOL", "AfterAddHeader@&nbsp;&nbsp;",
           "BeforeAddToobar@<IMG SRC=\"GBev", "ToolbarHidden@", "AfterAddToobar@</TABLE>",
-          "AddHiddenVariables@<FORM NAME=\"G", "AddPlugin@<INPUT TYPE=\"I", "Caption@", "Caption@", "Caption@",
-          "Row@", "Row@", "BeforeAddToobar@<IMG SRC=\"GBev", "ToolbarHidden@", "AfterAddToobar@</TABLE>",
+          "AddHiddenVariables@<FORM NAME=\"G", "AddPlugin@<INPUT TYPE=\"I", "Caption@", "Caption@", "Caption@", "Row@",
+          "Row@", "BeforeAddToobar@<IMG SRC=\"GBev", "ToolbarHidden@", "AfterAddToobar@</TABLE>",
           "AfterHTMLGeneration@</TD></TR></TA"}},
         {"edit mode",
          [](TVXHTMLGrid& g) {
@@ -131,8 +132,8 @@ TEST(PageAssemblerTest, EventsFireInOrderAtTheirPlace) {
              g.SetShowBottomToolBar(false);
          },
          {"BeforeHTMLGeneration@", "BeforeAddHeader@<TR><TD BGCOL", "AfterAddHeader@&nbsp;&nbsp;",
-          "AddHiddenVariables@<FORM NAME=\"G", "AddPlugin@<INPUT TYPE=\"I", "Caption@", "Caption@", "Caption@",
-          "Row@", "Row@", "AddHiddenVariables@</TD>", "AfterHTMLGeneration@</TD></TR></TA"}},
+          "AddHiddenVariables@<FORM NAME=\"G", "AddPlugin@<INPUT TYPE=\"I", "Caption@", "Caption@", "Caption@", "Row@",
+          "Row@", "AddHiddenVariables@</TD>", "AfterHTMLGeneration@</TD></TR></TA"}},
         {"no toolbars, no rows",
          [](TVXHTMLGrid& g) {
              g.SetRowCount(0);
@@ -166,9 +167,7 @@ TEST(PageAssemblerTest, EventsFireInOrderAtTheirPlace) {
         grid.OnAddPlugin = record("AddPlugin");
         grid.OnAfterHTMLGeneration = record("AfterHTMLGeneration");
         grid.OnAddToolbarHiddenVariables = [&](TPersistent*, std::string) { seen.push_back("ToolbarHidden@"); };
-        grid.OnGetCaptionCellHTML = [&](TPersistent*, TVXHTMLGrid*, int, std::string&) {
-            seen.push_back("Caption@");
-        };
+        grid.OnGetCaptionCellHTML = [&](TPersistent*, TVXHTMLGrid*, int, std::string&) { seen.push_back("Caption@"); };
         grid.OnGetRowHTML = [&](TPersistent*, TVXHTMLGrid*, int, int, std::string&) { seen.push_back("Row@"); };
         grid.HTML();
         // Each expected entry is the event name and the start of the last line.

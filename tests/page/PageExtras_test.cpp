@@ -57,8 +57,7 @@ TEST(PageExtrasTest, ErrorBoxMessageAndStyle) {
         {"a\\Nb", true, "A\r\nB", red},
         {"café straße ωμέγα", false, "CAFÉ STRASSE ΩΜΈΓΑ", "font-weight: bold;"},
         // Database messages may quote the offending value; it must not end the box or add markup.
-        {"bad value \"</TEXTAREA><SCRIPT>x&y", true,
-         "BAD VALUE &quot;&lt;/TEXTAREA&gt;&lt;SCRIPT&gt;X&amp;Y", red},
+        {"bad value \"</TEXTAREA><SCRIPT>x&y", true, "BAD VALUE &quot;&lt;/TEXTAREA&gt;&lt;SCRIPT&gt;X&amp;Y", red},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

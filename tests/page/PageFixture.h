@@ -20,7 +20,9 @@ inline void ExpectGolden(const std::string& Name, const std::string& Actual) {
 }
 
 // The list's lines joined with CR LF, as the page gets them.
-inline std::string Text(const TStringList* List) { return List->Text(); }
+inline std::string Text(const TStringList* List) {
+    return List->Text();
+}
 
 // A TVXCSS with a fixed page identifier and a script name from the process environment, which is
 // put back afterwards.

@@ -9,7 +9,9 @@ namespace pxtest {
 
 namespace {
 
-[[noreturn]] void Fail(const std::string& What) { throw std::runtime_error("bad Paradox file: " + What); }
+[[noreturn]] void Fail(const std::string& What) {
+    throw std::runtime_error("bad Paradox file: " + What);
+}
 
 void Expect(bool Ok, const char* What) {
     if (!Ok) Fail(What);
@@ -97,8 +99,8 @@ public:
         if (Mb.empty()) return;
         Expect(Mb.size() % 0x1000 == 0, ".mb size not a multiple of 4 KiB");
         Expect(FB.At(0) == 0 && FB.Le(1, 2) == 1, ".mb header block");
-        Expect(FB.Le(0x0B, 2) == 0x1000 && FB.Le(0x0D, 2) == 0x1000 && FB.At(0x10) == 0x10 &&
-                   FB.Le(0x11, 2) == 64 && FB.Le(0x13, 2) == 0x800,
+        Expect(FB.Le(0x0B, 2) == 0x1000 && FB.Le(0x0D, 2) == 0x1000 && FB.At(0x10) == 0x10 && FB.Le(0x11, 2) == 64 &&
+                   FB.Le(0x13, 2) == 0x800,
                ".mb header values");
         for (std::size_t At = 0x1000; At < Mb.size();) {
             int Type = FB.At(At);
@@ -160,8 +162,7 @@ ParadoxTable ReadParadox(const std::string& Db, const std::string& Mb) {
     Expect(T.HeaderSize % 0x800 == 0 && T.HeaderSize >= 0x800, "header size");
     const std::size_t Records = B.Le(0x06, 4);
     const std::size_t FileBlocks = B.Le(0x0C, 2);
-    Expect(B.Le(0x0A, 2) == FileBlocks && B.Le(0x10, 2) == FileBlocks && B.Le(0x3A, 2) == FileBlocks,
-           "block counts");
+    Expect(B.Le(0x0A, 2) == FileBlocks && B.Le(0x10, 2) == FileBlocks && B.Le(0x3A, 2) == FileBlocks, "block counts");
     Expect(B.Le(0x0E, 2) == (FileBlocks ? 1u : 0u), "first block");
     Expect(Db.size() == T.HeaderSize + FileBlocks * T.BlockSize, "file size");
     const int N = static_cast<int>(B.Le(0x21, 2));
@@ -193,7 +194,7 @@ ParadoxTable ReadParadox(const std::string& Db, const std::string& Mb) {
 
     BlobReader Blobs(Mb);
     std::size_t Seen = 0;
-    for (std::size_t Block = FileBlocks ? 1 : 0, Prev = 0; Block; ) {
+    for (std::size_t Block = FileBlocks ? 1 : 0, Prev = 0; Block;) {
         Expect(Block <= FileBlocks, "block number");
         std::size_t Start = T.HeaderSize + (Block - 1) * T.BlockSize;
         Expect(B.Le(Start + 2, 2) == Prev, "previous block link");
@@ -209,43 +210,54 @@ ParadoxTable ReadParadox(const std::string& Db, const std::string& Mb) {
                     Row.emplace_back();
                 } else {
                     switch (F.Type) {
-                    case 0x01: {
-                        std::string S = B.Sub(Rec, F.Size);
-                        Row.emplace_back(S.substr(0, S.find('\0')));
-                        break;
-                    }
-                    case 0x18: Row.emplace_back(B.Sub(Rec, F.Size)); break;
-                    case 0x03: case 0x04: case 0x02: case 0x14:
-                        Expect(F.Size == (F.Type == 0x03 ? 2 : 4), "integer size");
-                        Row.emplace_back(SignedOf(B.Be(Rec, F.Size), F.Size));
-                        break;
-                    case 0x05: case 0x06: case 0x15:
-                        Expect(F.Size == 8, "double size");
-                        Row.emplace_back(DoubleOf(B.Be(Rec, 8)));
-                        break;
-                    case 0x09:
-                        Expect(B.At(Rec) == 0x80 || B.At(Rec) == 0x81, "logical byte");
-                        Row.emplace_back(B.At(Rec) == 0x81);
-                        break;
-                    case 0x17: Row.emplace_back(BcdOf(B, Rec, F.Decimals)); break;
-                    case 0x0C: case 0x0D: {
-                        int Leader = F.Size - 10;
-                        std::uint32_t Loc = static_cast<std::uint32_t>(B.Le(Rec + Leader, 4));
-                        std::uint32_t Len = static_cast<std::uint32_t>(B.Le(Rec + Leader + 4, 4));
-                        Expect(Len > 0, "blob length");
-                        std::string V;
-                        if (Loc == 0) {
-                            Expect(Len <= static_cast<std::uint32_t>(Leader), "value longer than its leader");
-                            V = B.Sub(Rec, Len);
-                        } else {
-                            Expect(Len > static_cast<std::uint32_t>(Leader), "short value in the blob file");
-                            V = Blobs.Read(Loc, Len);
-                            Expect(B.Sub(Rec, Leader) == V.substr(0, Leader), "leader differs from the value");
+                        case 0x01: {
+                            std::string S = B.Sub(Rec, F.Size);
+                            Row.emplace_back(S.substr(0, S.find('\0')));
+                            break;
                         }
-                        Row.emplace_back(V);
-                        break;
-                    }
-                    default: Fail("field type " + std::to_string(F.Type));
+                        case 0x18:
+                            Row.emplace_back(B.Sub(Rec, F.Size));
+                            break;
+                        case 0x03:
+                        case 0x04:
+                        case 0x02:
+                        case 0x14:
+                            Expect(F.Size == (F.Type == 0x03 ? 2 : 4), "integer size");
+                            Row.emplace_back(SignedOf(B.Be(Rec, F.Size), F.Size));
+                            break;
+                        case 0x05:
+                        case 0x06:
+                        case 0x15:
+                            Expect(F.Size == 8, "double size");
+                            Row.emplace_back(DoubleOf(B.Be(Rec, 8)));
+                            break;
+                        case 0x09:
+                            Expect(B.At(Rec) == 0x80 || B.At(Rec) == 0x81, "logical byte");
+                            Row.emplace_back(B.At(Rec) == 0x81);
+                            break;
+                        case 0x17:
+                            Row.emplace_back(BcdOf(B, Rec, F.Decimals));
+                            break;
+                        case 0x0C:
+                        case 0x0D: {
+                            int Leader = F.Size - 10;
+                            std::uint32_t Loc = static_cast<std::uint32_t>(B.Le(Rec + Leader, 4));
+                            std::uint32_t Len = static_cast<std::uint32_t>(B.Le(Rec + Leader + 4, 4));
+                            Expect(Len > 0, "blob length");
+                            std::string V;
+                            if (Loc == 0) {
+                                Expect(Len <= static_cast<std::uint32_t>(Leader), "value longer than its leader");
+                                V = B.Sub(Rec, Len);
+                            } else {
+                                Expect(Len > static_cast<std::uint32_t>(Leader), "short value in the blob file");
+                                V = Blobs.Read(Loc, Len);
+                                Expect(B.Sub(Rec, Leader) == V.substr(0, Leader), "leader differs from the value");
+                            }
+                            Row.emplace_back(V);
+                            break;
+                        }
+                        default:
+                            Fail("field type " + std::to_string(F.Type));
                     }
                 }
                 Rec += F.Size;

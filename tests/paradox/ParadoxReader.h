@@ -11,10 +11,10 @@
 namespace pxtest {
 
 struct FieldInfo {
-    std::string Name;           // as stored (Windows-1252)
-    int Type = 0;               // the type code
-    int Size = 0;               // bytes in the record
-    int Decimals = 0;           // BCD fields
+    std::string Name;  // as stored (Windows-1252)
+    int Type = 0;      // the type code
+    int Size = 0;      // bytes in the record
+    int Decimals = 0;  // BCD fields
 };
 
 // A decoded value: monostate for a blank field; std::string for Alpha, Bytes, memo and blob

@@ -20,9 +20,8 @@ namespace {
 using namespace vx::fmt;
 using pxtest::Cell;
 
-constexpr int tAlpha = 0x01, tDate = 0x02, tShort = 0x03, tLong = 0x04, tMoney = 0x05, tNumber = 0x06,
-              tLogical = 0x09, tMemo = 0x0C, tBlob = 0x0D, tTime = 0x14, tStamp = 0x15, tBcd = 0x17,
-              tBytes = 0x18;
+constexpr int tAlpha = 0x01, tDate = 0x02, tShort = 0x03, tLong = 0x04, tMoney = 0x05, tNumber = 0x06, tLogical = 0x09,
+              tMemo = 0x0C, tBlob = 0x0D, tTime = 0x14, tStamp = 0x15, tBcd = 0x17, tBytes = 0x18;
 
 // One column of a test table: its definition, the Paradox field it should get, and per row the
 // value written and the value that should come back.
@@ -70,19 +69,28 @@ std::string PxlibLine(int Type, int Size, const Cell& C) {
     if (Blank) return "-";
     char Buf[64];
     switch (Type) {
-    case tAlpha:
-    case tBytes: return "A " + Hex(std::get<std::string>(C));
-    case tShort: case tLong: case tDate: case tTime: return "I " + std::to_string(std::get<std::int64_t>(C));
-    case tNumber: case tMoney: case tStamp:
-        std::snprintf(Buf, sizeof Buf, "F %.17g", std::get<double>(C));
-        return Buf;
-    case tLogical: return std::get<bool>(C) ? "L 1" : "L 0";
-    case tBcd: return "# " + std::get<std::string>(C) + ".";
-    default: {
-        const std::string& S = std::get<std::string>(C);
-        if (S.size() <= static_cast<std::size_t>(Size - 10)) return "M " + std::to_string(S.size()) + " " + Hex(S);
-        return "m " + std::to_string(S.size());
-    }
+        case tAlpha:
+        case tBytes:
+            return "A " + Hex(std::get<std::string>(C));
+        case tShort:
+        case tLong:
+        case tDate:
+        case tTime:
+            return "I " + std::to_string(std::get<std::int64_t>(C));
+        case tNumber:
+        case tMoney:
+        case tStamp:
+            std::snprintf(Buf, sizeof Buf, "F %.17g", std::get<double>(C));
+            return Buf;
+        case tLogical:
+            return std::get<bool>(C) ? "L 1" : "L 0";
+        case tBcd:
+            return "# " + std::get<std::string>(C) + ".";
+        default: {
+            const std::string& S = std::get<std::string>(C);
+            if (S.size() <= static_cast<std::size_t>(Size - 10)) return "M " + std::to_string(S.size()) + " " + Hex(S);
+            return "m " + std::to_string(S.size());
+        }
     }
 }
 
@@ -164,9 +172,15 @@ Column Col(const char* Name, ColumnType Type, int Size = 0, DateKind Dates = Dat
     return Column{Name, Type, Size, Dates};
 }
 
-DateValue Day(double D) { return DateValue{D, ""}; }
-Bytes Raw(std::string S) { return Bytes{std::move(S)}; }
-std::string Str(const char* S, std::size_t N) { return std::string(S, N); }
+DateValue Day(double D) {
+    return DateValue{D, ""};
+}
+Bytes Raw(std::string S) {
+    return Bytes{std::move(S)};
+}
+std::string Str(const char* S, std::size_t N) {
+    return std::string(S, N);
+}
 
 // Paradox counts days from 0001-01-01 = 1: 2000-01-01 is day 730120, 1899-12-29 day 693593.
 constexpr double MsPerDay = 86400000.0;
@@ -179,43 +193,88 @@ TEST(ParadoxWriter, EveryColumnTypeRoundTrips) {
         return S;
     }();
     CheckRoundTrip({
-        {Col("Small", ColumnType::SmallInt), tShort, 2,
-         {{std::int64_t{1}, std::int64_t{1}}, {std::int64_t{-5}, std::int64_t{-5}},
-          {std::int64_t{32767}, std::int64_t{32767}}, {std::int64_t{-32767}, std::int64_t{-32767}}}},
-        {Col("Int", ColumnType::Integer), tLong, 4,
-         {{std::int64_t{123456789}, std::int64_t{123456789}}, {std::int64_t{-1}, std::int64_t{-1}},
-          {std::int64_t{-2147483647}, std::int64_t{-2147483647}}, {std::string("Sum:"), {}}, {std::int64_t{0}, std::int64_t{0}}}},
-        {Col("Big", ColumnType::BigInt), tBcd, 17,
+        {Col("Small", ColumnType::SmallInt),
+         tShort,
+         2,
+         {{std::int64_t{1}, std::int64_t{1}},
+          {std::int64_t{-5}, std::int64_t{-5}},
+          {std::int64_t{32767}, std::int64_t{32767}},
+          {std::int64_t{-32767}, std::int64_t{-32767}}}},
+        {Col("Int", ColumnType::Integer),
+         tLong,
+         4,
+         {{std::int64_t{123456789}, std::int64_t{123456789}},
+          {std::int64_t{-1}, std::int64_t{-1}},
+          {std::int64_t{-2147483647}, std::int64_t{-2147483647}},
+          {std::string("Sum:"), {}},
+          {std::int64_t{0}, std::int64_t{0}}}},
+        {Col("Big", ColumnType::BigInt),
+         tBcd,
+         17,
          {{std::int64_t{9007199254740993}, std::string("9007199254740993")},
           {std::numeric_limits<std::int64_t>::min(), std::string("-9223372036854775808")},
-          {std::int64_t{0}, std::string("0")}, {}, {std::int64_t{-7}, std::string("-7")}}},
-        {Col("Dbl", ColumnType::Double), tNumber, 8,
-         {{3.25, 3.25}, {-0.1, -0.1}, {1e300, 1e300}, {}, {0.0, 0.0}}},
+          {std::int64_t{0}, std::string("0")},
+          {},
+          {std::int64_t{-7}, std::string("-7")}}},
+        {Col("Dbl", ColumnType::Double), tNumber, 8, {{3.25, 3.25}, {-0.1, -0.1}, {1e300, 1e300}, {}, {0.0, 0.0}}},
         {Col("Money", ColumnType::Currency), tMoney, 8, {{1234.5678, 1234.5678}, {-0.0001, -0.0001}}},
-        {Col("Day", ColumnType::Date, 0, DateKind::Date), tDate, 4,
-         {{Day(36526.5), std::int64_t{730120}}, {Day(-1.25), std::int64_t{693593}},
-          {Day(2958465), std::int64_t{3652059}}, {}, {Day(-693593), std::int64_t{1}}}},
-        {Col("Clock", ColumnType::Date, 0, DateKind::Time), tTime, 4,
-         {{Day(36526.5), std::int64_t{43200000}}, {Day(-1.25), std::int64_t{21600000}},
-          {Day(0.0), std::int64_t{0}}, {}, {Day(0.999999999999), std::int64_t{86399999}}}},
-        {Col("Stamp", ColumnType::Date), tStamp, 8,
-         {{Day(36526.5), 63082411200000.0}, {Day(-1.25), 693593 * MsPerDay + 21600000},
-          {Day(0.0), 693594 * MsPerDay}, {}, {std::string("not a date"), {}}}},
+        {Col("Day", ColumnType::Date, 0, DateKind::Date),
+         tDate,
+         4,
+         {{Day(36526.5), std::int64_t{730120}},
+          {Day(-1.25), std::int64_t{693593}},
+          {Day(2958465), std::int64_t{3652059}},
+          {},
+          {Day(-693593), std::int64_t{1}}}},
+        {Col("Clock", ColumnType::Date, 0, DateKind::Time),
+         tTime,
+         4,
+         {{Day(36526.5), std::int64_t{43200000}},
+          {Day(-1.25), std::int64_t{21600000}},
+          {Day(0.0), std::int64_t{0}},
+          {},
+          {Day(0.999999999999), std::int64_t{86399999}}}},
+        {Col("Stamp", ColumnType::Date),
+         tStamp,
+         8,
+         {{Day(36526.5), 63082411200000.0},
+          {Day(-1.25), 693593 * MsPerDay + 21600000},
+          {Day(0.0), 693594 * MsPerDay},
+          {},
+          {std::string("not a date"), {}}}},
         {Col("Flag", ColumnType::Boolean), tLogical, 1, {{true, true}, {false, false}, {}, {true, true}}},
-        {Col("Text", ColumnType::VarText, 10), tAlpha, 10,
+        {Col("Text", ColumnType::VarText, 10),
+         tAlpha,
+         10,
          {{std::string("abc"), std::string("abc")},
-          {std::string("Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC"), std::string("Gr\xFC\xDF" "e \x80")},
+          {std::string("Gr\xC3\xBC\xC3\x9F"
+                       "e \xE2\x82\xAC"),
+           std::string("Gr\xFC\xDF"
+                       "e \x80")},
           {std::string("\xE6\x97\xA5\xE6\x9C\xAC \xFF"), std::string("?? ?")},
-          {std::string(""), {}}, {std::int64_t{42}, std::string("42")}}},
+          {std::string(""), {}},
+          {std::int64_t{42}, std::string("42")}}},
         {Col("Fixed", ColumnType::FixedText, 3), tAlpha, 5, {{std::string("12345"), std::string("12345")}}},
-        {Col("Memo", ColumnType::LongText), tMemo, 20,
-         {{std::string("short"), std::string("short")}, {Memo100, Memo100},
-          {Memo5000, std::string(4999, 'n') + "\x80"}, {}, {std::string("exactly 10"), std::string("exactly 10")}}},
-        {Col("FixBytes", ColumnType::FixedBytes), tBytes, 3,
+        {Col("Memo", ColumnType::LongText),
+         tMemo,
+         20,
+         {{std::string("short"), std::string("short")},
+          {Memo100, Memo100},
+          {Memo5000, std::string(4999, 'n') + "\x80"},
+          {},
+          {std::string("exactly 10"), std::string("exactly 10")}}},
+        {Col("FixBytes", ColumnType::FixedBytes),
+         tBytes,
+         3,
          {{Raw(Str("\x01\x02", 2)), Str("\x01\x02\x00", 3)}, {Raw(Str("\x00\xFF\x10", 3)), Str("\x00\xFF\x10", 3)}}},
         {Col("VarBytes", ColumnType::VarBytes), tBytes, 2, {{}, {Raw("ab"), std::string("ab")}}},
-        {Col("Blob", ColumnType::LongBytes), tBlob, 20,
-         {{Raw(Blob3000), Blob3000}, {Raw(Str("\x00\x01", 2)), Str("\x00\x01", 2)}, {}, {Raw(Blob3000.substr(0, 11)), Blob3000.substr(0, 11)}}},
+        {Col("Blob", ColumnType::LongBytes),
+         tBlob,
+         20,
+         {{Raw(Blob3000), Blob3000},
+          {Raw(Str("\x00\x01", 2)), Str("\x00\x01", 2)},
+          {},
+          {Raw(Blob3000.substr(0, 11)), Blob3000.substr(0, 11)}}},
         {Col("Untyped", ColumnType::Error), tAlpha, 1, {{std::string("x"), std::string("x")}}},
     });
 }
@@ -256,7 +315,10 @@ TEST(ParadoxWriter, WideRecordsUseLargerBlocks) {
 TEST(ParadoxWriter, FieldsWidenToHoldEveryValue) {
     const std::string Long300(300, 'L');
     std::vector<TestColumn> Cols = {
-        {Col("s1", ColumnType::SmallInt), tLong, 4, {{std::int64_t{1}, std::int64_t{1}}, {std::int64_t{70000}, std::int64_t{70000}}}},
+        {Col("s1", ColumnType::SmallInt),
+         tLong,
+         4,
+         {{std::int64_t{1}, std::int64_t{1}}, {std::int64_t{70000}, std::int64_t{70000}}}},
         // -32768 and -2147483648 would be stored as the blank bit pattern.
         {Col("s2", ColumnType::SmallInt), tLong, 4, {{std::int64_t{-32768}, std::int64_t{-32768}}}},
         {Col("i1", ColumnType::Integer), tBcd, 17, {{std::int64_t{-2147483648LL}, std::string("-2147483648")}}},
@@ -279,9 +341,13 @@ TEST(ParadoxWriter, FieldNames) {
     } Cases[] = {
         {{"Name", "NAME", "name"}, {"Name", "NAME~2", "name~3"}},
         {{"A_very_long_field_name_that_goes_on"}, {"A_very_long_field_name_th"}},
-        {{"abcdefghijklmnopqrstuvwxyz1", "abcdefghijklmnopqrstuvwxyz2"}, {"abcdefghijklmnopqrstuvwxy", "abcdefghijklmnopqrstuvw~2"}},
+        {{"abcdefghijklmnopqrstuvwxyz1", "abcdefghijklmnopqrstuvwxyz2"},
+         {"abcdefghijklmnopqrstuvwxy", "abcdefghijklmnopqrstuvw~2"}},
         {{"", "  padded"}, {"COLUMN 0", "padded"}},
-        {{"Gr\xC3\xB6\xC3\x9F" "e \xE2\x98\x83"}, {"Gr\xF6\xDF" "e ?"}},
+        {{"Gr\xC3\xB6\xC3\x9F"
+          "e \xE2\x98\x83"},
+         {"Gr\xF6\xDF"
+          "e ?"}},
     };
     for (const Case& C : Cases) {
         std::vector<TestColumn> Cols;

@@ -50,8 +50,13 @@ std::vector<std::string> Names(const fmt::Table& T) {
 TEST(ExportTableTest, ColumnsPerKind) {
     TVXHTMLGrid g;
     Fill(g,
-         {{"", ftInteger}, {"Name", ftString}, {"Notes", ftMemo}, {"Pic", ftBlob}, {"Off", ftString, false},
-          {"a]b", ftFloat}, {"", ftString}},
+         {{"", ftInteger},
+          {"Name", ftString},
+          {"Notes", ftMemo},
+          {"Pic", ftBlob},
+          {"Off", ftString, false},
+          {"a]b", ftFloat},
+          {"", ftString}},
          {});
     g.Columns(1)->SetDataSize(40);
     struct Case {
@@ -78,12 +83,12 @@ TEST(ExportTableTest, ColumnsPerKind) {
 
 TEST(ExportTableTest, ADOTypes) {
     const std::pair<TFieldType, int> cases[] = {
-        {ftUnknown, 0},    {ftString, 202},   {ftSmallint, 2},  {ftInteger, 3},     {ftWord, 2},
-        {ftBoolean, 11},   {ftFloat, 5},      {ftCurrency, 6},  {ftBCD, 6},         {ftDate, 7},
-        {ftTime, 7},       {ftDateTime, 7},   {ftBytes, 128},   {ftVarBytes, 204},  {ftAutoInc, 3},
-        {ftBlob, 205},     {ftMemo, 203},     {ftGraphic, 205}, {ftFmtMemo, 205},   {ftParadoxOle, 205},
-        {ftDBaseOle, 205}, {ftTypedBinary, 205}, {ftCursor, 10}, {ftFixedChar, 129}, {ftWideString, 202},
-        {ftLargeint, 20},  {ftADT, 10},       {ftDataSet, 10},
+        {ftUnknown, 0},    {ftString, 202},      {ftSmallint, 2},  {ftInteger, 3},     {ftWord, 2},
+        {ftBoolean, 11},   {ftFloat, 5},         {ftCurrency, 6},  {ftBCD, 6},         {ftDate, 7},
+        {ftTime, 7},       {ftDateTime, 7},      {ftBytes, 128},   {ftVarBytes, 204},  {ftAutoInc, 3},
+        {ftBlob, 205},     {ftMemo, 203},        {ftGraphic, 205}, {ftFmtMemo, 205},   {ftParadoxOle, 205},
+        {ftDBaseOle, 205}, {ftTypedBinary, 205}, {ftCursor, 10},   {ftFixedChar, 129}, {ftWideString, 202},
+        {ftLargeint, 20},  {ftADT, 10},          {ftDataSet, 10},
     };
     for (const auto& [type, ado] : cases) EXPECT_EQ(ADOTypeOf(type), ado) << FieldTypeName(type);
 }
@@ -257,9 +262,10 @@ TEST(SendFileTest, ConsoleWritesHeadersThenTheBytes) {
     s.seekg(5);  // the whole stream is sent, wherever it stands
     CaptureStdout capture;
     g.SendFile("application/x-msexcel", s, "Re\"port.xls");
-    EXPECT_EQ(capture.Finish(), "Content-type: application/x-msexcel\r\n"
-                                "Content-disposition: attachment;filename=\"Re\"port.xls\"\r\n\r\n" +
-                                    data);
+    EXPECT_EQ(capture.Finish(),
+              "Content-type: application/x-msexcel\r\n"
+              "Content-disposition: attachment;filename=\"Re\"port.xls\"\r\n\r\n" +
+                  data);
 }
 
 // The script host's Response object, recording each call.

@@ -8,15 +8,22 @@
 namespace vx {
 namespace {
 
-TEST(ColorTest, ColorTextBothWays)
-{
+TEST(ColorTest, ColorTextBothWays) {
     struct Case {
         TColor Value;
         const char* Text;
     } cases[] = {
-        {clBlack, "clBlack"},     {clRed, "clRed"},       {clWhite, "clWhite"},     {clNone, "clNone"},
-        {clDefault, "clDefault"}, {clCream, "clCream"},   {clBtnFace, "clBtnFace"}, {clInfoBk, "clInfoBk"},
-        {0x00C8FFC8, "$00C8FFC8"}, {0x123, "$00000123"},  {static_cast<TColor>(0x80000030u), "$80000030"},
+        {clBlack, "clBlack"},
+        {clRed, "clRed"},
+        {clWhite, "clWhite"},
+        {clNone, "clNone"},
+        {clDefault, "clDefault"},
+        {clCream, "clCream"},
+        {clBtnFace, "clBtnFace"},
+        {clInfoBk, "clInfoBk"},
+        {0x00C8FFC8, "$00C8FFC8"},
+        {0x123, "$00000123"},
+        {static_cast<TColor>(0x80000030u), "$80000030"},
         {-1, "$FFFFFFFF"},
     };
     for (const auto& c : cases) {
@@ -25,8 +32,7 @@ TEST(ColorTest, ColorTextBothWays)
     }
 }
 
-TEST(ColorTest, StringToColorAcceptsAnyCaseAndIntegers)
-{
+TEST(ColorTest, StringToColorAcceptsAnyCaseAndIntegers) {
     struct Case {
         const char* Text;
         TColor Value;
@@ -35,8 +41,7 @@ TEST(ColorTest, StringToColorAcceptsAnyCaseAndIntegers)
     for (const char* bad : {"clRedd", "", "#FF0000", "red"}) EXPECT_THROW(StringToColor(bad), EConvertError) << bad;
 }
 
-TEST(ColorTest, SystemColorsResolveThroughTheTable)
-{
+TEST(ColorTest, SystemColorsResolveThroughTheTable) {
     EXPECT_TRUE(IsSystemColor(clBtnFace));
     EXPECT_FALSE(IsSystemColor(clNone));
     EXPECT_FALSE(IsSystemColor(clWhite));

@@ -13,16 +13,13 @@ namespace {
 // component after its end).
 class TProbe : public TComponent {
 public:
-    TProbe(TComponent* AOwner, std::vector<std::string>* Log, std::string Name) : TComponent(AOwner), FLog(Log)
-    {
+    TProbe(TComponent* AOwner, std::vector<std::string>* Log, std::string Name) : TComponent(AOwner), FLog(Log) {
         SetName(std::move(Name));
     }
-    ~TProbe() override
-    {
+    ~TProbe() override {
         if (FLog) FLog->push_back("~" + Name());
     }
-    void Refer(TComponent* C)
-    {
+    void Refer(TComponent* C) {
         Ref = C;
         if (C) C->FreeNotification(this);
     }
@@ -33,8 +30,7 @@ public:
     int LoadedCalls = 0;
 
 protected:
-    void Notification(TComponent* AComponent, TOperation Operation) override
-    {
+    void Notification(TComponent* AComponent, TOperation Operation) override {
         TComponent::Notification(AComponent, Operation);
         if (Operation == opRemove) {
             ++Removals;
@@ -46,8 +42,7 @@ private:
     std::vector<std::string>* FLog;
 };
 
-TEST(ComponentTest, OwnerDestroysWhatItOwns)
-{
+TEST(ComponentTest, OwnerDestroysWhatItOwns) {
     std::vector<std::string> log;
     auto* form = new TProbe(nullptr, &log, "form");
     auto* a = new TProbe(form, &log, "a");
@@ -64,8 +59,7 @@ TEST(ComponentTest, OwnerDestroysWhatItOwns)
     EXPECT_EQ(log, (std::vector<std::string>{"~b", "~form", "~a", "~a1"}));
 }
 
-TEST(ComponentTest, FreeNotificationWorksBothWaysAndUnlinks)
-{
+TEST(ComponentTest, FreeNotificationWorksBothWaysAndUnlinks) {
     // The grid refers to the dataset; whichever goes first, the other is told and nobody
     // touches a destroyed component.
     for (bool datasetFirst : {true, false}) {
@@ -85,8 +79,7 @@ TEST(ComponentTest, FreeNotificationWorksBothWaysAndUnlinks)
     }
 }
 
-TEST(ComponentTest, LinkedSiblingsDieWithTheirOwner)
-{
+TEST(ComponentTest, LinkedSiblingsDieWithTheirOwner) {
     auto* form = new TProbe(nullptr, nullptr, "form");
     auto* css = new TProbe(form, nullptr, "css");
     auto* master = new TProbe(form, nullptr, "master");
@@ -98,8 +91,7 @@ TEST(ComponentTest, LinkedSiblingsDieWithTheirOwner)
     delete form;                    // destroys detail, master, css in turn
 }
 
-TEST(ComponentTest, RemovedLinkIsSilent)
-{
+TEST(ComponentTest, RemovedLinkIsSilent) {
     auto* a = new TProbe(nullptr, nullptr, "a");
     auto* b = new TProbe(nullptr, nullptr, "b");
     a->Refer(b);
@@ -109,8 +101,7 @@ TEST(ComponentTest, RemovedLinkIsSilent)
     delete a;
 }
 
-TEST(ComponentTest, EndLoadingCallsLoadedOnce)
-{
+TEST(ComponentTest, EndLoadingCallsLoadedOnce) {
     TProbe p(nullptr, nullptr, "p");
     p.BeginLoading();
     EXPECT_TRUE(p.Loading());
@@ -119,8 +110,7 @@ TEST(ComponentTest, EndLoadingCallsLoadedOnce)
     EXPECT_EQ(p.LoadedCalls, 1);
 }
 
-TEST(ComponentTest, RegistryFindsClassesByNameIgnoringCase)
-{
+TEST(ComponentTest, RegistryFindsClassesByNameIgnoringCase) {
     RegisterComponents("Tests", {{"TProbeForRegistry", "", [](TComponent* Owner) -> TComponent* {
                                       return new TProbe(Owner, nullptr, "made");
                                   }}});

@@ -11,14 +11,13 @@
 namespace vx {
 namespace {
 
-TEST(DateTimeTest, EncodeDateCountsDaysFrom1899_12_30)
-{
+TEST(DateTimeTest, EncodeDateCountsDaysFrom1899_12_30) {
     struct Case {
         int Y, M, D;
         double Days;
     } cases[] = {
-        {1899, 12, 30, 0},     {1899, 12, 31, 1},      {1900, 1, 1, 2},       {1900, 3, 1, 61},
-        {2000, 2, 29, 36585},  {2001, 12, 24, 37249},  {1, 1, 1, -693593},    {9999, 12, 31, 2958465},
+        {1899, 12, 30, 0},      {1899, 12, 31, 1},     {1900, 1, 1, 2},    {1900, 3, 1, 61},
+        {2000, 2, 29, 36585},   {2001, 12, 24, 37249}, {1, 1, 1, -693593}, {9999, 12, 31, 2958465},
         {1600, 2, 29, -109512}, {1752, 9, 3, -53808},  // no calendar gap: proleptic Gregorian
     };
     for (const auto& c : cases) {
@@ -27,15 +26,19 @@ TEST(DateTimeTest, EncodeDateCountsDaysFrom1899_12_30)
         DecodeDate(c.Days, y, m, d);
         EXPECT_EQ(y * 10000 + m * 100 + d, c.Y * 10000 + c.M * 100 + c.D);
     }
-    for (auto [y, m, d] : {std::tuple{2001, 2, 29}, {1900, 2, 29}, {0, 1, 1}, {10000, 1, 1}, {2000, 13, 1},
-                           {2000, 0, 1}, {2000, 4, 31}}) {
+    for (auto [y, m, d] : {std::tuple{2001, 2, 29},
+                           {1900, 2, 29},
+                           {0, 1, 1},
+                           {10000, 1, 1},
+                           {2000, 13, 1},
+                           {2000, 0, 1},
+                           {2000, 4, 31}}) {
         EXPECT_FALSE(IsValidDate(y, m, d));
         EXPECT_THROW(EncodeDate(y, m, d), EConvertError);
     }
 }
 
-TEST(DateTimeTest, DecodeDateInvertsEncodeDateOverTheWholeRange)
-{
+TEST(DateTimeTest, DecodeDateInvertsEncodeDateOverTheWholeRange) {
     for (double day = -693593; day <= 2958465; day += 997) {
         int y, m, d;
         DecodeDate(day, y, m, d);
@@ -43,8 +46,7 @@ TEST(DateTimeTest, DecodeDateInvertsEncodeDateOverTheWholeRange)
     }
 }
 
-TEST(DateTimeTest, TimeOfDayIsTheFractionRoundedToTheMillisecond)
-{
+TEST(DateTimeTest, TimeOfDayIsTheFractionRoundedToTheMillisecond) {
     const TDateTime t = EncodeTime(14, 5, 9, 45);
     int h, n, s, ms;
     DecodeTime(37249 + t, h, n, s, ms);
@@ -55,8 +57,7 @@ TEST(DateTimeTest, TimeOfDayIsTheFractionRoundedToTheMillisecond)
     EXPECT_THROW(EncodeTime(0, 60, 0, 0), EConvertError);
 }
 
-TEST(DateTimeTest, FormatDateTimeSpecifiers)
-{
+TEST(DateTimeTest, FormatDateTimeSpecifiers) {
     const TDateTime d = EncodeDate(2001, 12, 24) + EncodeTime(14, 5, 9, 45);  // a Monday
     struct Case {
         const char* Format;
@@ -91,8 +92,7 @@ TEST(DateTimeTest, FormatDateTimeSpecifiers)
               "25.12.2001 00:00:00.000");
 }
 
-TEST(DateTimeTest, FieldTextOfDatesAndTimes)
-{
+TEST(DateTimeTest, FieldTextOfDatesAndTimes) {
     const TDateTime date = EncodeDate(2001, 12, 24);
     const TDateTime time = EncodeTime(14, 30, 0, 0);
     EXPECT_EQ(DateToStr(date + time), "24.12.2001");
@@ -101,8 +101,7 @@ TEST(DateTimeTest, FieldTextOfDatesAndTimes)
     EXPECT_EQ(DateTimeToStr(date), "24.12.2001");  // midnight: no time
 }
 
-TEST(DateTimeTest, StrToDateTimeReadsShortDateAndOptionalTime)
-{
+TEST(DateTimeTest, StrToDateTimeReadsShortDateAndOptionalTime) {
     const TDateTime day = EncodeDate(2001, 12, 24);
     struct Case {
         const char* In;
@@ -123,9 +122,9 @@ TEST(DateTimeTest, StrToDateTimeReadsShortDateAndOptionalTime)
     };
     for (const auto& c : good) EXPECT_DOUBLE_EQ(StrToDateTime(c.In), c.Out) << c.In;
 
-    for (const char* bad : {"", "abc", "31.02.2001", "24-12-2001", "24.12.2001x", "24.12.2001 25:00",
-                            "24.12.2001 14:60", "24.12.2001 14:30:15:10", "24.12.2001T14:30", "24.12.2001 13 PM",
-                            "24..2001", "124.12.2001"}) {
+    for (const char* bad :
+         {"", "abc", "31.02.2001", "24-12-2001", "24.12.2001x", "24.12.2001 25:00", "24.12.2001 14:60",
+          "24.12.2001 14:30:15:10", "24.12.2001T14:30", "24.12.2001 13 PM", "24..2001", "124.12.2001"}) {
         TDateTime v;
         EXPECT_FALSE(TryStrToDateTime(bad, v)) << bad;
     }
@@ -141,8 +140,7 @@ TEST(DateTimeTest, StrToDateTimeReadsShortDateAndOptionalTime)
     EXPECT_THROW(StrToTime("24.12.2001"), EConvertError);
 }
 
-TEST(DateTimeTest, WrittenTextReadsBackAsTheSameValue)
-{
+TEST(DateTimeTest, WrittenTextReadsBackAsTheSameValue) {
     for (TDateTime v : {37249.0, 37249.5, 0.25, -1.25, -693593.0, 2958465.0 + EncodeTime(23, 59, 59, 0)}) {
         EXPECT_DOUBLE_EQ(StrToDateTime(DateTimeToStr(v)), v) << DateTimeToStr(v);
     }

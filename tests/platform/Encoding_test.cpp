@@ -8,23 +8,23 @@ namespace {
 
 const std::string kFFFD = "\xEF\xBF\xBD";
 
-TEST(EncodingTest, ValidityAndSanitize)
-{
+TEST(EncodingTest, ValidityAndSanitize) {
     struct Case {
         std::string In;
         std::string Out;  // sanitized; equal to In when valid
     } cases[] = {
         {"", ""},
         {"plain", "plain"},
-        {"Z\xC3\xBCrich \xE6\x9D\xB1\xE4\xBA\xAC \xF0\x9F\x98\x80", "Z\xC3\xBCrich \xE6\x9D\xB1\xE4\xBA\xAC \xF0\x9F\x98\x80"},
-        {"Z\xFCrich", "Z" + kFFFD + "rich"},                    // a Windows-1252 byte
-        {"\x80", kFFFD},                                        // stray continuation byte
-        {"\xC0\xAF", kFFFD + kFFFD},                            // overlong "/"
-        {"\xE0\x80\xAF", kFFFD + kFFFD + kFFFD},                // overlong, three bytes
-        {"\xED\xA0\x80", kFFFD + kFFFD + kFFFD},                // a surrogate
-        {"\xF4\x90\x80\x80", kFFFD + kFFFD + kFFFD + kFFFD},    // beyond U+10FFFF
-        {"\xE6\x9D", kFFFD + kFFFD},                            // cut short at the end
-        {"\xE6\x9Dx", kFFFD + kFFFD + "x"},                     // cut short in the middle
+        {"Z\xC3\xBCrich \xE6\x9D\xB1\xE4\xBA\xAC \xF0\x9F\x98\x80",
+         "Z\xC3\xBCrich \xE6\x9D\xB1\xE4\xBA\xAC \xF0\x9F\x98\x80"},
+        {"Z\xFCrich", "Z" + kFFFD + "rich"},                  // a Windows-1252 byte
+        {"\x80", kFFFD},                                      // stray continuation byte
+        {"\xC0\xAF", kFFFD + kFFFD},                          // overlong "/"
+        {"\xE0\x80\xAF", kFFFD + kFFFD + kFFFD},              // overlong, three bytes
+        {"\xED\xA0\x80", kFFFD + kFFFD + kFFFD},              // a surrogate
+        {"\xF4\x90\x80\x80", kFFFD + kFFFD + kFFFD + kFFFD},  // beyond U+10FFFF
+        {"\xE6\x9D", kFFFD + kFFFD},                          // cut short at the end
+        {"\xE6\x9Dx", kFFFD + kFFFD + "x"},                   // cut short in the middle
         {"\xF5\xFE\xFF", kFFFD + kFFFD + kFFFD},
     };
     for (const auto& c : cases) {
@@ -34,8 +34,7 @@ TEST(EncodingTest, ValidityAndSanitize)
     }
 }
 
-TEST(EncodingTest, Utf16)
-{
+TEST(EncodingTest, Utf16) {
     struct Case {
         std::string Utf8;
         std::u16string Utf16;
@@ -49,19 +48,20 @@ TEST(EncodingTest, Utf16)
         EXPECT_EQ(Utf8ToUtf16(c.Utf8), c.Utf16) << c.Utf8;
         EXPECT_EQ(Utf16ToUtf8(c.Utf16), c.Utf8) << c.Utf8;
     }
-    EXPECT_EQ(Utf8ToUtf16("a\xFF" "b"), u"a\uFFFDb");
+    EXPECT_EQ(Utf8ToUtf16("a\xFF"
+                          "b"),
+              u"a\uFFFDb");
     EXPECT_EQ(Utf16ToUtf8(std::u16string{u'a', char16_t(0xD800), u'b'}), "a" + kFFFD + "b");
     EXPECT_EQ(Utf16ToUtf8(std::u16string{char16_t(0xDC00)}), kFFFD);
 }
 
-TEST(EncodingTest, Cp1252)
-{
+TEST(EncodingTest, Cp1252) {
     struct Case {
         std::string Cp1252;
         std::string Utf8;
     } cases[] = {
         {"Z\xFCrich", "Z\xC3\xBCrich"},
-        {"\x80 \x9F \xA0 \xFF", "\xE2\x82\xAC \xC5\xB8 \xC2\xA0 \xC3\xBF"},  // euro, Y diaeresis, NBSP, y diaeresis
+        {"\x80 \x9F \xA0 \xFF", "\xE2\x82\xAC \xC5\xB8 \xC2\xA0 \xC3\xBF"},    // euro, Y diaeresis, NBSP, y diaeresis
         {"\x81\x8D\x8F\x90\x9D", "\xC2\x81\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D"},  // undefined bytes round-trip
     };
     for (const auto& c : cases) {
@@ -74,13 +74,15 @@ TEST(EncodingTest, Cp1252)
     for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
     EXPECT_EQ(Utf8ToCp1252(Cp1252ToUtf8(all)), all);
 
-    EXPECT_EQ(Utf8ToCp1252("\xC5\x81\xC3\xB3" "d\xC5\xBA"), "?\xF3" "d?");  // Łódź
+    EXPECT_EQ(Utf8ToCp1252("\xC5\x81\xC3\xB3"
+                           "d\xC5\xBA"),
+              "?\xF3"
+              "d?");  // Łódź
     EXPECT_EQ(Utf8ToCp1252("\xE6\x9D\xB1x\xFF", '_'), "_x_");
     EXPECT_FALSE(IsCp1252Representable("\xE6\x9D\xB1"));
 }
 
-TEST(EncodingTest, CutPointNeverSplitsACharacter)
-{
+TEST(EncodingTest, CutPointNeverSplitsACharacter) {
     const std::string s = "a\xC3\xBC\xE6\x9D\xB1\xF0\x9F\x98\x80";  // 1 + 2 + 3 + 4 bytes
     const std::size_t expected[] = {0, 1, 1, 3, 3, 3, 6, 6, 6, 6, 10, 10};
     for (std::size_t n = 0; n < std::size(expected); ++n) EXPECT_EQ(Utf8CutPoint(s, n), expected[n]) << n;

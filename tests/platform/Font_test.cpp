@@ -9,8 +9,7 @@
 namespace vx {
 namespace {
 
-TEST(FontTest, DefaultsAndSizeHeightLink)
-{
+TEST(FontTest, DefaultsAndSizeHeightLink) {
     TFont f;
     EXPECT_EQ(f.Name(), "Arial");
     EXPECT_EQ(f.Size(), 8);
@@ -35,8 +34,7 @@ TEST(FontTest, DefaultsAndSizeHeightLink)
     }
 }
 
-TEST(FontTest, EveryRealChangeNotifiesOnce)
-{
+TEST(FontTest, EveryRealChangeNotifiesOnce) {
     TFont f;
     int changes = 0;
     f.OnChange = [&](TFont* Sender) {
@@ -60,8 +58,7 @@ TEST(FontTest, EveryRealChangeNotifiesOnce)
     EXPECT_EQ(f.Name(), "Verdana");
 }
 
-TEST(FontTest, AssignCopiesAndNotifiesOnce)
-{
+TEST(FontTest, AssignCopiesAndNotifiesOnce) {
     TFont src;
     src.SetName("Times");
     src.SetSize(12);

@@ -37,29 +37,32 @@ protected:
         s << in.rdbuf();
         return s.str();
     }
-    int FilesInDir() const { return static_cast<int>(std::distance(fs::directory_iterator(Dir), fs::directory_iterator())); }
+    int FilesInDir() const {
+        return static_cast<int>(std::distance(fs::directory_iterator(Dir), fs::directory_iterator()));
+    }
 
     fs::path Dir;
     std::string File;
 };
 
 TEST_F(IniFileTest, FindsValuesByTheReadingRules) {
-    Write("\xEF\xBB\xBF; comment=1\r\n"
-          "[Grid]\r\n"
-          "  Header  =  Sales 2024  \r\n"
-          "Quoted=\"  padded  \"\r\n"
-          "Single='x'\r\n"
-          "Half=\"open\r\n"
-          "Empty=\r\n"
-          "Equals=a=b\r\n"
-          "#Hidden=1\r\n"
-          "no equals sign here\r\n"
-          "Twice=first\r\n"
-          "twice=second\r\n"
-          "[ column 0 ] trailing text\r\n"
-          "Caption=Name\r\n"
-          "[GRID]\r\n"
-          "Header=second section of that name\r\n");
+    Write(
+        "\xEF\xBB\xBF; comment=1\r\n"
+        "[Grid]\r\n"
+        "  Header  =  Sales 2024  \r\n"
+        "Quoted=\"  padded  \"\r\n"
+        "Single='x'\r\n"
+        "Half=\"open\r\n"
+        "Empty=\r\n"
+        "Equals=a=b\r\n"
+        "#Hidden=1\r\n"
+        "no equals sign here\r\n"
+        "Twice=first\r\n"
+        "twice=second\r\n"
+        "[ column 0 ] trailing text\r\n"
+        "Caption=Name\r\n"
+        "[GRID]\r\n"
+        "Header=second section of that name\r\n");
     const TIniFile ini(File);
     struct Case {
         const char* Section;
@@ -68,16 +71,11 @@ TEST_F(IniFileTest, FindsValuesByTheReadingRules) {
     } cases[] = {
         {"grid", "HEADER", "Sales 2024"},  // names ignore case, blanks around go
         {"Grid", "Quoted", "  padded  "},  // quotes keep inner blanks
-        {"Grid", "Single", "x"},
-        {"Grid", "Half", "\"open"},
-        {"Grid", "Empty", ""},
-        {"Grid", "Equals", "a=b"},
-        {"Grid", "Hidden", "<default>"},   // a comment line is no key
-        {"Grid", "comment", "<default>"},  // nor the one before any section
-        {"Grid", "Twice", "first"},        // the first occurrence counts
-        {"COLUMN 0", "caption", "Name"},
-        {"COLUMN 1", "Caption", "<default>"},
-        {"Grid", "Caption", "<default>"},
+        {"Grid", "Single", "x"},          {"Grid", "Half", "\"open"},           {"Grid", "Empty", ""},
+        {"Grid", "Equals", "a=b"},        {"Grid", "Hidden", "<default>"},  // a comment line is no key
+        {"Grid", "comment", "<default>"},                                   // nor the one before any section
+        {"Grid", "Twice", "first"},                                         // the first occurrence counts
+        {"COLUMN 0", "caption", "Name"},  {"COLUMN 1", "Caption", "<default>"}, {"Grid", "Caption", "<default>"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.Section) + "/" + c.Key);
@@ -96,16 +94,26 @@ TEST_F(IniFileTest, NumbersAndBooleansFallBackToTheDefaultWhenUnreadable) {
     EXPECT_EQ(ini.ReadInteger("S", "Missing", -1), -1);
     EXPECT_TRUE(ini.ReadBool("S", "Yes", false));
     EXPECT_FALSE(ini.ReadBool("S", "No", true));
-    EXPECT_TRUE(ini.ReadBool("S", "True", true));   // not an integer: the default
+    EXPECT_TRUE(ini.ReadBool("S", "True", true));  // not an integer: the default
     EXPECT_FALSE(ini.ReadBool("S", "True", false));
 }
 
 TEST_F(IniFileTest, EveryValueWithoutALineBreakReadsBackAsWritten) {
-    const std::string values[] = {"plain", "", " leading", "trailing ", "\"quoted\"", "'single'", "\"", "a \"b\" c",
-                                  "x=y;z # not a comment", "Grüße, Ωμέγα", std::string(100000, 'v')};
+    const std::string values[] = {"plain",
+                                  "",
+                                  " leading",
+                                  "trailing ",
+                                  "\"quoted\"",
+                                  "'single'",
+                                  "\"",
+                                  "a \"b\" c",
+                                  "x=y;z # not a comment",
+                                  "Grüße, Ωμέγα",
+                                  std::string(100000, 'v')};
     {
         TIniFile ini(File);
-        for (std::size_t i = 0; i < std::size(values); ++i) ini.WriteString("Values", "K" + std::to_string(i), values[i]);
+        for (std::size_t i = 0; i < std::size(values); ++i)
+            ini.WriteString("Values", "K" + std::to_string(i), values[i]);
         ini.UpdateFile();
     }
     const TIniFile ini(File);
@@ -114,17 +122,18 @@ TEST_F(IniFileTest, EveryValueWithoutALineBreakReadsBackAsWritten) {
 }
 
 TEST_F(IniFileTest, UpdatingLeavesEveryOtherLineAsItWas) {
-    Write("; settings of the grid\r\n"
-          "[grid]\r\n"
-          "header = Old\r\n"
-          "Unknown=kept\r\n"
-          "\r\n"
-          "; the next section\r\n"
-          "[Other]\r\n"
-          "junk line\r\n"
-          "A=1\r\n");
+    Write(
+        "; settings of the grid\r\n"
+        "[grid]\r\n"
+        "header = Old\r\n"
+        "Unknown=kept\r\n"
+        "\r\n"
+        "; the next section\r\n"
+        "[Other]\r\n"
+        "junk line\r\n"
+        "A=1\r\n");
     TIniFile ini(File);
-    ini.WriteString("GRID", "Header", "New");    // changed in place, spelling of the key kept
+    ini.WriteString("GRID", "Header", "New");     // changed in place, spelling of the key kept
     ini.WriteInteger("GRID", "RowsPerPage", 10);  // after the section's last key
     ini.WriteBool("COLUMN 0", "Visible", false);  // new section at the end
     ini.WriteString("Other", "A", "1");           // unchanged

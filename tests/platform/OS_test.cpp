@@ -14,8 +14,7 @@ void CodeInTheTestProgram() {}
 // Changes the working directory for one test and changes it back afterwards.
 class WorkingDirectory {
 public:
-    explicit WorkingDirectory(const std::filesystem::path& Dir) : FOld(std::filesystem::current_path())
-    {
+    explicit WorkingDirectory(const std::filesystem::path& Dir) : FOld(std::filesystem::current_path()) {
         std::filesystem::current_path(Dir);
     }
     ~WorkingDirectory() { std::filesystem::current_path(FOld); }
@@ -24,8 +23,7 @@ private:
     std::filesystem::path FOld;
 };
 
-TEST(OSTest, ModuleFileNameIsTheFullPathWhateverTheWorkingDirectory)
-{
+TEST(OSTest, ModuleFileNameIsTheFullPathWhateverTheWorkingDirectory) {
     namespace fs = std::filesystem;
     const fs::path program = fs::canonical("/proc/self/exe");
     // A program started by a relative name (./vxgrid_tests) used to report that name, which

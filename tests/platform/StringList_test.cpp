@@ -18,15 +18,13 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-TStringList ListOf(const Lines& L)
-{
+TStringList ListOf(const Lines& L) {
     TStringList s;
     for (const auto& l : L) s.Add(l);
     return s;
 }
 
-TEST(StringListTest, TextSplitsAtEveryLineBreakAndWritesCrLf)
-{
+TEST(StringListTest, TextSplitsAtEveryLineBreakAndWritesCrLf) {
     struct Case {
         std::string In;
         Lines Expected;
@@ -49,8 +47,7 @@ TEST(StringListTest, TextSplitsAtEveryLineBreakAndWritesCrLf)
     }
 }
 
-TEST(StringListTest, CommaTextQuotesOnlyWhereNeededAndReadsBack)
-{
+TEST(StringListTest, CommaTextQuotesOnlyWhereNeededAndReadsBack) {
     struct Case {
         Lines In;
         std::string Out;
@@ -74,19 +71,18 @@ TEST(StringListTest, CommaTextQuotesOnlyWhereNeededAndReadsBack)
     }
 }
 
-TEST(StringListTest, CommaTextReading)
-{
+TEST(StringListTest, CommaTextReading) {
     struct Case {
         std::string In;
         Lines Expected;
     } cases[] = {
-        {"a b,c", {"a", "b", "c"}},        // blanks outside quotes separate too
+        {"a b,c", {"a", "b", "c"}},  // blanks outside quotes separate too
         {"  a ,  b  ", {"a", "b"}},
         {"\"x\"\"y\",z", {"x\"y", "z"}},
         {"\"a;b\",\"c\"", {"a;b", "c"}},
         {"\"unterminated, still", {"unterminated, still"}},
-        {"\"", {""}},                       // the field reader's form of an empty line
-        {"\"a\",\"\"", {"a", ""}},          // ... and of a line ending in a separator
+        {"\"", {""}},               // the field reader's form of an empty line
+        {"\"a\",\"\"", {"a", ""}},  // ... and of a line ending in a separator
         {"\"a\tb\",\"c\"", {"a\tb", "c"}},
         {"\"x\"y", {"x", "y"}},
         {",", {"", ""}},
@@ -98,8 +94,7 @@ TEST(StringListTest, CommaTextReading)
     }
 }
 
-TEST(StringListTest, NamesAndValuesIgnoreCase)
-{
+TEST(StringListTest, NamesAndValuesIgnoreCase) {
     TStringList s = ListOf({"Name=Value", "GPage=3", "noequals", "x=a=b", "empty="});
     EXPECT_EQ(s.IndexOf("NAME=value"), 0);
     EXPECT_EQ(s.IndexOf("Name"), -1);
@@ -122,8 +117,7 @@ TEST(StringListTest, NamesAndValuesIgnoreCase)
     EXPECT_EQ(s.Count(), 5);
 }
 
-TEST(StringListTest, SortedListInsertsInCaseInsensitiveOrderKeepingDuplicates)
-{
+TEST(StringListTest, SortedListInsertsInCaseInsensitiveOrderKeepingDuplicates) {
     TStringList s;
     s.SetSorted(true);
     for (const char* x : {"b", "A", "e", "a", "é", "f", "B", "c"}) s.Add(x);
@@ -137,8 +131,7 @@ TEST(StringListTest, SortedListInsertsInCaseInsensitiveOrderKeepingDuplicates)
     EXPECT_EQ(u.Lines(), (Lines{"a", "B", "c"}));
 }
 
-TEST(StringListTest, UpdateBracketReportsOnceAndOnlyWhenChanged)
-{
+TEST(StringListTest, UpdateBracketReportsOnceAndOnlyWhenChanged) {
     TStringList s;
     int changes = 0;
     s.OnChange = [&](TStringList*) { ++changes; };
@@ -162,8 +155,7 @@ TEST(StringListTest, UpdateBracketReportsOnceAndOnlyWhenChanged)
     EXPECT_EQ(changes, 1);
 }
 
-TEST(StringListTest, IndexErrorsAndForeignAssign)
-{
+TEST(StringListTest, IndexErrorsAndForeignAssign) {
     TStringList s = ListOf({"a"});
     for (int bad : {-1, 1, 5}) {
         try {
@@ -199,21 +191,17 @@ TEST(StringListTest, IndexErrorsAndForeignAssign)
     EXPECT_EQ(copy.Objects(0), 0);
 }
 
-std::filesystem::path TempDir()
-{
+std::filesystem::path TempDir() {
     const std::filesystem::path dir = test::TempPath("stringlist");
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;
 }
 
-TEST(StringListTest, SaveReplacesTheFileAndLoadReadsAnyLineBreak)
-{
+TEST(StringListTest, SaveReplacesTheFileAndLoadReadsAnyLineBreak) {
     const auto dir = TempDir();
     const std::string file = (dir / "data.txt").string();
-    {
-        std::ofstream(file, std::ios::binary) << "old\nlines\rhere";
-    }
+    { std::ofstream(file, std::ios::binary) << "old\nlines\rhere"; }
     TStringList in;
     in.LoadFromFile(file);
     EXPECT_EQ(in.Lines(), (Lines{"old", "lines", "here"}));

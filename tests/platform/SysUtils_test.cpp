@@ -11,8 +11,7 @@
 namespace vx {
 namespace {
 
-TEST(SysUtilsTest, FloatToStrGeneralFifteenDigits)
-{
+TEST(SysUtilsTest, FloatToStrGeneralFifteenDigits) {
     struct Case {
         double In;
         const char* Out;
@@ -26,11 +25,11 @@ TEST(SysUtilsTest, FloatToStrGeneralFifteenDigits)
         {1e20, "1E20"},
         {1.5e-6, "1.5E-6"},
         {-1e-20, "-1E-20"},
-        {0.00001, "0.00001"},           // smallest magnitude still written fixed
+        {0.00001, "0.00001"},  // smallest magnitude still written fixed
         {0.0000099, "9.9E-6"},
         {123456789012345, "123456789012345"},
         {1234567890123456, "1.23456789012346E15"},
-        {999999999999999.9, "1E15"},    // rounding to 15 digits adds a 16th integer digit
+        {999999999999999.9, "1E15"},  // rounding to 15 digits adds a 16th integer digit
         {1.0 / 3 * 1e-10, "3.33333333333333E-11"},
         // An exact half at the 16th digit rounds away from zero, not to the even digit.
         {12345678901234.25, "12345678901234.3"},
@@ -44,28 +43,26 @@ TEST(SysUtilsTest, FloatToStrGeneralFifteenDigits)
     }
 }
 
-TEST(SysUtilsTest, FloatToStrFRoundsTheDecimalForm)
-{
+TEST(SysUtilsTest, FloatToStrFRoundsTheDecimalForm) {
     struct Case {
         double In;
         int Digits;
         const char* Out;
     } cases[] = {
-        {1234.5, 2, "1234.50"}, {1.005, 2, "1.01"}, {-0.004, 2, "0.00"}, {-0.005, 2, "-0.01"},
-        {9.995, 2, "10.00"},    {0.5, 0, "1"},      {0, 3, "0.000"},    {123.456, 1, "123.5"},
-        {12345678901234.25, 1, "12345678901234.3"},
+        {1234.5, 2, "1234.50"}, {1.005, 2, "1.01"},    {-0.004, 2, "0.00"},
+        {-0.005, 2, "-0.01"},   {9.995, 2, "10.00"},   {0.5, 0, "1"},
+        {0, 3, "0.000"},        {123.456, 1, "123.5"}, {12345678901234.25, 1, "12345678901234.3"},
     };
     for (const auto& c : cases) EXPECT_EQ(FloatToStrF(c.In, c.Digits), c.Out) << c.In;
 }
 
-TEST(SysUtilsTest, StrToFloatAcceptsSignsAndExponentsOnly)
-{
+TEST(SysUtilsTest, StrToFloatAcceptsSignsAndExponentsOnly) {
     struct Case {
         const char* In;
         double Out;
     } good[] = {
-        {"1.5", 1.5}, {"-2", -2},   {"+3.25", 3.25}, {" 4 ", 4},  {"1E20", 1e20},
-        {"1.5e-6", 1.5e-6}, {"2E+3", 2000}, {".5", 0.5}, {"5.", 5},
+        {"1.5", 1.5},       {"-2", -2},     {"+3.25", 3.25}, {" 4 ", 4}, {"1E20", 1e20},
+        {"1.5e-6", 1.5e-6}, {"2E+3", 2000}, {".5", 0.5},     {"5.", 5},
     };
     for (const auto& c : good) EXPECT_DOUBLE_EQ(StrToFloat(c.In), c.Out) << c.In;
 
@@ -81,21 +78,28 @@ TEST(SysUtilsTest, StrToFloatAcceptsSignsAndExponentsOnly)
     }
 }
 
-TEST(SysUtilsTest, StrToIntDecimalAndHex)
-{
+TEST(SysUtilsTest, StrToIntDecimalAndHex) {
     struct Case {
         const char* In;
         int Out;
     } good[] = {
-        {"0", 0},       {"42", 42},   {"-17", -17},         {"  5", 5},
-        {"+8", 8},      {"$FF", 255}, {"$ff", 255},         {"-$10", -16},
-        {"$FFFFFFFF", -1},            {"$80000005", static_cast<int>(0x80000005u)},
-        {"2147483647", 2147483647},   {"-2147483648", -2147483647 - 1},
+        {"0", 0},
+        {"42", 42},
+        {"-17", -17},
+        {"  5", 5},
+        {"+8", 8},
+        {"$FF", 255},
+        {"$ff", 255},
+        {"-$10", -16},
+        {"$FFFFFFFF", -1},
+        {"$80000005", static_cast<int>(0x80000005u)},
+        {"2147483647", 2147483647},
+        {"-2147483648", -2147483647 - 1},
     };
     for (const auto& c : good) EXPECT_EQ(StrToInt(c.In), c.Out) << c.In;
 
-    for (const char* bad : {"", " ", "5 ", "1.0", "2147483648", "-2147483649", "$", "$G", "$100000000",
-                            "0x10", "12a", "- 1"}) {
+    for (const char* bad :
+         {"", " ", "5 ", "1.0", "2147483648", "-2147483649", "$", "$G", "$100000000", "0x10", "12a", "- 1"}) {
         int v;
         EXPECT_FALSE(TryStrToInt(bad, v)) << bad;
     }
@@ -112,8 +116,7 @@ TEST(SysUtilsTest, StrToIntDecimalAndHex)
     EXPECT_EQ(IntToStr(-1234567890123LL), "-1234567890123");
 }
 
-TEST(SysUtilsTest, BooleanText)
-{
+TEST(SysUtilsTest, BooleanText) {
     EXPECT_EQ(BoolToStr(true), "True");
     EXPECT_EQ(BoolToStr(false), "False");
     struct Case {
@@ -133,17 +136,13 @@ TEST(SysUtilsTest, BooleanText)
     }
 }
 
-TEST(SysUtilsTest, UnicodeLetterCase)
-{
+TEST(SysUtilsTest, UnicodeLetterCase) {
     struct Case {
         const char* Lower;
         const char* Upper;
     } pairs[] = {
-        {"abc xyz", "ABC XYZ"},
-        {"éàçñöøþ", "ÉÀÇÑÖØÞ"},
-        {"šœžÿ łódź", "ŠŒŽŸ ŁÓDŹ"},
-        {"αβγ жёлтый", "ΑΒΓ ЖЁЛТЫЙ"},
-        {"東京 ÷×123!", "東京 ÷×123!"},  // no letter case: unchanged both ways
+        {"abc xyz", "ABC XYZ"},       {"éàçñöøþ", "ÉÀÇÑÖØÞ"},         {"šœžÿ łódź", "ŠŒŽŸ ŁÓDŹ"},
+        {"αβγ жёлтый", "ΑΒΓ ЖЁЛТЫЙ"}, {"東京 ÷×123!", "東京 ÷×123!"},  // no letter case: unchanged both ways
     };
     for (const auto& p : pairs) {
         EXPECT_EQ(AnsiUpperCase(p.Lower), p.Upper);
@@ -153,18 +152,20 @@ TEST(SysUtilsTest, UnicodeLetterCase)
     EXPECT_EQ(AnsiUpperCase("straße"), "STRASSE");
     EXPECT_EQ(AnsiUpperCase("i"), "I");
     // Bytes that are not UTF-8 are kept, and the letters around them still change.
-    EXPECT_EQ(AnsiUpperCase("a\xFF" "b\xC3"), "A\xFF" "B\xC3");
+    EXPECT_EQ(AnsiUpperCase("a\xFF"
+                            "b\xC3"),
+              "A\xFF"
+              "B\xC3");
     EXPECT_EQ(AnsiLowerCase("\xE9X"), "\xE9x");
     EXPECT_EQ(UpperCase("abé"), "ABé");
     EXPECT_EQ(LowerCase("ABÉ"), "abÉ");
 }
 
-TEST(SysUtilsTest, AnsiCompareStrCollationOrder)
-{
+TEST(SysUtilsTest, AnsiCompareStrCollationOrder) {
     // Ascending; every pair is checked both ways, so the order is total and consistent.
     const std::vector<std::string> order = {
-        "",  "!", "10", "9", "a", "A", "á", "Á", "ab", "áb", "Äpfel", "apple", "b", "B", "e", "é", "É", "f",
-        "s", "ß", "t", "z", "þ", "α", "Α", "ж", "東京",
+        "",  "!", "10", "9", "a", "A", "á", "Á", "ab", "áb", "Äpfel", "apple", "b",    "B",
+        "e", "é", "É",  "f", "s", "ß", "t", "z", "þ",  "α",  "Α",     "ж",     "東京",
     };
     for (std::size_t i = 0; i < order.size(); ++i) {
         EXPECT_EQ(AnsiCompareStr(order[i], order[i]), 0) << order[i];
@@ -188,8 +189,7 @@ TEST(SysUtilsTest, AnsiCompareStrCollationOrder)
     EXPECT_NE(AnsiCompareText("e\xCC\x81", "é"), 0);
 }
 
-TEST(SysUtilsTest, SameTextFoldsCase)
-{
+TEST(SysUtilsTest, SameTextFoldsCase) {
     EXPECT_TRUE(SameText("Grid é", "GRID É"));
     EXPECT_TRUE(SameText("Straße", "STRASSE"));
     EXPECT_TRUE(SameText("ΣΊΣΥΦΟΣ", "σίσυφος"));
@@ -198,8 +198,7 @@ TEST(SysUtilsTest, SameTextFoldsCase)
     EXPECT_EQ(FoldCase("ÀB\xFF"), "àb\xFF");
 }
 
-TEST(SysUtilsTest, TrimRemovesBlanksAndControlCharacters)
-{
+TEST(SysUtilsTest, TrimRemovesBlanksAndControlCharacters) {
     EXPECT_EQ(Trim(" \t a b \r\n"), "a b");
     EXPECT_EQ(TrimLeft("  a "), "a ");
     EXPECT_EQ(TrimRight("  a \x01"), "  a");

@@ -14,24 +14,25 @@ namespace {
 // Sets or clears TMPDIR for one test and restores the old value afterwards.
 class TmpDirOverride {
 public:
-    explicit TmpDirOverride(const char* Value)
-    {
+    explicit TmpDirOverride(const char* Value) {
         if (const char* old = std::getenv("TMPDIR")) FOld = old;
-        if (Value) ::setenv("TMPDIR", Value, 1);
-        else ::unsetenv("TMPDIR");
+        if (Value)
+            ::setenv("TMPDIR", Value, 1);
+        else
+            ::unsetenv("TMPDIR");
     }
-    ~TmpDirOverride()
-    {
-        if (FOld) ::setenv("TMPDIR", FOld->c_str(), 1);
-        else ::unsetenv("TMPDIR");
+    ~TmpDirOverride() {
+        if (FOld)
+            ::setenv("TMPDIR", FOld->c_str(), 1);
+        else
+            ::unsetenv("TMPDIR");
     }
 
 private:
     std::optional<std::string> FOld;
 };
 
-TEST(TempFileTest, TempDirectoryIsTmpdirElseTmp)
-{
+TEST(TempFileTest, TempDirectoryIsTmpdirElseTmp) {
     struct Case {
         const char* Env;
         const char* Dir;
@@ -42,8 +43,7 @@ TEST(TempFileTest, TempDirectoryIsTmpdirElseTmp)
     }
 }
 
-TEST(TempFileTest, CreateTempFileMakesNewEmptyFilesWithDistinctNames)
-{
+TEST(TempFileTest, CreateTempFileMakesNewEmptyFilesWithDistinctNames) {
     namespace fs = std::filesystem;
     const fs::path dir = fs::path(TempDirectory()) / "vx_tempfile_test";
     fs::remove_all(dir);

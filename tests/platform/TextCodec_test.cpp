@@ -7,8 +7,7 @@
 namespace vx {
 namespace {
 
-TEST(TextCodecTest, NamesAndConversionsBothWays)
-{
+TEST(TextCodecTest, NamesAndConversionsBothWays) {
     struct Case {
         const char* Name;
         const char* Canonical;
@@ -44,15 +43,14 @@ TEST(TextCodecTest, NamesAndConversionsBothWays)
         EXPECT_THROW(TTextCodec{bad}, EEncodingError) << bad;
 }
 
-TEST(TextCodecTest, Utf8ScannerTakesCharactersSplitBetweenBlocks)
-{
+TEST(TextCodecTest, Utf8ScannerTakesCharactersSplitBetweenBlocks) {
     struct Case {
         std::string Text;
         bool Valid;
     } cases[] = {
         {"plain ASCII text, long enough for the eight-byte steps", true},
         {"Zürich Łódź 東京 🙂 and more ASCII after them", true},
-        {"Z\xFCrich", false},                 // a Windows-1252 byte
+        {"Z\xFCrich", false},  // a Windows-1252 byte
         {"ends in half a character \xE6\x9D", false},
         {"\xED\xA0\x80 surrogate", false},
     };
@@ -61,7 +59,8 @@ TEST(TextCodecTest, Utf8ScannerTakesCharactersSplitBetweenBlocks)
         for (std::size_t block = 1; block <= 6; ++block) {
             TUtf8Scanner scanner;
             const std::size_t step = block == 6 ? c.Text.size() : block;
-            for (std::size_t i = 0; i < c.Text.size(); i += step) scanner.Feed(std::string_view(c.Text).substr(i, step));
+            for (std::size_t i = 0; i < c.Text.size(); i += step)
+                scanner.Feed(std::string_view(c.Text).substr(i, step));
             EXPECT_EQ(scanner.Valid(), c.Valid) << c.Text << " in blocks of " << step;
         }
     }

@@ -8,8 +8,7 @@
 namespace vx {
 namespace {
 
-TEST(VariantTest, ConversionsBetweenKinds)
-{
+TEST(VariantTest, ConversionsBetweenKinds) {
     EXPECT_EQ(TVariant().AsString(), "");
     EXPECT_EQ(TVariant().AsInteger(), 0);
     EXPECT_FALSE(TVariant().AsBoolean());
@@ -29,8 +28,7 @@ TEST(VariantTest, ConversionsBetweenKinds)
     EXPECT_THROW(TVariant(1e300).AsInteger(), EVariantError);
 }
 
-TEST(VariantTest, NullConvertsToNothing)
-{
+TEST(VariantTest, NullConvertsToNothing) {
     const TVariant n = TVariant::Null();
     EXPECT_TRUE(n.IsNull());
     EXPECT_TRUE(n.IsClear());
@@ -47,8 +45,7 @@ TEST(VariantTest, NullConvertsToNothing)
     EXPECT_THROW(TVariant("x").AsDispatch(), EVariantError);
 }
 
-TEST(VariantTest, EqualityNeedsTheSameKind)
-{
+TEST(VariantTest, EqualityNeedsTheSameKind) {
     EXPECT_EQ(TVariant("a"), TVariant(std::string("a")));
     EXPECT_EQ(TVariant::Null(), TVariant::Null());
     EXPECT_FALSE(TVariant(1) == TVariant(1.0));

@@ -302,7 +302,7 @@ TEST(CellRenderTest, FixedCellWithRecordButton) {
     p.grid.SetShowRowNumber(false);
     p.grid.SetShowRowNumber(true);  // inserts the row-number column
     p.grid.SetImagesURL("img/");
-    p.grid.Rows(0)->SetRecNo(0);    // the current record
+    p.grid.Rows(0)->SetRecNo(0);  // the current record
     ExpectGolden("fixed_current", p.Cell(0, 0)->GetHTML());
     std::string other = p.Cell(1, 0)->GetHTML();
     EXPECT_NE(other.find("<INPUT TYPE=\"IMAGE\" NAME=\"GRecNo1\" SRC=\"img/GNone.gif\" BORDER=\"0\" WIDTH=\"12\" "

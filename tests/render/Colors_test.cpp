@@ -15,8 +15,7 @@ TEST(ColorsRenderTest, ColorToRGBAndItsText) {
     } cases[] = {
         {0x000080FF, 0xFF8000, "FF8000"},  // orange: red FF, green 80
         {clNone, 0xFFFFFF, "FFFFFF"},      // high byte ignored
-        {clBlack, 0, "000000"},
-        {0x00C8D0D4, 0xD4D0C8, "D4D0C8"},
+        {clBlack, 0, "000000"},           {0x00C8D0D4, 0xD4D0C8, "D4D0C8"},
         {clBtnFace, 0x0F0000, "0F0000"},  // system colours are not resolved
     };
     TVXHTMLGrid g;
@@ -33,12 +32,10 @@ TEST(ColorsRenderTest, AddBrigthnessClampsEachChannel) {
         int delta;
         TColor out;
     } cases[] = {
-        {0x00C8D0D4, 47, 0x00F7FFFF},   // red 0xD4 + 47 clamps at FF
-        {0x00C8D0D4, 32, 0x00E8F0F4},
-        {0x00C8D0D4, -32, 0x00A8B0B4},
-        {0x00C8D0D4, -80, 0x00788084},
-        {0x00102030, -0x40, 0x00000000},  // clamps at 0
-        {clNone, 0, 0x00FFFFFF},          // high byte dropped
+        {0x00C8D0D4, 47, 0x00F7FFFF},  // red 0xD4 + 47 clamps at FF
+        {0x00C8D0D4, 32, 0x00E8F0F4},  {0x00C8D0D4, -32, 0x00A8B0B4},
+        {0x00C8D0D4, -80, 0x00788084}, {0x00102030, -0x40, 0x00000000},  // clamps at 0
+        {clNone, 0, 0x00FFFFFF},                                         // high byte dropped
     };
     TVXHTMLGrid g;
     for (const Case& c : cases) EXPECT_EQ(g.AddBrigthness(c.in, c.delta), c.out) << std::hex << c.in << " " << c.delta;

@@ -21,8 +21,8 @@ struct Sheet {
     TVXHTMLGrid grid;
     Sheet() { grid.SetCSS(&css); }
     TStringList& Lines() { return *css.GetCSS(); }
-    std::string Compose(const TFont& Font, TFontStyle Family = fsSanSerif, bool Wrap = false,
-                        HAlignment H = alLeft, const std::string& AlignChar = ".", int Indent = 3) {
+    std::string Compose(const TFont& Font, TFontStyle Family = fsSanSerif, bool Wrap = false, HAlignment H = alLeft,
+                        const std::string& AlignChar = ".", int Indent = 3) {
         std::string cls;
         grid.ComposeCSS(&Font, Family, Wrap, H, alMiddle, AlignChar, Indent, cls);
         return cls;
@@ -70,7 +70,8 @@ TEST(StyleComposerRenderTest, DeclarationText) {
         {"pixels on 96 dpi", [](TFont&) {}, fsSanSerif, false, alRight, 0, cuPixels,
          "{ font-family: \"Arial\", sans-serif; font-size: 11px; font-style: normal; font-weight: normal; "
          "text-align: right; white-space: nowrap; color: #000000; padding-left: 0px; padding-right: 0px; }"},
-        {"red italic bold underlined struck", [](TFont& f) {
+        {"red italic bold underlined struck",
+         [](TFont& f) {
              f.SetColor(clRed);
              f.SetStyle({fsItalic, fsBold, fsUnderline, fsStrikeOut});
              f.SetName("Verdana");
@@ -80,8 +81,8 @@ TEST(StyleComposerRenderTest, DeclarationText) {
          "{ font-family: \"Verdana\", sans-serif; font-size: 10pt; font-style: italic; font-weight: bold; "
          "text-align: justify; white-space: nowrap; text-decoration: underline; text-decoration: line-through; "
          "color: #FF0000; padding-left: 2pt; padding-right: 2pt; }"},
-        {"system colour resolved, alignment on a character", [](TFont& f) { f.SetColor(clWindowText); },
-         fsSanSerif, false, alChar, -1, cuPoints,
+        {"system colour resolved, alignment on a character", [](TFont& f) { f.SetColor(clWindowText); }, fsSanSerif,
+         false, alChar, -1, cuPoints,
          "{ font-family: \"Arial\", sans-serif; font-size: 8pt; font-style: normal; font-weight: normal; "
          "text-align: \",\"; white-space: nowrap; color: #000000; }"},
     };
@@ -168,8 +169,9 @@ TEST(StyleComposerRenderTest, IndexedLookupAgreesWithTheFullSearch) {
         if (op == 0) {
             s.Lines().Add("host { a } b { c }");
         } else if (op == 1) {
-            s.Lines().Add("x   { font-family: \"Verdana\", serif; font-size: 8pt; font-style: normal; "
-                          "font-weight: normal; text-align: left; color: #000000; }");
+            s.Lines().Add(
+                "x   { font-family: \"Verdana\", serif; font-size: 8pt; font-style: normal; "
+                "font-weight: normal; text-align: left; color: #000000; }");
         } else if (op == 2 && s.Lines().Count() > 0 && rnd() % 8 == 0) {
             s.Lines().Delete(rnd() % s.Lines().Count());
         } else if (op == 3 && s.Lines().Count() > 0 && rnd() % 8 == 0) {

@@ -10,7 +10,6 @@
 namespace vx {
 namespace {
 
-
 constexpr char kGuid[] = "0A1B2C3D-4E5F-4A7B-8C9D-0E1F2A3B4C5D";
 
 std::string Join(const std::vector<std::string>& Lines) {
@@ -58,41 +57,57 @@ TEST(ProcessParametersDataTest, Table) {
              EXPECT_EQ(g.Page(), 2);
              EXPECT_EQ(g.RowsPerPage(), 40);
          }},
-        {"section name ignores case", {"gname=grid1", "GPage=4"}, gaNoAction,
+        {"section name ignores case",
+         {"gname=grid1", "GPage=4"},
+         gaNoAction,
          [](TVXHTMLGrid& g) { EXPECT_EQ(g.Page(), 4); }},
         {"half a click is no click", {"GName=Grid1", "GNEXT.x=4"}, gaNoAction, none},
         {"Enter in the toolbar takes page and rows only",
-         {"GName=Grid1", "GFIRST.x=0", "GFIRST.y=0", "GPage=3", "GRPP=20"}, gaNoAction,
+         {"GName=Grid1", "GFIRST.x=0", "GFIRST.y=0", "GPage=3", "GRPP=20"},
+         gaNoAction,
          [](TVXHTMLGrid& g) {
              EXPECT_EQ(g.Page(), 3);
              EXPECT_EQ(g.RowsPerPage(), 20);
          }},
         {"first page", {"GName=Grid1", "GFIRST.x=5", "GFIRST.y=6"}, gaFirstPage, none},
         {"save wins over paging",
-         {"GName=Grid1", "GNEXT.x=1", "GNEXT.y=1", "GSAVEAS.x=1", "GSAVEAS.y=1", "GSave=TXT"}, gaSaveAs,
+         {"GName=Grid1", "GNEXT.x=1", "GNEXT.y=1", "GSAVEAS.x=1", "GSAVEAS.y=1", "GSave=TXT"},
+         gaSaveAs,
          [](TVXHTMLGrid& g) { EXPECT_EQ(g.SaveAsType(), TabbedText); }},
-        {"save type only with the save click", {"GName=Grid1", "GSave=DBF"}, gaNoAction,
+        {"save type only with the save click",
+         {"GName=Grid1", "GSave=DBF"},
+         gaNoAction,
          [](TVXHTMLGrid& g) { EXPECT_EQ(g.SaveAsType(), Excel); }},
-        {"update replaces paging", {"GName=Grid1", "GLAST.x=1", "GLAST.y=1", "GUPDATE.x=1", "GUPDATE.y=1"},
-         gaUpdateData, none},
+        {"update replaces paging",
+         {"GName=Grid1", "GLAST.x=1", "GLAST.y=1", "GUPDATE.x=1", "GUPDATE.y=1"},
+         gaUpdateData,
+         none},
         {"delete over update",
-         {"GName=Grid1", "GUPDATE.x=1", "GUPDATE.y=1", "GDEL.x=1", "GDEL.y=1", "GUPDATEADD=1"}, gaDeleteCurrent,
+         {"GName=Grid1", "GUPDATE.x=1", "GUPDATE.y=1", "GDEL.x=1", "GDEL.y=1", "GUPDATEADD=1"},
+         gaDeleteCurrent,
          [](TVXHTMLGrid& g) { EXPECT_TRUE(g.NewRecordUpdate()); }},
-        {"add over delete", {"GName=Grid1", "GDEL.x=1", "GDEL.y=1", "GADD.x=1", "GADD.y=1", "GSUM.x=1", "GSUM.y=1"},
+        {"add over delete",
+         {"GName=Grid1", "GDEL.x=1", "GDEL.y=1", "GADD.x=1", "GADD.y=1", "GSUM.x=1", "GSUM.y=1"},
          gaAddNew,
          [](TVXHTMLGrid& g) {
              EXPECT_TRUE(g.AddingRecord());
              EXPECT_TRUE(g.DoMadeSum());
              EXPECT_FALSE(g.DoMadeSA());
          }},
-        {"cancel drops the new record", {"GName=Grid1", "GUPDATEADD=1", "GCANCEL.x=1", "GCANCEL.y=1"}, gaNoAction,
+        {"cancel drops the new record",
+         {"GName=Grid1", "GUPDATEADD=1", "GCANCEL.x=1", "GCANCEL.y=1"},
+         gaNoAction,
          [](TVXHTMLGrid& g) { EXPECT_FALSE(g.NewRecordUpdate()); }},
-        {"glyph switch", {"GName=Grid1", "GGLYPHOFF.x=0", "GGLYPHOFF.y=0"}, gaNoAction,
+        {"glyph switch",
+         {"GName=Grid1", "GGLYPHOFF.x=0", "GGLYPHOFF.y=0"},
+         gaNoAction,
          [](TVXHTMLGrid& g) {
              EXPECT_FALSE(g.ShowGlyphs());
              EXPECT_FALSE(g.Columns(3)->ShowGlyph());
          }},
-        {"carried record", {"GName=Grid1", "GRecNo7.x=0", "GRecNo7.y=0"}, gaNoAction,
+        {"carried record",
+         {"GName=Grid1", "GRecNo7.x=0", "GRecNo7.y=0"},
+         gaNoAction,
          [](TVXHTMLGrid& g) { EXPECT_EQ(g.RecNo(), 7); }},
         {"bad record number is ignored, the rest applies",
          {"GName=Grid1", "GRecNo7x.x=1", "GRecNo99999999999.x=1", "GRecNo.x", "GPage=2", "GNEXT.x=1", "GNEXT.y=1"},
@@ -102,35 +117,54 @@ TEST(ProcessParametersDataTest, Table) {
              EXPECT_EQ(g.Page(), 2);
          },
          [](TVXHTMLGrid& g) { g.ProcessParametersData("GName=Grid1\r\nGRecNo5.x=0"); }},
-        {"bad numbers are ignored", {"GName=Grid1", "GPage=abc", "GRPP=1.5", "GSel=x"}, gaNoAction,
+        {"bad numbers are ignored",
+         {"GName=Grid1", "GPage=abc", "GRPP=1.5", "GSel=x"},
+         gaNoAction,
          [](TVXHTMLGrid& g) {
              EXPECT_EQ(g.Page(), 1);
              EXPECT_EQ(g.RowsPerPage(), 40);
          }},
         // A windowed page box is followed by a text field of the same name: the last number wins,
         // an empty field leaves the box's choice; the classic box reads the first field only.
-        {"typed page after a windowed box", {"GName=Grid1", "GPage=3", "GPage=917"}, gaNoAction,
-         [](TVXHTMLGrid& g) { EXPECT_EQ(g.Page(), 917); }, [](TVXHTMLGrid& g) { g.SetMaxPageOptions(50); }},
-        {"empty typed page keeps the box's", {"GName=Grid1", "GPage=3", "GPage=", "GPage=x"}, gaNoAction,
-         [](TVXHTMLGrid& g) { EXPECT_EQ(g.Page(), 3); }, [](TVXHTMLGrid& g) { g.SetMaxPageOptions(50); }},
-        {"classic box: the first page field counts", {"GName=Grid1", "GPage=3", "GPage=917"}, gaNoAction,
+        {"typed page after a windowed box",
+         {"GName=Grid1", "GPage=3", "GPage=917"},
+         gaNoAction,
+         [](TVXHTMLGrid& g) { EXPECT_EQ(g.Page(), 917); },
+         [](TVXHTMLGrid& g) { g.SetMaxPageOptions(50); }},
+        {"empty typed page keeps the box's",
+         {"GName=Grid1", "GPage=3", "GPage=", "GPage=x"},
+         gaNoAction,
+         [](TVXHTMLGrid& g) { EXPECT_EQ(g.Page(), 3); },
+         [](TVXHTMLGrid& g) { g.SetMaxPageOptions(50); }},
+        {"classic box: the first page field counts",
+         {"GName=Grid1", "GPage=3", "GPage=917"},
+         gaNoAction,
          [](TVXHTMLGrid& g) { EXPECT_EQ(g.Page(), 3); }},
-        {"page below 1 is page 1", {"GName=Grid1", "GPage=-5"}, gaNoAction,
+        {"page below 1 is page 1",
+         {"GName=Grid1", "GPage=-5"},
+         gaNoAction,
          [](TVXHTMLGrid& g) { EXPECT_EQ(g.Page(), 1); }},
-        {"rows per page below 1 are ignored", {"GName=Grid1", "GRPP=0"}, gaNoAction,
+        {"rows per page below 1 are ignored",
+         {"GName=Grid1", "GRPP=0"},
+         gaNoAction,
          [](TVXHTMLGrid& g) { EXPECT_EQ(g.RowsPerPage(), 40); }},
         {"a huge page cannot overflow the paging arithmetic",
-         {"GName=Grid1", "GPage=2147483647", "GRPP=40", "GOK.x=1", "GOK.y=1"}, gaNoAction,
+         {"GName=Grid1", "GPage=2147483647", "GRPP=40", "GOK.x=1", "GOK.y=1"},
+         gaNoAction,
          [](TVXHTMLGrid& g) {
              EXPECT_EQ(g.Page(), 2000000);  // 1e9 records of the MaxRows (500) size
              EXPECT_EQ(g.RecNo(), 1999999 * 40);
          }},
-        {"go to the first record of the page", {"GName=Grid1", "GPage=3", "GRPP=20", "GOK.x=1", "GOK.y=1"},
-         gaNoAction, [](TVXHTMLGrid& g) { EXPECT_EQ(g.RecNo(), 40); }},
-        {"go wins over the carried record",
-         {"GName=Grid1", "GRecNo7.x=0", "GRecNo7.y=0", "GPage=3", "GRPP=20", "GOK.x=1", "GOK.y=1"}, gaNoAction,
+        {"go to the first record of the page",
+         {"GName=Grid1", "GPage=3", "GRPP=20", "GOK.x=1", "GOK.y=1"},
+         gaNoAction,
          [](TVXHTMLGrid& g) { EXPECT_EQ(g.RecNo(), 40); }},
-        {"sort beyond the columns widens the grid", {"GName=Grid1", "GSortDESC_5.x=1", "GSortDESC_5.y=1"},
+        {"go wins over the carried record",
+         {"GName=Grid1", "GRecNo7.x=0", "GRecNo7.y=0", "GPage=3", "GRPP=20", "GOK.x=1", "GOK.y=1"},
+         gaNoAction,
+         [](TVXHTMLGrid& g) { EXPECT_EQ(g.RecNo(), 40); }},
+        {"sort beyond the columns widens the grid",
+         {"GName=Grid1", "GSortDESC_5.x=1", "GSortDESC_5.y=1"},
          gaNoAction,
          [](TVXHTMLGrid& g) {
              ASSERT_EQ(g.ColCount(), 6);
@@ -138,44 +172,56 @@ TEST(ProcessParametersDataTest, Table) {
              EXPECT_EQ(g.Columns(5)->SortOrder(), soDescending);
          }},
         // MaxCols (256) columns at most: the last one, 255, can be sorted; 256 is no column.
-        {"sort on the last column MaxCols allows", {"GName=Grid1", "GSortASC_255.x=1", "GSortASC_255.y=1"},
+        {"sort on the last column MaxCols allows",
+         {"GName=Grid1", "GSortASC_255.x=1", "GSortASC_255.y=1"},
          gaNoAction,
          [](TVXHTMLGrid& g) {
              ASSERT_EQ(g.ColCount(), g.MaxCols());
              EXPECT_EQ(g.SortColumn(), 255);
              EXPECT_EQ(g.Columns(255)->SortOrder(), soAscending);
          }},
-        {"sort just past MaxCols is ignored", {"GName=Grid1", "GSortASC_256.x=1", "GSortASC_256.y=1"}, gaNoAction,
+        {"sort just past MaxCols is ignored",
+         {"GName=Grid1", "GSortASC_256.x=1", "GSortASC_256.y=1"},
+         gaNoAction,
          [](TVXHTMLGrid& g) {
              EXPECT_EQ(g.ColCount(), 4);
              EXPECT_EQ(g.SortColumn(), 1);
          },
          [](TVXHTMLGrid& g) { g.Columns(1)->StoreSortOrder(soDescending); }},
-        {"sort switched off", {"GName=Grid1", "GSORTOFF.x=1", "GSORTOFF.y=1", "GSortASC_2.x=0", "GSortASC_2.y=0"},
-         gaNoAction, [](TVXHTMLGrid& g) { EXPECT_EQ(g.SortColumn(), -1); }},
-        {"unknown order or negative column: unsorted", {"GName=Grid1", "GSortUP_1.x=0", "GSortASC_-1.y=0"},
-         gaNoAction, [](TVXHTMLGrid& g) { EXPECT_EQ(g.SortColumn(), -1); },
+        {"sort switched off",
+         {"GName=Grid1", "GSORTOFF.x=1", "GSORTOFF.y=1", "GSortASC_2.x=0", "GSortASC_2.y=0"},
+         gaNoAction,
+         [](TVXHTMLGrid& g) { EXPECT_EQ(g.SortColumn(), -1); }},
+        {"unknown order or negative column: unsorted",
+         {"GName=Grid1", "GSortUP_1.x=0", "GSortASC_-1.y=0"},
+         gaNoAction,
+         [](TVXHTMLGrid& g) { EXPECT_EQ(g.SortColumn(), -1); },
          [](TVXHTMLGrid& g) { g.Columns(2)->StoreSortOrder(soAscending); }},
         {"bad sort fields are ignored",
-         {"GName=Grid1", "GSortASC_x.x=0", "GSortASC_100000.x=0", "GSortASC_2", "GSortASC.x=0"}, gaNoAction,
+         {"GName=Grid1", "GSortASC_x.x=0", "GSortASC_100000.x=0", "GSortASC_2", "GSortASC.x=0"},
+         gaNoAction,
          [](TVXHTMLGrid& g) {
              EXPECT_EQ(g.ColCount(), 4);
              EXPECT_EQ(SortOrders(g)[1], soDescending);
          },
          [](TVXHTMLGrid& g) { g.Columns(1)->StoreSortOrder(soDescending); }},
-        {"column selection", {"GName=Grid1", "GCHECKON.x=3", "GCHECKON.y=3", "GSel=0", "GSel=2", "GSel=3", "GSel=9"},
+        {"column selection",
+         {"GName=Grid1", "GCHECKON.x=3", "GCHECKON.y=3", "GSel=0", "GSel=2", "GSel=3", "GSel=9"},
          gaNoAction,
          [](TVXHTMLGrid& g) {
              EXPECT_TRUE(g.ShowSelectors());
              EXPECT_EQ(VisibleColumns(g), (std::vector<int>{0, 2, 3}));
          }},
-        {"selection off keeps visibility", {"GName=Grid1", "GSel=0"}, gaNoAction,
+        {"selection off keeps visibility",
+         {"GName=Grid1", "GSel=0"},
+         gaNoAction,
          [](TVXHTMLGrid& g) {
              EXPECT_FALSE(g.ShowSelectors());
              EXPECT_EQ(VisibleColumns(g), (std::vector<int>{0, 1, 2, 3}));
          }},
         {"a grid that may not be chosen from ignores selection",
-         {"GName=Grid1", "GCHECKON.x=0", "GCHECKON.y=0", "GSel=1"}, gaNoAction,
+         {"GName=Grid1", "GCHECKON.x=0", "GCHECKON.y=0", "GSel=1"},
+         gaNoAction,
          [](TVXHTMLGrid& g) {
              EXPECT_FALSE(g.ShowSelectors());
              EXPECT_EQ(VisibleColumns(g), (std::vector<int>{0, 1, 2, 3}));
@@ -222,8 +268,11 @@ TEST(ProcessParametersDataTest, PageIdentifier) {
     const struct {
         const char* posted;  // nullptr: no field
         bool taken;
-    } cases[] = {{kGuid, true}, {"0a1b2c3d-4e5f-4a7b-8c9d-0e1f2a3b4c5d", true}, {"../../etc/x", false},
-                 {"", false}, {nullptr, false}};
+    } cases[] = {{kGuid, true},
+                 {"0a1b2c3d-4e5f-4a7b-8c9d-0e1f2a3b4c5d", true},
+                 {"../../etc/x", false},
+                 {"", false},
+                 {nullptr, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.posted ? c.posted : "(none)");
         std::vector<std::string> lines = {"GName=Grid1"};
@@ -278,25 +327,25 @@ TEST(SettingsHVTest, OneGrid) {
     grid.SetGUID(kGuid);
     grid.SetPage(2);
     grid.SetRowsPerPage(10);
-    grid.ProcessParametersData("GName=Grid1\r\nGRecNo12.x=0\r\nGSortDESC_1.x=0\r\nGCHECKON.x=0\r\nGCHECKON.y=0\r\n"
-                               "GSel=0\r\nGSel=1");
-    EXPECT_EQ(grid.GetSettingsHV("", &grid),
-              std::string("<INPUT TYPE=\"HIDDEN\" NAME=\"GName\" VALUE=\"Grid1\">"
-                          "<INPUT TYPE=\"HIDDEN\" NAME=\"GUID\" VALUE=\"") +
-                  kGuid +
-                  "\">"
-                  "<INPUT TYPE=\"HIDDEN\" NAME=\"GPage\" VALUE=\"2\">"
-                  "<INPUT TYPE=\"HIDDEN\" NAME=\"GRPP\" VALUE=\"10\">"
-                  "<INPUT TYPE=\"HIDDEN\" NAME=\"GGLYPHON.x\" VALUE=\"0\">"
-                  "<INPUT TYPE=\"HIDDEN\" NAME=\"GGLYPHON.y\" VALUE=\"0\">"
-                  "<INPUT TYPE=\"HIDDEN\" NAME=\"GRecNo12.x\" VALUE=\"0\">"
-                  "<INPUT TYPE=\"HIDDEN\" NAME=\"GRecNo12.y\" VALUE=\"0\">"
-                  "<INPUT TYPE=\"HIDDEN\" NAME=\"GSortDESC_1.x\" VALUE=\"0\">"
-                  "<INPUT TYPE=\"HIDDEN\" NAME=\"GSortDESC_1.y\" VALUE=\"0\">"
-                  "<INPUT TYPE=\"HIDDEN\" NAME=\"GCHECKON.x\" VALUE=\"0\">"
-                  "<INPUT TYPE=\"HIDDEN\" NAME=\"GCHECKON.y\" VALUE=\"0\">"
-                  "<INPUT TYPE=HIDDEN NAME=\"GSel\" VALUE=\"0\">"
-                  "<INPUT TYPE=HIDDEN NAME=\"GSel\" VALUE=\"1\">");
+    grid.ProcessParametersData(
+        "GName=Grid1\r\nGRecNo12.x=0\r\nGSortDESC_1.x=0\r\nGCHECKON.x=0\r\nGCHECKON.y=0\r\n"
+        "GSel=0\r\nGSel=1");
+    EXPECT_EQ(grid.GetSettingsHV("", &grid), std::string("<INPUT TYPE=\"HIDDEN\" NAME=\"GName\" VALUE=\"Grid1\">"
+                                                         "<INPUT TYPE=\"HIDDEN\" NAME=\"GUID\" VALUE=\"") +
+                                                 kGuid +
+                                                 "\">"
+                                                 "<INPUT TYPE=\"HIDDEN\" NAME=\"GPage\" VALUE=\"2\">"
+                                                 "<INPUT TYPE=\"HIDDEN\" NAME=\"GRPP\" VALUE=\"10\">"
+                                                 "<INPUT TYPE=\"HIDDEN\" NAME=\"GGLYPHON.x\" VALUE=\"0\">"
+                                                 "<INPUT TYPE=\"HIDDEN\" NAME=\"GGLYPHON.y\" VALUE=\"0\">"
+                                                 "<INPUT TYPE=\"HIDDEN\" NAME=\"GRecNo12.x\" VALUE=\"0\">"
+                                                 "<INPUT TYPE=\"HIDDEN\" NAME=\"GRecNo12.y\" VALUE=\"0\">"
+                                                 "<INPUT TYPE=\"HIDDEN\" NAME=\"GSortDESC_1.x\" VALUE=\"0\">"
+                                                 "<INPUT TYPE=\"HIDDEN\" NAME=\"GSortDESC_1.y\" VALUE=\"0\">"
+                                                 "<INPUT TYPE=\"HIDDEN\" NAME=\"GCHECKON.x\" VALUE=\"0\">"
+                                                 "<INPUT TYPE=\"HIDDEN\" NAME=\"GCHECKON.y\" VALUE=\"0\">"
+                                                 "<INPUT TYPE=HIDDEN NAME=\"GSel\" VALUE=\"0\">"
+                                                 "<INPUT TYPE=HIDDEN NAME=\"GSel\" VALUE=\"1\">");
     // Exclusions are a substring test: "GSort" also leaves the sort fields out.
     EXPECT_EQ(PostedFields(grid.GetSettingsHV("GPage;GRPP;GSort;GSel", &grid)),
               (std::vector<std::string>{"GName=Grid1", std::string("GUID=") + kGuid, "GGLYPHON.x=0", "GGLYPHON.y=0",
@@ -349,8 +398,8 @@ TEST(SettingsHVTest, MasterDetailChain) {
     const std::string own = middle.GetSettingsHV("", &middle);
     EXPECT_EQ(FieldNames(own, "GName"), (std::vector<std::string>{"Top", "Bottom", "Middle"}));
     EXPECT_EQ(FieldNames(own, "GUID").size(), 1u);  // only the grid without a master
-    EXPECT_EQ(FieldNames(own, "GRecNo"), (std::vector<std::string>{"GRecNo0.x", "GRecNo0.y", "GRecNo0.x",
-                                                                   "GRecNo0.y"}));  // none for the detail
+    EXPECT_EQ(FieldNames(own, "GRecNo"),
+              (std::vector<std::string>{"GRecNo0.x", "GRecNo0.y", "GRecNo0.x", "GRecNo0.y"}));  // none for the detail
 
     const std::string fromTop = top.GetSettingsHV("", &top);
     EXPECT_EQ(FieldNames(fromTop, "GName"), (std::vector<std::string>{"Bottom", "Middle", "Top"}));

@@ -137,7 +137,8 @@ private:
             throw EAutomationError("Unknown name \"" + Name + "\"");
         }
         TVariant GetProperty(const std::string& Name, const std::vector<TVariant>& Args) override {
-            if (Name == "Key" && Args.size() == 1) return TVariant(Req->Fields[Index(Args[0], Req->Fields.size())].first);
+            if (Name == "Key" && Args.size() == 1)
+                return TVariant(Req->Fields[Index(Args[0], Req->Fields.size())].first);
             throw EAutomationError("Unknown property \"" + Name + "\"");
         }
     };

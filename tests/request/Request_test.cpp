@@ -69,8 +69,8 @@ TEST(ProcessParametersTest, ShortBodyReachesTheHost) {
 TEST(ProcessParametersTest, AspRequestObject) {
     auto request = std::make_shared<MemoryRequest>();
     request->Variables = {{"REQUEST_METHOD", "POST"}, {"CONTENT_LENGTH", "64"}};
-    request->Fields = {{"GName", {"Grid1"}}, {"GPage", {"2"}}, {"GSAVEAS.x", {"4"}}, {"GSAVEAS.y", {"5"}},
-                       {"GSave", {"MDB"}}};
+    request->Fields = {
+        {"GName", {"Grid1"}}, {"GPage", {"2"}}, {"GSAVEAS.x", {"4"}}, {"GSAVEAS.y", {"5"}}, {"GSave", {"MDB"}}};
     TVXCSS css;
     css.SetModuleType(ASP);
     css.SetASPRequest(TVariant(std::shared_ptr<IDispatchObject>(request)));

@@ -21,32 +21,30 @@ namespace {
 using Fields = std::vector<std::string>;
 
 // The two reading stages: the grid's comma text, read back by a string list.
-Fields Split(TVXHTMLGrid& G, const std::string& Line, char Sep)
-{
+Fields Split(TVXHTMLGrid& G, const std::string& Line, char Sep) {
     TStringList items;
     items.SetCommaText(G.ParseLine(Line, Sep));
     return items.Lines();
 }
 
-TEST(TextSourceTest, LinesSplitIntoFieldsByTheQuotingRules)
-{
+TEST(TextSourceTest, LinesSplitIntoFieldsByTheQuotingRules) {
     struct Case {
         std::string Line;
         char Sep;
         Fields Expected;
     } cases[] = {
         {"a\tb\tc", '\t', {"a", "b", "c"}},
-        {"a\t\"x\ty\"\tc", '\t', {"a", "x\ty", "c"}},           // a quoted separator is text
-        {"\"say \"\"hi\"\"\"", '\t', {"say \"hi\""}},           // doubled double quote
-        {"'it''s'", '\t', {"it''s"}},                           // doubled single quote: both kept
-        {"\"it's\"\tb", '\t', {"it's", "b"}},                  // ' inside "..." is text
-        {"x\"y;z\"w", ';', {"xy;zw"}},                          // quoting opens mid-field
-        {"a;b;", ';', {"a", "b", ""}},                          // separator at the end
-        {"", ';', {""}},                                        // empty line: one empty field
-        {"a;\"open;rest", ';', {"a", "open;rest"}},             // unclosed quote runs to the end
-        {"  lead\ttrail  ", '\t', {"  lead", "trail  "}},       // nothing trimmed
-        {"a\tb;c", ';', {"a\tb", "c"}},                         // TAB is text with ";"
-        {"a, b,c", ';', {"a, b,c"}},                            // commas and blanks are text
+        {"a\t\"x\ty\"\tc", '\t', {"a", "x\ty", "c"}},      // a quoted separator is text
+        {"\"say \"\"hi\"\"\"", '\t', {"say \"hi\""}},      // doubled double quote
+        {"'it''s'", '\t', {"it''s"}},                      // doubled single quote: both kept
+        {"\"it's\"\tb", '\t', {"it's", "b"}},              // ' inside "..." is text
+        {"x\"y;z\"w", ';', {"xy;zw"}},                     // quoting opens mid-field
+        {"a;b;", ';', {"a", "b", ""}},                     // separator at the end
+        {"", ';', {""}},                                   // empty line: one empty field
+        {"a;\"open;rest", ';', {"a", "open;rest"}},        // unclosed quote runs to the end
+        {"  lead\ttrail  ", '\t', {"  lead", "trail  "}},  // nothing trimmed
+        {"a\tb;c", ';', {"a\tb", "c"}},                    // TAB is text with ";"
+        {"a, b,c", ';', {"a, b,c"}},                       // commas and blanks are text
     };
     TVXHTMLGrid g;
     for (const auto& c : cases) EXPECT_EQ(Split(g, c.Line, c.Sep), c.Expected) << c.Line;
@@ -57,25 +55,21 @@ struct PlainGrid : TVXHTMLGrid {
     PlainGrid() { SetShowRowNumber(false); }
 };
 
-TStringList NumberedFile(int Records)
-{
+TStringList NumberedFile(int Records) {
     TStringList l;
     l.Add("Id\tName");
     for (int i = 0; i < Records; ++i) l.Add(std::to_string(i) + "\tn" + std::to_string(i));
     return l;
 }
 
-TEST(TextSourceTest, ReadsOnlyThePageAndBringsThePageIntoRange)
-{
+TEST(TextSourceTest, ReadsOnlyThePageAndBringsThePageIntoRange) {
     struct Case {
         int Page, RowsPerPage, MaxRows;
         int ExpectPage, ExpectRPP, FirstRecord, Rows;
     } cases[] = {
-        {3, 40, 500, 3, 40, 80, 15},
-        {9, 40, 500, 3, 40, 80, 15},    // past the end: the last page
-        {1, 40, 500, 1, 40, 0, 40},
-        {1, 0, 500, 1, 95, 0, 95},      // 0 rows per page: all records
-        {2, 40, 30, 2, 30, 30, 30},     // at most MaxRows
+        {3, 40, 500, 3, 40, 80, 15}, {9, 40, 500, 3, 40, 80, 15},  // past the end: the last page
+        {1, 40, 500, 1, 40, 0, 40},  {1, 0, 500, 1, 95, 0, 95},    // 0 rows per page: all records
+        {2, 40, 30, 2, 30, 30, 30},                                // at most MaxRows
     };
     TStringList file = NumberedFile(95);
     for (const auto& c : cases) {
@@ -100,8 +94,7 @@ TEST(TextSourceTest, ReadsOnlyThePageAndBringsThePageIntoRange)
     }
 }
 
-TEST(TextSourceTest, RowNumberColumnIsRebuiltAndNumbersThePage)
-{
+TEST(TextSourceTest, RowNumberColumnIsRebuiltAndNumbersThePage) {
     TVXHTMLGrid g;
     g.SetShowRowNumber(false);
     g.SetShowRowNumber(true);  // a real row-number column in front
@@ -118,8 +111,7 @@ TEST(TextSourceTest, RowNumberColumnIsRebuiltAndNumbersThePage)
     EXPECT_EQ(g.Cells(0, 2)->Value(), "n94");
 }
 
-TEST(TextSourceTest, EmptyAndCaptionOnlySources)
-{
+TEST(TextSourceTest, EmptyAndCaptionOnlySources) {
     PlainGrid g;
     TStringList first = NumberedFile(3);
     ASSERT_TRUE(g.LoadFromStringList(&first, '\t'));
@@ -138,8 +130,7 @@ TEST(TextSourceTest, EmptyAndCaptionOnlySources)
     EXPECT_EQ(g.ColCount(), 3);
 }
 
-TEST(TextSourceTest, ReusedRowsKeepNothingFromTheEarlierRead)
-{
+TEST(TextSourceTest, ReusedRowsKeepNothingFromTheEarlierRead) {
     PlainGrid g;
     TStringList wide;
     wide.Add("A\tB\tC");
@@ -166,8 +157,7 @@ TEST(TextSourceTest, ReusedRowsKeepNothingFromTheEarlierRead)
     EXPECT_TRUE(g.Cells(1, 0)->Font()->Style().Empty());
 }
 
-TEST(TextSourceTest, ColumnsAreLimitedToMaxCols)
-{
+TEST(TextSourceTest, ColumnsAreLimitedToMaxCols) {
     PlainGrid g;
     g.SetMaxCols(2);
     TStringList l;
@@ -185,8 +175,7 @@ TEST(TextSourceTest, ColumnsAreLimitedToMaxCols)
         for (int c = 0; c < 2; ++c) EXPECT_EQ(g.Cells(r, c)->Value(), expected[r][c]) << r << "," << c;
 }
 
-TEST(TextSourceTest, TypedColumnsGetTheValueTheirTextStandsFor)
-{
+TEST(TextSourceTest, TypedColumnsGetTheValueTheirTextStandsFor) {
     // Columns: Boolean, integer, float, date, time, text.
     PlainGrid g;
     TStringList l;
@@ -203,7 +192,7 @@ TEST(TextSourceTest, TypedColumnsGetTheValueTheirTextStandsFor)
     ASSERT_EQ(g.RowCount(), 5);
 
     const bool flags[] = {true, false, true, false, false};
-    const double ints[] = {10, 9, 0, 0, 0};       // text that is no number leaves 0
+    const double ints[] = {10, 9, 0, 0, 0};  // text that is no number leaves 0
     const double floats[] = {1.5, -2, 0, 1000, 0};
     const double dates[] = {36525, 36526.25, 0, 0, 0};
     const double times[] = {0.5, 0, 0, 0.25, 0};
@@ -231,8 +220,7 @@ TEST(TextSourceTest, TypedColumnsGetTheValueTheirTextStandsFor)
 
 class TextFileTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         Dir = test::TempPath("text");
         std::filesystem::remove_all(Dir);
         std::filesystem::create_directories(Dir);
@@ -240,12 +228,10 @@ protected:
     void TearDown() override { std::filesystem::remove_all(Dir); }
 
     std::string PathOf(const std::string& Name) const { return (Dir / Name).string(); }
-    static void Write(const std::string& Path, const std::string& Bytes)
-    {
+    static void Write(const std::string& Path, const std::string& Bytes) {
         std::ofstream(Path, std::ios::binary) << Bytes;
     }
-    static std::string Read(const std::string& Path)
-    {
+    static std::string Read(const std::string& Path) {
         std::ifstream f(Path, std::ios::binary);
         return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
     }
@@ -253,8 +239,7 @@ protected:
     std::filesystem::path Dir;
 };
 
-TEST_F(TextFileTest, SaveWritesVisibleCellsQuotedAndReadsBackTheSameValues)
-{
+TEST_F(TextFileTest, SaveWritesVisibleCellsQuotedAndReadsBackTheSameValues) {
     PlainGrid g;
     g.SetColCount(3);
     g.SetRowCount(2);
@@ -290,8 +275,7 @@ TEST_F(TextFileTest, SaveWritesVisibleCellsQuotedAndReadsBackTheSameValues)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Dir), std::filesystem::directory_iterator()), 2);
 }
 
-TEST_F(TextFileTest, RowNumbersOnlyInTheExportAndLineBreaksNeverSplitARecord)
-{
+TEST_F(TextFileTest, RowNumbersOnlyInTheExportAndLineBreaksNeverSplitARecord) {
     TVXHTMLGrid g;
     g.SetShowRowNumber(false);
     g.SetColCount(1);
@@ -313,8 +297,7 @@ TEST_F(TextFileTest, RowNumbersOnlyInTheExportAndLineBreaksNeverSplitARecord)
     EXPECT_EQ(g.Columns(0)->Caption(), "No:");
 }
 
-TEST_F(TextFileTest, FileEventsMissingFilesAndTheFileNameProperty)
-{
+TEST_F(TextFileTest, FileEventsMissingFilesAndTheFileNameProperty) {
     std::vector<std::string> events;
     TVXHTMLGrid g;
     g.OnBeforeReadData = [&](TPersistent*) { events.push_back("before"); };
@@ -343,8 +326,7 @@ TEST_F(TextFileTest, FileEventsMissingFilesAndTheFileNameProperty)
 
 // The file's lines must be exactly the lines a string list makes of the same bytes, whatever
 // mix of line breaks they use and wherever the reader's blocks end.
-TEST_F(TextFileTest, LargeFileLinesMatchTheStringListSplit)
-{
+TEST_F(TextFileTest, LargeFileLinesMatchTheStringListSplit) {
     std::mt19937 rng(7);
     std::string bytes;
     const char* breaks[] = {"\r\n", "\n", "\r", "\r\n\r\n", "\n\r"};
@@ -378,8 +360,7 @@ TEST_F(TextFileTest, LargeFileLinesMatchTheStringListSplit)
 }
 
 // A file is read in the encoding it is in and written back in the same one, byte for byte.
-TEST_F(TextFileTest, EncodingsAreRecognisedAndKeptWhenWrittenBack)
-{
+TEST_F(TextFileTest, EncodingsAreRecognisedAndKeptWhenWrittenBack) {
     struct Case {
         const char* What;
         std::string Bytes;
@@ -389,8 +370,17 @@ TEST_F(TextFileTest, EncodingsAreRecognisedAndKeptWhenWrittenBack)
     } cases[] = {
         {"UTF-8", "\"Stadt\"\r\n\"Zürich\"\r\n\"東京 🙂\"\r\n", "", "UTF-8", {"Stadt", "Zürich", "東京 🙂"}},
         {"UTF-8 with BOM", "\xEF\xBB\xBF\"Stadt\"\r\n\"Łódź\"\r\n", "", "UTF-8-BOM", {"Stadt", "Łódź"}},
-        {"windows-1252", "\"Stadt\"\r\n\"Z\xFCrich\"\r\n\"\x80 5\"\r\n", "", "windows-1252", {"Stadt", "Zürich", "€ 5"}},
-        {"named ISO-8859-2", "\"Miasto\"\r\n\"\xA3\xF3" "d\xBC\"\r\n", "iso_8859-2", "ISO-8859-2", {"Miasto", "Łódź"}},
+        {"windows-1252",
+         "\"Stadt\"\r\n\"Z\xFCrich\"\r\n\"\x80 5\"\r\n",
+         "",
+         "windows-1252",
+         {"Stadt", "Zürich", "€ 5"}},
+        {"named ISO-8859-2",
+         "\"Miasto\"\r\n\"\xA3\xF3"
+         "d\xBC\"\r\n",
+         "iso_8859-2",
+         "ISO-8859-2",
+         {"Miasto", "Łódź"}},
         {"named UTF-8 with BOM", "\xEF\xBB\xBF\"A\"\r\n\"é\"\r\n", "utf8", "UTF-8-BOM", {"A", "é"}},
     };
     for (const Case& c : cases) {
@@ -403,7 +393,8 @@ TEST_F(TextFileTest, EncodingsAreRecognisedAndKeptWhenWrittenBack)
         EXPECT_EQ(g.FileEncoding(), c.Encoding);
         EXPECT_EQ(g.Columns(0)->Caption(), c.Cells[0]);
         ASSERT_EQ(g.RowCount(), static_cast<int>(c.Cells.size()) - 1);
-        for (int r = 0; r < g.RowCount(); ++r) EXPECT_EQ(g.Cells(r, 0)->Value(), c.Cells[static_cast<std::size_t>(r) + 1]);
+        for (int r = 0; r < g.RowCount(); ++r)
+            EXPECT_EQ(g.Cells(r, 0)->Value(), c.Cells[static_cast<std::size_t>(r) + 1]);
         g.SaveToFile(file);
         EXPECT_EQ(Read(file), c.Bytes);
     }
@@ -422,8 +413,7 @@ TEST_F(TextFileTest, EncodingsAreRecognisedAndKeptWhenWrittenBack)
 
 // The UTF-8 check runs over the blocks the lines are counted in: a character split between two
 // blocks is still valid, one stray byte anywhere makes the file Windows-1252.
-TEST_F(TextFileTest, Utf8IsCheckedAcrossBlockBoundaries)
-{
+TEST_F(TextFileTest, Utf8IsCheckedAcrossBlockBoundaries) {
     std::string bytes = "Name\r\n" + std::string(256 * 1024 - 7, 'a');
     bytes += "ü\r\n";  // its two bytes on either side of the first block boundary
     bytes += std::string(100'000, 'b') + "\r\n";
@@ -440,8 +430,7 @@ TEST_F(TextFileTest, Utf8IsCheckedAcrossBlockBoundaries)
     EXPECT_EQ(g.Cells(0, 0)->Value(), "Zürich");
 }
 
-TEST_F(TextFileTest, PagesOfALongFile)
-{
+TEST_F(TextFileTest, PagesOfALongFile) {
     const std::string file = PathOf("long.txt");
     {
         std::ofstream f(file, std::ios::binary);

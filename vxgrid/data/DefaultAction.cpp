@@ -46,65 +46,65 @@ bool TVXHTMLGrid::DoDefaultAction(TGridAction Action) {
 
     bool result = true;
     switch (Action) {
-    case gaNoAction:
-        before();
-        load();
-        break;
-    case gaFirstPage:
-        SetPage(1);
-        before();
-        load();
-        SetRecNo(0);
-        break;
-    case gaPreviousPage:
-        SetPage(FPage - 1);
-        before();
-        load();
-        toFirstRecordOfPage();
-        break;
-    case gaNextPage:
-        SetPage(FPage < INT_MAX ? FPage + 1 : FPage);
-        before();
-        load();
-        toFirstRecordOfPage();
-        break;
-    case gaLastPage:
-        if (!textFile && FDataset->Active()) FTotalRowCount = FDataset->RecordCount();
-        SetPage(GetPageCount());
-        before();
-        load();
-        toFirstRecordOfPage();
-        break;
-    case gaSaveAs:
-        before();
-        load();
-        SendDownload(*this);
-        result = false;
-        break;
-    case gaUpdateData:
-        before();
-        if (!CanUpdate()) {
+        case gaNoAction:
+            before();
             load();
-            // The refusal is shown: without it the user's edits would vanish without a word.
-            if (!FMasterGrid && FCSS && GetEditMode()) ReportUpdateError(FTextUpdateError);
-        } else if (textFile)
-            FNewRecordUpdate ? AddTextRecord() : UpdateTextFile();
-        else
-            FNewRecordUpdate ? AddDBRecord() : UpdateDatabase();
-        break;
-    case gaAddNew:
-        before();
-        load();
-        break;
-    case gaDeleteCurrent:
-        before();
-        if (textFile)
-            DeleteTextRecord();
-        else
-            DeleteDBRecord();
-        break;
-    default:
-        return true;
+            break;
+        case gaFirstPage:
+            SetPage(1);
+            before();
+            load();
+            SetRecNo(0);
+            break;
+        case gaPreviousPage:
+            SetPage(FPage - 1);
+            before();
+            load();
+            toFirstRecordOfPage();
+            break;
+        case gaNextPage:
+            SetPage(FPage < INT_MAX ? FPage + 1 : FPage);
+            before();
+            load();
+            toFirstRecordOfPage();
+            break;
+        case gaLastPage:
+            if (!textFile && FDataset->Active()) FTotalRowCount = FDataset->RecordCount();
+            SetPage(GetPageCount());
+            before();
+            load();
+            toFirstRecordOfPage();
+            break;
+        case gaSaveAs:
+            before();
+            load();
+            SendDownload(*this);
+            result = false;
+            break;
+        case gaUpdateData:
+            before();
+            if (!CanUpdate()) {
+                load();
+                // The refusal is shown: without it the user's edits would vanish without a word.
+                if (!FMasterGrid && FCSS && GetEditMode()) ReportUpdateError(FTextUpdateError);
+            } else if (textFile)
+                FNewRecordUpdate ? AddTextRecord() : UpdateTextFile();
+            else
+                FNewRecordUpdate ? AddDBRecord() : UpdateDatabase();
+            break;
+        case gaAddNew:
+            before();
+            load();
+            break;
+        case gaDeleteCurrent:
+            before();
+            if (textFile)
+                DeleteTextRecord();
+            else
+                DeleteDBRecord();
+            break;
+        default:
+            return true;
     }
     if (OnAfterDoDefaultAction) OnAfterDoDefaultAction(this, Action);
     return result;

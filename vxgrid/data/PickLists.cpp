@@ -39,14 +39,14 @@ private:
 std::string PickText(const TVXHTMLGrid& Grid, TFieldType T, const TField& F) {
     if (F.IsNull()) return "";
     switch (T) {
-    case ftDate:
-        return FormatDateTime(Grid.DateFormat(), F.AsDateTime());
-    case ftTime:
-        return FormatDateTime(Grid.TimeFormat(), F.AsDateTime());
-    case ftDateTime:
-        return FormatDateTime(Grid.DateTimeFormat(), F.AsDateTime());
-    default:
-        return F.AsString();
+        case ftDate:
+            return FormatDateTime(Grid.DateFormat(), F.AsDateTime());
+        case ftTime:
+            return FormatDateTime(Grid.TimeFormat(), F.AsDateTime());
+        case ftDateTime:
+            return FormatDateTime(Grid.DateTimeFormat(), F.AsDateTime());
+        default:
+            return F.AsString();
     }
 }
 
@@ -58,8 +58,8 @@ std::string PickText(const TVXHTMLGrid& Grid, TFieldType T, const TField& F) {
 //    it already (ignoring letter case); read-only columns get nothing.
 // A pair that fails (not a number, no such column or field, a value that cannot be formatted)
 // is skipped for that record; dataset errors pass to the caller.
-void TVXHTMLGrid::PopulatePickList(TDataSet* ADataset, const std::string& FieldNumbers,
-                                   const std::string& ColNumbers, bool Sorted) {
+void TVXHTMLGrid::PopulatePickList(TDataSet* ADataset, const std::string& FieldNumbers, const std::string& ColNumbers,
+                                   bool Sorted) {
     if (!ADataset || !ADataset->Active()) return;
     TRestoreCurrentRecord restore(*this, ADataset);
     TStringList cols, fields;
@@ -98,8 +98,8 @@ void TVXHTMLGrid::PopulatePickList(TDataSet* ADataset, const std::string& FieldN
 // One entry per record, duplicates included, in dataset order. Both lists are made unsorted:
 // sorted, texts and values would each be ordered on their own and no longer belong together.
 // A field name the dataset lacks, or any other error, passes to the caller.
-void TVXHTMLGrid::PopulatePickListEX(TDataSet* ADataset, const std::string& TextField,
-                                     const std::string& ValueField, int ACol) {
+void TVXHTMLGrid::PopulatePickListEX(TDataSet* ADataset, const std::string& TextField, const std::string& ValueField,
+                                     int ACol) {
     TVXColumn* column = Columns(ACol);
     if (column->ReadOnly()) return;
     if (!ADataset) throw EDatabaseError("No dataset to fill the pick list from");

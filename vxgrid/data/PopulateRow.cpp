@@ -40,8 +40,7 @@ void TVXHTMLGrid::PopulateRow(int ARow) {
         }
     }
     // What an edit page carries so that an update finds this record again (ProtectRecords).
-    Rows(ARow)->SetIdentity(FProtectRecords ? RecordIdentity(FDataset->RecordKey(), RecordFingerprint(*FDataset))
-                                            : "");
+    Rows(ARow)->SetIdentity(FProtectRecords ? RecordIdentity(FDataset->RecordKey(), RecordFingerprint(*FDataset)) : "");
 }
 
 }  // namespace vx

@@ -13,16 +13,16 @@ namespace vx {
 
 TDownloadKind DownloadKind(TExportType T) {
     switch (T) {
-    case TabbedText:
-        return {"text/plain", ".txt"};
-    case Excel:
-        return {"application/x-msexcel", ".xls"};
-    case Access:
-        return {"application/msaccess", ".mdb"};
-    case dBase:
-        return {"application/octet-stream", ".dbf"};
-    case Paradox:
-        return {"application/octet-stream", ".db"};
+        case TabbedText:
+            return {"text/plain", ".txt"};
+        case Excel:
+            return {"application/x-msexcel", ".xls"};
+        case Access:
+            return {"application/msaccess", ".mdb"};
+        case dBase:
+            return {"application/octet-stream", ".dbf"};
+        case Paradox:
+            return {"application/octet-stream", ".db"};
     }
     return {"text/plain", ".txt"};
 }

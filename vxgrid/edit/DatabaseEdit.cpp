@@ -124,8 +124,7 @@ bool TVXHTMLGrid::UpdateDatabase() {
             }
             for (int k = 0; k < ColCount(); ++k) {
                 const TVXColumn* column = Columns(k);
-                if (column->DataType() != ftBoolean || !column->Visible() || !column->EditMode() ||
-                    column->ReadOnly())
+                if (column->DataType() != ftBoolean || !column->Visible() || !column->EditMode() || column->ReadOnly())
                     continue;
                 std::string value;
                 PostedValue(posted, fields::GCELL_ + cell.Record + "_" + IntToStr(column->FieldIndex()), value);

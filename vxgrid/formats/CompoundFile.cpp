@@ -33,9 +33,7 @@ namespace {
 constexpr std::uint32_t kSector = 512;
 constexpr std::uint32_t kFree = 0xFFFFFFFF, kEnd = 0xFFFFFFFE, kFatSect = 0xFFFFFFFD, kDifSect = 0xFFFFFFFC;
 constexpr std::uint32_t kPerSector = kSector / 4;  // FAT entries in one sector
-constexpr std::uint32_t kHeaderFat = 109;           // FAT sector numbers in the header
-
-
+constexpr std::uint32_t kHeaderFat = 109;          // FAT sector numbers in the header
 
 }  // namespace
 
@@ -50,7 +48,8 @@ void WriteCompoundFile(std::ostream& Out, const std::string& StreamName, const s
     for (;;) {
         const std::uint32_t total = dataSectors + 1 + fat + difat;
         const std::uint32_t needFat = (total + kPerSector - 1) / kPerSector;
-        const std::uint32_t needDifat = needFat > kHeaderFat ? (needFat - kHeaderFat + kPerSector - 2) / (kPerSector - 1) : 0;
+        const std::uint32_t needDifat =
+            needFat > kHeaderFat ? (needFat - kHeaderFat + kPerSector - 2) / (kPerSector - 1) : 0;
         if (needFat == fat && needDifat == difat) break;
         fat = needFat;
         difat = needDifat;
@@ -112,10 +111,14 @@ void WriteCompoundFile(std::ostream& Out, const std::string& StreamName, const s
     const std::uint32_t entries = fat * kPerSector;
     for (std::uint32_t s = 0; s < entries; ++s) {
         std::uint32_t v = kFree;
-        if (s < dataSectors) v = s + 1 == dataSectors ? kEnd : s + 1;
-        else if (s == dirSector) v = kEnd;
-        else if (s < firstDifat) v = kFatSect;
-        else if (s < firstDifat + difat) v = kDifSect;
+        if (s < dataSectors)
+            v = s + 1 == dataSectors ? kEnd : s + 1;
+        else if (s == dirSector)
+            v = kEnd;
+        else if (s < firstDifat)
+            v = kFatSect;
+        else if (s < firstDifat + difat)
+            v = kDifSect;
         PutU32(table.data() + 4 * s, v);
     }
     Out.write(table.data(), static_cast<std::streamsize>(table.size()));

@@ -60,9 +60,6 @@ struct Field {
     int Decimals = 0;
 };
 
-
-
-
 // The text a number field holds for V, before alignment; "" for NULL and for a value that is no
 // number (a label in a number column). A double gets Decimals places, or, when that is too long
 // for the field, the shortest exponent form that reads back as the value.
@@ -141,14 +138,16 @@ class DBaseWriter : public TableWriter {
 public:
     void Write(const Table& T, std::ostream& Out) override {
         if (NeedsCompanion(T))
-            throw EExportError("This dBase table needs a memo file beside it (a text longer than 254 characters "
-                               "or long binary data), which a single download cannot carry; save it as Excel instead");
+            throw EExportError(
+                "This dBase table needs a memo file beside it (a text longer than 254 characters "
+                "or long binary data), which a single download cannot carry; save it as Excel instead");
         std::ostringstream none;
         WriteWithCompanion(T, Out, none);
     }
 
     bool NeedsCompanion(const Table& T) const override {
-        for (const Field& f : Layout(T)) if (f.Kind == FieldKind::Memo) return true;
+        for (const Field& f : Layout(T))
+            if (f.Kind == FieldKind::Memo) return true;
         return false;
     }
 
@@ -156,7 +155,8 @@ public:
 
     void WriteWithCompanion(const Table& T, std::ostream& Out, std::ostream& Memo) override {
         const std::vector<Field> fields = Layout(T);
-        const bool memo = std::any_of(fields.begin(), fields.end(), [](const Field& f) { return f.Kind == FieldKind::Memo; });
+        const bool memo =
+            std::any_of(fields.begin(), fields.end(), [](const Field& f) { return f.Kind == FieldKind::Memo; });
         std::size_t recordLength = 1;
         for (const Field& f : fields) recordLength += f.Length;
         if (recordLength > 0xFFFF) throw EExportError("The columns are too wide for one dBase record");
@@ -257,9 +257,10 @@ private:
                 f.Length = 10;
             } else {
                 // Text of any other kind, time and date-time text, bytes as hexadecimal text.
-                std::size_t longest = (col.Type == ColumnType::VarText || col.Type == ColumnType::FixedText) && col.Size > 0
-                                          ? static_cast<std::size_t>(col.Size)
-                                          : 1;
+                std::size_t longest =
+                    (col.Type == ColumnType::VarText || col.Type == ColumnType::FixedText) && col.Size > 0
+                        ? static_cast<std::size_t>(col.Size)
+                        : 1;
                 longest = std::min<std::size_t>(longest, kMaxText);
                 for (const auto& row : T.Rows) longest = std::max(longest, TextLength(row[c], col));
                 if (longest > kMaxText) {
@@ -281,51 +282,51 @@ private:
             return;
         }
         switch (F.Kind) {
-        case FieldKind::Text: {
-            const std::string text = TextOf(V, C);
-            std::memcpy(P, text.data(), std::min<std::size_t>(text.size(), F.Length));
-            break;
-        }
-        case FieldKind::Number: {
-            const std::string text = NumberText(V, F.Decimals);
-            if (text.empty()) return;  // no number: blank
-            if (text.size() > static_cast<std::size_t>(F.Length))
-                throw EExportError("The number " + text + " is too long for a dBase number field");
-            std::memcpy(P + F.Length - text.size(), text.data(), text.size());
-            break;
-        }
-        case FieldKind::Date: {
-            const auto* d = std::get_if<DateValue>(&V);
-            if (!d) return;
-            int y, m, day;
-            DecodeDate(d->Days, y, m, day);
-            if (y < 1 || y > 9999) return;
-            char buf[9];
-            std::snprintf(buf, sizeof buf, "%04d%02d%02d", y, m, day);
-            std::memcpy(P, buf, 8);
-            break;
-        }
-        case FieldKind::Logical: {
-            const auto* b = std::get_if<bool>(&V);
-            *P = b ? (*b ? 'T' : 'F') : '?';
-            break;
-        }
-        case FieldKind::Memo: {
-            const std::string data = TextOf(V, C);
-            if (data.size() > 0xFFFFFFFFu - 8) throw EExportError("A memo is too long for a dBase memo file");
-            char head[8] = {'\xFF', '\xFF', 0x08, 0x00};
-            PutU32(head + 4, static_cast<std::uint32_t>(data.size() + 8));
-            Memo.write(head, 8);
-            Memo.write(data.data(), static_cast<std::streamsize>(data.size()));
-            const std::size_t used = data.size() + 8;
-            const std::size_t blocks = (used + kMemoBlock - 1) / kMemoBlock;
-            const std::string pad(blocks * kMemoBlock - used, '\0');
-            Memo.write(pad.data(), static_cast<std::streamsize>(pad.size()));
-            const std::string number = std::to_string(NextBlock);
-            std::memcpy(P + F.Length - number.size(), number.data(), number.size());
-            NextBlock += static_cast<std::uint32_t>(blocks);
-            break;
-        }
+            case FieldKind::Text: {
+                const std::string text = TextOf(V, C);
+                std::memcpy(P, text.data(), std::min<std::size_t>(text.size(), F.Length));
+                break;
+            }
+            case FieldKind::Number: {
+                const std::string text = NumberText(V, F.Decimals);
+                if (text.empty()) return;  // no number: blank
+                if (text.size() > static_cast<std::size_t>(F.Length))
+                    throw EExportError("The number " + text + " is too long for a dBase number field");
+                std::memcpy(P + F.Length - text.size(), text.data(), text.size());
+                break;
+            }
+            case FieldKind::Date: {
+                const auto* d = std::get_if<DateValue>(&V);
+                if (!d) return;
+                int y, m, day;
+                DecodeDate(d->Days, y, m, day);
+                if (y < 1 || y > 9999) return;
+                char buf[9];
+                std::snprintf(buf, sizeof buf, "%04d%02d%02d", y, m, day);
+                std::memcpy(P, buf, 8);
+                break;
+            }
+            case FieldKind::Logical: {
+                const auto* b = std::get_if<bool>(&V);
+                *P = b ? (*b ? 'T' : 'F') : '?';
+                break;
+            }
+            case FieldKind::Memo: {
+                const std::string data = TextOf(V, C);
+                if (data.size() > 0xFFFFFFFFu - 8) throw EExportError("A memo is too long for a dBase memo file");
+                char head[8] = {'\xFF', '\xFF', 0x08, 0x00};
+                PutU32(head + 4, static_cast<std::uint32_t>(data.size() + 8));
+                Memo.write(head, 8);
+                Memo.write(data.data(), static_cast<std::streamsize>(data.size()));
+                const std::size_t used = data.size() + 8;
+                const std::size_t blocks = (used + kMemoBlock - 1) / kMemoBlock;
+                const std::string pad(blocks * kMemoBlock - used, '\0');
+                Memo.write(pad.data(), static_cast<std::streamsize>(pad.size()));
+                const std::string number = std::to_string(NextBlock);
+                std::memcpy(P + F.Length - number.size(), number.data(), number.size());
+                NextBlock += static_cast<std::uint32_t>(blocks);
+                break;
+            }
         }
     }
 };

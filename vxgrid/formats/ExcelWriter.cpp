@@ -87,7 +87,6 @@ public:
 // How a value is stored.
 enum class CellKind { None, Text, Number, Boolean };
 
-
 // The kind of cell V becomes; Text receives the text of a text cell (kept in Scratch when it is
 // made here), Number and Format the number and cell format of a number cell.
 CellKind Classify(const Value& V, const Column& C, std::string_view& Text, std::string& Scratch, double& Number,
@@ -180,7 +179,8 @@ private:
                 FOut.U8(wide ? 1 : 0);  // a continued string repeats its flags
             }
             const std::size_t n = std::min(Count - i, Room() / unit);
-            for (std::size_t k = 0; k < n; ++k) wide ? FOut.U16(s[i + k]) : FOut.U8(static_cast<unsigned char>(s[i + k]));
+            for (std::size_t k = 0; k < n; ++k)
+                wide ? FOut.U16(s[i + k]) : FOut.U8(static_cast<unsigned char>(s[i + k]));
             i += n;
         }
     }
@@ -373,30 +373,30 @@ private:
             const auto row = static_cast<std::uint32_t>(i - First + 1);
             for (std::size_t c = 0; c < T.Columns.size(); ++c) {
                 switch (Classify(T.Rows[i][c], T.Columns[c], text, scratch, number, format)) {
-                case CellKind::None:
-                    break;
-                case CellKind::Text:
-                    label(row, c);
-                    break;
-                case CellKind::Number: {
-                    const std::size_t rec = B.Begin(0x0203);
-                    B.U16(row);
-                    B.U16(static_cast<unsigned>(c));
-                    B.U16(format);
-                    B.F64(number);
-                    B.End(rec);
-                    break;
-                }
-                case CellKind::Boolean: {
-                    const std::size_t rec = B.Begin(0x0205);
-                    B.U16(row);
-                    B.U16(static_cast<unsigned>(c));
-                    B.U16(XfGeneral);
-                    B.U8(number != 0 ? 1 : 0);
-                    B.U8(0);
-                    B.End(rec);
-                    break;
-                }
+                    case CellKind::None:
+                        break;
+                    case CellKind::Text:
+                        label(row, c);
+                        break;
+                    case CellKind::Number: {
+                        const std::size_t rec = B.Begin(0x0203);
+                        B.U16(row);
+                        B.U16(static_cast<unsigned>(c));
+                        B.U16(format);
+                        B.F64(number);
+                        B.End(rec);
+                        break;
+                    }
+                    case CellKind::Boolean: {
+                        const std::size_t rec = B.Begin(0x0205);
+                        B.U16(row);
+                        B.U16(static_cast<unsigned>(c));
+                        B.U16(XfGeneral);
+                        B.U8(number != 0 ? 1 : 0);
+                        B.U8(0);
+                        B.End(rec);
+                        break;
+                    }
                 }
             }
         }

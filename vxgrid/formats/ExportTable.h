@@ -17,21 +17,21 @@ namespace vx::fmt {
 // Column types, named after the ADO type numbers the grid's field types map to. The numbers are
 // kept so that a writer can be checked against the published type list.
 enum class ColumnType : int {
-    Empty = 0,           // no type (a field type with no data)
-    SmallInt = 2,        // 16-bit integer
-    Integer = 3,         // 32-bit integer
-    Double = 5,          // 8-byte float
-    Currency = 6,        // fixed point, four decimals
-    Date = 7,            // date and/or time of day
-    Error = 10,          // a type no file format holds
+    Empty = 0,     // no type (a field type with no data)
+    SmallInt = 2,  // 16-bit integer
+    Integer = 3,   // 32-bit integer
+    Double = 5,    // 8-byte float
+    Currency = 6,  // fixed point, four decimals
+    Date = 7,      // date and/or time of day
+    Error = 10,    // a type no file format holds
     Boolean = 11,
-    BigInt = 20,         // 64-bit integer
+    BigInt = 20,  // 64-bit integer
     FixedBytes = 128,
     FixedText = 129,
-    VarText = 202,       // text with a size (characters)
-    LongText = 203,      // memo
+    VarText = 202,   // text with a size (characters)
+    LongText = 203,  // memo
     VarBytes = 204,
-    LongBytes = 205,     // blob
+    LongBytes = 205,  // blob
 };
 
 // Which kind of date a Date column holds; formats that have only dates (dBase) store time and
@@ -39,9 +39,9 @@ enum class ColumnType : int {
 enum class DateKind { Date, Time, DateTime };
 
 struct Column {
-    std::string Name;              // UTF-8
+    std::string Name;  // UTF-8
     ColumnType Type = ColumnType::VarText;
-    int Size = 0;                  // VarText: characters; 0 when the type has no size
+    int Size = 0;                         // VarText: characters; 0 when the type has no size
     DateKind Dates = DateKind::DateTime;  // only for ColumnType::Date
 };
 

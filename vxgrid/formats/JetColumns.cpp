@@ -200,7 +200,9 @@ void FitRows(const Table& T, TableLayout& L) {
     }
 }
 
-std::string Fixed(const JetColumn& C) { return std::string(static_cast<std::size_t>(C.Length), '\0'); }
+std::string Fixed(const JetColumn& C) {
+    return std::string(static_cast<std::size_t>(C.Length), '\0');
+}
 
 }  // namespace
 
@@ -232,19 +234,41 @@ TableLayout ChooseColumns(const Table& T) {
         JetColumn C;
         C.Name = ColumnName(T.Columns[Col].Name, Col, Taken);
         switch (T.Columns[Col].Type) {
-        case ColumnType::SmallInt:
-        case ColumnType::Integer:
-        case ColumnType::BigInt: SizeInteger(T, Col, C); break;
-        case ColumnType::Double: C.Type = tDouble; C.Length = 8; break;
-        case ColumnType::Currency: C.Type = tMoney; C.Length = 8; break;
-        case ColumnType::Date: C.Type = tDateTime; C.Length = 8; break;
-        case ColumnType::Boolean: C.Type = tBool; C.Length = 0; break;
-        case ColumnType::LongText: C.Type = tMemo; break;
-        case ColumnType::LongBytes: C.Type = tOle; break;
-        case ColumnType::FixedBytes:
-        case ColumnType::VarBytes: SizeBytes(T, Col, C); break;
-        // Text, and the types no file format holds, which are kept as their text.
-        default: SizeText(T, Col, C); break;
+            case ColumnType::SmallInt:
+            case ColumnType::Integer:
+            case ColumnType::BigInt:
+                SizeInteger(T, Col, C);
+                break;
+            case ColumnType::Double:
+                C.Type = tDouble;
+                C.Length = 8;
+                break;
+            case ColumnType::Currency:
+                C.Type = tMoney;
+                C.Length = 8;
+                break;
+            case ColumnType::Date:
+                C.Type = tDateTime;
+                C.Length = 8;
+                break;
+            case ColumnType::Boolean:
+                C.Type = tBool;
+                C.Length = 0;
+                break;
+            case ColumnType::LongText:
+                C.Type = tMemo;
+                break;
+            case ColumnType::LongBytes:
+                C.Type = tOle;
+                break;
+            case ColumnType::FixedBytes:
+            case ColumnType::VarBytes:
+                SizeBytes(T, Col, C);
+                break;
+            // Text, and the types no file format holds, which are kept as their text.
+            default:
+                SizeText(T, Col, C);
+                break;
         }
         L.Columns.push_back(std::move(C));
     }
@@ -284,48 +308,54 @@ StoredCell StoreValue(const JetColumn& C, const Value& V) {
     std::int64_t I;
     double D;
     switch (C.Type) {
-    case tInt:
-    case tLong:
-        if (!IntegerOf(V, I)) return S;
-        S.Data = Fixed(C);
-        if (C.Type == tInt) PutU16(S.Data.data(), static_cast<std::uint32_t>(I));
-        else PutU32(S.Data.data(), static_cast<std::uint32_t>(I));
-        break;
-    case tNumeric: {
-        if (!IntegerOf(V, I)) return S;
-        S.Data = Fixed(C);
-        const std::uint64_t Magnitude = I < 0 ? 0 - static_cast<std::uint64_t>(I) : static_cast<std::uint64_t>(I);
-        S.Data[0] = static_cast<char>(I < 0 ? 0x80 : 0x00);
-        // Four 32-bit words, the most significant first; a 64-bit value fills the last two.
-        PutU32(&S.Data[9], static_cast<std::uint32_t>(Magnitude >> 32));
-        PutU32(&S.Data[13], static_cast<std::uint32_t>(Magnitude));
-        break;
-    }
-    case tMoney: {
-        if (!NumberOf(V, D)) return S;
-        const double Scaled = std::round(D * 10000.0);
-        if (!(Scaled >= -9223372036854775808.0 && Scaled < 9223372036854775808.0))
-            throw EExportError("The number " + TextOf(V) + " is too large for an Access currency column");
-        S.Data = Fixed(C);
-        PutU64(S.Data.data(), static_cast<std::uint64_t>(static_cast<std::int64_t>(Scaled)));
-        break;
-    }
-    case tDouble:
-    case tDateTime: {
-        if (const auto* Dt = std::get_if<DateValue>(&V)) D = Dt->Days;
-        else if (!NumberOf(V, D)) return S;
-        if (C.Type == tDateTime && !(D > FirstDay && D < LastDay)) return S;
-        std::uint64_t Bits;
-        std::memcpy(&Bits, &D, sizeof Bits);
-        S.Data = Fixed(C);
-        PutU64(S.Data.data(), Bits);
-        break;
-    }
-    case tText:
-    case tMemo: S.Data = JetText(TextOf(V)); break;
-    default:  // tBinary, tOle
-        S.Data = TextOf(V);
-        break;
+        case tInt:
+        case tLong:
+            if (!IntegerOf(V, I)) return S;
+            S.Data = Fixed(C);
+            if (C.Type == tInt)
+                PutU16(S.Data.data(), static_cast<std::uint32_t>(I));
+            else
+                PutU32(S.Data.data(), static_cast<std::uint32_t>(I));
+            break;
+        case tNumeric: {
+            if (!IntegerOf(V, I)) return S;
+            S.Data = Fixed(C);
+            const std::uint64_t Magnitude = I < 0 ? 0 - static_cast<std::uint64_t>(I) : static_cast<std::uint64_t>(I);
+            S.Data[0] = static_cast<char>(I < 0 ? 0x80 : 0x00);
+            // Four 32-bit words, the most significant first; a 64-bit value fills the last two.
+            PutU32(&S.Data[9], static_cast<std::uint32_t>(Magnitude >> 32));
+            PutU32(&S.Data[13], static_cast<std::uint32_t>(Magnitude));
+            break;
+        }
+        case tMoney: {
+            if (!NumberOf(V, D)) return S;
+            const double Scaled = std::round(D * 10000.0);
+            if (!(Scaled >= -9223372036854775808.0 && Scaled < 9223372036854775808.0))
+                throw EExportError("The number " + TextOf(V) + " is too large for an Access currency column");
+            S.Data = Fixed(C);
+            PutU64(S.Data.data(), static_cast<std::uint64_t>(static_cast<std::int64_t>(Scaled)));
+            break;
+        }
+        case tDouble:
+        case tDateTime: {
+            if (const auto* Dt = std::get_if<DateValue>(&V))
+                D = Dt->Days;
+            else if (!NumberOf(V, D))
+                return S;
+            if (C.Type == tDateTime && !(D > FirstDay && D < LastDay)) return S;
+            std::uint64_t Bits;
+            std::memcpy(&Bits, &D, sizeof Bits);
+            S.Data = Fixed(C);
+            PutU64(S.Data.data(), Bits);
+            break;
+        }
+        case tText:
+        case tMemo:
+            S.Data = JetText(TextOf(V));
+            break;
+        default:  // tBinary, tOle
+            S.Data = TextOf(V);
+            break;
     }
     S.Null = false;
     return S;

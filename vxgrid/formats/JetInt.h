@@ -76,8 +76,8 @@ namespace vx::fmt::jet {
 
 constexpr int PageSize = 4096;
 constexpr int DataHeaderSize = 14;
-constexpr int MaxRowBytes = 4060;       // a table row, as Access limits it
-constexpr int MaxLongValueRow = 4076;   // a row on a long-value page
+constexpr int MaxRowBytes = 4060;      // a table row, as Access limits it
+constexpr int MaxLongValueRow = 4076;  // a row on a long-value page
 constexpr int MaxRowsPerPage = 255;
 constexpr int MaxColumns = 255;
 constexpr int MaxTextChars = 255;
@@ -100,12 +100,12 @@ enum : std::uint8_t {
 };
 
 struct JetColumn {
-    std::string Name;          // UTF-8
+    std::string Name;  // UTF-8
     std::uint8_t Type = tText;
-    int Length = 0;            // bytes in the row (text: characters x 2); 0 for Boolean, memo, OLE
+    int Length = 0;  // bytes in the row (text: characters x 2); 0 for Boolean, memo, OLE
     int Number = 0;
-    int VarIndex = 0;          // among the variable columns
-    int FixedOffset = 0;       // in the fixed area
+    int VarIndex = 0;                       // among the variable columns
+    int FixedOffset = 0;                    // in the fixed area
     std::uint8_t Precision = 0, Scale = 0;  // NUMERIC
 
     bool IsFixed() const { return Type != tText && Type != tBinary && Type != tMemo && Type != tOle; }
@@ -133,15 +133,15 @@ std::string JetText(const std::string& Utf8);
 // One cell as the row stores it. Null cells have no bytes; a Boolean is true or false only.
 struct StoredCell {
     bool Null = true;
-    bool Bit = false;   // Boolean columns
-    std::string Data;   // fixed columns: exactly Length bytes; others: the value's bytes
+    bool Bit = false;  // Boolean columns
+    std::string Data;  // fixed columns: exactly Length bytes; others: the value's bytes
 };
 StoredCell StoreValue(const JetColumn& C, const Value& V);
 
 // The pages of the file being built, all in memory.
 class PageSet {
 public:
-    std::uint32_t Add();                        // a zeroed page; returns its number
+    std::uint32_t Add();  // a zeroed page; returns its number
     char* At(std::uint32_t Page) { return FPages[Page].data(); }
     std::uint32_t Count() const { return static_cast<std::uint32_t>(FPages.size()); }
     void WriteTo(std::ostream& Out) const;

@@ -21,7 +21,9 @@ std::uint32_t GetU16(const char* P) {
     return static_cast<unsigned char>(P[0]) | static_cast<unsigned char>(P[1]) << 8;
 }
 
-void SetBit(char* Bitmap, std::uint32_t I) { Bitmap[I / 8] = static_cast<char>(Bitmap[I / 8] | 1 << (I % 8)); }
+void SetBit(char* Bitmap, std::uint32_t I) {
+    Bitmap[I / 8] = static_cast<char>(Bitmap[I / 8] | 1 << (I % 8));
+}
 
 }  // namespace
 
@@ -47,7 +49,9 @@ void PageFiller::StartOn(std::uint32_t Page) {
     FOwned.push_back(Page);
 }
 
-void PageFiller::NewPage() { StartOn(FPages.Add()); }
+void PageFiller::NewPage() {
+    StartOn(FPages.Add());
+}
 
 std::uint32_t PageFiller::AddRow(const std::string& Row) {
     const std::uint32_t Need = static_cast<std::uint32_t>(Row.size()) + 2;

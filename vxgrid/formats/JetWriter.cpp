@@ -68,7 +68,8 @@ std::string BuildRow(const TableLayout& L, const std::vector<StoredCell>& Cells)
     std::string Mask((L.Columns.size() + 7) / 8, '\0');
     for (const JetColumn& C : L.Columns) {
         const StoredCell& S = Cells[C.Number];
-        if (C.Type == tBool ? S.Bit : !S.Null) Mask[C.Number / 8] = static_cast<char>(Mask[C.Number / 8] | 1 << (C.Number % 8));
+        if (C.Type == tBool ? S.Bit : !S.Null)
+            Mask[C.Number / 8] = static_cast<char>(Mask[C.Number / 8] | 1 << (C.Number % 8));
     }
     return Row + Mask;
 }
@@ -94,7 +95,8 @@ public:
         std::vector<StoredCell> Cells;
         Cells.reserve(FLayout.Columns.size());
         for (const JetColumn& C : FLayout.Columns)
-            Cells.push_back(StoreValue(C, static_cast<std::size_t>(C.Number) < Values.size() ? Values[C.Number] : Null));
+            Cells.push_back(
+                StoreValue(C, static_cast<std::size_t>(C.Number) < Values.size() ? Values[C.Number] : Null));
         PlaceLongValues(Cells);
         const std::string Row = BuildRow(FLayout, Cells);
         if (Row.size() > static_cast<std::size_t>(MaxRowBytes))
@@ -167,7 +169,8 @@ private:
                 throw EExportError("A value of " + std::to_string(S.Data.size()) +
                                    " bytes is too long for an Access memo or OLE column");
             const auto Length = static_cast<std::uint32_t>(S.Data.size());
-            if (Length <= static_cast<std::uint32_t>(MaxInlineLongValue) && RowSize + Length <= static_cast<std::size_t>(MaxRowBytes)) {
+            if (Length <= static_cast<std::uint32_t>(MaxInlineLongValue) &&
+                RowSize + Length <= static_cast<std::size_t>(MaxRowBytes)) {
                 RowSize += Length;
                 S.Data = LongValueHeader(Length | InlineFlag, 0) + S.Data;
                 continue;
@@ -226,7 +229,8 @@ private:
             D += U16(static_cast<std::uint32_t>(Name.size() * 2));
             for (char16_t U : Name) D += U16(U);
         }
-        for (const LongColumn& Long : FLongs) D += U16(static_cast<std::uint32_t>(Long.Number)) + U32(Long.UsedMap) + U32(Long.FreeMap);
+        for (const LongColumn& Long : FLongs)
+            D += U16(static_cast<std::uint32_t>(Long.Number)) + U32(Long.UsedMap) + U32(Long.FreeMap);
         D += U16(0xFFFF);
         PutU32(D.data() + 8, static_cast<std::uint32_t>(D.size()));  // the length, page header included
         return D;
@@ -252,14 +256,22 @@ JetColumn CatalogColumn(const char* Name, std::uint8_t Type, int Length) {
 TableLayout CatalogLayout() {
     TableLayout L;
     L.System = true;
-    L.Columns = {CatalogColumn("Id", tLong, 4),          CatalogColumn("ParentId", tLong, 4),
-                 CatalogColumn("Name", tText, 510),      CatalogColumn("Type", tInt, 2),
-                 CatalogColumn("DateCreate", tDateTime, 8), CatalogColumn("DateUpdate", tDateTime, 8),
-                 CatalogColumn("Owner", tBinary, 255),   CatalogColumn("Flags", tLong, 4),
-                 CatalogColumn("Database", tMemo, 0),    CatalogColumn("Connect", tMemo, 0),
-                 CatalogColumn("ForeignName", tText, 510), CatalogColumn("RmtInfoShort", tBinary, 255),
-                 CatalogColumn("RmtInfoLong", tOle, 0),  CatalogColumn("Lv", tOle, 0),
-                 CatalogColumn("LvProp", tOle, 0),       CatalogColumn("LvModule", tOle, 0),
+    L.Columns = {CatalogColumn("Id", tLong, 4),
+                 CatalogColumn("ParentId", tLong, 4),
+                 CatalogColumn("Name", tText, 510),
+                 CatalogColumn("Type", tInt, 2),
+                 CatalogColumn("DateCreate", tDateTime, 8),
+                 CatalogColumn("DateUpdate", tDateTime, 8),
+                 CatalogColumn("Owner", tBinary, 255),
+                 CatalogColumn("Flags", tLong, 4),
+                 CatalogColumn("Database", tMemo, 0),
+                 CatalogColumn("Connect", tMemo, 0),
+                 CatalogColumn("ForeignName", tText, 510),
+                 CatalogColumn("RmtInfoShort", tBinary, 255),
+                 CatalogColumn("RmtInfoLong", tOle, 0),
+                 CatalogColumn("Lv", tOle, 0),
+                 CatalogColumn("LvProp", tOle, 0),
+                 CatalogColumn("LvModule", tOle, 0),
                  CatalogColumn("LvExtra", tOle, 0)};
     LayOut(L);
     return L;
@@ -368,6 +380,8 @@ public:
 
 }  // namespace jet
 
-std::unique_ptr<TableWriter> MakeJetWriter() { return std::make_unique<jet::JetWriter>(); }
+std::unique_ptr<TableWriter> MakeJetWriter() {
+    return std::make_unique<jet::JetWriter>();
+}
 
 }  // namespace vx::fmt

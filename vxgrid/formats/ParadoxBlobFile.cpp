@@ -10,9 +10,9 @@ namespace vx::fmt::paradox {
 namespace {
 
 constexpr std::uint32_t Unit = 0x1000;
-constexpr std::size_t SharedLimit = 0x800;     // smaller values share a block
+constexpr std::size_t SharedLimit = 0x800;  // smaller values share a block
 constexpr int Slots = 64;
-constexpr int FirstChunk = 0x150 / 16;         // behind the block header and the 64 slots
+constexpr int FirstChunk = 0x150 / 16;  // behind the block header and the 64 slots
 constexpr int Chunks = Unit / 16;
 constexpr std::uint8_t BlockHeader = 0, BlockSingle = 2, BlockShared = 3;
 constexpr std::uint16_t Modification = 1;
@@ -56,8 +56,8 @@ std::uint32_t BlobFile::Place(std::size_t Row, int Col, std::size_t Length) {
         throw EExportError("A value of " + std::to_string(Length) +
                            " bytes is too long for a Paradox blob file (256 MB)");
     Check(FEnd + Units * Unit);
-    FBlocks.push_back(Block{FEnd, static_cast<std::uint32_t>(Units), false,
-                            {Item{Row, Col, static_cast<std::uint32_t>(Length), 0, 0}}, 0});
+    FBlocks.push_back(Block{
+        FEnd, static_cast<std::uint32_t>(Units), false, {Item{Row, Col, static_cast<std::uint32_t>(Length), 0, 0}}, 0});
     std::uint32_t Location = static_cast<std::uint32_t>(FEnd) | 0xFF;
     FEnd += Units * Unit;
     return Location;

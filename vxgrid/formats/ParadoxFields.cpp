@@ -16,8 +16,8 @@ namespace vx::fmt::paradox {
 
 namespace {
 
-constexpr std::int64_t MaxShort = 32767;        // -32768 would be stored as a blank (D)
-constexpr std::int64_t MaxLong = 2147483647;    // likewise -2147483648
+constexpr std::int64_t MaxShort = 32767;      // -32768 would be stored as a blank (D)
+constexpr std::int64_t MaxLong = 2147483647;  // likewise -2147483648
 
 const Value& ValueAt(const Table& T, std::size_t Row, int Col) {
     static const Value Null;
@@ -26,10 +26,14 @@ const Value& ValueAt(const Table& T, std::size_t Row, int Col) {
 }
 
 bool DaysOf(const Value& V, double& Out) {
-    if (const auto* Dt = std::get_if<DateValue>(&V)) Out = Dt->Days;
-    else if (const auto* D = std::get_if<double>(&V)) Out = *D;
-    else if (const auto* I = std::get_if<std::int64_t>(&V)) Out = static_cast<double>(*I);
-    else return false;
+    if (const auto* Dt = std::get_if<DateValue>(&V))
+        Out = Dt->Days;
+    else if (const auto* D = std::get_if<double>(&V))
+        Out = *D;
+    else if (const auto* I = std::get_if<std::int64_t>(&V))
+        Out = static_cast<double>(*I);
+    else
+        return false;
     // Paradox dates run from 0001-01-01 to 9999-12-31, as the grid's do.
     return std::isfinite(Out) && Out > -DayOffset && Out < 2958466;
 }
@@ -62,8 +66,7 @@ void SizeTextField(const Table& T, int Col, Field& F) {
         return;
     }
     F.Size = static_cast<int>(std::clamp<std::size_t>(
-        std::max<std::size_t>(Longest, static_cast<std::size_t>(std::max(T.Columns[Col].Size, 0))), 1,
-        MaxAlpha));
+        std::max<std::size_t>(Longest, static_cast<std::size_t>(std::max(T.Columns[Col].Size, 0))), 1, MaxAlpha));
 }
 
 void SizeBytesField(const Table& T, int Col, Field& F) {
@@ -176,25 +179,55 @@ std::vector<Field> ChooseFields(const Table& T) {
         Field& F = Fields[C];
         F.Name = FieldName(T.Columns[C].Name, C, Taken);
         switch (T.Columns[C].Type) {
-        case ColumnType::SmallInt:
-        case ColumnType::Integer:
-        case ColumnType::BigInt: SizeIntegerField(T, C, F); break;
-        case ColumnType::Double: F.Type = ftNumber; F.Size = 8; break;
-        case ColumnType::Currency: F.Type = ftMoney; F.Size = 8; break;
-        case ColumnType::Boolean: F.Type = ftLogical; F.Size = 1; break;
-        case ColumnType::Date:
-            switch (T.Columns[C].Dates) {
-            case DateKind::Date: F.Type = ftDate; F.Size = 4; break;
-            case DateKind::Time: F.Type = ftTime; F.Size = 4; break;
-            case DateKind::DateTime: F.Type = ftStamp; F.Size = 8; break;
-            }
-            break;
-        case ColumnType::LongText: F.Type = ftMemo; F.Size = BlobLeader + BlobTail; break;
-        case ColumnType::LongBytes: F.Type = ftBlob; F.Size = BlobLeader + BlobTail; break;
-        case ColumnType::FixedBytes:
-        case ColumnType::VarBytes: SizeBytesField(T, C, F); break;
-        // Text, and the types no format holds, which are kept as their text.
-        default: SizeTextField(T, C, F); break;
+            case ColumnType::SmallInt:
+            case ColumnType::Integer:
+            case ColumnType::BigInt:
+                SizeIntegerField(T, C, F);
+                break;
+            case ColumnType::Double:
+                F.Type = ftNumber;
+                F.Size = 8;
+                break;
+            case ColumnType::Currency:
+                F.Type = ftMoney;
+                F.Size = 8;
+                break;
+            case ColumnType::Boolean:
+                F.Type = ftLogical;
+                F.Size = 1;
+                break;
+            case ColumnType::Date:
+                switch (T.Columns[C].Dates) {
+                    case DateKind::Date:
+                        F.Type = ftDate;
+                        F.Size = 4;
+                        break;
+                    case DateKind::Time:
+                        F.Type = ftTime;
+                        F.Size = 4;
+                        break;
+                    case DateKind::DateTime:
+                        F.Type = ftStamp;
+                        F.Size = 8;
+                        break;
+                }
+                break;
+            case ColumnType::LongText:
+                F.Type = ftMemo;
+                F.Size = BlobLeader + BlobTail;
+                break;
+            case ColumnType::LongBytes:
+                F.Type = ftBlob;
+                F.Size = BlobLeader + BlobTail;
+                break;
+            case ColumnType::FixedBytes:
+            case ColumnType::VarBytes:
+                SizeBytesField(T, C, F);
+                break;
+            // Text, and the types no format holds, which are kept as their text.
+            default:
+                SizeTextField(T, C, F);
+                break;
         }
     }
     return Fields;
@@ -210,43 +243,47 @@ void EncodeValue(const Field& F, const Value& V, std::uint8_t* Out) {
     std::int64_t I;
     double D;
     switch (F.Type) {
-    case ftAlpha:
-    case ftBytes: {
-        std::string B = StoredBytes(F, V);
-        std::memcpy(Out, B.data(), std::min<std::size_t>(B.size(), F.Size));
-        break;
-    }
-    case ftShort:
-        if (IntegerOf(V, I)) PutInteger(Out, I, 2);
-        break;
-    case ftLong:
-        if (IntegerOf(V, I)) PutInteger(Out, I, 4);
-        break;
-    case ftBcd:
-        if (IntegerOf(V, I)) PutBcd(Out, I);
-        break;
-    case ftNumber:
-    case ftMoney:
-        if (NumberOf(V, D)) PutDouble(Out, D);
-        break;
-    case ftLogical:
-        if (NumberOf(V, D)) Out[0] = D != 0 ? 0x81 : 0x80;
-        break;
-    case ftDate:
-    case ftTime:
-    case ftStamp: {
-        if (!DaysOf(V, D)) break;
-        // A day number's fraction is the time of day, also before 1899-12-30 (-1.25 is
-        // 1899-12-29 06:00), so the day and the time are taken apart before either is used.
-        double Day = std::trunc(D);
-        std::int64_t Ms = std::llround(std::fabs(D - Day) * MsPerDay);
-        std::int64_t Days = static_cast<std::int64_t>(Day) + DayOffset;
-        if (F.Type == ftDate) PutInteger(Out, Days, 4);
-        else if (F.Type == ftTime) PutInteger(Out, std::min(Ms, MsPerDay - 1), 4);
-        else PutDouble(Out, static_cast<double>(Days * MsPerDay + Ms));
-        break;
-    }
-    default: break;  // blob fields: EncodeBlob
+        case ftAlpha:
+        case ftBytes: {
+            std::string B = StoredBytes(F, V);
+            std::memcpy(Out, B.data(), std::min<std::size_t>(B.size(), F.Size));
+            break;
+        }
+        case ftShort:
+            if (IntegerOf(V, I)) PutInteger(Out, I, 2);
+            break;
+        case ftLong:
+            if (IntegerOf(V, I)) PutInteger(Out, I, 4);
+            break;
+        case ftBcd:
+            if (IntegerOf(V, I)) PutBcd(Out, I);
+            break;
+        case ftNumber:
+        case ftMoney:
+            if (NumberOf(V, D)) PutDouble(Out, D);
+            break;
+        case ftLogical:
+            if (NumberOf(V, D)) Out[0] = D != 0 ? 0x81 : 0x80;
+            break;
+        case ftDate:
+        case ftTime:
+        case ftStamp: {
+            if (!DaysOf(V, D)) break;
+            // A day number's fraction is the time of day, also before 1899-12-30 (-1.25 is
+            // 1899-12-29 06:00), so the day and the time are taken apart before either is used.
+            double Day = std::trunc(D);
+            std::int64_t Ms = std::llround(std::fabs(D - Day) * MsPerDay);
+            std::int64_t Days = static_cast<std::int64_t>(Day) + DayOffset;
+            if (F.Type == ftDate)
+                PutInteger(Out, Days, 4);
+            else if (F.Type == ftTime)
+                PutInteger(Out, std::min(Ms, MsPerDay - 1), 4);
+            else
+                PutDouble(Out, static_cast<double>(Days * MsPerDay + Ms));
+            break;
+        }
+        default:
+            break;  // blob fields: EncodeBlob
     }
 }
 

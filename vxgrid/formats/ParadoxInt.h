@@ -115,10 +115,10 @@ enum FieldType : std::uint8_t {
 };
 
 inline constexpr int MaxFields = 255;
-inline constexpr int MaxFieldName = 25;      // bytes
-inline constexpr int MaxAlpha = 255;         // bytes of an Alpha or Bytes field
-inline constexpr int BlobTail = 10;          // location, length and modification number
-inline constexpr int BlobLeader = 10;        // bytes of a memo or blob kept in the record
+inline constexpr int MaxFieldName = 25;  // bytes
+inline constexpr int MaxAlpha = 255;     // bytes of an Alpha or Bytes field
+inline constexpr int BlobTail = 10;      // location, length and modification number
+inline constexpr int BlobLeader = 10;    // bytes of a memo or blob kept in the record
 inline constexpr int BcdSize = 17;
 inline constexpr std::uint16_t CodePage = 1252;
 // Paradox counts days from 0001-01-01 (day 1); the table's day numbers from 1899-12-30.
@@ -127,9 +127,9 @@ inline constexpr std::int64_t MsPerDay = 86400000;
 
 // How one column is stored.
 struct Field {
-    std::string Name;            // Windows-1252, 1..25 bytes, unique ignoring case
+    std::string Name;  // Windows-1252, 1..25 bytes, unique ignoring case
     FieldType Type = ftAlpha;
-    int Size = 0;                // bytes in the record
+    int Size = 0;  // bytes in the record
     bool IsBlob() const { return Type == ftMemo || Type == ftBlob; }
     int Leader() const { return Size - BlobTail; }
     std::uint8_t HeaderSize() const { return Type == ftBcd ? 0 : static_cast<std::uint8_t>(Size); }
@@ -167,19 +167,19 @@ private:
         std::size_t Row;
         int Col;
         std::uint32_t Length;
-        int Slot;                // shared blocks: the slot number
-        int Chunk;               // shared blocks: the first 16-byte chunk
+        int Slot;   // shared blocks: the slot number
+        int Chunk;  // shared blocks: the first 16-byte chunk
     };
     struct Block {
-        std::uint64_t Offset;    // in the file
-        std::uint32_t Units;     // 4 KiB units
+        std::uint64_t Offset;  // in the file
+        std::uint32_t Units;   // 4 KiB units
         bool Shared;
         std::vector<Item> Items;
-        int NextChunk;           // shared blocks: the first free chunk
+        int NextChunk;  // shared blocks: the first free chunk
     };
     std::vector<Block> FBlocks;
-    std::uint64_t FEnd = 0x1000;     // the header block comes first
-    int FOpenShared = -1;            // the shared block still taking values, if any
+    std::uint64_t FEnd = 0x1000;  // the header block comes first
+    int FOpenShared = -1;         // the shared block still taking values, if any
 };
 
 }  // namespace vx::fmt::paradox

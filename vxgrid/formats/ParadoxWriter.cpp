@@ -33,7 +33,7 @@ void PutLittle(std::uint8_t* Out, std::uint64_t V, int Bytes) {
 struct Layout {
     int RecordSize = 0;
     int BlockSize = 0;
-    int PerBlock = 0;        // records in a full block
+    int PerBlock = 0;  // records in a full block
     int Blocks = 0;
 };
 
@@ -53,9 +53,9 @@ Layout ChooseBlockSize(const std::vector<Field>& Fields, std::size_t Rows) {
     if (L.PerBlock == 0)
         throw EExportError("A record of " + std::to_string(L.RecordSize) +
                            " bytes is too long for a Paradox table (at most 32,762)");
-    throw EExportError("A Paradox table with records of " + std::to_string(L.RecordSize) +
-                       " bytes holds at most " + std::to_string(std::size_t{MaxBlocks} * L.PerBlock) +
-                       " rows; this one has " + std::to_string(Rows));
+    throw EExportError("A Paradox table with records of " + std::to_string(L.RecordSize) + " bytes holds at most " +
+                       std::to_string(std::size_t{MaxBlocks} * L.PerBlock) + " rows; this one has " +
+                       std::to_string(Rows));
 }
 
 void WriteHeader(const Table& T, const std::vector<Field>& Fields, const Layout& L, std::ostream& Out) {
@@ -141,9 +141,7 @@ std::vector<std::uint32_t> PlaceBlobs(const Table& T, const std::vector<Field>& 
         for (int C : Cols) {
             std::size_t Length =
                 C < static_cast<int>(T.Rows[R].size()) ? StoredBytes(Fields[C], T.Rows[R][C]).size() : 0;
-            Locations.push_back(Length > static_cast<std::size_t>(Fields[C].Leader())
-                                    ? Blobs.Place(R, C, Length)
-                                    : 0);
+            Locations.push_back(Length > static_cast<std::size_t>(Fields[C].Leader()) ? Blobs.Place(R, C, Length) : 0);
         }
     return Locations;
 }
@@ -207,9 +205,8 @@ private:
         WriteDataBlocks(T, Fields, L, Locations, Out);
         if (!Out) throw EInOutError("Could not write the Paradox table");
         if (Companion && HasBlobs(Fields)) {
-            Blobs.Write(*Companion, [&](std::size_t Row, int Col) {
-                return StoredBytes(Fields[Col], T.Rows[Row][Col]);
-            });
+            Blobs.Write(*Companion,
+                        [&](std::size_t Row, int Col) { return StoredBytes(Fields[Col], T.Rows[Row][Col]); });
             if (!*Companion) throw EInOutError("Could not write the Paradox blob file");
         }
     }

@@ -47,10 +47,14 @@ inline bool IntegerOf(const Value& V, std::int64_t& Out) {
 
 // The finite number a value stands for, if it is one.
 inline bool NumberOf(const Value& V, double& Out) {
-    if (const auto* D = std::get_if<double>(&V)) Out = *D;
-    else if (const auto* I = std::get_if<std::int64_t>(&V)) Out = static_cast<double>(*I);
-    else if (const auto* B = std::get_if<bool>(&V)) Out = *B ? 1 : 0;
-    else return false;
+    if (const auto* D = std::get_if<double>(&V))
+        Out = *D;
+    else if (const auto* I = std::get_if<std::int64_t>(&V))
+        Out = static_cast<double>(*I);
+    else if (const auto* B = std::get_if<bool>(&V))
+        Out = *B ? 1 : 0;
+    else
+        return false;
     return std::isfinite(Out);
 }
 

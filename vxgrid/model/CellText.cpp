@@ -9,16 +9,16 @@ namespace vx::celltext {
 
 bool IsNumericType(TFieldType T) {
     switch (T) {
-    case ftSmallint:
-    case ftInteger:
-    case ftWord:
-    case ftFloat:
-    case ftCurrency:
-    case ftBCD:
-    case ftAutoInc:
-        return true;
-    default:
-        return false;
+        case ftSmallint:
+        case ftInteger:
+        case ftWord:
+        case ftFloat:
+        case ftCurrency:
+        case ftBCD:
+        case ftAutoInc:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -39,8 +39,9 @@ bool OnlyTimeOfDay(TDateTime D) {
 std::string DateText(const TVXHTMLGrid& Grid, TFieldType T, bool EditMode, TDateTime D, const std::string& OwnText) {
     std::string text = OwnText;
     if (EditMode) {
-        const std::string& format =
-            T == ftDate ? Grid.DateFormat() : T == ftTime ? Grid.TimeFormat() : Grid.DateTimeFormat();
+        const std::string& format = T == ftDate   ? Grid.DateFormat()
+                                    : T == ftTime ? Grid.TimeFormat()
+                                                  : Grid.DateTimeFormat();
         text = FormatDateTime(format, D);
     }
     if (T != ftTime && OnlyTimeOfDay(D)) text = FormatDateTime(Grid.TimeFormat(), D);

@@ -38,8 +38,7 @@ std::vector<int> PageChoices(int Pages, int Current, int Max) {
     // The rest of the budget spread evenly over the whole range; a page already chosen is not
     // listed twice, so the list may come out a little shorter than Max.
     const long long spread = Max - static_cast<long long>(chosen.size());
-    for (long long i = 1; i <= spread; ++i)
-        chosen.insert(static_cast<int>(1 + (Pages - 1LL) * i / (spread + 1)));
+    for (long long i = 1; i <= spread; ++i) chosen.insert(static_cast<int>(1 + (Pages - 1LL) * i / (spread + 1)));
     return {chosen.begin(), chosen.end()};
 }
 

@@ -4,10 +4,11 @@
 namespace vx {
 
 void Register() {
-    RegisterComponents("VX", {
-        {"TVXHTMLGrid", "VX", [](TComponent* AOwner) -> TComponent* { return new TVXHTMLGrid(AOwner); }},
-        {"TVXCSS", "VX", [](TComponent* AOwner) -> TComponent* { return new TVXCSS(AOwner); }},
-    });
+    RegisterComponents(
+        "VX", {
+                  {"TVXHTMLGrid", "VX", [](TComponent* AOwner) -> TComponent* { return new TVXHTMLGrid(AOwner); }},
+                  {"TVXCSS", "VX", [](TComponent* AOwner) -> TComponent* { return new TVXCSS(AOwner); }},
+              });
     SetPackageDescription("ZI REVE Zuve");
 }
 

@@ -86,15 +86,14 @@ private:
         int Line;          // first line holding the block
         std::string Text;  // that line as it was indexed, to notice an edit cheaply
     };
-    std::unordered_map<std::string, IndexedLine> FBlockIndex;  // lower-cased block -> its line
-    std::unordered_map<std::string, std::string> FLowerBlocks; // composed block -> lower case
-    std::vector<int> FIrregularLines;                   // lines with several braces, scanned in full
-    std::vector<std::string> FIrregularLower;           // their lower-case text
+    std::unordered_map<std::string, IndexedLine> FBlockIndex;   // lower-cased block -> its line
+    std::unordered_map<std::string, std::string> FLowerBlocks;  // composed block -> lower case
+    std::vector<int> FIrregularLines;                           // lines with several braces, scanned in full
+    std::vector<std::string> FIrregularLower;                   // their lower-case text
     int FIndexedLines = 0;
     std::string FLastIndexedLine;
 
 public:
-
     // ---- request (vxgrid/request) ----
     // The request variable Name; empty when it does not exist.
     std::string GetEnvironmentVariable(const std::string& Name);

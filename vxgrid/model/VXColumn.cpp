@@ -113,8 +113,7 @@ void TVXColumn::SetFieldName(const std::string& Value) {
 //     moves likewise in the grid's column list.
 //  3. Every column gets its index as ColNo.
 void TVXColumn::SetColNo(int Value) {
-    if (Value < 0 || Value >= FGrid->GetColCount())
-        throw Exception("Invalid column number: " + IntToStr(Value));
+    if (Value < 0 || Value >= FGrid->GetColCount()) throw Exception("Invalid column number: " + IntToStr(Value));
     if (Value == FColNo) return;
     auto& cols = FGrid->FColumns;
     // A column that is not at its own index (never placed, or replaced through SetColumns) cannot

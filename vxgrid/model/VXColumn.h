@@ -179,7 +179,8 @@ public:
 
 private:
     // Calls Fn for every cell of the column, rows 0 to RowCount - 1.
-    template <class Fn> void ForEachCell(Fn fn);
+    template <class Fn>
+    void ForEachCell(Fn fn);
 
     TVXHTMLGrid* FGrid;
     std::string FCaption;

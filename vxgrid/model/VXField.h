@@ -84,7 +84,10 @@ public:
     std::string Build(int ARow, int ACol);
     // The row renderer tells the cell where it stands, so GetHTML need not search the matrix; the
     // next GetHTML uses the hint once, after checking that the matrix still holds the cell there.
-    void SetPositionHint(int ARow, int ACol) { FHintRow = ARow; FHintCol = ACol; }
+    void SetPositionHint(int ARow, int ACol) {
+        FHintRow = ARow;
+        FHintCol = ACol;
+    }
 
 private:
     // Position hint of the row renderer; -1 = none.
@@ -92,7 +95,6 @@ private:
     int FHintCol = -1;
 
 public:
-
 private:
     int FHeight = -1;
     int FWidth = -1;

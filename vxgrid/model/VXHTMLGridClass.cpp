@@ -296,8 +296,7 @@ bool TVXHTMLGrid::GetEditMode() const {
 // Switches the data columns only: the row-number column stays read-only. False clears the same
 // columns again.
 void TVXHTMLGrid::SetEditMode(bool Value) {
-    for (int c = FShowRowNumber ? 1 : 0; c < static_cast<int>(FColumns.size()); ++c)
-        FColumns[c]->SetEditMode(Value);
+    for (int c = FShowRowNumber ? 1 : 0; c < static_cast<int>(FColumns.size()); ++c) FColumns[c]->SetEditMode(Value);
 }
 
 // ---- switches passed on to the columns ----

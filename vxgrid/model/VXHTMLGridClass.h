@@ -27,8 +27,8 @@ class TVXHTMLGrid;
 
 // Event types. Sender comes first; for the cell, row and caption events it is the cell, row or
 // column itself, for the others the grid.
-using OnGetCellHTMLEvent = std::function<void(TPersistent* Sender, TVXHTMLGrid* Grid, int ARow, int ACol,
-                                              int ARecNo, std::string& HTML)>;
+using OnGetCellHTMLEvent =
+    std::function<void(TPersistent* Sender, TVXHTMLGrid* Grid, int ARow, int ACol, int ARecNo, std::string& HTML)>;
 using OnProcessCellDataEvent =
     std::function<void(TPersistent* Sender, int ARow, int ACol, int ARecNo, std::string Value)>;
 using OnGetRowHTMLEvent =
@@ -442,8 +442,8 @@ public:
     std::string ComposeSTYLE(const std::string& Width, const std::string& Height, const std::string& Border,
                              TColor Color, TColor Background);
     // A class in the style sheet; ClassName receives its name.
-    std::string ComposeCSS(const TFont* Font, TFontStyle FontStyle, bool WordWrap, HAlignment HAlign,
-                           VAlignment VAlign, const std::string& AlignChar, int Indent, std::string& ClassName);
+    std::string ComposeCSS(const TFont* Font, TFontStyle FontStyle, bool WordWrap, HAlignment HAlign, VAlignment VAlign,
+                           const std::string& AlignChar, int Indent, std::string& ClassName);
     // S with every CR LF replaced by "<BR>" (WordWrap) or a space.
     std::string ProcessLine(const std::string& S, bool WordWrap);
     // Text from the data (cell values, pick-list texts and values, captions) is HTML-escaped where
@@ -534,8 +534,7 @@ public:
     void SetDetailGrid(TVXHTMLGrid* Value);
     void PopulatePickList(TDataSet* ADataset, const std::string& FieldNumbers, const std::string& ColNumbers,
                           bool Sorted);
-    void PopulatePickListEX(TDataSet* ADataset, const std::string& TextField, const std::string& ValueField,
-                            int ACol);
+    void PopulatePickListEX(TDataSet* ADataset, const std::string& TextField, const std::string& ValueField, int ACol);
 
 public:
     // ---- text files (vxgrid/text) ----

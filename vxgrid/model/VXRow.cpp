@@ -17,8 +17,7 @@ TVXRow::TVXRow(TVXHTMLGrid* Grid) : FGrid(Grid) {}
 //     grid's row list, so Cells[N, c] afterwards are the cells the row had before.
 //  3. Every row gets its index as RowNo.
 void TVXRow::SetRowNo(int Value) {
-    if (Value < 0 || Value >= FGrid->GetRowCount())
-        throw Exception("Invalid row number: " + IntToStr(Value));
+    if (Value < 0 || Value >= FGrid->GetRowCount()) throw Exception("Invalid row number: " + IntToStr(Value));
     if (Value == FRowNo) return;
     auto& rows = FGrid->FRows;
     // A row that is not at its own index (never placed, or replaced through SetRows) cannot be

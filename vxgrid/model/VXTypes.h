@@ -26,8 +26,15 @@ enum TEditStyle { AllRows, CurrentRow };
 
 // The one action a request asks a grid to carry out.
 enum TGridAction {
-    gaNoAction, gaFirstPage, gaPreviousPage, gaNextPage, gaLastPage,
-    gaSaveAs, gaUpdateData, gaAddNew, gaDeleteCurrent
+    gaNoAction,
+    gaFirstPage,
+    gaPreviousPage,
+    gaNextPage,
+    gaLastPage,
+    gaSaveAs,
+    gaUpdateData,
+    gaAddNew,
+    gaDeleteCurrent
 };
 
 // The kind of host that drives the components.

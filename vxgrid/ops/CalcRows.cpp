@@ -44,8 +44,14 @@ int AppendTotalsRow(TVXHTMLGrid& Grid, std::vector<bool>& Summable) {
 
 bool TVXHTMLGrid::IsNumeric(int ACol) {
     switch (GetColumns(ACol)->DataType()) {
-        case ftSmallint: case ftInteger: case ftWord: case ftFloat: case ftCurrency: case ftBCD:
-        case ftAutoInc: case ftLargeint:
+        case ftSmallint:
+        case ftInteger:
+        case ftWord:
+        case ftFloat:
+        case ftCurrency:
+        case ftBCD:
+        case ftAutoInc:
+        case ftLargeint:
             return true;
         default:
             return false;
@@ -55,7 +61,9 @@ bool TVXHTMLGrid::IsNumeric(int ACol) {
 // Nothing in the grid asks this; it is there for hosts.
 bool TVXHTMLGrid::IsDate(int ACol) {
     switch (GetColumns(ACol)->DataType()) {
-        case ftDate: case ftTime: case ftDateTime:
+        case ftDate:
+        case ftTime:
+        case ftDateTime:
             return true;
         default:
             return false;

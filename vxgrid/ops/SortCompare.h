@@ -13,10 +13,17 @@ enum class TVXCompareClass { Numeric, Date, Text };
 // ftLargeint and ftBoolean compare as text, although sums count ftLargeint as a number.
 inline TVXCompareClass CompareClassOf(TFieldType DataType) {
     switch (DataType) {
-        case ftSmallint: case ftInteger: case ftWord: case ftFloat: case ftCurrency: case ftBCD:
+        case ftSmallint:
+        case ftInteger:
+        case ftWord:
+        case ftFloat:
+        case ftCurrency:
+        case ftBCD:
         case ftAutoInc:
             return TVXCompareClass::Numeric;
-        case ftDate: case ftTime: case ftDateTime:
+        case ftDate:
+        case ftTime:
+        case ftDateTime:
             return TVXCompareClass::Date;
         default:
             return TVXCompareClass::Text;

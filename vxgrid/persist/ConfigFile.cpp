@@ -21,9 +21,15 @@ namespace vx {
 
 namespace {
 
-std::string ColumnSection(int Col) { return "COLUMN " + IntToStr(Col); }
-std::string RowSection(int Row) { return "ROW " + IntToStr(Row); }
-std::string CellSection(int Row, int Col) { return "CELL " + IntToStr(Row) + "," + IntToStr(Col); }
+std::string ColumnSection(int Col) {
+    return "COLUMN " + IntToStr(Col);
+}
+std::string RowSection(int Row) {
+    return "ROW " + IntToStr(Row);
+}
+std::string CellSection(int Row, int Col) {
+    return "CELL " + IntToStr(Row) + "," + IntToStr(Col);
+}
 
 bool SameFont(const TFont& A, const TFont& B) {
     return A.Name() == B.Name() && A.Size() == B.Size() && A.Color() == B.Color() && A.Style() == B.Style();

@@ -13,9 +13,13 @@ namespace vx {
 namespace {
 
 // The grid whose font and glyph conversions an object uses.
-TVXHTMLGrid& GridOf(TVXHTMLGrid& Grid) { return Grid; }
+TVXHTMLGrid& GridOf(TVXHTMLGrid& Grid) {
+    return Grid;
+}
 template <class T>
-TVXHTMLGrid& GridOf(T& Object) { return *Object.Grid(); }
+TVXHTMLGrid& GridOf(T& Object) {
+    return *Object.Grid();
+}
 
 template <class T, class G, class S>
 TConfigKey<T> Text(const char* Name, G Get, S Set) {
@@ -68,12 +72,14 @@ TConfigKey<T> Font(const char* Name, G Get) {
 
 template <class G, class S>
 TConfigKey<TVXColumn> List(const char* Name, G Get, S Set) {
-    return {Name, [=](TVXColumn& o, TIniFile& ini, const std::string& s) { ini.WriteString(s, Name, (o.*Get)()->CommaText()); },
-            [=](TVXColumn& o, const TIniFile& ini, const std::string& s) {
-                TStringList list;
-                list.SetCommaText(ini.ReadString(s, Name, (o.*Get)()->CommaText()));
-                (o.*Set)(&list);
-            }};
+    return {
+        Name,
+        [=](TVXColumn& o, TIniFile& ini, const std::string& s) { ini.WriteString(s, Name, (o.*Get)()->CommaText()); },
+        [=](TVXColumn& o, const TIniFile& ini, const std::string& s) {
+            TStringList list;
+            list.SetCommaText(ini.ReadString(s, Name, (o.*Get)()->CommaText()));
+            (o.*Set)(&list);
+        }};
 }
 
 TConfigKey<TVXColumn> Glyph(const char* Name) {

@@ -56,41 +56,41 @@ void TVXHTMLGrid::SendFile(const std::string& ContentType, std::iostream& Stream
     TVXCSS* css = FCSS;
     if (!css) return;
     switch (css->ModuleType()) {
-    case Console: {
-        const std::string head = "Content-type: " + ContentType + "\r\n" +
-                                 "Content-disposition: attachment;filename=\"" + FileName + "\"\r\n\r\n";
-        std::fflush(stdout);
-        WriteOut(head.data(), head.size());
-        Stream.clear();
-        Stream.seekg(0);
-        std::vector<char> block(kBlock);
-        for (;;) {
-            Stream.read(block.data(), static_cast<std::streamsize>(block.size()));
-            const std::streamsize got = Stream.gcount();
-            if (got <= 0) break;
-            WriteOut(block.data(), static_cast<std::size_t>(got));
+        case Console: {
+            const std::string head = "Content-type: " + ContentType + "\r\n" +
+                                     "Content-disposition: attachment;filename=\"" + FileName + "\"\r\n\r\n";
+            std::fflush(stdout);
+            WriteOut(head.data(), head.size());
+            Stream.clear();
+            Stream.seekg(0);
+            std::vector<char> block(kBlock);
+            for (;;) {
+                Stream.read(block.data(), static_cast<std::streamsize>(block.size()));
+                const std::streamsize got = Stream.gcount();
+                if (got <= 0) break;
+                WriteOut(block.data(), static_cast<std::size_t>(got));
+            }
+            if (std::fflush(stdout) != 0) throw EInOutError("Cannot write to standard output");
+            break;
         }
-        if (std::fflush(stdout) != 0) throw EInOutError("Cannot write to standard output");
-        break;
-    }
-    case ASP: {
-        const TVariant& response = css->ASPResponse();
-        if (VarIsUnassigned(response)) return;
-        const std::string data = ReadAll(Stream);
-        DispatchInvoke(response, "Clear");
-        DispatchInvoke(response, "ContentType", {TVariant(ContentType)});
-        DispatchInvoke(response, "AddHeader",
-                       {TVariant(std::string("content-disposition")),
-                        TVariant("attachment;filename=\"" + FileName + "\"")});
-        // The platform's variants carry a byte array as a string of those bytes.
-        DispatchInvoke(response, "BinaryWrite", {TVariant(data)});
-        DispatchInvoke(response, "End");
-        break;
-    }
-    case WebModule:
-        // The host receives the download through OnDownload of the style-sheet component.
-        if (css->OnDownload) css->OnDownload(css, ContentType, FileName, ReadAll(Stream));
-        break;
+        case ASP: {
+            const TVariant& response = css->ASPResponse();
+            if (VarIsUnassigned(response)) return;
+            const std::string data = ReadAll(Stream);
+            DispatchInvoke(response, "Clear");
+            DispatchInvoke(response, "ContentType", {TVariant(ContentType)});
+            DispatchInvoke(
+                response, "AddHeader",
+                {TVariant(std::string("content-disposition")), TVariant("attachment;filename=\"" + FileName + "\"")});
+            // The platform's variants carry a byte array as a string of those bytes.
+            DispatchInvoke(response, "BinaryWrite", {TVariant(data)});
+            DispatchInvoke(response, "End");
+            break;
+        }
+        case WebModule:
+            // The host receives the download through OnDownload of the style-sheet component.
+            if (css->OnDownload) css->OnDownload(css, ContentType, FileName, ReadAll(Stream));
+            break;
     }
 }
 

@@ -23,43 +23,68 @@ namespace vx {
 
 int ADOTypeOf(TFieldType T) {
     switch (T) {
-    case ftUnknown: return 0;
-    case ftString: return 202;
-    case ftSmallint: return 2;
-    case ftInteger: return 3;
-    case ftWord: return 2;
-    case ftBoolean: return 11;
-    case ftFloat: return 5;
-    case ftCurrency:
-    case ftBCD: return 6;
-    case ftDate:
-    case ftTime:
-    case ftDateTime: return 7;
-    case ftBytes: return 128;
-    case ftVarBytes: return 204;
-    case ftAutoInc: return 3;
-    case ftBlob: return 205;
-    case ftMemo: return 203;
-    case ftGraphic:
-    case ftFmtMemo:
-    case ftParadoxOle:
-    case ftDBaseOle:
-    case ftTypedBinary: return 205;
-    case ftCursor: return 10;
-    case ftFixedChar: return 129;
-    case ftWideString: return 202;
-    case ftLargeint: return 20;
-    default: return 10;
+        case ftUnknown:
+            return 0;
+        case ftString:
+            return 202;
+        case ftSmallint:
+            return 2;
+        case ftInteger:
+            return 3;
+        case ftWord:
+            return 2;
+        case ftBoolean:
+            return 11;
+        case ftFloat:
+            return 5;
+        case ftCurrency:
+        case ftBCD:
+            return 6;
+        case ftDate:
+        case ftTime:
+        case ftDateTime:
+            return 7;
+        case ftBytes:
+            return 128;
+        case ftVarBytes:
+            return 204;
+        case ftAutoInc:
+            return 3;
+        case ftBlob:
+            return 205;
+        case ftMemo:
+            return 203;
+        case ftGraphic:
+        case ftFmtMemo:
+        case ftParadoxOle:
+        case ftDBaseOle:
+        case ftTypedBinary:
+            return 205;
+        case ftCursor:
+            return 10;
+        case ftFixedChar:
+            return 129;
+        case ftWideString:
+            return 202;
+        case ftLargeint:
+            return 20;
+        default:
+            return 10;
     }
 }
 
 std::string ExportExtension(TExportType T) {
     switch (T) {
-    case Excel: return ".xls";
-    case Access: return ".mdb";
-    case dBase: return ".dbf";
-    case Paradox: return ".db";
-    case TabbedText: break;
+        case Excel:
+            return ".xls";
+        case Access:
+            return ".mdb";
+        case dBase:
+            return ".dbf";
+        case Paradox:
+            return ".db";
+        case TabbedText:
+            break;
     }
     return "";
 }
@@ -67,11 +92,16 @@ std::string ExportExtension(TExportType T) {
 // The one place that maps a kind to its writer.
 std::unique_ptr<fmt::TableWriter> WriterFor(TExportType T) {
     switch (T) {
-    case Excel: return fmt::MakeExcelWriter();
-    case Access: return fmt::MakeJetWriter();
-    case dBase: return fmt::MakeDBaseWriter();
-    case Paradox: return fmt::MakeParadoxWriter();
-    case TabbedText: break;
+        case Excel:
+            return fmt::MakeExcelWriter();
+        case Access:
+            return fmt::MakeJetWriter();
+        case dBase:
+            return fmt::MakeDBaseWriter();
+        case Paradox:
+            return fmt::MakeParadoxWriter();
+        case TabbedText:
+            break;
     }
     throw Exception("Tab-separated text has no table writer");
 }
@@ -80,10 +110,13 @@ namespace {
 
 bool Excluded(TFieldType Type, TExportType Kind) {
     switch (Kind) {
-    case Excel: return Type == ftBlob;
-    case dBase:
-    case Paradox: return Type == ftBlob || Type == ftMemo;
-    default: return false;
+        case Excel:
+            return Type == ftBlob;
+        case dBase:
+        case Paradox:
+            return Type == ftBlob || Type == ftMemo;
+        default:
+            return false;
     }
 }
 
@@ -113,37 +146,39 @@ std::string Lower(std::string S) {
 fmt::Value CellValue(const TVXHTMLGrid& Grid, const TVXField& Cell, TFieldType Type) {
     const std::string& text = Cell.Value();
     switch (ADOTypeOf(Type)) {
-    case 2:
-    case 3:
-    case 20: {
-        std::int64_t v;
-        if (ParseInt64(text, v)) return v;
-        return text;
-    }
-    case 5:
-    case 6: {
-        double d;
-        if (TryStrToFloat(text, d)) return d;
-        return text;
-    }
-    case 7: {
-        const std::string& format = Type == ftDate   ? Grid.DateFormat()
-                                    : Type == ftTime ? Grid.TimeFormat()
-                                                     : Grid.DateTimeFormat();
-        return fmt::DateValue{Cell.DateValue(), FormatDateTime(format, Cell.DateValue())};
-    }
-    case 11: {
-        const std::string word = Lower(text);
-        if (word == "true") return true;
-        if (word == "false") return false;
-        double d;
-        if (TryStrToFloat(text, d)) return d != 0;
-        return text;
-    }
-    case 128:
-    case 204:
-    case 205: return fmt::Bytes{text};
-    default: return text;
+        case 2:
+        case 3:
+        case 20: {
+            std::int64_t v;
+            if (ParseInt64(text, v)) return v;
+            return text;
+        }
+        case 5:
+        case 6: {
+            double d;
+            if (TryStrToFloat(text, d)) return d;
+            return text;
+        }
+        case 7: {
+            const std::string& format = Type == ftDate   ? Grid.DateFormat()
+                                        : Type == ftTime ? Grid.TimeFormat()
+                                                         : Grid.DateTimeFormat();
+            return fmt::DateValue{Cell.DateValue(), FormatDateTime(format, Cell.DateValue())};
+        }
+        case 11: {
+            const std::string word = Lower(text);
+            if (word == "true") return true;
+            if (word == "false") return false;
+            double d;
+            if (TryStrToFloat(text, d)) return d != 0;
+            return text;
+        }
+        case 128:
+        case 204:
+        case 205:
+            return fmt::Bytes{text};
+        default:
+            return text;
     }
 }
 

@@ -42,10 +42,9 @@ void TVXHTMLGrid::StringToFont(const std::string& S, TFont* Font) {
 // AlignDSC", the alignments as ordinals. The glyph's own HTML is not part of it.
 std::string TVXHTMLGrid::GlyphToString(const TVXGlyph* Glyph) {
     const TVXGlyph& g = *Glyph;
-    return g.URLASC() + "," + IntToStr(g.WidthASC()) + "," + IntToStr(g.HeightASC()) + "," +
-           IntToStr(g.BorderASC()) + "," + IntToStr(g.AlignASC()) + "," + g.URLDSC() + "," +
-           IntToStr(g.WidthDSC()) + "," + IntToStr(g.HeightDSC()) + "," + IntToStr(g.BorderDSC()) + "," +
-           IntToStr(g.AlignDSC());
+    return g.URLASC() + "," + IntToStr(g.WidthASC()) + "," + IntToStr(g.HeightASC()) + "," + IntToStr(g.BorderASC()) +
+           "," + IntToStr(g.AlignASC()) + "," + g.URLDSC() + "," + IntToStr(g.WidthDSC()) + "," +
+           IntToStr(g.HeightDSC()) + "," + IntToStr(g.BorderDSC()) + "," + IntToStr(g.AlignDSC());
 }
 
 // Reading it: the nine values that end in a comma are split off and set one after the other,

@@ -17,26 +17,58 @@ struct NamedColor {
 
 // Writing takes the first entry with a matching value, so the list holds each value once.
 constexpr NamedColor kNamedColors[] = {
-    {clBlack, "clBlack"}, {clMaroon, "clMaroon"}, {clGreen, "clGreen"}, {clOlive, "clOlive"},
-    {clNavy, "clNavy"}, {clPurple, "clPurple"}, {clTeal, "clTeal"}, {clGray, "clGray"},
-    {clSilver, "clSilver"}, {clRed, "clRed"}, {clLime, "clLime"}, {clYellow, "clYellow"},
-    {clBlue, "clBlue"}, {clFuchsia, "clFuchsia"}, {clAqua, "clAqua"}, {clWhite, "clWhite"},
-    {clMoneyGreen, "clMoneyGreen"}, {clSkyBlue, "clSkyBlue"}, {clCream, "clCream"},
-    {clMedGray, "clMedGray"}, {clNone, "clNone"}, {clDefault, "clDefault"},
-    {clScrollBar, "clScrollBar"}, {clBackground, "clBackground"},
-    {clActiveCaption, "clActiveCaption"}, {clInactiveCaption, "clInactiveCaption"},
-    {clMenu, "clMenu"}, {clWindow, "clWindow"}, {clWindowFrame, "clWindowFrame"},
-    {clMenuText, "clMenuText"}, {clWindowText, "clWindowText"}, {clCaptionText, "clCaptionText"},
-    {clActiveBorder, "clActiveBorder"}, {clInactiveBorder, "clInactiveBorder"},
-    {clAppWorkSpace, "clAppWorkSpace"}, {clHighlight, "clHighlight"},
-    {clHighlightText, "clHighlightText"}, {clBtnFace, "clBtnFace"}, {clBtnShadow, "clBtnShadow"},
-    {clGrayText, "clGrayText"}, {clBtnText, "clBtnText"},
-    {clInactiveCaptionText, "clInactiveCaptionText"}, {clBtnHighlight, "clBtnHighlight"},
-    {cl3DDkShadow, "cl3DDkShadow"}, {cl3DLight, "cl3DLight"}, {clInfoText, "clInfoText"},
+    {clBlack, "clBlack"},
+    {clMaroon, "clMaroon"},
+    {clGreen, "clGreen"},
+    {clOlive, "clOlive"},
+    {clNavy, "clNavy"},
+    {clPurple, "clPurple"},
+    {clTeal, "clTeal"},
+    {clGray, "clGray"},
+    {clSilver, "clSilver"},
+    {clRed, "clRed"},
+    {clLime, "clLime"},
+    {clYellow, "clYellow"},
+    {clBlue, "clBlue"},
+    {clFuchsia, "clFuchsia"},
+    {clAqua, "clAqua"},
+    {clWhite, "clWhite"},
+    {clMoneyGreen, "clMoneyGreen"},
+    {clSkyBlue, "clSkyBlue"},
+    {clCream, "clCream"},
+    {clMedGray, "clMedGray"},
+    {clNone, "clNone"},
+    {clDefault, "clDefault"},
+    {clScrollBar, "clScrollBar"},
+    {clBackground, "clBackground"},
+    {clActiveCaption, "clActiveCaption"},
+    {clInactiveCaption, "clInactiveCaption"},
+    {clMenu, "clMenu"},
+    {clWindow, "clWindow"},
+    {clWindowFrame, "clWindowFrame"},
+    {clMenuText, "clMenuText"},
+    {clWindowText, "clWindowText"},
+    {clCaptionText, "clCaptionText"},
+    {clActiveBorder, "clActiveBorder"},
+    {clInactiveBorder, "clInactiveBorder"},
+    {clAppWorkSpace, "clAppWorkSpace"},
+    {clHighlight, "clHighlight"},
+    {clHighlightText, "clHighlightText"},
+    {clBtnFace, "clBtnFace"},
+    {clBtnShadow, "clBtnShadow"},
+    {clGrayText, "clGrayText"},
+    {clBtnText, "clBtnText"},
+    {clInactiveCaptionText, "clInactiveCaptionText"},
+    {clBtnHighlight, "clBtnHighlight"},
+    {cl3DDkShadow, "cl3DDkShadow"},
+    {cl3DLight, "cl3DLight"},
+    {clInfoText, "clInfoText"},
     {clInfoBk, "clInfoBk"},
 };
 
-constexpr TColor Rgb(int R, int G, int B) { return R | (G << 8) | (B << 16); }
+constexpr TColor Rgb(int R, int G, int B) {
+    return R | (G << 8) | (B << 16);
+}
 
 // The classic desktop scheme, indexed by the low byte of a system colour; it matches the grid's
 // default grey 0x00C8D0D4 for button faces.
@@ -70,21 +102,18 @@ constexpr TColor kSystemColors[] = {
 
 }  // namespace
 
-bool IsSystemColor(TColor Color)
-{
+bool IsSystemColor(TColor Color) {
     return (static_cast<std::uint32_t>(Color) & 0xFF000000u) == 0x80000000u;
 }
 
-TColor ColorToRGBValue(TColor Color)
-{
+TColor ColorToRGBValue(TColor Color) {
     if (!IsSystemColor(Color)) return Color;
     const unsigned index = static_cast<std::uint32_t>(Color) & 0xFFu;
     // An index outside the palette has no colour of its own; black keeps the result defined.
     return index < std::size(kSystemColors) ? kSystemColors[index] : clBlack;
 }
 
-std::string ColorToString(TColor Color)
-{
+std::string ColorToString(TColor Color) {
     for (const auto& c : kNamedColors)
         if (c.Value == Color) return c.Name;
     char buf[16];
@@ -92,8 +121,7 @@ std::string ColorToString(TColor Color)
     return buf;
 }
 
-TColor StringToColor(const std::string& S)
-{
+TColor StringToColor(const std::string& S) {
     for (const auto& c : kNamedColors)
         if (SameText(S, c.Name)) return c.Value;
     return static_cast<TColor>(StrToInt(S));

@@ -58,8 +58,8 @@ private:
     std::string FName;
     bool FLoading = false;
     bool FDestroying = false;
-    std::vector<TComponent*> FComponents;     // owned
-    std::vector<TComponent*> FFreeNotifies;   // linked both ways, not owned
+    std::vector<TComponent*> FComponents;    // owned
+    std::vector<TComponent*> FFreeNotifies;  // linked both ways, not owned
 };
 
 // A registered component class: its name, palette page and a factory.

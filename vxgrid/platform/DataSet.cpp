@@ -30,8 +30,10 @@ void TDataSet::SetActive(bool Value) {
         FStreamedActive = Value;
         return;
     }
-    if (Value) Open();
-    else Close();
+    if (Value)
+        Open();
+    else
+        Close();
 }
 
 void TDataSet::Open() {
@@ -41,7 +43,10 @@ void TDataSet::Open() {
         InternalOpen();
     } catch (...) {
         FFields.clear();
-        try { InternalClose(); } catch (...) {}
+        try {
+            InternalClose();
+        } catch (...) {
+        }
         throw;
     }
     FState = dsBrowse;
@@ -50,7 +55,9 @@ void TDataSet::Open() {
     NotifyFollowers();
 }
 
-void TDataSet::Close() { DoClose(true); }
+void TDataSet::Close() {
+    DoClose(true);
+}
 
 void TDataSet::DoClose(bool Notify) {
     if (!Active()) return;
@@ -99,8 +106,10 @@ void TDataSet::CheckInactive() const {
 void TDataSet::CheckBrowseMode() {
     CheckActive();
     if (FState == dsEdit || FState == dsInsert) {
-        if (FModified) Post();
-        else Cancel();
+        if (FModified)
+            Post();
+        else
+            Cancel();
     }
 }
 
@@ -163,9 +172,13 @@ void TDataSet::Last() {
     NotifyFollowers();
 }
 
-void TDataSet::Next() { MoveBy(1); }
+void TDataSet::Next() {
+    MoveBy(1);
+}
 
-void TDataSet::Prior() { MoveBy(-1); }
+void TDataSet::Prior() {
+    MoveBy(-1);
+}
 
 int TDataSet::MoveBy(int Distance) {
     CheckBrowseMode();
@@ -290,8 +303,7 @@ void TDataSet::SetBufferValue(int Index, const TVariant& Value) {
 }
 
 void TDataSet::AddFollower(TDataSet* Follower) {
-    if (std::find(FFollowers.begin(), FFollowers.end(), Follower) == FFollowers.end())
-        FFollowers.push_back(Follower);
+    if (std::find(FFollowers.begin(), FFollowers.end(), Follower) == FFollowers.end()) FFollowers.push_back(Follower);
 }
 
 void TDataSet::RemoveFollower(TDataSet* Follower) {
@@ -309,11 +321,17 @@ void TDataSet::UnknownProperty(const std::string& Name) const {
     throw EDatabaseError("Property '" + Name + "' not found in class " + ClassName());
 }
 
-void TDataSet::SetStrProp(const std::string& Name, const std::string& Value) { UnknownProperty(Name); }
+void TDataSet::SetStrProp(const std::string& Name, const std::string& Value) {
+    UnknownProperty(Name);
+}
 
-std::string TDataSet::GetStrProp(const std::string& Name) const { UnknownProperty(Name); }
+std::string TDataSet::GetStrProp(const std::string& Name) const {
+    UnknownProperty(Name);
+}
 
-TPersistent* TDataSet::GetObjectProp(const std::string& Name) const { UnknownProperty(Name); }
+TPersistent* TDataSet::GetObjectProp(const std::string& Name) const {
+    UnknownProperty(Name);
+}
 
 namespace {
 

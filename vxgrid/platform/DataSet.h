@@ -148,8 +148,8 @@ private:
     std::vector<TVariant> FBuffer;
     std::vector<bool> FModifiedFields;
     bool FModified = false;
-    long long FRecNo = -1;          // current position, -1 without a record
-    long long FSavedRecNo = -1;     // the position shown before Append
+    long long FRecNo = -1;       // current position, -1 without a record
+    long long FSavedRecNo = -1;  // the position shown before Append
     bool FBof = true;
     bool FEof = true;
     bool FStreamedActive = false;

@@ -18,8 +18,7 @@ constexpr double kMinDateTime = -693593.0;
 constexpr double kMaxDateTime = 2958466.0;
 
 // Days from 1970-01-01 to the given proleptic Gregorian date (H. Hinnant's algorithm).
-long long DaysFromCivil(long long y, unsigned m, unsigned d)
-{
+long long DaysFromCivil(long long y, unsigned m, unsigned d) {
     y -= m <= 2;
     const long long era = (y >= 0 ? y : y - 399) / 400;
     const unsigned yoe = static_cast<unsigned>(y - era * 400);
@@ -28,8 +27,7 @@ long long DaysFromCivil(long long y, unsigned m, unsigned d)
     return era * 146097 + static_cast<long long>(doe) - 719468;
 }
 
-void CivilFromDays(long long z, int& Year, int& Month, int& Day)
-{
+void CivilFromDays(long long z, int& Year, int& Month, int& Day) {
     z += 719468;
     const long long era = (z >= 0 ? z : z - 146096) / 146097;
     const unsigned doe = static_cast<unsigned>(z - era * 146097);
@@ -47,8 +45,7 @@ constexpr long long kDaysTo1899 = 25569;  // 1899-12-30 is day -25569 from 1970-
 // Splits a date-time into its day number and milliseconds into the day, rounded to the
 // millisecond. Before 1899-12-30 the whole part counts days backwards while the fraction is
 // still the time of day (-1.25 is 29 Dec 1899, 06:00).
-void Split(TDateTime D, long long& Day, long long& MSec)
-{
+void Split(TDateTime D, long long& Day, long long& MSec) {
     if (!std::isfinite(D)) D = 0;
     if (D < kMinDateTime) D = kMinDateTime;
     if (D > kMaxDateTime) D = kMaxDateTime;
@@ -58,8 +55,7 @@ void Split(TDateTime D, long long& Day, long long& MSec)
     if (D < 0) Day = -Day;
 }
 
-int DaysInMonth(int Year, int Month)
-{
+int DaysInMonth(int Year, int Month) {
     static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     const bool leap = (Year % 4 == 0 && Year % 100 != 0) || Year % 400 == 0;
     return Month == 2 && leap ? 29 : days[Month - 1];
@@ -67,47 +63,40 @@ int DaysInMonth(int Year, int Month)
 
 // A date part and a time part make one value; before 1899-12-30 the time counts forwards
 // from the start of the day, so it is subtracted from the negative day number.
-TDateTime Combine(TDateTime Date, TDateTime Time)
-{
+TDateTime Combine(TDateTime Date, TDateTime Time) {
     return Date < 0 ? Date - Time : Date + Time;
 }
 
 }  // namespace
 
-const TFormatSettings& FormatSettings()
-{
+const TFormatSettings& FormatSettings() {
     static const TFormatSettings settings;
     return settings;
 }
 
-bool IsValidDate(int Year, int Month, int Day)
-{
-    return Year >= 1 && Year <= 9999 && Month >= 1 && Month <= 12 && Day >= 1 &&
-           Day <= DaysInMonth(Year, Month);
+bool IsValidDate(int Year, int Month, int Day) {
+    return Year >= 1 && Year <= 9999 && Month >= 1 && Month <= 12 && Day >= 1 && Day <= DaysInMonth(Year, Month);
 }
 
-TDateTime EncodeDate(int Year, int Month, int Day)
-{
+TDateTime EncodeDate(int Year, int Month, int Day) {
     if (!IsValidDate(Year, Month, Day)) throw EConvertError("Invalid argument to date encode");
-    return static_cast<double>(DaysFromCivil(Year, static_cast<unsigned>(Month), static_cast<unsigned>(Day)) + kDaysTo1899);
+    return static_cast<double>(DaysFromCivil(Year, static_cast<unsigned>(Month), static_cast<unsigned>(Day)) +
+                               kDaysTo1899);
 }
 
-TDateTime EncodeTime(int Hour, int Min, int Sec, int MSec)
-{
+TDateTime EncodeTime(int Hour, int Min, int Sec, int MSec) {
     if (Hour < 0 || Hour > 23 || Min < 0 || Min > 59 || Sec < 0 || Sec > 59 || MSec < 0 || MSec > 999)
         throw EConvertError("Invalid argument to time encode");
     return static_cast<double>(((Hour * 60LL + Min) * 60 + Sec) * 1000 + MSec) / kMSecsPerDay;
 }
 
-void DecodeDate(TDateTime D, int& Year, int& Month, int& Day)
-{
+void DecodeDate(TDateTime D, int& Year, int& Month, int& Day) {
     long long day, msec;
     Split(D, day, msec);
     CivilFromDays(day - kDaysTo1899, Year, Month, Day);
 }
 
-void DecodeTime(TDateTime D, int& Hour, int& Min, int& Sec, int& MSec)
-{
+void DecodeTime(TDateTime D, int& Hour, int& Min, int& Sec, int& MSec) {
     long long day, msec;
     Split(D, day, msec);
     Hour = static_cast<int>(msec / 3600000);
@@ -116,8 +105,7 @@ void DecodeTime(TDateTime D, int& Hour, int& Min, int& Sec, int& MSec)
     MSec = static_cast<int>(msec % 1000);
 }
 
-TDateTime Now()
-{
+TDateTime Now() {
     timeval tv{};
     gettimeofday(&tv, nullptr);
     const std::time_t secs = tv.tv_sec;
@@ -132,40 +120,36 @@ TDateTime Now()
 
 namespace {
 
-const char* const kShortMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                    "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+const char* const kShortMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 const char* const kLongMonths[] = {"January", "February", "March",     "April",   "May",      "June",
                                    "July",    "August",   "September", "October", "November", "December"};
 const char* const kShortDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 const char* const kLongDays[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
 const char* const kShortTimeFormat = "hh:nn";
 
-char Up(char C)
-{
+char Up(char C) {
     return (C >= 'a' && C <= 'z') ? static_cast<char>(C - 32) : C;
 }
 
-bool StartsWithNoCase(const std::string& S, std::size_t Pos, const char* Prefix)
-{
+bool StartsWithNoCase(const std::string& S, std::size_t Pos, const char* Prefix) {
     for (std::size_t i = 0; Prefix[i]; ++i)
         if (Pos + i >= S.size() || Up(S[Pos + i]) != Up(Prefix[i])) return false;
     return true;
 }
 
-std::string Pad(long long Value, int Width)
-{
+std::string Pad(long long Value, int Width) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%0*lld", Width, Value);
     return buf;
 }
 
 // True when an am/pm marker follows Pos in the format (outside quotes): hours then count 1-12.
-bool TwelveHourAhead(const std::string& F, std::size_t Pos)
-{
+bool TwelveHourAhead(const std::string& F, std::size_t Pos) {
     for (std::size_t i = Pos; i < F.size(); ++i) {
         if (F[i] == '"' || F[i] == '\'') {
             const char q = F[i];
-            while (++i < F.size() && F[i] != q) {}
+            while (++i < F.size() && F[i] != q) {
+            }
             continue;
         }
         if (StartsWithNoCase(F, i, "am/pm") || StartsWithNoCase(F, i, "a/p") || StartsWithNoCase(F, i, "ampm"))
@@ -183,8 +167,7 @@ void Append(std::string& Out, const std::string& F, const Parts& P, int Depth);
 
 // Format walk: one pass over F; a letter run (d, m, y, h, n, s, z, t) is one specifier, an "m"
 // run right after an "h" specifier means minutes, quoted text and other characters are copied.
-void Append(std::string& Out, const std::string& F, const Parts& P, int Depth)
-{
+void Append(std::string& Out, const std::string& F, const Parts& P, int Depth) {
     const TFormatSettings& fs = FormatSettings();
     char lastToken = 0;
     std::size_t i = 0;
@@ -198,79 +181,99 @@ void Append(std::string& Out, const std::string& F, const Parts& P, int Depth)
             lastToken = token;
         }
         switch (token) {
-        case '"':
-        case '\'': {
-            std::size_t j = i + 1;
-            while (j < F.size() && F[j] != c) Out += F[j++];
-            i = j < F.size() ? j + 1 : j;
-            continue;
-        }
-        case '/': Out += fs.DateSeparator; break;
-        case ':': Out += fs.TimeSeparator; break;
-        case 'Y': Out += run <= 2 ? Pad(P.Year % 100, 2) : Pad(P.Year, 4); break;
-        case 'M':
-            if (run == 1) Out += std::to_string(P.Month);
-            else if (run == 2) Out += Pad(P.Month, 2);
-            else if (run == 3) Out += kShortMonths[P.Month - 1];
-            else Out += kLongMonths[P.Month - 1];
-            break;
-        case 'D':
-            if (run == 1) Out += std::to_string(P.Day);
-            else if (run == 2) Out += Pad(P.Day, 2);
-            else if (run == 3) Out += kShortDays[P.DayOfWeek];
-            else if (run == 4) Out += kLongDays[P.DayOfWeek];
-            else if (Depth < 2) Append(Out, fs.ShortDateFormat, P, Depth + 1);
-            break;
-        case 'H': {
-            int h = P.Hour;
-            if (TwelveHourAhead(F, i + run)) {
-                h %= 12;
-                if (h == 0) h = 12;
+            case '"':
+            case '\'': {
+                std::size_t j = i + 1;
+                while (j < F.size() && F[j] != c) Out += F[j++];
+                i = j < F.size() ? j + 1 : j;
+                continue;
             }
-            Out += run == 1 ? std::to_string(h) : Pad(h, 2);
-            break;
-        }
-        case 'N': Out += run == 1 ? std::to_string(P.Min) : Pad(P.Min, 2); break;
-        case 'S': Out += run == 1 ? std::to_string(P.Sec) : Pad(P.Sec, 2); break;
-        case 'Z': Out += run == 1 ? std::to_string(P.MSec) : Pad(P.MSec, 3); break;
-        case 'T':
-            if (Depth < 2) Append(Out, run == 1 ? std::string(kShortTimeFormat) : fs.LongTimeFormat, P, Depth + 1);
-            break;
-        case 'C':
-            if (Depth < 2) {
-                Append(Out, fs.ShortDateFormat, P, Depth + 1);
-                if (P.MSecOfDay != 0) {
-                    Out += ' ';
-                    Append(Out, fs.LongTimeFormat, P, Depth + 1);
+            case '/':
+                Out += fs.DateSeparator;
+                break;
+            case ':':
+                Out += fs.TimeSeparator;
+                break;
+            case 'Y':
+                Out += run <= 2 ? Pad(P.Year % 100, 2) : Pad(P.Year, 4);
+                break;
+            case 'M':
+                if (run == 1)
+                    Out += std::to_string(P.Month);
+                else if (run == 2)
+                    Out += Pad(P.Month, 2);
+                else if (run == 3)
+                    Out += kShortMonths[P.Month - 1];
+                else
+                    Out += kLongMonths[P.Month - 1];
+                break;
+            case 'D':
+                if (run == 1)
+                    Out += std::to_string(P.Day);
+                else if (run == 2)
+                    Out += Pad(P.Day, 2);
+                else if (run == 3)
+                    Out += kShortDays[P.DayOfWeek];
+                else if (run == 4)
+                    Out += kLongDays[P.DayOfWeek];
+                else if (Depth < 2)
+                    Append(Out, fs.ShortDateFormat, P, Depth + 1);
+                break;
+            case 'H': {
+                int h = P.Hour;
+                if (TwelveHourAhead(F, i + run)) {
+                    h %= 12;
+                    if (h == 0) h = 12;
                 }
+                Out += run == 1 ? std::to_string(h) : Pad(h, 2);
+                break;
             }
-            break;
-        case 'A':
-            // am/pm and a/p copy the marker's own letters; ampm writes AM or PM.
-            if (StartsWithNoCase(F, i, "am/pm")) {
-                Out += P.Hour >= 12 ? F.substr(i + 3, 2) : F.substr(i, 2);
-                run = 5;
-            } else if (StartsWithNoCase(F, i, "a/p")) {
-                Out += P.Hour >= 12 ? F[i + 2] : F[i];
-                run = 3;
-            } else if (StartsWithNoCase(F, i, "ampm")) {
-                Out += P.Hour >= 12 ? "PM" : "AM";
-                run = 4;
-            } else {
-                Out += c;
-                run = 1;
-            }
-            break;
-        default:
-            Out.append(F, i, run);
-            break;
+            case 'N':
+                Out += run == 1 ? std::to_string(P.Min) : Pad(P.Min, 2);
+                break;
+            case 'S':
+                Out += run == 1 ? std::to_string(P.Sec) : Pad(P.Sec, 2);
+                break;
+            case 'Z':
+                Out += run == 1 ? std::to_string(P.MSec) : Pad(P.MSec, 3);
+                break;
+            case 'T':
+                if (Depth < 2) Append(Out, run == 1 ? std::string(kShortTimeFormat) : fs.LongTimeFormat, P, Depth + 1);
+                break;
+            case 'C':
+                if (Depth < 2) {
+                    Append(Out, fs.ShortDateFormat, P, Depth + 1);
+                    if (P.MSecOfDay != 0) {
+                        Out += ' ';
+                        Append(Out, fs.LongTimeFormat, P, Depth + 1);
+                    }
+                }
+                break;
+            case 'A':
+                // am/pm and a/p copy the marker's own letters; ampm writes AM or PM.
+                if (StartsWithNoCase(F, i, "am/pm")) {
+                    Out += P.Hour >= 12 ? F.substr(i + 3, 2) : F.substr(i, 2);
+                    run = 5;
+                } else if (StartsWithNoCase(F, i, "a/p")) {
+                    Out += P.Hour >= 12 ? F[i + 2] : F[i];
+                    run = 3;
+                } else if (StartsWithNoCase(F, i, "ampm")) {
+                    Out += P.Hour >= 12 ? "PM" : "AM";
+                    run = 4;
+                } else {
+                    Out += c;
+                    run = 1;
+                }
+                break;
+            default:
+                Out.append(F, i, run);
+                break;
         }
         i += run;
     }
 }
 
-Parts MakeParts(TDateTime D)
-{
+Parts MakeParts(TDateTime D) {
     long long day, msec;
     Split(D, day, msec);
     Parts p{};
@@ -287,25 +290,21 @@ Parts MakeParts(TDateTime D)
 
 }  // namespace
 
-std::string FormatDateTime(const std::string& Format, TDateTime D)
-{
+std::string FormatDateTime(const std::string& Format, TDateTime D) {
     std::string out;
     Append(out, Format.empty() ? std::string("c") : Format, MakeParts(D), 0);
     return out;
 }
 
-std::string DateToStr(TDateTime D)
-{
+std::string DateToStr(TDateTime D) {
     return FormatDateTime(FormatSettings().ShortDateFormat, D);
 }
 
-std::string TimeToStr(TDateTime D)
-{
+std::string TimeToStr(TDateTime D) {
     return FormatDateTime(FormatSettings().LongTimeFormat, D);
 }
 
-std::string DateTimeToStr(TDateTime D)
-{
+std::string DateTimeToStr(TDateTime D) {
     return FormatDateTime("c", D);
 }
 
@@ -313,13 +312,11 @@ std::string DateTimeToStr(TDateTime D)
 
 namespace {
 
-void SkipBlanks(const std::string& S, std::size_t& P)
-{
+void SkipBlanks(const std::string& S, std::size_t& P) {
     while (P < S.size() && S[P] == ' ') ++P;
 }
 
-bool ScanNumber(const std::string& S, std::size_t& P, int MaxDigits, int& Value, int& Digits)
-{
+bool ScanNumber(const std::string& S, std::size_t& P, int MaxDigits, int& Value, int& Digits) {
     Value = 0;
     Digits = 0;
     while (P < S.size() && S[P] >= '0' && S[P] <= '9' && Digits < MaxDigits) {
@@ -331,8 +328,7 @@ bool ScanNumber(const std::string& S, std::size_t& P, int MaxDigits, int& Value,
 
 // Short date: day.month[.year]. A year of one or two digits lies in 1950..2049; a missing year
 // is the current one.
-bool ScanDate(const std::string& S, std::size_t& P, TDateTime& Value)
-{
+bool ScanDate(const std::string& S, std::size_t& P, TDateTime& Value) {
     const char sep = FormatSettings().DateSeparator;
     int day, month, year, digits;
     if (!ScanNumber(S, P, 2, day, digits)) return false;
@@ -354,8 +350,7 @@ bool ScanDate(const std::string& S, std::size_t& P, TDateTime& Value)
 }
 
 // Time: hour[:min[:sec[.msec]]], optionally followed by AM/PM (or A/P).
-bool ScanTime(const std::string& S, std::size_t& P, TDateTime& Value)
-{
+bool ScanTime(const std::string& S, std::size_t& P, TDateTime& Value) {
     const char sep = FormatSettings().TimeSeparator;
     int hour, min = 0, sec = 0, msec = 0, digits;
     if (!ScanNumber(S, P, 2, hour, digits)) return false;
@@ -375,10 +370,14 @@ bool ScanTime(const std::string& S, std::size_t& P, TDateTime& Value)
     std::size_t q = P;
     SkipBlanks(S, q);
     int ampm = -1;
-    if (StartsWithNoCase(S, q, "AM")) ampm = 0, q += 2;
-    else if (StartsWithNoCase(S, q, "PM")) ampm = 1, q += 2;
-    else if (StartsWithNoCase(S, q, "A")) ampm = 0, q += 1;
-    else if (StartsWithNoCase(S, q, "P")) ampm = 1, q += 1;
+    if (StartsWithNoCase(S, q, "AM"))
+        ampm = 0, q += 2;
+    else if (StartsWithNoCase(S, q, "PM"))
+        ampm = 1, q += 2;
+    else if (StartsWithNoCase(S, q, "A"))
+        ampm = 0, q += 1;
+    else if (StartsWithNoCase(S, q, "P"))
+        ampm = 1, q += 1;
     if (ampm >= 0) {
         if (hour < 1 || hour > 12) return false;
         hour = hour % 12 + (ampm ? 12 : 0);
@@ -389,21 +388,18 @@ bool ScanTime(const std::string& S, std::size_t& P, TDateTime& Value)
     return true;
 }
 
-bool AtEnd(const std::string& S, std::size_t P)
-{
+bool AtEnd(const std::string& S, std::size_t P) {
     SkipBlanks(S, P);
     return P == S.size();
 }
 
-bool TryStrToDate(const std::string& S, TDateTime& Value)
-{
+bool TryStrToDate(const std::string& S, TDateTime& Value) {
     std::size_t p = 0;
     SkipBlanks(S, p);
     return ScanDate(S, p, Value) && AtEnd(S, p);
 }
 
-bool TryStrToTime(const std::string& S, TDateTime& Value)
-{
+bool TryStrToTime(const std::string& S, TDateTime& Value) {
     std::size_t p = 0;
     SkipBlanks(S, p);
     return ScanTime(S, p, Value) && AtEnd(S, p);
@@ -411,22 +407,19 @@ bool TryStrToTime(const std::string& S, TDateTime& Value)
 
 }  // namespace
 
-TDateTime StrToDate(const std::string& S)
-{
+TDateTime StrToDate(const std::string& S) {
     TDateTime v;
     if (!TryStrToDate(S, v)) throw EConvertError("'" + S + "' is not a valid date");
     return v;
 }
 
-TDateTime StrToTime(const std::string& S)
-{
+TDateTime StrToTime(const std::string& S) {
     TDateTime v;
     if (!TryStrToTime(S, v)) throw EConvertError("'" + S + "' is not a valid time");
     return v;
 }
 
-bool TryStrToDateTime(const std::string& S, TDateTime& Value)
-{
+bool TryStrToDateTime(const std::string& S, TDateTime& Value) {
     std::size_t p = 0;
     SkipBlanks(S, p);
     TDateTime date;
@@ -449,8 +442,7 @@ bool TryStrToDateTime(const std::string& S, TDateTime& Value)
     return TryStrToTime(S, Value);
 }
 
-TDateTime StrToDateTime(const std::string& S)
-{
+TDateTime StrToDateTime(const std::string& S) {
     TDateTime v;
     if (!TryStrToDateTime(S, v)) throw EConvertError("'" + S + "' is not a valid date and time");
     return v;

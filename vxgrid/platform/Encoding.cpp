@@ -7,19 +7,19 @@ namespace vx {
 
 namespace {
 
-bool IsCont(unsigned char B) { return (B & 0xC0) == 0x80; }
+bool IsCont(unsigned char B) {
+    return (B & 0xC0) == 0x80;
+}
 
 // The characters of Windows-1252's bytes 0x80..0x9F; the rest of the code page is Latin-1.
 constexpr std::array<char16_t, 32> kCp1252High = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
 // The Windows-1252 byte of Cp, or -1.
-int Cp1252Byte(char32_t Cp)
-{
+int Cp1252Byte(char32_t Cp) {
     if (Cp < 0x80 || (Cp >= 0xA0 && Cp <= 0xFF)) return static_cast<int>(Cp);
     for (std::size_t i = 0; i < kCp1252High.size(); ++i)
         if (kCp1252High[i] == Cp) return static_cast<int>(0x80 + i);
@@ -28,8 +28,7 @@ int Cp1252Byte(char32_t Cp)
 
 }  // namespace
 
-std::size_t Utf8Decode(std::string_view S, std::size_t Pos, char32_t& Cp, bool& Valid)
-{
+std::size_t Utf8Decode(std::string_view S, std::size_t Pos, char32_t& Cp, bool& Valid) {
     const auto b0 = static_cast<unsigned char>(S[Pos]);
     Valid = true;
     if (b0 < 0x80) {
@@ -69,8 +68,7 @@ std::size_t Utf8Decode(std::string_view S, std::size_t Pos, char32_t& Cp, bool& 
     return len;
 }
 
-void AppendUtf8(std::string& Out, char32_t Cp)
-{
+void AppendUtf8(std::string& Out, char32_t Cp) {
     if ((Cp >= 0xD800 && Cp <= 0xDFFF) || Cp > 0x10FFFF) Cp = ReplacementChar;
     if (Cp < 0x80) {
         Out += static_cast<char>(Cp);
@@ -89,16 +87,14 @@ void AppendUtf8(std::string& Out, char32_t Cp)
     }
 }
 
-bool IsValidUtf8(std::string_view S)
-{
+bool IsValidUtf8(std::string_view S) {
     char32_t cp;
     bool valid = true;
     for (std::size_t i = 0; i < S.size() && valid;) i += Utf8Decode(S, i, cp, valid);
     return valid;
 }
 
-std::string Utf8Sanitize(std::string_view S)
-{
+std::string Utf8Sanitize(std::string_view S) {
     if (IsValidUtf8(S)) return std::string(S);
     std::string out;
     out.reserve(S.size() + 8);
@@ -106,15 +102,16 @@ std::string Utf8Sanitize(std::string_view S)
     bool valid;
     for (std::size_t i = 0; i < S.size();) {
         const std::size_t n = Utf8Decode(S, i, cp, valid);
-        if (valid) out.append(S.substr(i, n));
-        else AppendUtf8(out, ReplacementChar);
+        if (valid)
+            out.append(S.substr(i, n));
+        else
+            AppendUtf8(out, ReplacementChar);
         i += n;
     }
     return out;
 }
 
-std::u16string Utf8ToUtf16(std::string_view S)
-{
+std::u16string Utf8ToUtf16(std::string_view S) {
     std::u16string out;
     out.reserve(S.size());
     char32_t cp;
@@ -132,8 +129,7 @@ std::u16string Utf8ToUtf16(std::string_view S)
     return out;
 }
 
-std::string Utf16ToUtf8(std::u16string_view S)
-{
+std::string Utf16ToUtf8(std::u16string_view S) {
     std::string out;
     out.reserve(S.size());
     for (std::size_t i = 0; i < S.size(); ++i) {
@@ -147,8 +143,7 @@ std::string Utf16ToUtf8(std::u16string_view S)
     return out;
 }
 
-std::string Cp1252ToUtf8(std::string_view S)
-{
+std::string Cp1252ToUtf8(std::string_view S) {
     std::string out;
     out.reserve(S.size());
     for (char c : S) {
@@ -158,8 +153,7 @@ std::string Cp1252ToUtf8(std::string_view S)
     return out;
 }
 
-std::string Utf8ToCp1252(std::string_view S, char Replacement)
-{
+std::string Utf8ToCp1252(std::string_view S, char Replacement) {
     std::string out;
     out.reserve(S.size());
     char32_t cp;
@@ -172,8 +166,7 @@ std::string Utf8ToCp1252(std::string_view S, char Replacement)
     return out;
 }
 
-bool IsCp1252Representable(std::string_view S)
-{
+bool IsCp1252Representable(std::string_view S) {
     char32_t cp;
     bool valid;
     for (std::size_t i = 0; i < S.size();) {
@@ -183,8 +176,7 @@ bool IsCp1252Representable(std::string_view S)
     return true;
 }
 
-std::size_t Utf8CutPoint(std::string_view S, std::size_t MaxBytes)
-{
+std::size_t Utf8CutPoint(std::string_view S, std::size_t MaxBytes) {
     if (MaxBytes >= S.size()) return S.size();
     char32_t cp;
     bool valid;
@@ -197,8 +189,7 @@ std::size_t Utf8CutPoint(std::string_view S, std::size_t MaxBytes)
     return i;
 }
 
-std::string_view Utf8Left(std::string_view S, std::size_t MaxChars)
-{
+std::string_view Utf8Left(std::string_view S, std::size_t MaxChars) {
     char32_t cp;
     bool valid;
     std::size_t i = 0;
@@ -206,8 +197,7 @@ std::string_view Utf8Left(std::string_view S, std::size_t MaxChars)
     return S.substr(0, i);
 }
 
-std::size_t Utf8Length(std::string_view S)
-{
+std::size_t Utf8Length(std::string_view S) {
     char32_t cp;
     bool valid;
     std::size_t n = 0;

@@ -3,8 +3,7 @@
 
 namespace vx {
 
-EListError EListError::OutOfBounds(long long index)
-{
+EListError EListError::OutOfBounds(long long index) {
     return EListError("List index out of bounds (" + std::to_string(index) + ")");
 }
 

@@ -12,17 +12,26 @@ bool IsIntegerFieldType(TFieldType T) {
     return T == ftSmallint || T == ftInteger || T == ftWord || T == ftAutoInc || T == ftLargeint;
 }
 
-bool IsFloatFieldType(TFieldType T) { return T == ftFloat || T == ftCurrency || T == ftBCD; }
+bool IsFloatFieldType(TFieldType T) {
+    return T == ftFloat || T == ftCurrency || T == ftBCD;
+}
 
-bool IsDateFieldType(TFieldType T) { return T == ftDate || T == ftTime || T == ftDateTime; }
+bool IsDateFieldType(TFieldType T) {
+    return T == ftDate || T == ftTime || T == ftDateTime;
+}
 
 bool IsBlobFieldType(TFieldType T) {
     switch (T) {
-    case ftBytes: case ftVarBytes: case ftBlob: case ftGraphic: case ftParadoxOle:
-    case ftDBaseOle: case ftTypedBinary:
-        return true;
-    default:
-        return false;
+        case ftBytes:
+        case ftVarBytes:
+        case ftBlob:
+        case ftGraphic:
+        case ftParadoxOle:
+        case ftDBaseOle:
+        case ftTypedBinary:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -52,21 +61,21 @@ TDateTime TextToDate(TFieldType T, const std::string& S) {
 
 std::string FieldValueText(TFieldType T, const TVariant& Value) {
     switch (Value.VarType()) {
-    case varEmpty:
-    case varNull:
-        return "";
-    case varString:
-        return Value.AsString();
-    case varInteger:
-        return IntToStr(Value.AsInteger());
-    case varDouble:
-        return IsDateFieldType(T) ? DateText(T, Value.AsFloat()) : FloatToStr(Value.AsFloat());
-    case varBoolean:
-        return BoolToStr(Value.AsBoolean());
-    case varDate:
-        return DateText(IsDateFieldType(T) ? T : ftDateTime, Value.AsDateTime());
-    default:
-        return Value.AsString();
+        case varEmpty:
+        case varNull:
+            return "";
+        case varString:
+            return Value.AsString();
+        case varInteger:
+            return IntToStr(Value.AsInteger());
+        case varDouble:
+            return IsDateFieldType(T) ? DateText(T, Value.AsFloat()) : FloatToStr(Value.AsFloat());
+        case varBoolean:
+            return BoolToStr(Value.AsBoolean());
+        case varDate:
+            return DateText(IsDateFieldType(T) ? T : ftDateTime, Value.AsDateTime());
+        default:
+            return Value.AsString();
     }
 }
 
@@ -102,10 +111,13 @@ TVariant CanonicalFieldValue(TFieldType T, const TVariant& Value) {
     return TVariant(FieldValueText(ftString, Value));
 }
 
-TField::TField(TDataSet* ADataSet, int AIndex, std::string AFieldName, TFieldType ADataType, int ASize,
-               bool AReadOnly)
-    : FDataSet(ADataSet), FIndex(AIndex), FFieldName(std::move(AFieldName)), FDataType(ADataType),
-      FSize(ASize), FReadOnly(AReadOnly) {}
+TField::TField(TDataSet* ADataSet, int AIndex, std::string AFieldName, TFieldType ADataType, int ASize, bool AReadOnly)
+    : FDataSet(ADataSet),
+      FIndex(AIndex),
+      FFieldName(std::move(AFieldName)),
+      FDataType(ADataType),
+      FSize(ASize),
+      FReadOnly(AReadOnly) {}
 
 const std::string& TField::DisplayName() const {
     return FDisplayLabel.empty() ? FFieldName : FDisplayLabel;
@@ -113,23 +125,47 @@ const std::string& TField::DisplayName() const {
 
 int TField::DataSize() const {
     switch (FDataType) {
-    case ftString: case ftFixedChar: return FSize + 1;
-    case ftWideString: return (FSize + 1) * 2;
-    case ftSmallint: case ftWord: case ftBoolean: return 2;
-    case ftInteger: case ftAutoInc: case ftDate: case ftTime: return 4;
-    case ftFloat: case ftCurrency: case ftDateTime: case ftLargeint: return 8;
-    case ftBCD: return 34;
-    case ftBytes: return FSize;
-    case ftVarBytes: return FSize + 2;
-    default: return 0;
+        case ftString:
+        case ftFixedChar:
+            return FSize + 1;
+        case ftWideString:
+            return (FSize + 1) * 2;
+        case ftSmallint:
+        case ftWord:
+        case ftBoolean:
+            return 2;
+        case ftInteger:
+        case ftAutoInc:
+        case ftDate:
+        case ftTime:
+            return 4;
+        case ftFloat:
+        case ftCurrency:
+        case ftDateTime:
+        case ftLargeint:
+            return 8;
+        case ftBCD:
+            return 34;
+        case ftBytes:
+            return FSize;
+        case ftVarBytes:
+            return FSize + 2;
+        default:
+            return 0;
     }
 }
 
-TVariant TField::Value() const { return FDataSet->FieldValue(FIndex); }
+TVariant TField::Value() const {
+    return FDataSet->FieldValue(FIndex);
+}
 
-bool TField::IsNull() const { return Value().IsClear(); }
+bool TField::IsNull() const {
+    return Value().IsClear();
+}
 
-std::string TField::AsString() const { return FieldValueText(FDataType, Value()); }
+std::string TField::AsString() const {
+    return FieldValueText(FDataType, Value());
+}
 
 double TField::AsFloat() const {
     const TVariant v = Value();
@@ -165,11 +201,23 @@ void TField::SetValue(const TVariant& Value) {
     FDataSet->SetFieldValue(FIndex, CanonicalFieldValue(FDataType, Value));
 }
 
-void TField::SetAsString(const std::string& Value) { SetValue(TVariant(Value)); }
-void TField::SetAsFloat(double Value) { SetValue(TVariant(Value)); }
-void TField::SetAsInteger(long long Value) { SetValue(TVariant(Value)); }
-void TField::SetAsDateTime(TDateTime Value) { SetValue(TVariant::FromDate(Value)); }
-void TField::SetAsBoolean(bool Value) { SetValue(TVariant(Value)); }
-void TField::Clear() { SetValue(TVariant::Null()); }
+void TField::SetAsString(const std::string& Value) {
+    SetValue(TVariant(Value));
+}
+void TField::SetAsFloat(double Value) {
+    SetValue(TVariant(Value));
+}
+void TField::SetAsInteger(long long Value) {
+    SetValue(TVariant(Value));
+}
+void TField::SetAsDateTime(TDateTime Value) {
+    SetValue(TVariant::FromDate(Value));
+}
+void TField::SetAsBoolean(bool Value) {
+    SetValue(TVariant(Value));
+}
+void TField::Clear() {
+    SetValue(TVariant::Null());
+}
 
 }  // namespace vx

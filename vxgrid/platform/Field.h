@@ -20,8 +20,7 @@ class TDataSet;
 // AsString shows it, and a typed getter that cannot convert it raises EConvertError.
 class TField {
 public:
-    TField(TDataSet* ADataSet, int AIndex, std::string AFieldName, TFieldType ADataType, int ASize,
-           bool AReadOnly);
+    TField(TDataSet* ADataSet, int AIndex, std::string AFieldName, TFieldType ADataType, int ASize, bool AReadOnly);
     TField(const TField&) = delete;
     TField& operator=(const TField&) = delete;
 
@@ -78,10 +77,10 @@ private:
 };
 
 // Field-type groups the dataset layer converts by.
-bool IsIntegerFieldType(TFieldType T);   // ftSmallint, ftInteger, ftWord, ftAutoInc, ftLargeint
-bool IsFloatFieldType(TFieldType T);     // ftFloat, ftCurrency, ftBCD
-bool IsDateFieldType(TFieldType T);      // ftDate, ftTime, ftDateTime
-bool IsBlobFieldType(TFieldType T);      // ftBytes, ftVarBytes, ftBlob, ftGraphic, ftTypedBinary, ...
+bool IsIntegerFieldType(TFieldType T);  // ftSmallint, ftInteger, ftWord, ftAutoInc, ftLargeint
+bool IsFloatFieldType(TFieldType T);    // ftFloat, ftCurrency, ftBCD
+bool IsDateFieldType(TFieldType T);     // ftDate, ftTime, ftDateTime
+bool IsBlobFieldType(TFieldType T);     // ftBytes, ftVarBytes, ftBlob, ftGraphic, ftTypedBinary, ...
 
 // The text of Value as a field of type T shows it (the AsString rules above).
 std::string FieldValueText(TFieldType T, const TVariant& Value);

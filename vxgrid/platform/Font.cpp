@@ -8,15 +8,13 @@ namespace vx {
 namespace {
 
 // Rounds half away from zero, as the platform's multiply-and-divide does.
-int RoundedRatio(int Value, int Mul, int Div)
-{
+int RoundedRatio(int Value, int Mul, int Div) {
     return static_cast<int>(std::lround(static_cast<double>(Value) * Mul / Div));
 }
 
 }  // namespace
 
-void TFont::Assign(const TPersistent* Source)
-{
+void TFont::Assign(const TPersistent* Source) {
     const auto* src = dynamic_cast<const TFont*>(Source);
     if (!src) {
         TPersistent::Assign(Source);
@@ -32,53 +30,44 @@ void TFont::Assign(const TPersistent* Source)
     if (changed) Changed();
 }
 
-void TFont::SetName(const std::string& Value)
-{
+void TFont::SetName(const std::string& Value) {
     // A font always has a face name; an empty one is ignored.
     if (Value.empty() || Value == FName) return;
     FName = Value;
     Changed();
 }
 
-int TFont::Size() const
-{
+int TFont::Size() const {
     return -RoundedRatio(FHeight, 72, PixelsPerInch);
 }
 
-void TFont::SetSize(int Value)
-{
+void TFont::SetSize(int Value) {
     SetHeight(-RoundedRatio(Value, PixelsPerInch, 72));
 }
 
-void TFont::SetHeight(int Value)
-{
+void TFont::SetHeight(int Value) {
     if (Value == FHeight) return;
     FHeight = Value;
     Changed();
 }
 
-void TFont::SetColor(TColor Value)
-{
+void TFont::SetColor(TColor Value) {
     if (Value == FColor) return;
     FColor = Value;
     Changed();
 }
 
-void TFont::SetStyle(TFontStyles Value)
-{
+void TFont::SetStyle(TFontStyles Value) {
     if (Value == FStyle) return;
     FStyle = Value;
     Changed();
 }
 
-bool TFont::SameAs(const TFont& Other) const
-{
-    return FName == Other.FName && FHeight == Other.FHeight && FColor == Other.FColor &&
-           FStyle == Other.FStyle;
+bool TFont::SameAs(const TFont& Other) const {
+    return FName == Other.FName && FHeight == Other.FHeight && FColor == Other.FColor && FStyle == Other.FStyle;
 }
 
-void TFont::Changed()
-{
+void TFont::Changed() {
     if (OnChange) OnChange(this);
 }
 

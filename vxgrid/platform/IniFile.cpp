@@ -77,8 +77,8 @@ void TIniFile::Parse(const std::string& Text) {
             // comment or blank line
         } else if (body[0] == '[') {
             line.Kind = TLine::SectionHead;
-            line.Section = Trimmed(body.substr(1, body.find(']') == std::string::npos ? std::string::npos
-                                                                                     : body.find(']') - 1));
+            line.Section =
+                Trimmed(body.substr(1, body.find(']') == std::string::npos ? std::string::npos : body.find(']') - 1));
         } else if (const std::size_t eq = body.find('='); eq != std::string::npos) {
             line.Kind = TLine::KeyValue;
             line.Key = Trimmed(body.substr(0, eq));
@@ -119,8 +119,7 @@ bool TIniFile::ValueExists(const std::string& Section, const std::string& Key) c
     return FindValue(Section, Key) != nullptr;
 }
 
-std::string TIniFile::ReadString(const std::string& Section, const std::string& Key,
-                                 const std::string& Default) const {
+std::string TIniFile::ReadString(const std::string& Section, const std::string& Key, const std::string& Default) const {
     const TLine* line = FindValue(Section, Key);
     return line ? line->Value : Default;
 }

@@ -5,8 +5,7 @@
 
 namespace vx {
 
-void TPersistent::Assign(const TPersistent* Source)
-{
+void TPersistent::Assign(const TPersistent* Source) {
     const std::string from = Source ? Source->ClassName() : std::string("nil");
     throw EAssignError("Cannot assign a " + from + " to a " + ClassName());
 }

@@ -87,20 +87,28 @@ TSQLiteStatement::TSQLiteStatement(sqlite3* Db, const std::string& SQL, size_t* 
     if (!FStmt) throw EDatabaseError("Empty SQL statement");
 }
 
-TSQLiteStatement::~TSQLiteStatement() { sqlite3_finalize(FStmt); }
+TSQLiteStatement::~TSQLiteStatement() {
+    sqlite3_finalize(FStmt);
+}
 
 void TSQLiteStatement::Bind(int Index, const TSQLValue& V) {
     int rc = SQLITE_OK;
     switch (V.Kind) {
-    case TSQLValue::Null: rc = sqlite3_bind_null(FStmt, Index); break;
-    case TSQLValue::Integer: rc = sqlite3_bind_int64(FStmt, Index, V.I); break;
-    case TSQLValue::Float: rc = sqlite3_bind_double(FStmt, Index, V.F); break;
-    case TSQLValue::Text:
-        rc = sqlite3_bind_text64(FStmt, Index, V.S.data(), V.S.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
-        break;
-    case TSQLValue::Blob:
-        rc = sqlite3_bind_blob64(FStmt, Index, V.S.data(), V.S.size(), SQLITE_TRANSIENT);
-        break;
+        case TSQLValue::Null:
+            rc = sqlite3_bind_null(FStmt, Index);
+            break;
+        case TSQLValue::Integer:
+            rc = sqlite3_bind_int64(FStmt, Index, V.I);
+            break;
+        case TSQLValue::Float:
+            rc = sqlite3_bind_double(FStmt, Index, V.F);
+            break;
+        case TSQLValue::Text:
+            rc = sqlite3_bind_text64(FStmt, Index, V.S.data(), V.S.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+            break;
+        case TSQLValue::Blob:
+            rc = sqlite3_bind_blob64(FStmt, Index, V.S.data(), V.S.size(), SQLITE_TRANSIENT);
+            break;
     }
     if (rc != SQLITE_OK) RaiseSQLiteError(FDb);
 }
@@ -123,20 +131,20 @@ void TSQLiteStatement::Reset() {
 
 TSQLValue TSQLiteStatement::Column(int Col) const {
     switch (sqlite3_column_type(FStmt, Col)) {
-    case SQLITE_INTEGER:
-        return TSQLValue::OfInteger(sqlite3_column_int64(FStmt, Col));
-    case SQLITE_FLOAT:
-        return TSQLValue::OfFloat(sqlite3_column_double(FStmt, Col));
-    case SQLITE_TEXT: {
-        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(FStmt, Col));
-        return TSQLValue::OfText(std::string(p ? p : "", sqlite3_column_bytes(FStmt, Col)));
-    }
-    case SQLITE_BLOB: {
-        const auto* p = static_cast<const char*>(sqlite3_column_blob(FStmt, Col));
-        return TSQLValue::OfBlob(std::string(p ? p : "", sqlite3_column_bytes(FStmt, Col)));
-    }
-    default:
-        return {};
+        case SQLITE_INTEGER:
+            return TSQLValue::OfInteger(sqlite3_column_int64(FStmt, Col));
+        case SQLITE_FLOAT:
+            return TSQLValue::OfFloat(sqlite3_column_double(FStmt, Col));
+        case SQLITE_TEXT: {
+            const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(FStmt, Col));
+            return TSQLValue::OfText(std::string(p ? p : "", sqlite3_column_bytes(FStmt, Col)));
+        }
+        case SQLITE_BLOB: {
+            const auto* p = static_cast<const char*>(sqlite3_column_blob(FStmt, Col));
+            return TSQLValue::OfBlob(std::string(p ? p : "", sqlite3_column_bytes(FStmt, Col)));
+        }
+        default:
+            return {};
     }
 }
 

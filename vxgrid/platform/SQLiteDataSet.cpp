@@ -32,7 +32,10 @@ TSQLiteDataSet::TSQLiteDataSet(TComponent* AOwner) : TDataSet(AOwner) {}
 
 TSQLiteDataSet::~TSQLiteDataSet() {
     // The concrete dataset has closed; this only guards a subclass that did not.
-    try { Close(); } catch (...) {}
+    try {
+        Close();
+    } catch (...) {
+    }
 }
 
 void TSQLiteDataSet::SetDatabase(TDatabase* Value) {
@@ -54,7 +57,9 @@ void TSQLiteDataSet::Notification(TComponent* AComponent, TOperation Operation) 
     if (Operation == opRemove && AComponent == FDatabase) FDatabase = nullptr;
 }
 
-sqlite3* TSQLiteDataSet::Handle() const { return FConnection->Handle(); }
+sqlite3* TSQLiteDataSet::Handle() const {
+    return FConnection->Handle();
+}
 
 TSQLiteStatement& TSQLiteDataSet::Prepare(const std::string& SQL) {
     auto& slot = FStatements[SQL];
@@ -69,14 +74,15 @@ TSQLiteStatement& TSQLiteDataSet::Prepare(const std::string& SQL) {
     return *slot;
 }
 
-void TSQLiteDataSet::ForgetStatements() { FStatements.clear(); }
+void TSQLiteDataSet::ForgetStatements() {
+    FStatements.clear();
+}
 
 void TSQLiteDataSet::ReadRow(TSQLiteStatement& St, TSQLiteRow& Row) const {
     if (FRowIdColumn >= 0) Row.RowId = sqlite3_column_int64(St.Handle(), FRowIdColumn);
     const int n = FieldCount();
     Row.Values.resize(n);
-    for (int i = 0; i < n; ++i)
-        Row.Values[i] = FromSQLValue(St.Column(FFirstFieldColumn + i), Fields(i)->DataType());
+    for (int i = 0; i < n; ++i) Row.Values[i] = FromSQLValue(St.Column(FFirstFieldColumn + i), Fields(i)->DataType());
     Row.Key.clear();
     for (int c : FKeyColumns) Row.Key.push_back(St.Column(c));
 }
@@ -100,9 +106,12 @@ void TSQLiteDataSet::LoadRowsBefore(const TSQLiteRow& First, long long Start, in
 }
 
 void TSQLiteDataSet::InternalOpen() {
-    if (FDatabase) FConnection = FDatabase->Connection();
-    else if (!FDatabaseName.empty()) FConnection = AcquireConnection(FDatabaseName, false);
-    else throw EDatabaseError("No database given for " + ClassName() + (Name().empty() ? "" : " " + Name()));
+    if (FDatabase)
+        FConnection = FDatabase->Connection();
+    else if (!FDatabaseName.empty())
+        FConnection = AcquireConnection(FDatabaseName, false);
+    else
+        throw EDatabaseError("No database given for " + ClassName() + (Name().empty() ? "" : " " + Name()));
     Invalidate();
     FWindowLimit = FirstWindow;
     OpenCursor();

@@ -111,8 +111,7 @@ protected:
     // Up to Limit rows after the last / before the first row of the window (nearest first);
     // by default through LoadRowsAt.
     virtual void LoadRowsAfter(const TSQLiteRow& Last, long long End, int Limit, std::vector<TSQLiteRow>& Rows);
-    virtual void LoadRowsBefore(const TSQLiteRow& First, long long Start, int Limit,
-                                std::vector<TSQLiteRow>& Rows);
+    virtual void LoadRowsBefore(const TSQLiteRow& First, long long Start, int Limit, std::vector<TSQLiteRow>& Rows);
     virtual long long CountRows() = 0;
 
     // Connection helpers for the concrete datasets.
@@ -151,10 +150,10 @@ private:
     std::vector<TSQLiteRow> FWindow;
     long long FWindowStart = 0;
     int FWindowLimit = 0;
-    long long FCount = -1;            // -1 until counted
+    long long FCount = -1;  // -1 until counted
     long long FCurrentRowId = 0;
-    long long FStampChanges = -1;     // sqlite3_total_changes when the cache was filled
-    long long FStampVersion = -1;     // PRAGMA data_version then
+    long long FStampChanges = -1;  // sqlite3_total_changes when the cache was filled
+    long long FStampVersion = -1;  // PRAGMA data_version then
 };
 
 // A table, read in the order IndexFieldNames gives (rowid order without it). Writes go through
@@ -216,7 +215,7 @@ protected:
 
 private:
     struct TOrderKey {
-        int Field;      // index into the fields
+        int Field;  // index into the fields
         bool Desc;
     };
     // Builds the order and the link from the properties; raises for unknown field names.
@@ -246,12 +245,12 @@ private:
     std::string FDetailFields;
 
     // While open:
-    std::string FRowIdName;            // rowid, _rowid_ or oid: whichever no column shadows
-    std::string FSelect;               // SELECT rowid, "a", ... FROM "t"
+    std::string FRowIdName;  // rowid, _rowid_ or oid: whichever no column shadows
+    std::string FSelect;     // SELECT rowid, "a", ... FROM "t"
     std::vector<TOrderKey> FOrder;
     std::vector<int> FLinkFields;
     std::vector<TSQLValue> FLinkValues;
-    bool FLinkEmpty = false;           // the master has no current record
+    bool FLinkEmpty = false;  // the master has no current record
 };
 
 // A read-only dataset over one SELECT statement with bound parameters. Every field is read-only.
@@ -291,8 +290,8 @@ private:
     std::string FSQL;
     std::map<std::string, std::pair<std::string, TVariant>> FNamedParams;  // upper-cased name -> (name, value)
     std::map<int, TVariant> FNumberedParams;
-    std::string FBody;                               // the statement without its final ";"
-    std::vector<TSQLValue> FParamValues;             // by parameter index - 1
+    std::string FBody;                    // the statement without its final ";"
+    std::vector<TSQLValue> FParamValues;  // by parameter index - 1
 };
 
 }  // namespace vx

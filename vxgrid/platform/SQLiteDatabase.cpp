@@ -17,8 +17,10 @@ void TDatabase::SetDatabaseName(const std::string& Value) {
 }
 
 void TDatabase::SetConnected(bool Value) {
-    if (Value) Open();
-    else Close();
+    if (Value)
+        Open();
+    else
+        Close();
 }
 
 void TDatabase::Open() {
@@ -27,7 +29,9 @@ void TDatabase::Open() {
     FConnection = AcquireConnection(FDatabaseName, FCreateIfMissing);
 }
 
-void TDatabase::Close() { FConnection.reset(); }
+void TDatabase::Close() {
+    FConnection.reset();
+}
 
 std::shared_ptr<TSQLiteConnection> TDatabase::Connection() {
     Open();
@@ -46,7 +50,8 @@ int TDatabase::ExecSQL(const std::string& SQL, const std::vector<TVariant>& Para
         throw EDatabaseError("The statement takes " + IntToStr(expected) + " parameter values, not " +
                              IntToStr(static_cast<long long>(Params.size())));
     for (size_t i = 0; i < Params.size(); ++i) st.Bind(static_cast<int>(i) + 1, ToSQLValue(Params[i], ftUnknown));
-    while (st.Step()) {}
+    while (st.Step()) {
+    }
     return sqlite3_changes(db);
 }
 

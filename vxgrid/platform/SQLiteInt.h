@@ -20,10 +20,30 @@ struct TSQLValue {
     double F = 0;
     std::string S;
 
-    static TSQLValue OfInteger(long long V) { TSQLValue r; r.Kind = Integer; r.I = V; return r; }
-    static TSQLValue OfFloat(double V) { TSQLValue r; r.Kind = Float; r.F = V; return r; }
-    static TSQLValue OfText(std::string V) { TSQLValue r; r.Kind = Text; r.S = std::move(V); return r; }
-    static TSQLValue OfBlob(std::string V) { TSQLValue r; r.Kind = Blob; r.S = std::move(V); return r; }
+    static TSQLValue OfInteger(long long V) {
+        TSQLValue r;
+        r.Kind = Integer;
+        r.I = V;
+        return r;
+    }
+    static TSQLValue OfFloat(double V) {
+        TSQLValue r;
+        r.Kind = Float;
+        r.F = V;
+        return r;
+    }
+    static TSQLValue OfText(std::string V) {
+        TSQLValue r;
+        r.Kind = Text;
+        r.S = std::move(V);
+        return r;
+    }
+    static TSQLValue OfBlob(std::string V) {
+        TSQLValue r;
+        r.Kind = Blob;
+        r.S = std::move(V);
+        return r;
+    }
     bool operator==(const TSQLValue& O) const {
         return Kind == O.Kind && I == O.I && (F == O.F || (F != F && O.F != O.F)) && S == O.S;
     }

@@ -23,7 +23,10 @@ std::string ParamKey(const std::string& Name) {
 TQuery::TQuery(TComponent* AOwner) : TSQLiteDataSet(AOwner) {}
 
 TQuery::~TQuery() {
-    try { Close(); } catch (...) {}
+    try {
+        Close();
+    } catch (...) {
+    }
 }
 
 void TQuery::SetSQL(const std::string& Value) {
@@ -35,7 +38,9 @@ void TQuery::SetParam(const std::string& Name, const TVariant& Value) {
     FNamedParams[ParamKey(Name)] = {Name, Value};
 }
 
-void TQuery::SetParam(int Number, const TVariant& Value) { FNumberedParams[Number] = Value; }
+void TQuery::SetParam(int Number, const TVariant& Value) {
+    FNumberedParams[Number] = Value;
+}
 
 void TQuery::ClearParams() {
     FNamedParams.clear();
@@ -128,14 +133,21 @@ long long TQuery::CountRows() {
     return st.Step() ? sqlite3_column_int64(st.Handle(), 0) : 0;
 }
 
-long long TQuery::InternalPost(bool Inserting) { throw EDatabaseError("Cannot modify a read-only dataset"); }
+long long TQuery::InternalPost(bool Inserting) {
+    throw EDatabaseError("Cannot modify a read-only dataset");
+}
 
-void TQuery::InternalDelete() { throw EDatabaseError("Cannot modify a read-only dataset"); }
+void TQuery::InternalDelete() {
+    throw EDatabaseError("Cannot modify a read-only dataset");
+}
 
 void TQuery::SetStrProp(const std::string& Name, const std::string& Value) {
-    if (SameText(Name, "SQL")) SetSQL(Value);
-    else if (SameText(Name, "DatabaseName")) SetDatabaseName(Value);
-    else TSQLiteDataSet::SetStrProp(Name, Value);
+    if (SameText(Name, "SQL"))
+        SetSQL(Value);
+    else if (SameText(Name, "DatabaseName"))
+        SetDatabaseName(Value);
+    else
+        TSQLiteDataSet::SetStrProp(Name, Value);
 }
 
 std::string TQuery::GetStrProp(const std::string& Name) const {

@@ -34,7 +34,10 @@ bool EndsWithWord(const std::string& S, const std::string& Word) {
 TTable::TTable(TComponent* AOwner) : TSQLiteDataSet(AOwner) {}
 
 TTable::~TTable() {
-    try { Close(); } catch (...) {}
+    try {
+        Close();
+    } catch (...) {
+    }
     if (FMasterSource) FMasterSource->RemoveFollower(this);
 }
 
@@ -86,9 +89,12 @@ void TTable::Notification(TComponent* AComponent, TOperation Operation) {
     }
 }
 
-bool TTable::Linked() const { return FMasterSource && !SplitNames(FMasterFields).empty(); }
+bool TTable::Linked() const {
+    return FMasterSource && !SplitNames(FMasterFields).empty();
+}
 
-void TTable::Configure(const std::string& IndexNames, std::vector<TOrderKey>& Order, std::vector<int>& LinkFields) const {
+void TTable::Configure(const std::string& IndexNames, std::vector<TOrderKey>& Order,
+                       std::vector<int>& LinkFields) const {
     Order.clear();
     std::vector<std::string> orderNames;
     for (const std::string& item : SplitNames(IndexNames)) {
@@ -114,7 +120,8 @@ void TTable::Configure(const std::string& IndexNames, std::vector<TOrderKey>& Or
     const std::vector<std::string> masterNames = SplitNames(FMasterFields);
     const std::vector<std::string> detailNames = FDetailFields.empty() ? orderNames : SplitNames(FDetailFields);
     if (detailNames.size() < masterNames.size())
-        throw EDatabaseError("MasterFields '" + FMasterFields + "' need as many link fields (DetailFields or IndexFieldNames)");
+        throw EDatabaseError("MasterFields '" + FMasterFields +
+                             "' need as many link fields (DetailFields or IndexFieldNames)");
     for (size_t i = 0; i < masterNames.size(); ++i) LinkFields.push_back(FieldByName(detailNames[i])->Index());
 }
 
@@ -154,8 +161,8 @@ void TTable::OpenCursor() {
         TSQLiteStatement st(Handle(), "SELECT name, type, pk, hidden FROM pragma_table_xinfo(?1)");
         st.Bind(1, TSQLValue::OfText(FTableName));
         while (st.Step())
-            columns.push_back({st.Column(0).S, st.Column(1).S, static_cast<int>(st.Column(2).I),
-                               static_cast<int>(st.Column(3).I)});
+            columns.push_back(
+                {st.Column(0).S, st.Column(1).S, static_cast<int>(st.Column(2).I), static_cast<int>(st.Column(3).I)});
     }
     if (columns.empty()) throw EDatabaseError("Table '" + FTableName + "' not found");
     int pkCount = 0;
@@ -247,7 +254,8 @@ std::string TTable::OrderByClause(bool Reverse) const {
 // are those where, for some i, k1 .. k(i-1) equal Key's and ki lies beyond Key's ki in the order's
 // direction. SQLite sorts NULL below every value, so "beyond a NULL" going up means "IS NOT NULL"
 // and nothing lies below a NULL.
-std::string TTable::KeysetCondition(const std::vector<TSQLValue>& Key, bool After, std::vector<TSQLValue>& Binds) const {
+std::string TTable::KeysetCondition(const std::vector<TSQLValue>& Key, bool After,
+                                    std::vector<TSQLValue>& Binds) const {
     std::vector<std::string> exprs;
     std::vector<bool> descs;
     for (const TOrderKey& k : FOrder) {
@@ -434,12 +442,18 @@ void TTable::MasterChanged(TDataSet* Master) {
 }
 
 void TTable::SetStrProp(const std::string& Name, const std::string& Value) {
-    if (SameText(Name, "TableName")) SetTableName(Value);
-    else if (SameText(Name, "IndexFieldNames")) SetIndexFieldNames(Value);
-    else if (SameText(Name, "DatabaseName")) SetDatabaseName(Value);
-    else if (SameText(Name, "MasterFields")) SetMasterFields(Value);
-    else if (SameText(Name, "DetailFields")) SetDetailFields(Value);
-    else TSQLiteDataSet::SetStrProp(Name, Value);
+    if (SameText(Name, "TableName"))
+        SetTableName(Value);
+    else if (SameText(Name, "IndexFieldNames"))
+        SetIndexFieldNames(Value);
+    else if (SameText(Name, "DatabaseName"))
+        SetDatabaseName(Value);
+    else if (SameText(Name, "MasterFields"))
+        SetMasterFields(Value);
+    else if (SameText(Name, "DetailFields"))
+        SetDetailFields(Value);
+    else
+        TSQLiteDataSet::SetStrProp(Name, Value);
 }
 
 std::string TTable::GetStrProp(const std::string& Name) const {

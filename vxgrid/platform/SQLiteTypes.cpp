@@ -28,20 +28,51 @@ struct TDeclRow {
 
 // Whole declared names (without the size in parentheses); the table in SQLiteDataSet.h.
 const TDeclRow DeclTable[] = {
-    {"INT", ftInteger}, {"INTEGER", ftInteger}, {"MEDIUMINT", ftInteger},
-    {"TINYINT", ftSmallint}, {"SMALLINT", ftSmallint}, {"INT2", ftSmallint},
-    {"BIGINT", ftLargeint}, {"INT8", ftLargeint}, {"UNSIGNED BIG INT", ftLargeint},
-    {"REAL", ftFloat}, {"FLOAT", ftFloat}, {"DOUBLE", ftFloat}, {"DOUBLE PRECISION", ftFloat},
-    {"NUMERIC", ftBCD}, {"DECIMAL", ftBCD},
-    {"CURRENCY", ftCurrency}, {"MONEY", ftCurrency},
-    {"BOOLEAN", ftBoolean}, {"BOOL", ftBoolean},
-    {"DATE", ftDate}, {"TIME", ftTime}, {"DATETIME", ftDateTime}, {"TIMESTAMP", ftDateTime},
-    {"CHAR", ftString}, {"VARCHAR", ftString}, {"NCHAR", ftString}, {"NVARCHAR", ftString},
-    {"CHARACTER", ftString}, {"VARYING CHARACTER", ftString}, {"NATIVE CHARACTER", ftString},
-    {"TEXT", ftString}, {"STRING", ftString}, {"TINYTEXT", ftString},
-    {"MEMO", ftMemo}, {"CLOB", ftMemo}, {"MEDIUMTEXT", ftMemo}, {"LONGTEXT", ftMemo}, {"NTEXT", ftMemo},
-    {"BLOB", ftBlob}, {"TINYBLOB", ftBlob}, {"MEDIUMBLOB", ftBlob}, {"LONGBLOB", ftBlob},
-    {"BINARY", ftBlob}, {"VARBINARY", ftBlob}, {"IMAGE", ftBlob},
+    {"INT", ftInteger},
+    {"INTEGER", ftInteger},
+    {"MEDIUMINT", ftInteger},
+    {"TINYINT", ftSmallint},
+    {"SMALLINT", ftSmallint},
+    {"INT2", ftSmallint},
+    {"BIGINT", ftLargeint},
+    {"INT8", ftLargeint},
+    {"UNSIGNED BIG INT", ftLargeint},
+    {"REAL", ftFloat},
+    {"FLOAT", ftFloat},
+    {"DOUBLE", ftFloat},
+    {"DOUBLE PRECISION", ftFloat},
+    {"NUMERIC", ftBCD},
+    {"DECIMAL", ftBCD},
+    {"CURRENCY", ftCurrency},
+    {"MONEY", ftCurrency},
+    {"BOOLEAN", ftBoolean},
+    {"BOOL", ftBoolean},
+    {"DATE", ftDate},
+    {"TIME", ftTime},
+    {"DATETIME", ftDateTime},
+    {"TIMESTAMP", ftDateTime},
+    {"CHAR", ftString},
+    {"VARCHAR", ftString},
+    {"NCHAR", ftString},
+    {"NVARCHAR", ftString},
+    {"CHARACTER", ftString},
+    {"VARYING CHARACTER", ftString},
+    {"NATIVE CHARACTER", ftString},
+    {"TEXT", ftString},
+    {"STRING", ftString},
+    {"TINYTEXT", ftString},
+    {"MEMO", ftMemo},
+    {"CLOB", ftMemo},
+    {"MEDIUMTEXT", ftMemo},
+    {"LONGTEXT", ftMemo},
+    {"NTEXT", ftMemo},
+    {"BLOB", ftBlob},
+    {"TINYBLOB", ftBlob},
+    {"MEDIUMBLOB", ftBlob},
+    {"LONGBLOB", ftBlob},
+    {"BINARY", ftBlob},
+    {"VARBINARY", ftBlob},
+    {"IMAGE", ftBlob},
 };
 
 constexpr int DefaultStringSize = 255;
@@ -155,8 +186,8 @@ bool ParseIsoDateTime(const std::string& S, TDateTime& D) {
         return true;
     }
     int y, m, d;
-    if (!Digits(S, pos, 4, y) || pos >= S.size() || S[pos++] != '-' || !Digits(S, pos, 2, m) ||
-        pos >= S.size() || S[pos++] != '-' || !Digits(S, pos, 2, d))
+    if (!Digits(S, pos, 4, y) || pos >= S.size() || S[pos++] != '-' || !Digits(S, pos, 2, m) || pos >= S.size() ||
+        S[pos++] != '-' || !Digits(S, pos, 2, d))
         return false;
     if (!IsValidDate(y, m, d)) return false;
     D = EncodeDate(y, m, d);
@@ -190,11 +221,15 @@ TFieldType FieldTypeOfDecl(const std::string& Decl, int& Size) {
         if (decl == row.Name) type = row.Type;
     if (type == ftUnknown) {
         // SQLite's own affinity rules for any other name.
-        if (decl.find("INT") != std::string::npos) type = ftInteger;
-        else if (decl.find("BLOB") != std::string::npos) type = ftBlob;
+        if (decl.find("INT") != std::string::npos)
+            type = ftInteger;
+        else if (decl.find("BLOB") != std::string::npos)
+            type = ftBlob;
         else if (decl.find("REAL") != std::string::npos || decl.find("FLOA") != std::string::npos ||
-                 decl.find("DOUB") != std::string::npos) type = ftFloat;
-        else type = ftString;
+                 decl.find("DOUB") != std::string::npos)
+            type = ftFloat;
+        else
+            type = ftString;
     }
     if (type == ftString) Size = !sizes.empty() && sizes[0] > 0 ? sizes[0] : DefaultStringSize;
     if (type == ftBCD && sizes.size() >= 2) Size = sizes[1];
@@ -204,68 +239,72 @@ TFieldType FieldTypeOfDecl(const std::string& Decl, int& Size) {
 TFieldType FieldTypeOfValue(int StorageClass, int& Size) {
     Size = 0;
     switch (StorageClass) {
-    case SQLITE_INTEGER: return ftInteger;
-    case SQLITE_FLOAT: return ftFloat;
-    case SQLITE_BLOB: return ftBlob;
-    default:
-        Size = DefaultStringSize;
-        return ftString;
+        case SQLITE_INTEGER:
+            return ftInteger;
+        case SQLITE_FLOAT:
+            return ftFloat;
+        case SQLITE_BLOB:
+            return ftBlob;
+        default:
+            Size = DefaultStringSize;
+            return ftString;
     }
 }
 
 TSQLValue ToSQLValue(const TVariant& V, TFieldType T) {
     switch (V.VarType()) {
-    case varEmpty:
-    case varNull:
-        return {};
-    case varString:
-        return IsBlobFieldType(T) ? TSQLValue::OfBlob(V.AsString()) : TSQLValue::OfText(V.AsString());
-    case varBoolean:
-        if (T == ftUnknown || T == ftBoolean || IsIntegerFieldType(T) || IsFloatFieldType(T))
-            return TSQLValue::OfInteger(V.AsBoolean() ? 1 : 0);
-        return TSQLValue::OfText(BoolToStr(V.AsBoolean()));
-    case varInteger:
-        if (IsFloatFieldType(T)) return TSQLValue::OfFloat(static_cast<double>(V.AsInteger()));
-        if (T == ftUnknown || IsIntegerFieldType(T) || T == ftBoolean) return TSQLValue::OfInteger(V.AsInteger());
-        return TSQLValue::OfText(FieldValueText(T, V));
-    case varDouble:
-    case varDate: {
-        const double d = V.VarType() == varDate ? V.AsDateTime() : V.AsFloat();
-        if (IsDateFieldType(T)) return TSQLValue::OfText(IsoText(d, T));
-        if (T == ftUnknown && V.VarType() == varDate)
-            return TSQLValue::OfText(IsoText(d, d == std::trunc(d) ? ftDate : (std::trunc(d) == 0 ? ftTime : ftDateTime)));
-        if (T == ftUnknown || IsFloatFieldType(T) || IsIntegerFieldType(T)) return TSQLValue::OfFloat(d);
-        return TSQLValue::OfText(FieldValueText(T == ftUnknown ? ftString : T, V));
-    }
-    default:
-        return TSQLValue::OfText(V.AsString());
+        case varEmpty:
+        case varNull:
+            return {};
+        case varString:
+            return IsBlobFieldType(T) ? TSQLValue::OfBlob(V.AsString()) : TSQLValue::OfText(V.AsString());
+        case varBoolean:
+            if (T == ftUnknown || T == ftBoolean || IsIntegerFieldType(T) || IsFloatFieldType(T))
+                return TSQLValue::OfInteger(V.AsBoolean() ? 1 : 0);
+            return TSQLValue::OfText(BoolToStr(V.AsBoolean()));
+        case varInteger:
+            if (IsFloatFieldType(T)) return TSQLValue::OfFloat(static_cast<double>(V.AsInteger()));
+            if (T == ftUnknown || IsIntegerFieldType(T) || T == ftBoolean) return TSQLValue::OfInteger(V.AsInteger());
+            return TSQLValue::OfText(FieldValueText(T, V));
+        case varDouble:
+        case varDate: {
+            const double d = V.VarType() == varDate ? V.AsDateTime() : V.AsFloat();
+            if (IsDateFieldType(T)) return TSQLValue::OfText(IsoText(d, T));
+            if (T == ftUnknown && V.VarType() == varDate)
+                return TSQLValue::OfText(
+                    IsoText(d, d == std::trunc(d) ? ftDate : (std::trunc(d) == 0 ? ftTime : ftDateTime)));
+            if (T == ftUnknown || IsFloatFieldType(T) || IsIntegerFieldType(T)) return TSQLValue::OfFloat(d);
+            return TSQLValue::OfText(FieldValueText(T == ftUnknown ? ftString : T, V));
+        }
+        default:
+            return TSQLValue::OfText(V.AsString());
     }
 }
 
 TVariant FromSQLValue(const TSQLValue& V, TFieldType T) {
     switch (V.Kind) {
-    case TSQLValue::Null:
-        return TVariant::Null();
-    case TSQLValue::Integer:
-        if (T == ftBoolean) return TVariant(V.I != 0);
-        if (IsFloatFieldType(T)) return TVariant(static_cast<double>(V.I));
-        if (IsDateFieldType(T)) return TVariant(IntToStr(V.I));
-        return TVariant(V.I);
-    case TSQLValue::Float:
-        if (T == ftBoolean) return TVariant(V.F != 0);
-        if (IsDateFieldType(T)) return TVariant(FloatToStr(V.F));
-        return TVariant(V.F);
-    case TSQLValue::Text:
-        if (IsDateFieldType(T)) {
-            TDateTime d;
-            if (ParseIsoDateTime(V.S, d)) return TVariant::FromDate(d);
-        } else if (T == ftBoolean) {
-            bool b;
-            if (TryStrToBool(V.S, b)) return TVariant(b);
-        }
-        return TVariant(V.S);
-    case TSQLValue::Blob:
-        return TVariant(V.S);
+        case TSQLValue::Null:
+            return TVariant::Null();
+        case TSQLValue::Integer:
+            if (T == ftBoolean) return TVariant(V.I != 0);
+            if (IsFloatFieldType(T)) return TVariant(static_cast<double>(V.I));
+            if (IsDateFieldType(T)) return TVariant(IntToStr(V.I));
+            return TVariant(V.I);
+        case TSQLValue::Float:
+            if (T == ftBoolean) return TVariant(V.F != 0);
+            if (IsDateFieldType(T)) return TVariant(FloatToStr(V.F));
+            return TVariant(V.F);
+        case TSQLValue::Text:
+            if (IsDateFieldType(T)) {
+                TDateTime d;
+                if (ParseIsoDateTime(V.S, d)) return TVariant::FromDate(d);
+            } else if (T == ftBoolean) {
+                bool b;
+                if (TryStrToBool(V.S, b)) return TVariant(b);
+            }
+            return TVariant(V.S);
+        case TSQLValue::Blob:
+            return TVariant(V.S);
     }
     return TVariant::Null();
 }

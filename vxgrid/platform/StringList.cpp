@@ -19,14 +19,12 @@ namespace vx {
 TStringList::TStringList(const TStringList& Other) : FItems(Other.FItems), FSorted(Other.FSorted) {}
 
 // Copies the lines only; this list keeps its own Sorted flag and OnChange handler.
-TStringList& TStringList::operator=(const TStringList& Other)
-{
+TStringList& TStringList::operator=(const TStringList& Other) {
     if (this != &Other) Assign(&Other);
     return *this;
 }
 
-void TStringList::Assign(const TPersistent* Source)
-{
+void TStringList::Assign(const TPersistent* Source) {
     const auto* src = dynamic_cast<const TStringList*>(Source);
     if (!src) {
         TPersistent::Assign(Source);
@@ -38,19 +36,16 @@ void TStringList::Assign(const TPersistent* Source)
     Changed();
 }
 
-void TStringList::CheckIndex(int Index) const
-{
+void TStringList::CheckIndex(int Index) const {
     if (Index < 0 || Index >= Count()) throw EListError::OutOfBounds(Index);
 }
 
-const std::string& TStringList::Strings(int Index) const
-{
+const std::string& TStringList::Strings(int Index) const {
     CheckIndex(Index);
     return FItems[Index].S;
 }
 
-void TStringList::SetStrings(int Index, const std::string& S)
-{
+void TStringList::SetStrings(int Index, const std::string& S) {
     // Replacing a line in place would break the order of a sorted list.
     if (FSorted) throw EListError("Operation not allowed on sorted list");
     CheckIndex(Index);
@@ -58,90 +53,77 @@ void TStringList::SetStrings(int Index, const std::string& S)
     Changed();
 }
 
-std::intptr_t TStringList::Objects(int Index) const
-{
+std::intptr_t TStringList::Objects(int Index) const {
     CheckIndex(Index);
     return FItems[Index].Object;
 }
 
-void TStringList::SetObjects(int Index, std::intptr_t Object)
-{
+void TStringList::SetObjects(int Index, std::intptr_t Object) {
     CheckIndex(Index);
     FItems[Index].Object = Object;
     Changed();
 }
 
-int TStringList::Add(const std::string& S)
-{
+int TStringList::Add(const std::string& S) {
     return AddObject(S, 0);
 }
 
-int TStringList::AddObject(const std::string& S, std::intptr_t Object)
-{
+int TStringList::AddObject(const std::string& S, std::intptr_t Object) {
     const int index = FSorted ? SortedIndexFor(S) : Count();
     FItems.insert(FItems.begin() + index, Item{S, Object});
     Changed();
     return index;
 }
 
-void TStringList::Insert(int Index, const std::string& S)
-{
+void TStringList::Insert(int Index, const std::string& S) {
     InsertObject(Index, S, 0);
 }
 
-void TStringList::InsertObject(int Index, const std::string& S, std::intptr_t Object)
-{
+void TStringList::InsertObject(int Index, const std::string& S, std::intptr_t Object) {
     if (FSorted) throw EListError("Operation not allowed on sorted list");
     if (Index < 0 || Index > Count()) throw EListError::OutOfBounds(Index);
     FItems.insert(FItems.begin() + Index, Item{S, Object});
     Changed();
 }
 
-void TStringList::Delete(int Index)
-{
+void TStringList::Delete(int Index) {
     CheckIndex(Index);
     FItems.erase(FItems.begin() + Index);
     Changed();
 }
 
-void TStringList::Clear()
-{
+void TStringList::Clear() {
     if (FItems.empty()) return;
     FItems.clear();
     Changed();
 }
 
-void TStringList::Exchange(int Index1, int Index2)
-{
+void TStringList::Exchange(int Index1, int Index2) {
     CheckIndex(Index1);
     CheckIndex(Index2);
     std::swap(FItems[Index1], FItems[Index2]);
     Changed();
 }
 
-int TStringList::IndexOf(const std::string& S) const
-{
+int TStringList::IndexOf(const std::string& S) const {
     for (int i = 0; i < Count(); ++i)
         if (SameText(FItems[i].S, S)) return i;
     return -1;
 }
 
-std::string TStringList::Names(int Index) const
-{
+std::string TStringList::Names(int Index) const {
     const std::string& s = Strings(Index);
     const auto eq = s.find('=');
     return eq == std::string::npos ? std::string() : s.substr(0, eq);
 }
 
-std::string TStringList::ValueFromIndex(int Index) const
-{
+std::string TStringList::ValueFromIndex(int Index) const {
     const std::string& s = Strings(Index);
     const auto eq = s.find('=');
     return eq == std::string::npos ? std::string() : s.substr(eq + 1);
 }
 
-int TStringList::IndexOfName(const std::string& Name) const
-{
+int TStringList::IndexOfName(const std::string& Name) const {
     for (int i = 0; i < Count(); ++i) {
         const std::string& s = FItems[i].S;
         const auto eq = s.find('=');
@@ -150,14 +132,12 @@ int TStringList::IndexOfName(const std::string& Name) const
     return -1;
 }
 
-std::string TStringList::Values(const std::string& Name) const
-{
+std::string TStringList::Values(const std::string& Name) const {
     const int i = IndexOfName(Name);
     return i < 0 ? std::string() : ValueFromIndex(i);
 }
 
-void TStringList::SetValues(const std::string& Name, const std::string& Value)
-{
+void TStringList::SetValues(const std::string& Name, const std::string& Value) {
     const int i = IndexOfName(Name);
     if (Value.empty()) {
         if (i >= 0) Delete(i);
@@ -177,8 +157,7 @@ void TStringList::SetValues(const std::string& Name, const std::string& Value)
     }
 }
 
-std::string TStringList::Text() const
-{
+std::string TStringList::Text() const {
     std::string out;
     for (const auto& item : FItems) {
         out += item.S;
@@ -187,8 +166,7 @@ std::string TStringList::Text() const
     return out;
 }
 
-void TStringList::SetText(const std::string& Value)
-{
+void TStringList::SetText(const std::string& Value) {
     std::vector<Item> items;
     std::size_t start = 0;
     const std::size_t n = Value.size();
@@ -209,13 +187,11 @@ void TStringList::SetText(const std::string& Value)
 namespace {
 
 // Blanks and control characters: they separate unquoted items and force quotes on writing.
-bool IsBlank(char C)
-{
+bool IsBlank(char C) {
     return C != '\0' && static_cast<unsigned char>(C) <= ' ';
 }
 
-bool NeedsQuotes(const std::string& S)
-{
+bool NeedsQuotes(const std::string& S) {
     for (char c : S)
         if (static_cast<unsigned char>(c) <= ' ' || c == ',' || c == '"') return true;
     return false;
@@ -223,8 +199,7 @@ bool NeedsQuotes(const std::string& S)
 
 }  // namespace
 
-std::string TStringList::CommaText() const
-{
+std::string TStringList::CommaText() const {
     // A single empty line is written as "" so that it reads back as one line, not as none.
     if (FItems.size() == 1 && FItems[0].S.empty()) return "\"\"";
     std::string out;
@@ -252,8 +227,7 @@ std::string TStringList::CommaText() const
 //      comma or blank;
 //   3. blanks after the item are skipped; a comma there is consumed, and a comma at the very
 //      end of the text adds one more, empty item.
-void TStringList::SetCommaText(const std::string& Value)
-{
+void TStringList::SetCommaText(const std::string& Value) {
     std::vector<Item> items;
     const std::size_t n = Value.size();
     std::size_t p = 0;
@@ -294,37 +268,30 @@ void TStringList::SetCommaText(const std::string& Value)
     Changed();
 }
 
-void TStringList::SetSorted(bool Value)
-{
+void TStringList::SetSorted(bool Value) {
     if (Value == FSorted) return;
     FSorted = Value;
     if (FSorted) Sort();
 }
 
-void TStringList::Sort()
-{
+void TStringList::Sort() {
     SortItems();
     Changed();
 }
 
-void TStringList::SortItems()
-{
-    std::stable_sort(FItems.begin(), FItems.end(), [](const Item& A, const Item& B) {
-        return AnsiCompareText(A.S, B.S) < 0;
-    });
+void TStringList::SortItems() {
+    std::stable_sort(FItems.begin(), FItems.end(),
+                     [](const Item& A, const Item& B) { return AnsiCompareText(A.S, B.S) < 0; });
 }
 
 // Equal lines keep their order of arrival: the new one goes after them.
-int TStringList::SortedIndexFor(const std::string& S) const
-{
-    auto it = std::upper_bound(FItems.begin(), FItems.end(), S, [](const std::string& Key, const Item& I) {
-        return AnsiCompareText(Key, I.S) < 0;
-    });
+int TStringList::SortedIndexFor(const std::string& S) const {
+    auto it = std::upper_bound(FItems.begin(), FItems.end(), S,
+                               [](const std::string& Key, const Item& I) { return AnsiCompareText(Key, I.S) < 0; });
     return static_cast<int>(it - FItems.begin());
 }
 
-void TStringList::EndUpdate()
-{
+void TStringList::EndUpdate() {
     if (FUpdateCount == 0) return;
     if (--FUpdateCount == 0 && FChangedInUpdate) {
         FChangedInUpdate = false;
@@ -332,8 +299,7 @@ void TStringList::EndUpdate()
     }
 }
 
-void TStringList::Changed()
-{
+void TStringList::Changed() {
     if (FUpdateCount > 0) {
         FChangedInUpdate = true;
         return;
@@ -341,8 +307,7 @@ void TStringList::Changed()
     if (OnChange) OnChange(this);
 }
 
-void TStringList::LoadFromFile(const std::string& FileName)
-{
+void TStringList::LoadFromFile(const std::string& FileName) {
     std::ifstream in(FileName, std::ios::binary);
     if (!in) throw EFileError("Cannot open file \"" + FileName + "\". " + std::strerror(errno));
     std::ostringstream buf;
@@ -353,8 +318,7 @@ void TStringList::LoadFromFile(const std::string& FileName)
 
 namespace {
 
-bool WriteAll(int Fd, const std::string& Data)
-{
+bool WriteAll(int Fd, const std::string& Data) {
     std::size_t done = 0;
     while (done < Data.size()) {
         const ssize_t w = ::write(Fd, Data.data() + done, Data.size() - done);
@@ -374,12 +338,10 @@ bool WriteAll(int Fd, const std::string& Data)
 //   2. give it the target's permissions (or the usual ones for a new file), write, flush to disk;
 //   3. rename it over the target, so readers see either the old or the new file, never half.
 // Any failure removes the temporary file and raises EFileError; the target stays as it was.
-void TStringList::SaveToFile(const std::string& FileName) const
-{
+void TStringList::SaveToFile(const std::string& FileName) const {
     std::string tmpl = FileName + ".XXXXXX";
     const int fd = ::mkstemp(tmpl.data());
-    if (fd < 0)
-        throw EFileError("Cannot create file \"" + FileName + "\". " + std::strerror(errno));
+    if (fd < 0) throw EFileError("Cannot create file \"" + FileName + "\". " + std::strerror(errno));
 
     struct stat st {};
     mode_t mode;
@@ -400,8 +362,7 @@ void TStringList::SaveToFile(const std::string& FileName) const
     }
 }
 
-std::vector<std::string> TStringList::Lines() const
-{
+std::vector<std::string> TStringList::Lines() const {
     std::vector<std::string> out;
     out.reserve(FItems.size());
     for (const auto& item : FItems) out.push_back(item.S);

@@ -17,8 +17,7 @@ struct TFolded {
     std::string Text;
     std::vector<std::size_t> From;
 
-    explicit TFolded(const std::string& S)
-    {
+    explicit TFolded(const std::string& S) {
         Text.reserve(S.size());
         From.reserve(S.size() + 1);
         char32_t cp;
@@ -46,8 +45,7 @@ struct TFolded {
 }  // namespace
 
 std::string StringReplace(const std::string& S, const std::string& OldPattern, const std::string& NewPattern,
-                          TReplaceFlags Flags)
-{
+                          TReplaceFlags Flags) {
     if (OldPattern.empty() || S.empty()) return S;
     std::string out;
     std::size_t from = 0;

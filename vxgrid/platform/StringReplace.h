@@ -12,8 +12,7 @@ enum TReplaceFlag { rfReplaceAll, rfIgnoreCase };
 class TReplaceFlags {
 public:
     TReplaceFlags() = default;
-    TReplaceFlags(std::initializer_list<TReplaceFlag> Flags)
-    {
+    TReplaceFlags(std::initializer_list<TReplaceFlag> Flags) {
         for (auto f : Flags) Include(f);
     }
     bool Contains(TReplaceFlag F) const { return (FBits >> F) & 1u; }

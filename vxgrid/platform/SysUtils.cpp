@@ -16,15 +16,13 @@ namespace vx {
 
 // ---- Integers ---------------------------------------------------------------------------------
 
-std::string IntToStr(long long Value)
-{
+std::string IntToStr(long long Value) {
     return std::to_string(Value);
 }
 
 namespace {
 
-int HexDigit(char C)
-{
+int HexDigit(char C) {
     if (C >= '0' && C <= '9') return C - '0';
     if (C >= 'a' && C <= 'f') return C - 'a' + 10;
     if (C >= 'A' && C <= 'F') return C - 'A' + 10;
@@ -35,8 +33,7 @@ int HexDigit(char C)
 // and hex digits, and nothing after them. Hex text may use the full unsigned range and wraps
 // to the signed value ("$FFFFFFFF" is -1 as a 32-bit integer), so every value written as
 // eight hex digits reads back.
-bool ParseInteger(const std::string& S, int Bits, long long& Value)
-{
+bool ParseInteger(const std::string& S, int Bits, long long& Value) {
     std::size_t p = 0;
     const std::size_t n = S.size();
     while (p < n && S[p] == ' ') ++p;
@@ -48,22 +45,23 @@ bool ParseInteger(const std::string& S, int Bits, long long& Value)
     if (S[p] == '$') {
         ++p;
         if (p == n) return false;
-        const unsigned long long limit = Bits == 64 ? std::numeric_limits<unsigned long long>::max()
-                                                    : 0xFFFFFFFFull;
+        const unsigned long long limit = Bits == 64 ? std::numeric_limits<unsigned long long>::max() : 0xFFFFFFFFull;
         for (; p < n; ++p) {
             const int d = HexDigit(S[p]);
             if (d < 0 || magnitude > (limit >> 4)) return false;
             magnitude = magnitude * 16 + static_cast<unsigned>(d);
         }
-        long long v = Bits == 64 ? static_cast<long long>(magnitude)
-                                 : static_cast<long long>(static_cast<std::int32_t>(static_cast<std::uint32_t>(magnitude)));
+        long long v = Bits == 64
+                          ? static_cast<long long>(magnitude)
+                          : static_cast<long long>(static_cast<std::int32_t>(static_cast<std::uint32_t>(magnitude)));
         Value = negative ? static_cast<long long>(0ull - static_cast<unsigned long long>(v)) : v;
         if (Bits == 32) Value = static_cast<std::int32_t>(static_cast<std::uint32_t>(Value));
         return true;
     }
 
-    const unsigned long long maxPos = Bits == 64 ? static_cast<unsigned long long>(std::numeric_limits<long long>::max())
-                                                 : static_cast<unsigned long long>(std::numeric_limits<std::int32_t>::max());
+    const unsigned long long maxPos = Bits == 64
+                                          ? static_cast<unsigned long long>(std::numeric_limits<long long>::max())
+                                          : static_cast<unsigned long long>(std::numeric_limits<std::int32_t>::max());
     const unsigned long long limit = negative ? maxPos + 1 : maxPos;
     for (; p < n; ++p) {
         if (S[p] < '0' || S[p] > '9') return false;
@@ -75,35 +73,30 @@ bool ParseInteger(const std::string& S, int Bits, long long& Value)
     return true;
 }
 
-[[noreturn]] void InvalidInteger(const std::string& S)
-{
+[[noreturn]] void InvalidInteger(const std::string& S) {
     throw EConvertError("'" + S + "' is not a valid integer value");
 }
 
 }  // namespace
 
-int StrToInt(const std::string& S)
-{
+int StrToInt(const std::string& S) {
     long long v;
     if (!ParseInteger(S, 32, v)) InvalidInteger(S);
     return static_cast<int>(v);
 }
 
-long long StrToInt64(const std::string& S)
-{
+long long StrToInt64(const std::string& S) {
     long long v;
     if (!ParseInteger(S, 64, v)) InvalidInteger(S);
     return v;
 }
 
-int StrToIntDef(const std::string& S, int Default)
-{
+int StrToIntDef(const std::string& S, int Default) {
     int v;
     return TryStrToInt(S, v) ? v : Default;
 }
 
-bool TryStrToInt(const std::string& S, int& Value)
-{
+bool TryStrToInt(const std::string& S, int& Value) {
     long long v;
     if (!ParseInteger(S, 32, v)) return false;
     Value = static_cast<int>(v);
@@ -122,8 +115,7 @@ struct Decimal15 {
 };
 
 // Digits and exponent of a "d.dddde+XX" text.
-Decimal15 SplitScientific(const char* First, const char* Last, std::size_t KeepDigits)
-{
+Decimal15 SplitScientific(const char* First, const char* Last, std::size_t KeepDigits) {
     const std::string text(First, Last);
     const auto e = text.find('e');
     Decimal15 d;
@@ -135,8 +127,7 @@ Decimal15 SplitScientific(const char* First, const char* Last, std::size_t KeepD
 // Rounds half away from zero, like the rest of the platform's number text: an exact half at the
 // 16th digit (12345678901234.25, 100000000000000.5) goes up, where the library's own rounding
 // would go to the even digit.
-Decimal15 ToDecimal15(double Magnitude)
-{
+Decimal15 ToDecimal15(double Magnitude) {
     char buf[64];
     auto res = std::to_chars(buf, buf + sizeof buf, Magnitude, std::chars_format::scientific, 14);
     Decimal15 d = SplitScientific(buf, res.ptr, 15);
@@ -163,8 +154,7 @@ Decimal15 ToDecimal15(double Magnitude)
     return d;
 }
 
-void StripTrailingZeros(std::string& Digits)
-{
+void StripTrailingZeros(std::string& Digits) {
     while (Digits.size() > 1 && Digits.back() == '0') Digits.pop_back();
 }
 
@@ -172,8 +162,7 @@ void StripTrailingZeros(std::string& Digits)
 
 // General format: 15 significant digits without trailing zeros; fixed-point for magnitudes
 // from 0.00001 up to 15 digits before the point, otherwise "1.5E-6" style.
-std::string FloatToStr(double Value)
-{
+std::string FloatToStr(double Value) {
     if (std::isnan(Value)) return "NAN";
     if (std::isinf(Value)) return Value < 0 ? "-INF" : "INF";
     if (Value == 0) return "0";
@@ -203,8 +192,7 @@ std::string FloatToStr(double Value)
 namespace {
 
 // The number grammar: [sign] digits [. digits] [(e|E) [sign] digits], at least one mantissa digit.
-bool IsFloatText(const std::string& S)
-{
+bool IsFloatText(const std::string& S) {
     std::size_t p = 0;
     const std::size_t n = S.size();
     if (p < n && (S[p] == '+' || S[p] == '-')) ++p;
@@ -226,16 +214,14 @@ bool IsFloatText(const std::string& S)
 }
 
 // The "C" locale, so that the process locale never changes the decimal separator.
-locale_t CLocale()
-{
+locale_t CLocale() {
     static locale_t loc = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
     return loc;
 }
 
 }  // namespace
 
-bool TryStrToFloat(const std::string& S, double& Value)
-{
+bool TryStrToFloat(const std::string& S, double& Value) {
     const std::string t = Trim(S);
     if (!IsFloatText(t)) return false;
     const double v = strtod_l(t.c_str(), nullptr, CLocale());
@@ -244,8 +230,7 @@ bool TryStrToFloat(const std::string& S, double& Value)
     return true;
 }
 
-double StrToFloat(const std::string& S)
-{
+double StrToFloat(const std::string& S) {
     double v;
     if (!TryStrToFloat(S, v)) throw EConvertError("'" + S + "' is not a valid floating point value");
     return v;
@@ -253,8 +238,7 @@ double StrToFloat(const std::string& S)
 
 // Rounds the 15-digit decimal form (not the binary value), half away from zero, so 1.005 with two
 // decimals gives "1.01" as a reader of the number expects.
-std::string FloatToStrF(double Value, int Digits)
-{
+std::string FloatToStrF(double Value, int Digits) {
     if (!std::isfinite(Value)) return FloatToStr(Value);
     if (Digits < 0) Digits = 0;
     if (Digits > 18) Digits = 18;
@@ -297,13 +281,11 @@ std::string FloatToStrF(double Value, int Digits)
 
 // ---- Booleans ---------------------------------------------------------------------------------
 
-std::string BoolToStr(bool Value)
-{
+std::string BoolToStr(bool Value) {
     return Value ? "True" : "False";
 }
 
-bool TryStrToBool(const std::string& S, bool& Value)
-{
+bool TryStrToBool(const std::string& S, bool& Value) {
     if (SameText(S, "True")) {
         Value = true;
         return true;
@@ -320,8 +302,7 @@ bool TryStrToBool(const std::string& S, bool& Value)
     return false;
 }
 
-bool StrToBool(const std::string& S)
-{
+bool StrToBool(const std::string& S) {
     bool v;
     if (!TryStrToBool(S, v)) throw EConvertError("'" + S + "' is not a valid boolean value");
     return v;
@@ -329,16 +310,14 @@ bool StrToBool(const std::string& S)
 
 // ---- ASCII letters ----------------------------------------------------------------------------
 
-std::string UpperCase(const std::string& S)
-{
+std::string UpperCase(const std::string& S) {
     std::string out(S);
     for (char& c : out)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
     return out;
 }
 
-std::string LowerCase(const std::string& S)
-{
+std::string LowerCase(const std::string& S) {
     std::string out(S);
     for (char& c : out)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
@@ -349,27 +328,23 @@ std::string LowerCase(const std::string& S)
 
 namespace {
 
-bool IsTrimmed(char C)
-{
+bool IsTrimmed(char C) {
     return static_cast<unsigned char>(C) <= ' ';
 }
 
 }  // namespace
 
-std::string Trim(const std::string& S)
-{
+std::string Trim(const std::string& S) {
     return TrimRight(TrimLeft(S));
 }
 
-std::string TrimLeft(const std::string& S)
-{
+std::string TrimLeft(const std::string& S) {
     std::size_t p = 0;
     while (p < S.size() && IsTrimmed(S[p])) ++p;
     return S.substr(p);
 }
 
-std::string TrimRight(const std::string& S)
-{
+std::string TrimRight(const std::string& S) {
     std::size_t n = S.size();
     while (n > 0 && IsTrimmed(S[n - 1])) --n;
     return S.substr(0, n);

@@ -6,16 +6,14 @@
 
 namespace vx {
 
-std::string TempDirectory()
-{
+std::string TempDirectory() {
     const char* env = std::getenv("TMPDIR");
     std::string dir = env && *env ? env : "/tmp";
     if (dir.back() != '/') dir += '/';
     return dir;
 }
 
-std::string CreateTempFile(const std::string& Directory, const std::string& Prefix)
-{
+std::string CreateTempFile(const std::string& Directory, const std::string& Prefix) {
     if (Directory.empty()) return "";
     std::string name = Directory;
     if (name.back() != '/') name += '/';

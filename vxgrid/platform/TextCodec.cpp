@@ -21,8 +21,7 @@ struct TConverterClose {
 using TConverter = std::unique_ptr<UConverter, TConverterClose>;
 
 // A converter is stateful, so each conversion opens its own (ICU caches the tables).
-TConverter OpenConverter(const std::string& Name)
-{
+TConverter OpenConverter(const std::string& Name) {
     UErrorCode err = U_ZERO_ERROR;
     TConverter c(ucnv_open(Name.c_str(), &err));
     if (U_FAILURE(err)) return nullptr;
@@ -30,8 +29,7 @@ TConverter OpenConverter(const std::string& Name)
 }
 
 // Lower case without "-", "_" and blanks: "UTF_8" and "utf8" are the same name.
-std::string NameKey(const std::string& Name)
-{
+std::string NameKey(const std::string& Name) {
     std::string key;
     for (char c : Name) {
         if (c == '-' || c == '_' || c == ' ') continue;
@@ -42,8 +40,7 @@ std::string NameKey(const std::string& Name)
 
 // Whether the converter writes the characters that split lines and fields as the same ASCII
 // bytes, one per character.
-bool KeepsAscii(UConverter* C)
-{
+bool KeepsAscii(UConverter* C) {
     if (ucnv_getMinCharSize(C) != 1) return false;
     static const char kProbe[] = "\t\r\n \"';,=0123456789ABCXYZabcxyz";
     const std::u16string probe(std::begin(kProbe), std::end(kProbe) - 1);
@@ -56,8 +53,7 @@ bool KeepsAscii(UConverter* C)
 
 }  // namespace
 
-TTextCodec::TTextCodec(const std::string& Name)
-{
+TTextCodec::TTextCodec(const std::string& Name) {
     const std::string key = NameKey(Name);
     if (key.empty() || key == "utf8") return;
     if (key == "utf8bom") {
@@ -81,13 +77,15 @@ TTextCodec::TTextCodec(const std::string& Name)
     FName = known ? known : internal;
 }
 
-std::string TTextCodec::Decode(std::string_view Bytes) const
-{
+std::string TTextCodec::Decode(std::string_view Bytes) const {
     switch (FKind) {
-    case Kind::Utf8:
-    case Kind::Utf8Bom: return Utf8Sanitize(Bytes);
-    case Kind::Cp1252: return Cp1252ToUtf8(Bytes);
-    case Kind::Icu: break;
+        case Kind::Utf8:
+        case Kind::Utf8Bom:
+            return Utf8Sanitize(Bytes);
+        case Kind::Cp1252:
+            return Cp1252ToUtf8(Bytes);
+        case Kind::Icu:
+            break;
     }
     if (Bytes.empty()) return "";
     const TConverter c = OpenConverter(FName);
@@ -100,18 +98,18 @@ std::string TTextCodec::Decode(std::string_view Bytes) const
     return Utf16ToUtf8(units);
 }
 
-bool TTextCodec::TryEncode(std::string_view Text, std::string* Out) const
-{
+bool TTextCodec::TryEncode(std::string_view Text, std::string* Out) const {
     switch (FKind) {
-    case Kind::Utf8:
-    case Kind::Utf8Bom:
-        if (Out) *Out = Text;
-        return true;
-    case Kind::Cp1252:
-        if (!IsCp1252Representable(Text)) return false;
-        if (Out) *Out = Utf8ToCp1252(Text);
-        return true;
-    case Kind::Icu: break;
+        case Kind::Utf8:
+        case Kind::Utf8Bom:
+            if (Out) *Out = Text;
+            return true;
+        case Kind::Cp1252:
+            if (!IsCp1252Representable(Text)) return false;
+            if (Out) *Out = Utf8ToCp1252(Text);
+            return true;
+        case Kind::Icu:
+            break;
     }
     if (!IsValidUtf8(Text)) return false;
     if (Text.empty()) {
@@ -124,21 +122,20 @@ bool TTextCodec::TryEncode(std::string_view Text, std::string* Out) const
     ucnv_setFromUCallBack(c.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &err);
     const std::u16string units = Utf8ToUtf16(Text);
     std::string bytes(units.size() * static_cast<std::size_t>(ucnv_getMaxCharSize(c.get())) + 1, '\0');
-    const int32_t n = ucnv_fromUChars(c.get(), bytes.data(), static_cast<int32_t>(bytes.size()),
-                                      reinterpret_cast<const UChar*>(units.data()), static_cast<int32_t>(units.size()), &err);
+    const int32_t n =
+        ucnv_fromUChars(c.get(), bytes.data(), static_cast<int32_t>(bytes.size()),
+                        reinterpret_cast<const UChar*>(units.data()), static_cast<int32_t>(units.size()), &err);
     if (U_FAILURE(err)) return false;
     bytes.resize(static_cast<std::size_t>(n));
     if (Out) *Out = std::move(bytes);
     return true;
 }
 
-bool TTextCodec::CanEncode(std::string_view Text) const
-{
+bool TTextCodec::CanEncode(std::string_view Text) const {
     return TryEncode(Text, nullptr);
 }
 
-std::string TTextCodec::Encode(std::string_view Text) const
-{
+std::string TTextCodec::Encode(std::string_view Text) const {
     std::string out;
     if (TryEncode(Text, &out)) return out;
     // Name the first character that stops it.
@@ -146,16 +143,17 @@ std::string TTextCodec::Encode(std::string_view Text) const
     bool valid;
     for (std::size_t i = 0; i < Text.size();) {
         const std::size_t n = Utf8Decode(Text, i, cp, valid);
-        if (!valid) throw EEncodingError("The text holds a byte that is not valid UTF-8 and cannot be written as " + FName);
+        if (!valid)
+            throw EEncodingError("The text holds a byte that is not valid UTF-8 and cannot be written as " + FName);
         if (!TryEncode(Text.substr(i, n), nullptr))
-            throw EEncodingError("The character \"" + std::string(Text.substr(i, n)) + "\" cannot be written as " + FName);
+            throw EEncodingError("The character \"" + std::string(Text.substr(i, n)) + "\" cannot be written as " +
+                                 FName);
         i += n;
     }
     throw EEncodingError("The text cannot be written as " + FName);
 }
 
-void TUtf8Scanner::Feed(std::string_view Block)
-{
+void TUtf8Scanner::Feed(std::string_view Block) {
     if (!FValid) return;
     // A character left open by the previous block is completed first.
     if (!FPending.empty()) {
@@ -174,7 +172,10 @@ void TUtf8Scanner::Feed(std::string_view Block)
     for (std::size_t k = 1; k <= 3 && k <= Block.size(); ++k) {
         const auto b = static_cast<unsigned char>(Block[Block.size() - k]);
         if ((b & 0xC0) == 0x80) continue;
-        const std::size_t need = b >= 0xF0 && b <= 0xF4 ? 4 : b >= 0xE0 && b <= 0xEF ? 3 : b >= 0xC2 && b <= 0xDF ? 2 : 1;
+        const std::size_t need = b >= 0xF0 && b <= 0xF4   ? 4
+                                 : b >= 0xE0 && b <= 0xEF ? 3
+                                 : b >= 0xC2 && b <= 0xDF ? 2
+                                                          : 1;
         if (need > k) end = Block.size() - k;
         break;
     }
@@ -200,8 +201,7 @@ void TUtf8Scanner::Feed(std::string_view Block)
     FPending = Block.substr(end);
 }
 
-TTextCodec DetectTextCodec(bool StartsWithBOM, bool ValidUtf8)
-{
+TTextCodec DetectTextCodec(bool StartsWithBOM, bool ValidUtf8) {
     if (StartsWithBOM) return TTextCodec("UTF-8-BOM");
     return TTextCodec(ValidUtf8 ? "UTF-8" : "windows-1252");
 }

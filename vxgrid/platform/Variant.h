@@ -16,7 +16,7 @@ enum TVarType { varEmpty, varNull, varString, varInteger, varDouble, varBoolean,
 
 class TVariant {
 public:
-    TVariant() = default;                       // empty (unassigned)
+    TVariant() = default;  // empty (unassigned)
     TVariant(const std::string& S) : FType(varString), FValue(S) {}
     TVariant(const char* S) : FType(varString), FValue(std::string(S)) {}
     TVariant(int V) : FType(varInteger), FValue(static_cast<long long>(V)) {}

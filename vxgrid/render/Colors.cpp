@@ -9,9 +9,15 @@ namespace vx {
 
 namespace {
 
-int Red(TColor C) { return C & 0xFF; }
-int Green(TColor C) { return (C >> 8) & 0xFF; }
-int Blue(TColor C) { return (C >> 16) & 0xFF; }
+int Red(TColor C) {
+    return C & 0xFF;
+}
+int Green(TColor C) {
+    return (C >> 8) & 0xFF;
+}
+int Blue(TColor C) {
+    return (C >> 16) & 0xFF;
+}
 
 TColor FromChannels(int R, int G, int B) {
     auto clamp = [](int v) { return std::clamp(v, 0, 255); };
@@ -56,8 +62,7 @@ TColor TVXHTMLGrid::MixColors(TColor A, TColor B) {
     if (B == clNone) return A;
     if (B == clWhite) return A;
     if (A == clWhite) return B;
-    return FromChannels(HalfToEven(Red(A), Red(B)), HalfToEven(Green(A), Green(B)),
-                        HalfToEven(Blue(A), Blue(B)));
+    return FromChannels(HalfToEven(Red(A), Red(B)), HalfToEven(Green(A), Green(B)), HalfToEven(Blue(A), Blue(B)));
 }
 
 }  // namespace vx

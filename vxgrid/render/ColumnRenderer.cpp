@@ -41,8 +41,7 @@ std::string TVXColumn::Build(const std::string& Caption, bool Flat, bool AsCell)
                      grid->TextIndent(), cls);
     const std::string glyphs = FShowGlyph && grid->RowCount() != 0 ? FGlyph->GetHTML() : std::string();
     const std::string col = IntToStr(FColNo);
-    const std::string caption =
-        grid->ProcessLine(grid->EscapeValues() ? HtmlEscape(Caption) : Caption, FWordWrap);
+    const std::string caption = grid->ProcessLine(grid->EscapeValues() ? HtmlEscape(Caption) : Caption, FWordWrap);
 
     std::string s;
     AppendLine(s, "<TD HEIGHT=\"100%\">");
@@ -59,14 +58,16 @@ std::string TVXColumn::Build(const std::string& Caption, bool Flat, bool AsCell)
     AppendLine(s, "       <TD WIDTH=\"2\" BGCOLOR=\"#" + hex[5] + "\"></TD>");
     if (FShowSelector)
         AppendLine(s, "       <TD WIDTH=\"16\" BGCOLOR=\"#" + hex[6] + "\" CLASS=\"" + cls +
-                          "\"><INPUT TYPE=\"CHECKBOX\" NAME=\"" + std::string(fields::GSel) + "\" VALUE=" + col + " CHECKED></TD>");
+                          "\"><INPUT TYPE=\"CHECKBOX\" NAME=\"" + std::string(fields::GSel) + "\" VALUE=" + col +
+                          " CHECKED></TD>");
     else if (grid->Selectable() && !AsCell)
         // Keeps an unboxed column selected on the next request.
         AppendLine(s, "       <INPUT TYPE=\"HIDDEN\" NAME=\"" + std::string(fields::GSel) + "\" VALUE=" + col + ">");
     if (FShowCurrent)
-        AppendLine(s, "       <TD WIDTH=\"16\" BGCOLOR=\"#" + hex[6] + "\" CLASS=\"" + cls + "\">" + FMarkerHTML +
-                          "</TD>");
-    AppendLine(s, "       <TD BGCOLOR=\"#" + hex[6] + "\" CLASS=\"" + cls + "\">&nbsp;" + caption + "&nbsp;&nbsp;</TD>");
+        AppendLine(
+            s, "       <TD WIDTH=\"16\" BGCOLOR=\"#" + hex[6] + "\" CLASS=\"" + cls + "\">" + FMarkerHTML + "</TD>");
+    AppendLine(s,
+               "       <TD BGCOLOR=\"#" + hex[6] + "\" CLASS=\"" + cls + "\">&nbsp;" + caption + "&nbsp;&nbsp;</TD>");
     if (FShowGlyph) AppendLine(s, "       <TD WIDTH=\"34\" BGCOLOR=\"#" + hex[7] + "\">" + glyphs + "</TD>");
     AppendLine(s, "       <TD WIDTH=\"2\" BGCOLOR=\"#" + hex[8] + "\"></TD>");
     AppendLine(s, "     </TR>");

@@ -21,17 +21,31 @@ std::string DataText(const TVXHTMLGrid* Grid, const std::string& Text) {
 std::string AlignAttributes(HAlignment H, VAlignment V) {
     std::string s;
     switch (H) {
-        case alCenter: s += " ALIGN=\"CENTER\""; break;
-        case alRight: s += " ALIGN=\"RIGHT\""; break;
-        case alJustify: s += " ALIGN=\"JUSTIFY\""; break;
+        case alCenter:
+            s += " ALIGN=\"CENTER\"";
+            break;
+        case alRight:
+            s += " ALIGN=\"RIGHT\"";
+            break;
+        case alJustify:
+            s += " ALIGN=\"JUSTIFY\"";
+            break;
         case alLeft:
-        case alChar: break;
+        case alChar:
+            break;
     }
     switch (V) {
-        case alTop: s += " VALIGN=\"TOP\""; break;
-        case alBottom: s += " VALIGN=\"BOTTOM\""; break;
-        case alBaseline: s += " VALIGN=\"BASELINE\""; break;
-        case alMiddle: break;
+        case alTop:
+            s += " VALIGN=\"TOP\"";
+            break;
+        case alBottom:
+            s += " VALIGN=\"BOTTOM\"";
+            break;
+        case alBaseline:
+            s += " VALIGN=\"BASELINE\"";
+            break;
+        case alMiddle:
+            break;
     }
     return s;
 }
@@ -42,8 +56,7 @@ struct CaptionSwitches {
     TVXColumn* column;
     bool showGlyph;
     bool showSelector;
-    explicit CaptionSwitches(TVXColumn* C)
-        : column(C), showGlyph(C->ShowGlyph()), showSelector(C->ShowSelector()) {
+    explicit CaptionSwitches(TVXColumn* C) : column(C), showGlyph(C->ShowGlyph()), showSelector(C->ShowSelector()) {
         column->SetShowGlyph(false);
         column->SetShowSelector(false);
     }
@@ -146,8 +159,8 @@ std::string TVXField::Build(int ARow, int ACol) {
         if (stripe != clNone) background = stripe;
     }
     if (background == clNone) background = clWhite;
-    const TColor cellColor = currentRecord && row->Color() != clNone ? row->Color()
-                                                                     : grid->MixColors(row->Color(), background);
+    const TColor cellColor =
+        currentRecord && row->Color() != clNone ? row->Color() : grid->MixColors(row->Color(), background);
 
     std::string s = "<TD";
     if (FWidth >= 0) s += " WIDTH=\"" + IntToStr(FWidth) + "\"";
@@ -156,8 +169,7 @@ std::string TVXField::Build(int ARow, int ACol) {
 
     // While a record is added only its row (the last, whose RecNo is -1) takes input, whatever
     // the edit style: under CurrentRow it would otherwise match no current record and show no controls.
-    const bool editable = grid->AddingRecord() ? ARow == lastRow
-                                               : !(grid->EditStyle() == CurrentRow && !currentRecord);
+    const bool editable = grid->AddingRecord() ? ARow == lastRow : !(grid->EditStyle() == CurrentRow && !currentRecord);
     const bool control = editable && column->EditMode() && !column->ReadOnly() && !calcRow;
 
     std::string cls;
@@ -191,8 +203,8 @@ std::string TVXField::Build(int ARow, int ACol) {
             s += "<TEXTAREA " + head + grid->ComposeSTYLE("100%", "100%", "", fontColor, cellColor) + "\">" +
                  DataText(grid, FValue) + "</TEXTAREA>";
         } else {
-            s += "<INPUT TYPE=\"TEXT\" NAME=\"" + name + "\" VALUE=\"" + DataText(grid, FValue) + "\" CLASS=\"" +
-                 cls + "\" STYLE=\"" + grid->ComposeSTYLE("100%", "100%", "", fontColor, cellColor) + "\">";
+            s += "<INPUT TYPE=\"TEXT\" NAME=\"" + name + "\" VALUE=\"" + DataText(grid, FValue) + "\" CLASS=\"" + cls +
+                 "\" STYLE=\"" + grid->ComposeSTYLE("100%", "100%", "", fontColor, cellColor) + "\">";
         }
     } else if (column->DataType() == ftBoolean && !calcRow) {
         s += "<IMG SRC=\"" + img + (FBoolValue ? "GTrue.gif" : "GFalse.gif") + "\" WIDTH=\"12\" HEIGHT=\"12\">";

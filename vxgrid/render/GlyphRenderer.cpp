@@ -12,17 +12,22 @@ namespace {
 
 const char* AlignText(VAlignment A) {
     switch (A) {
-        case alTop: return "TOP";
-        case alMiddle: return "MIDDLE";
-        case alBottom: return "BOTTOM";
-        case alBaseline: return "";
+        case alTop:
+            return "TOP";
+        case alMiddle:
+            return "MIDDLE";
+        case alBottom:
+            return "BOTTOM";
+        case alBaseline:
+            return "";
     }
     return "";
 }
 
-std::string Button(const std::string& Name, const std::string& Src, int Border, int Width, int Height,
-                   VAlignment Align, const std::string& Alt) {
-    std::string s = "<INPUT TYPE=\"IMAGE\" NAME=\"" + Name + "\" SRC=\"" + Src + "\" BORDER=\"" + IntToStr(Border) + "\" ";
+std::string Button(const std::string& Name, const std::string& Src, int Border, int Width, int Height, VAlignment Align,
+                   const std::string& Alt) {
+    std::string s =
+        "<INPUT TYPE=\"IMAGE\" NAME=\"" + Name + "\" SRC=\"" + Src + "\" BORDER=\"" + IntToStr(Border) + "\" ";
     if (Width != -1) s += "WIDTH=\"" + IntToStr(Width) + "\" ";
     if (Height != -1) s += "HEIGHT=\"" + IntToStr(Height) + "\" ";
     s += "ALIGN=\"" + std::string(AlignText(Align)) + "\" ALT=\"" + Alt + "\">";

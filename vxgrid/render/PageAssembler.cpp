@@ -166,13 +166,14 @@ TStringList* TVXHTMLGrid::GetHTML() {
 
     // Column-selection form: the vertical toolbar, the sort buttons and selection boxes post here.
     const std::string method = FormMethod();
-    html.Add("<FORM NAME=\"" + Name() + "_SELECTORS\" METHOD=\"" + method + "\" ACTION=\"" + script + "#" + Name() + "\">");
+    html.Add("<FORM NAME=\"" + Name() + "_SELECTORS\" METHOD=\"" + method + "\" ACTION=\"" + script + "#" + Name() +
+             "\">");
     if (OnAddHiddenVariables) OnAddHiddenVariables(this, &html);
     html.Add("   <TR>");
 
     if (ShowVerticalToolbar()) {
-        html.Add("<TD WIDTH=\"24\" ROWSPAN=\"" + IntToStr(RowCount() + 1) + "\" BGCOLOR=\"" +
-                 ColorHex(Background()) + "\" BACKGROUND=\"" + img + "GBevelV.gif\" VALIGN=\"TOP\">");
+        html.Add("<TD WIDTH=\"24\" ROWSPAN=\"" + IntToStr(RowCount() + 1) + "\" BGCOLOR=\"" + ColorHex(Background()) +
+                 "\" BACKGROUND=\"" + img + "GBevelV.gif\" VALIGN=\"TOP\">");
         // The glyphs-on state travels as this form's own button, the selections as the captions' fields.
         html.Add(GetSettingsHV(std::string(fields::GSel) + ";" + fields::GGLYPHON, this));
         if (RowCount() > 0) {
@@ -215,10 +216,11 @@ TStringList* TVXHTMLGrid::GetHTML() {
 
     // Data form: edit controls, record buttons and the edit bar post here.
     if (QueryString().empty())
-        html.Add("<FORM NAME=\"" + Name() + "_TABLE\" METHOD=\"" + method + "\" ACTION=\"" + script + "#" + Name() + "\">");
+        html.Add("<FORM NAME=\"" + Name() + "_TABLE\" METHOD=\"" + method + "\" ACTION=\"" + script + "#" + Name() +
+                 "\">");
     else  // a form sent with GET would drop the query of its action: this one stays on POST
-        html.Add("<FORM NAME=\"" + Name() + "_TABLE\" METHOD=\"POST\" ACTION=\"" + script + "?" + QueryString() +
-                 "#" + Name() + "\">");
+        html.Add("<FORM NAME=\"" + Name() + "_TABLE\" METHOD=\"POST\" ACTION=\"" + script + "?" + QueryString() + "#" +
+                 Name() + "\">");
     html.Add(GetSettingsHV("", this));
     if (EditMode() && !underAddingMaster) AddRecordKeys(*this, html);
     if (!underAddingMaster)
@@ -242,16 +244,18 @@ TStringList* TVXHTMLGrid::GetHTML() {
                    "\" WIDTH=\"24\" HEIGHT=\"24\" BORDER=\"0\" ALT=\"" + Alt +
                    (Confirm ? "\" onClick=\"return CanDelete();\">" : "\">");
         };
-        const std::string buttons = button(!AddingRecord(), fields::GADD, "GAddRow.gif", AltAddRecord(), false) +
-                                    button(hasRows && !special, fields::GDEL, "GDelRow.gif", AltDeleteRecord(), true) +
-                                    button(hasRows, fields::GUPDATE, "GUpdate.gif", AltUpdate(), false) +
-                                    button(hasRows && special, fields::GCANCEL, "GCancel.gif", AltCancelUpdate(), false);
+        const std::string buttons =
+            button(!AddingRecord(), fields::GADD, "GAddRow.gif", AltAddRecord(), false) +
+            button(hasRows && !special, fields::GDEL, "GDelRow.gif", AltDeleteRecord(), true) +
+            button(hasRows, fields::GUPDATE, "GUpdate.gif", AltUpdate(), false) +
+            button(hasRows && special, fields::GCANCEL, "GCancel.gif", AltCancelUpdate(), false);
 
         html.Add("<TABLE BORDER=\"0\" CELLPADDING=\"" + IntToStr(2 * BorderWidth()) +
                  "\" CELLSPACING=\"0\" WIDTH=\"100%\">");
         html.Add("<TR>");
         html.Add("<TD BACKGROUND=\"" + img + "GBevel.gif\">");
-        if (AddingRecord()) html.Add("<INPUT TYPE=\"HIDDEN\" NAME=\"" + std::string(fields::GUPDATEADD) + "\" VALUE=\"1\">");
+        if (AddingRecord())
+            html.Add("<INPUT TYPE=\"HIDDEN\" NAME=\"" + std::string(fields::GUPDATEADD) + "\" VALUE=\"1\">");
         html.Add("<IMG SRC=\"" + img + "GUbar.gif\" WIDTH=\"96\" HEIGHT=\"24\" BORDER=\"0\">" + buttons);
         html.Add("</TD>");
         html.Add("<TD BACKGROUND=\"" + img + "GBevel.gif\" ALIGN=\"RIGHT\">");

@@ -17,12 +17,12 @@ constexpr std::string_view ScriptEnd = "<!-- SCRIPT END -->";
 
 // Every image the grid may show, in preload order.
 constexpr std::string_view CachedImages[] = {
-    "GAddRow.gif",   "GAsc.gif",      "GAscA.gif",      "GBevel.gif",     "GBevelV.gif",   "GCancel.gif",
-    "GCheck.gif",    "GCheckOff.gif", "GCheckOn.gif",   "GCurrent.gif",   "GDelRow.gif",   "GDesc.gif",
-    "GDescA.gif",    "GFalse.gif",    "GFirstPage.gif", "GResult.gif",    "Graph.gif",     "GLastPage.gif",
-    "GNextPage.gif", "GNone.gif",     "GOk.gif",        "GPage.gif",      "GPrevPage.gif", "GPrint.gif",
-    "GRestoreSort.gif", "GSA.gif",    "GSaveAs.gif",    "GSortOff.gif",   "GSortOn.gif",   "GSum.gif",
-    "Gt.gif",        "GTab.gif",      "GTrue.gif",      "GUbar.gif",      "GUbarR.gif",    "GUpdate.gif",
+    "GAddRow.gif",      "GAsc.gif",      "GAscA.gif",      "GBevel.gif",   "GBevelV.gif",   "GCancel.gif",
+    "GCheck.gif",       "GCheckOff.gif", "GCheckOn.gif",   "GCurrent.gif", "GDelRow.gif",   "GDesc.gif",
+    "GDescA.gif",       "GFalse.gif",    "GFirstPage.gif", "GResult.gif",  "Graph.gif",     "GLastPage.gif",
+    "GNextPage.gif",    "GNone.gif",     "GOk.gif",        "GPage.gif",    "GPrevPage.gif", "GPrint.gif",
+    "GRestoreSort.gif", "GSA.gif",       "GSaveAs.gif",    "GSortOff.gif", "GSortOn.gif",   "GSum.gif",
+    "Gt.gif",           "GTab.gif",      "GTrue.gif",      "GUbar.gif",    "GUbarR.gif",    "GUpdate.gif",
     "Gw.gif",
 };
 
@@ -54,11 +54,15 @@ std::string TVXHTMLGrid::GetErrorBox(const std::string& Text) {
 
     const std::string& img = ImagesURL();
     return "<TABLE BORDER=\"0\" CELLPADDING=\"0\" CELLSPACING=\"0\">"
-           "<TR><TD><IMG SRC=\"" + img + "GTab.Gif\" WIDTH=\"82\" HEIGHT=\"23\"></TD><TD>&nbsp;</TD>"
-           "<TR><TD COLSPAN=\"2\" HEIGHT=\"36\" VALIGN=\"TOP\"><IMG SRC=\"" + img +
+           "<TR><TD><IMG SRC=\"" +
+           img +
+           "GTab.Gif\" WIDTH=\"82\" HEIGHT=\"23\"></TD><TD>&nbsp;</TD>"
+           "<TR><TD COLSPAN=\"2\" HEIGHT=\"36\" VALIGN=\"TOP\"><IMG SRC=\"" +
+           img +
            "Gw.gif\" WIDTH=\"2\" HEIGHT=\"36\">"
-           "<IMG SRC=\"" + img + "Gt.gif\" WIDTH=\"35\" HEIGHT=\"35\"><TEXTAREA STYLE=\"" + style + "\">" +
-           message + "</TEXTAREA></TD></TR>"
+           "<IMG SRC=\"" +
+           img + "Gt.gif\" WIDTH=\"35\" HEIGHT=\"35\"><TEXTAREA STYLE=\"" + style + "\">" + message +
+           "</TEXTAREA></TD></TR>"
            "</TABLE>";
 }
 

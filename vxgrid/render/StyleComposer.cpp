@@ -26,8 +26,8 @@
 
 namespace vx {
 
-std::string TVXHTMLGrid::ComposeSTYLE(const std::string& Width, const std::string& Height,
-                                      const std::string& Border, TColor Color, TColor Background) {
+std::string TVXHTMLGrid::ComposeSTYLE(const std::string& Width, const std::string& Height, const std::string& Border,
+                                      TColor Color, TColor Background) {
     std::string s;
     if (!FUseControlStyles) return s;
     if (!Width.empty()) s += "width: " + Width + ";";
@@ -68,9 +68,7 @@ void TVXCSS::IndexSheetLine(int Index) {
 }
 
 int TVXCSS::FirstLineContaining(const std::string& LowerBlock) {
-    auto contains = [&](int Line) {
-        return AnsiLowerCase(FCSS->Strings(Line)).find(LowerBlock) != std::string::npos;
-    };
+    auto contains = [&](int Line) { return AnsiLowerCase(FCSS->Strings(Line)).find(LowerBlock) != std::string::npos; };
     const int count = FCSS->Count();
     if (FCSS->Sorted()) {
         // A sorted sheet inserts lines anywhere, so positions cannot be kept: search it all.
@@ -127,11 +125,21 @@ std::string TVXCSS::ComposeCSS(const TFont* Font, TFontStyle FontStyle, HAlignme
     s += style.Contains(fsItalic) ? " font-style: italic;" : " font-style: normal;";
     s += style.Contains(fsBold) ? " font-weight: bold;" : " font-weight: normal;";
     switch (HAlign) {
-        case alLeft: s += " text-align: left;"; break;
-        case alCenter: s += " text-align: center;"; break;
-        case alRight: s += " text-align: right;"; break;
-        case alJustify: s += " text-align: justify;"; break;
-        case alChar: s += " text-align: \"" + AlignChar + "\";"; break;
+        case alLeft:
+            s += " text-align: left;";
+            break;
+        case alCenter:
+            s += " text-align: center;";
+            break;
+        case alRight:
+            s += " text-align: right;";
+            break;
+        case alJustify:
+            s += " text-align: justify;";
+            break;
+        case alChar:
+            s += " text-align: \"" + AlignChar + "\";";
+            break;
     }
     if (!FWordWrap) s += " white-space: nowrap;";
     if (style.Contains(fsUnderline)) s += " text-decoration: underline;";

@@ -23,11 +23,8 @@ struct ToolbarParts {
     std::string cls;     // class of the toolbar font
     std::string images;  // ImagesURL
 
-    std::string Cell(const std::string& Content) const {
-        return "<TD BGCOLOR=\"#" + tc + "\">" + Content + "</TD>";
-    }
-    std::string ImageButtonCell(const std::string& Field, const std::string& File,
-                                const std::string& Alt) const {
+    std::string Cell(const std::string& Content) const { return "<TD BGCOLOR=\"#" + tc + "\">" + Content + "</TD>"; }
+    std::string ImageButtonCell(const std::string& Field, const std::string& File, const std::string& Alt) const {
         return Cell("<INPUT TYPE=\"IMAGE\" NAME=\"" + Field + "\" BORDER=\"0\" SRC=\"" + images + File +
                     "\" WIDTH=\"24\" HEIGHT=\"24\" ALT=\"" + Alt + "\">");
     }
@@ -110,25 +107,27 @@ std::string TVXHTMLGrid::GetToolbar(bool Top) {
         } else {
             for (const int i : PageChoices(pages, Page(), MaxPageOptions())) {
                 const std::string n = IntToStr(i);
-                AddLine(body, 21,
-                        "<OPTION VALUE=\"" + n + (i == Page() ? "\" SELECTED>" : "\">") + n);
+                AddLine(body, 21, "<OPTION VALUE=\"" + n + (i == Page() ? "\" SELECTED>" : "\">") + n);
             }
         }
         AddLine(body, 20, "</SELECT>");
         // A box that lists only some pages: any page can be typed here. Left empty, it posts an
         // empty "GPage" after the box's, which the request reader passes over.
         if (MaxPageOptions() > 0 && pages > MaxPageOptions())
-            AddLine(body, 20, "<INPUT TYPE=\"TEXT\" NAME=\"" + std::string(fields::GPage) + "\" VALUE=\"\" SIZE=\"5\" CLASS=\"" +
-                                  t.cls + "\" STYLE=\"width:50\" PLACEHOLDER=\"1-" + IntToStr(pages) + "\">");
+            AddLine(body, 20,
+                    "<INPUT TYPE=\"TEXT\" NAME=\"" + std::string(fields::GPage) + "\" VALUE=\"\" SIZE=\"5\" CLASS=\"" +
+                        t.cls + "\" STYLE=\"width:50\" PLACEHOLDER=\"1-" + IntToStr(pages) + "\">");
         AddLine(body, 16, "</TD>");
         AddLine(body, 16, t.Cell("&nbsp;&nbsp;" + TextOf() + "&nbsp;&nbsp;"));
         AddLine(body, 16, "<TD BGCOLOR=\"#" + t.tc + "\">");
-        AddLine(body, 19, "<INPUT TYPE=\"TEXT\" NAME=\"" + std::string(fields::GOf) + "\" SIZE=\"3\" VALUE=\"" + IntToStr(pages) +
-                              "\" CLASS=\"" + t.cls + "\" STYLE=\"width:30\">");
+        AddLine(body, 19,
+                "<INPUT TYPE=\"TEXT\" NAME=\"" + std::string(fields::GOf) + "\" SIZE=\"3\" VALUE=\"" + IntToStr(pages) +
+                    "\" CLASS=\"" + t.cls + "\" STYLE=\"width:30\">");
         AddLine(body, 16, "</TD>");
         AddLine(body, 16, t.Cell("&nbsp;&nbsp;" + TextRows() + "&nbsp;"));
-        AddLine(body, 16, t.Cell("<INPUT TYPE=\"TEXT\" NAME=\"" + std::string(fields::GRPP) + "\" VALUE=\"" + IntToStr(RowsPerPage()) +
-                                 "\" SIZE=\"3\" CLASS=\"" + t.cls + "\" STYLE=\"width:30\">"));
+        AddLine(body, 16,
+                t.Cell("<INPUT TYPE=\"TEXT\" NAME=\"" + std::string(fields::GRPP) + "\" VALUE=\"" +
+                       IntToStr(RowsPerPage()) + "\" SIZE=\"3\" CLASS=\"" + t.cls + "\" STYLE=\"width:30\">"));
         AddLine(body, 16, t.Cell("&nbsp;&nbsp;"));
         AddLine(body, 16, t.ImageButtonCell(fields::GOK, "GOk.gif", AltOK()));
         AddLine(body, 16, t.Cell("&nbsp;&nbsp;"));

@@ -16,8 +16,7 @@ bool PostedValue(const TStringList* PostData, const std::string& Name, std::stri
     for (int i = 0; i < PostData->Count(); ++i) {
         const std::string& entry = PostData->Strings(i);
         const std::size_t eq = entry.find('=');
-        if (entry.compare(0, eq, Name) != 0 || (eq == std::string::npos ? entry.size() : eq) != Name.size())
-            continue;
+        if (entry.compare(0, eq, Name) != 0 || (eq == std::string::npos ? entry.size() : eq) != Name.size()) continue;
         Value = eq == std::string::npos ? "" : entry.substr(eq + 1);
         return true;
     }

@@ -217,8 +217,10 @@ TGridAction TVXHTMLGrid::ProcessParametersData(const std::string& Data) {
                 const std::string order = rest.substr(0, bar);
                 for (int k = 0; k < ColCount(); ++k) GetColumns(k)->StoreSortOrder(soNone);
                 if (c >= 0 && c < ColCount()) {
-                    if (order == fields::SortASC) GetColumns(c)->StoreSortOrder(soAscending);
-                    else if (order == fields::SortDESC) GetColumns(c)->StoreSortOrder(soDescending);
+                    if (order == fields::SortASC)
+                        GetColumns(c)->StoreSortOrder(soAscending);
+                    else if (order == fields::SortDESC)
+                        GetColumns(c)->StoreSortOrder(soDescending);
                 }
             }
             lines.Delete(i);
@@ -227,8 +229,7 @@ TGridAction TVXHTMLGrid::ProcessParametersData(const std::string& Data) {
     }
 
     // "Go" shows the first record of the page.
-    if (form.Take(fields::GOK))
-        FRecNo = static_cast<int>(std::min<long long>(INT_MAX, (FPage - 1LL) * FRowsPerPage));
+    if (form.Take(fields::GOK)) FRecNo = static_cast<int>(std::min<long long>(INT_MAX, (FPage - 1LL) * FRowsPerPage));
 
     // The page identifier becomes part of a file name and is written back into the
     // page, so only a value of the identifier's own form is taken.

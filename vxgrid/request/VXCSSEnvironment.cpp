@@ -9,14 +9,14 @@ namespace vx {
 
 std::string TVXCSS::GetEnvironmentVariable(const std::string& Name) {
     switch (FModuleType) {
-    case Console:
-        return GetEnvVar(Name);
-    case WebModule:
-        // The host hands the request over itself; this component sees no variables.
-        return "";
-    case ASP:
-        if (VarIsUnassigned(FASPRequest)) return "";
-        return DispatchToText(DispatchInvoke(FASPRequest, "ServerVariables", {TVariant(Name)}));
+        case Console:
+            return GetEnvVar(Name);
+        case WebModule:
+            // The host hands the request over itself; this component sees no variables.
+            return "";
+        case ASP:
+            if (VarIsUnassigned(FASPRequest)) return "";
+            return DispatchToText(DispatchInvoke(FASPRequest, "ServerVariables", {TVariant(Name)}));
     }
     return "";
 }

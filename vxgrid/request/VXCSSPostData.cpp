@@ -28,8 +28,8 @@ static void ReadFormCollection(const TVariant& Request, TStringList& Lines) {
         const long long count = DispatchInvoke(values, "Count").AsInteger();
         for (long long j = 1; j <= count; ++j) {
             const std::string key = DispatchToText(DispatchGet(DispatchInvoke(Request, "Form"), "Key", {index}));
-            const std::string value = DispatchToText(DispatchGet(DispatchGet(Request, "Form", {index}), "Item",
-                                                                 {TVariant(j)}));
+            const std::string value =
+                DispatchToText(DispatchGet(DispatchGet(Request, "Form", {index}), "Item", {TVariant(j)}));
             Lines.Add(key + "=" + value);
         }
     }
@@ -49,36 +49,36 @@ void TVXCSS::ProcessPostData() {
     // The announced length comes from the client: a body above the limit is neither allocated
     // nor read, and the page says why its fields were not taken.
     if (length > FMaxPostSize) {
-        FErrorText = "The posted data (" + IntToStr(length) + " bytes) exceeds the limit of " +
-                     IntToStr(FMaxPostSize) + " bytes and was not read.";
+        FErrorText = "The posted data (" + IntToStr(length) + " bytes) exceeds the limit of " + IntToStr(FMaxPostSize) +
+                     " bytes and was not read.";
         return;
     }
 
     switch (FModuleType) {
-    case WebModule:
-        return;
-    case ASP:
-        if (VarIsUnassigned(FASPRequest)) return;
-        try {
-            ReadFormCollection(FASPRequest, *FPostData);
-            CheckPostedText(FPostData->Text());
-        } catch (...) {
-            FPostData->Clear();
-            throw;
+        case WebModule:
+            return;
+        case ASP:
+            if (VarIsUnassigned(FASPRequest)) return;
+            try {
+                ReadFormCollection(FASPRequest, *FPostData);
+                CheckPostedText(FPostData->Text());
+            } catch (...) {
+                FPostData->Clear();
+                throw;
+            }
+            return;
+        case Console: {
+            // One entry per field: "&" separates the fields before decoding, so neither an encoded
+            // "&" (%26) nor an encoded line break (%0D%0A, a memo's) can start another field; the
+            // value keeps its line breaks.
+            const std::string body = ReadStandardInput(static_cast<std::size_t>(length));
+            const std::vector<std::string> entries = DecodeFormEntries(body);
+            CheckPostedText(EntriesToLines(entries));
+            FPostData->BeginUpdate();
+            for (const std::string& entry : entries) FPostData->Add(entry);
+            FPostData->EndUpdate();
+            return;
         }
-        return;
-    case Console: {
-        // One entry per field: "&" separates the fields before decoding, so neither an encoded
-        // "&" (%26) nor an encoded line break (%0D%0A, a memo's) can start another field; the
-        // value keeps its line breaks.
-        const std::string body = ReadStandardInput(static_cast<std::size_t>(length));
-        const std::vector<std::string> entries = DecodeFormEntries(body);
-        CheckPostedText(EntriesToLines(entries));
-        FPostData->BeginUpdate();
-        for (const std::string& entry : entries) FPostData->Add(entry);
-        FPostData->EndUpdate();
-        return;
-    }
     }
 }
 

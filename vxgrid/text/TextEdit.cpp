@@ -122,9 +122,15 @@ bool TVXHTMLGrid::EditTextFile(TTextEdit Kind) {
     bool changed = true;
     try {
         switch (Kind) {
-        case TTextEdit::Update: UpdateTextRows(visible); break;
-        case TTextEdit::Add: added = AddTextRow(); break;
-        case TTextEdit::Delete: changed = DeleteTextRow(); break;
+            case TTextEdit::Update:
+                UpdateTextRows(visible);
+                break;
+            case TTextEdit::Add:
+                added = AddTextRow();
+                break;
+            case TTextEdit::Delete:
+                changed = DeleteTextRow();
+                break;
         }
         if (changed) SaveToFile(fileName);
     } catch (const std::exception& e) {
@@ -178,8 +184,8 @@ void TVXHTMLGrid::UpdateTextRows(const std::vector<bool>& WasVisible) {
             }
             for (int c = offset; c < ColCount(); ++c) {
                 const TVXColumn* column = Columns(c);
-                if (column->DataType() != ftBoolean || c >= static_cast<int>(WasVisible.size()) ||
-                    !WasVisible[c] || !column->EditMode() || column->ReadOnly())
+                if (column->DataType() != ftBoolean || c >= static_cast<int>(WasVisible.size()) || !WasVisible[c] ||
+                    !column->EditMode() || column->ReadOnly())
                     continue;
                 TVXField* box = Cells(r, c);
                 box->SetVariantValue(TVariant(false));
@@ -223,8 +229,7 @@ bool TVXHTMLGrid::DeleteTextRow() {
 // Whether record R (a row of the whole file) still holds what the page showed of it.
 bool TVXHTMLGrid::SameTextRecord(int R) {
     std::string key, fingerprint;
-    if (!PostedIdentity(FCSS ? FCSS->GetPostData() : nullptr, R, key, fingerprint) || key != IntToStr(R))
-        return false;
+    if (!PostedIdentity(FCSS ? FCSS->GetPostData() : nullptr, R, key, fingerprint) || key != IntToStr(R)) return false;
     std::vector<std::string> fields;
     for (int c = FShowRowNumber ? 1 : 0; c < ColCount(); ++c) fields.push_back(Cells(R, c)->Value());
     return RecordFingerprint(fields) == fingerprint;

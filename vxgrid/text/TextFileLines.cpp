@@ -137,8 +137,8 @@ std::string TTextFileLines::Line(int Index) {
         Seek(FNextOffset);
     } else {
         // Start at the last block with fewer than Index breaks before it, then count the rest.
-        auto it = std::partition_point(FMarks.begin(), FMarks.end(),
-                                       [&](const TMark& M) { return M.BreaksBefore < Index; });
+        auto it =
+            std::partition_point(FMarks.begin(), FMarks.end(), [&](const TMark& M) { return M.BreaksBefore < Index; });
         const TMark from = it == FMarks.begin() ? TMark{0, 0} : *(it - 1);
         Seek(from.Offset);
         long long breaks = from.BreaksBefore;

@@ -137,8 +137,8 @@ bool TVXHTMLGrid::LoadFromLines(int Count, const std::function<std::string(int)>
         for (int c = 0; c < ColCount(); ++c)
             if (Columns(c)->DataType() != ftString) ReadTypedText(*this, r, c);
         // What an edit page carries so that an update finds this record again (ProtectRecords).
-        Rows(r)->SetIdentity(FProtectRecords ? RecordIdentity(IntToStr(static_cast<int>(L - 1)), RecordFingerprint(fields))
-                                             : "");
+        Rows(r)->SetIdentity(
+            FProtectRecords ? RecordIdentity(IntToStr(static_cast<int>(L - 1)), RecordFingerprint(fields)) : "");
         ++r;
     }
 
@@ -160,7 +160,8 @@ bool TVXHTMLGrid::LoadFromLines(int Count, const std::function<std::string(int)>
 
 bool TVXHTMLGrid::LoadFromStringList(TStringList* List, char Separator) {
     const int count = List ? List->Count() : 0;
-    return LoadFromLines(count, [List](int i) { return List->Strings(i); }, Separator);
+    return LoadFromLines(
+        count, [List](int i) { return List->Strings(i); }, Separator);
 }
 
 // A missing file (or a directory of that name) is no error: the grid keeps what it shows. A file
