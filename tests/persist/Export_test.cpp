@@ -162,7 +162,9 @@ TEST_F(ExportFileTest, NamesTheFileByItsKind) {
         EXPECT_EQ(fs::path(file).filename(), c.File);
         EXPECT_EQ(second.empty() ? "" : fs::path(second).filename().string(), c.Second);
         EXPECT_TRUE(fs::exists(file));
-        if (!second.empty()) EXPECT_TRUE(fs::exists(second));
+        if (!second.empty()) {
+            EXPECT_TRUE(fs::exists(second));
+        }
         fs::remove_all(Dir);
         fs::create_directories(Dir);
     }

@@ -101,8 +101,9 @@ TEST(CaptionRenderTest, OptionalCells) {
         EXPECT_EQ(Count(html, "<INPUT TYPE=\"HIDDEN\" NAME=\"GSel\" VALUE=1>"), c.hiddenSel) << c.what;
         EXPECT_EQ(Count(html, "<INPUT TYPE=\"CHECKBOX\" NAME=\"GSel\" VALUE=1 CHECKED>"), c.boxSel) << c.what;
         EXPECT_EQ(Count(html, "NAME=\"GSort"), c.glyphButtons) << c.what;
-        if (c.glyph && c.rows == 0)
+        if (c.glyph && c.rows == 0) {
             EXPECT_NE(html.find("<TD WIDTH=\"34\" BGCOLOR=\"#D4D0C8\"></TD>"), std::string::npos);
+        }
     }
 }
 
