@@ -178,6 +178,11 @@ std::vector<Field> ChooseFields(const Table& T) {
     for (int C = 0; C < static_cast<int>(T.Columns.size()); ++C) {
         Field& F = Fields[C];
         F.Name = FieldName(T.Columns[C].Name, C, Taken);
+        // A kind with one field type of one size.
+        auto Fixed = [&F](FieldType Type, int Size) {
+            F.Type = Type;
+            F.Size = Size;
+        };
         switch (T.Columns[C].Type) {
             case ColumnType::SmallInt:
             case ColumnType::Integer:
@@ -185,40 +190,32 @@ std::vector<Field> ChooseFields(const Table& T) {
                 SizeIntegerField(T, C, F);
                 break;
             case ColumnType::Double:
-                F.Type = ftNumber;
-                F.Size = 8;
+                Fixed(ftNumber, 8);
                 break;
             case ColumnType::Currency:
-                F.Type = ftMoney;
-                F.Size = 8;
+                Fixed(ftMoney, 8);
                 break;
             case ColumnType::Boolean:
-                F.Type = ftLogical;
-                F.Size = 1;
+                Fixed(ftLogical, 1);
                 break;
             case ColumnType::Date:
                 switch (T.Columns[C].Dates) {
                     case DateKind::Date:
-                        F.Type = ftDate;
-                        F.Size = 4;
+                        Fixed(ftDate, 4);
                         break;
                     case DateKind::Time:
-                        F.Type = ftTime;
-                        F.Size = 4;
+                        Fixed(ftTime, 4);
                         break;
                     case DateKind::DateTime:
-                        F.Type = ftStamp;
-                        F.Size = 8;
+                        Fixed(ftStamp, 8);
                         break;
                 }
                 break;
             case ColumnType::LongText:
-                F.Type = ftMemo;
-                F.Size = BlobLeader + BlobTail;
+                Fixed(ftMemo, BlobLeader + BlobTail);
                 break;
             case ColumnType::LongBytes:
-                F.Type = ftBlob;
-                F.Size = BlobLeader + BlobTail;
+                Fixed(ftBlob, BlobLeader + BlobTail);
                 break;
             case ColumnType::FixedBytes:
             case ColumnType::VarBytes:
