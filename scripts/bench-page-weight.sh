@@ -11,14 +11,8 @@ build=$(cd "${1:-$repo/build}" && pwd)
 serve="$build/hosts/serve/vxgrid-serve"
 [ -x "$serve" ] || { echo "no $serve: build first" >&2; exit 2; }
 command -v sqlite3 >/dev/null || { echo "sqlite3 missing (bash scripts/install-deps.sh)" >&2; exit 2; }
-work=$(mktemp -d -t vxgrid-weight.XXXXXX)
-pid=
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM HUP
+source "$repo/tests/hosts/lib.sh"
+host_test_init weight
 
 make_table() {  # ROWS FILE
   sqlite3 "$2" <<SQL
@@ -28,21 +22,14 @@ INSERT INTO items SELECT i, 'Item ' || i, 'City ' || (i % 97), (i % 1000) / 4.0,
 SQL
 }
 
-page_bytes() {  # FILE OPTIONS... -> bytes of page 1
-  local db=$1; shift
-  "$serve" --port 0 --rows 40 "$@" "$db" >"$work/serve.out" 2>"$work/serve.err" &
-  pid=$!
-  local url=
-  for _ in $(seq 100); do
-    url=$(sed -n 's/.* at \(http:[^ ]*\)$/\1/p' "$work/serve.out")
-    [ -n "$url" ] && break
-    sleep 0.1
-  done
-  [ -n "$url" ] || { echo "vxgrid-serve did not start: $(cat "$work/serve.err")" >&2; exit 2; }
-  curl -s "$url" | wc -c
-  kill "$pid"
-  wait "$pid" 2>/dev/null || true
-  pid=
+# page_bytes VAR FILE OPTIONS...: the bytes of page 1 into VAR. Called in this shell, not inside
+# $(...), so that the server reaches the cleanup.
+page_bytes() {
+  local var=$1 db=$2 url
+  shift 2
+  start_serve url --rows 40 "$@" "$db"
+  printf -v "$var" '%s' "$(curl -s "$url" | wc -c)"
+  stop_serve "$served_pid"
 }
 
 printf '%12s %18s %18s\n' rows "defaults (bytes)" "all pages (bytes)"
@@ -51,8 +38,8 @@ largest=0
 for rows in 1000 100000 1000000; do
   db="$work/items-$rows.db"
   make_table "$rows" "$db"
-  bytes=$(page_bytes "$db")
-  classic=$(page_bytes "$db" --page-options 0)
+  page_bytes bytes "$db"
+  page_bytes classic "$db" --page-options 0
   printf '%12s %18s %18s\n' "$rows" "$bytes" "$classic"
   if [ "$smallest" = 0 ] || [ "$bytes" -lt "$smallest" ]; then smallest=$bytes; fi
   if [ "$bytes" -gt "$largest" ]; then largest=$bytes; fi

@@ -6,15 +6,8 @@ set -euo pipefail
 repo=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(cd "${1:?usage: bad_requests.sh BUILD_DIR}" && pwd)
 command -v lighttpd >/dev/null || { echo "lighttpd missing"; exit 1; }
-work=$(mktemp -d -t vxgrid-hosts.XXXXXX)
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  kill "$(cat "$work/site/lighttpd.pid" 2>/dev/null)" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM HUP  # a timeout or Ctrl-C still runs the cleanup
+source "$repo/tests/hosts/lib.sh"
+host_test_init hosts
 fail=0
 "$build/demo/vxgrid-demo-db" "$work/demo.db" >/dev/null
 
@@ -34,31 +27,11 @@ expect_exit "detail" 2 "TABLE:FIELD=MASTERFIELD" --detail orders "$work/demo.db"
 expect_exit "no source" 2 "no data source" --rows 5
 
 # ---- the servers ----
-# Started in this shell, not inside $(...), so that the process id reaches the cleanup.
-start_serve() {  # MODE VAR: starts vxgrid-serve and stores its base address in VAR
-  local mode=$1
-  "$build/hosts/serve/vxgrid-serve" --mode "$mode" --port 0 --table customers \
-      --detail orders:CustomerId=Id "$work/demo.db" >"$work/serve-$mode.out" 2>"$work/serve-$mode.err" &
-  pids+=($!)
-  for _ in $(seq 100); do
-    if grep -q "at http://" "$work/serve-$mode.out"; then
-      printf -v "$2" '%s' "$(sed -n 's/.* at \(http:[^ ]*\)$/\1/p' "$work/serve-$mode.out")"
-      return
-    fi
-    sleep 0.1
-  done
-  echo "vxgrid-serve ($mode) did not start" >&2
-  cat "$work/serve-$mode.err" >&2
-  exit 1
-}
-start_serve webmodule webmodule
-start_serve asp asp
+start_serve webmodule --mode webmodule --table customers --detail orders:CustomerId=Id "$work/demo.db"
+start_serve asp --mode asp --table customers --detail orders:CustomerId=Id "$work/demo.db"
 
-port=$(shuf -i 20000-60000 -n 1)
-conf=$(bash "$repo/hosts/cgi/make-site.sh" "$build" "$work/site" "$port")
-lighttpd -f "$conf"
+start_site port
 cgi="http://127.0.0.1:$port/cgi-bin/vxgrid.cgi"
-for _ in $(seq 50); do curl -s -o /dev/null "$cgi" && break; sleep 0.1; done
 
 # A second server on a port that is in use refuses to start, naming the port; the first one
 # keeps all of its connections.

@@ -5,14 +5,8 @@
 set -euo pipefail
 build=$(cd "${1:?usage: config_file.sh BUILD_DIR}" && pwd)
 serve="$build/hosts/serve/vxgrid-serve"
-work=$(mktemp -d -t vxgrid-config.XXXXXX)
-pid=
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM HUP  # a timeout or Ctrl-C still runs the cleanup
+source "$(dirname "$0")/lib.sh"
+host_test_init config
 fail=0
 "$build/demo/vxgrid-demo-db" "$work/demo.db" >/dev/null
 
@@ -54,21 +48,7 @@ args=(--table customers "$work/demo.db")
 grep -q '^\[COLUMN 1\]' "$work/look.ini" || { echo "FAIL: --write-config wrote no columns"; exit 1; }
 edit_look "$work/look.ini"
 
-"$serve" --port 0 --config "$work/look.ini" "${args[@]}" >"$work/serve.out" 2>"$work/serve.err" &
-pid=$!
-server_address() {
-  for _ in $(seq 100); do
-    if grep -q "at http://" "$work/serve.out"; then
-      sed -n 's/.* at \(http:[^ ]*\)$/\1/p' "$work/serve.out"
-      return
-    fi
-    sleep 0.1
-  done
-  echo "vxgrid-serve did not start" >&2
-  cat "$work/serve.err" >&2
-  exit 1
-}
-url=$(server_address)
+start_serve url --config "$work/look.ini" "${args[@]}"
 curl -s -o "$work/page1.html" "$url"
 check_page "serve, first page" "$work/page1.html"
 # The user's clicks still work: the next page keeps the configured look.
@@ -76,7 +56,7 @@ curl -s -o "$work/page2.html" -H 'Content-Type: application/x-www-form-urlencode
   --data-binary 'GName=Grid1&GPage=1&GRPP=7&GNEXT.x=1&GNEXT.y=1' "$url"
 check_page "serve, next page" "$work/page2.html"
 grep -q 'NAME="GPage" VALUE="2"' "$work/page2.html" || { echo "FAIL: serve: next page is not page 2"; fail=1; }
-kill "$pid"; wait "$pid" 2>/dev/null || true; pid=
+stop_serve "$served_pid"
 
 # A value the grid cannot read stops the start, naming file, section and key.
 cp "$work/look.ini" "$work/bad.ini"

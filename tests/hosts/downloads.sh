@@ -5,39 +5,14 @@
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(cd "${1:?usage: downloads.sh BUILD_DIR}" && pwd)
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  kill "$(cat "$work/site/lighttpd.pid" 2>/dev/null)" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT INT TERM HUP
+source "$repo/tests/hosts/lib.sh"
+host_test_init downloads
 fail=0
-port=$(shuf -i 20000-60000 -n 1)
-conf=$(bash "$repo/hosts/cgi/make-site.sh" "$build" "$work/site" "$port")
+start_site port
 db="$work/site/data/demo.db"
-
-# Called in this shell, not inside $(...): a server started in a subshell would never reach
-# the cleanup's list and would outlive the test (holding whatever files the test had open).
-start_serve() {  # MODE VAR: starts vxgrid-serve and stores its base address in VAR
-  "$build/hosts/serve/vxgrid-serve" --mode "$1" --port 0 --table customers "$db" >"$work/serve-$1.out" 2>&1 &
-  pids+=($!)
-  for _ in $(seq 100); do
-    if grep -q "at http://" "$work/serve-$1.out"; then
-      printf -v "$2" '%s' "$(sed -n 's/.* at \(http:[^ ]*\)$/\1/p' "$work/serve-$1.out")"
-      return
-    fi
-    sleep 0.1
-  done
-  echo "vxgrid-serve ($1) did not start" >&2
-  exit 1
-}
-start_serve webmodule webmodule
-start_serve asp asp
-lighttpd -f "$conf"
+start_serve webmodule --mode webmodule --table customers "$db"
+start_serve asp --mode asp --table customers "$db"
 cgi="http://127.0.0.1:$port/cgi-bin/vxgrid.cgi"
-for _ in $(seq 50); do curl -s -o /dev/null "$cgi" && break; sleep 0.1; done
 
 for kind in XLS:application/x-msexcel:xls TXT:text/plain:txt DBF:application/octet-stream:dbf; do
   IFS=: read -r save type ext <<<"$kind"

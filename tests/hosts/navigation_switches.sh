@@ -7,14 +7,8 @@ set -euo pipefail
 repo=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(cd "${1:?usage: navigation_switches.sh BUILD_DIR}" && pwd)
 serve="$build/hosts/serve/vxgrid-serve"
-work=$(mktemp -d -t vxgrid-nav.XXXXXX)
-pid=
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM HUP
+source "$repo/tests/hosts/lib.sh"
+host_test_init nav
 fail=0
 "$build/demo/vxgrid-demo-db" "$work/demo.db" >/dev/null
 printf 'Name;City;Note\r\nAnn;Oslo;a,b\r\n' >"$work/people.csv"
@@ -44,17 +38,9 @@ expect() {  # NAME FILE METHOD SORTFIELDS EVERY-PAGE-LISTED(yes|no)
 # ---- vxgrid-serve ----
 serve_page() {  # OUT SOURCE OPTIONS...: starts the server, fetches the view, stops it
   local out=$1 source=$2; shift 2
-  "$serve" --port 0 "$@" "$source" >"$work/serve.out" 2>"$work/serve.err" &
-  pid=$!
-  local url=
-  for _ in $(seq 100); do
-    url=$(sed -n 's/.* at \(http:[^ ]*\)$/\1/p' "$work/serve.out")
-    [ -n "$url" ] && break
-    sleep 0.1
-  done
-  [ -n "$url" ] || { echo "FAIL: vxgrid-serve did not start: $(cat "$work/serve.err")"; fail=1; return; }
+  start_serve url "$@" "$source"
   curl -s -o "$out" "$url?$view"
-  kill "$pid"; wait "$pid" 2>/dev/null || true; pid=
+  stop_serve "$served_pid"
 }
 detail=(--table customers --detail orders:CustomerId=Id)
 serve_page "$work/s1.html" "$work/demo.db" "${detail[@]}"

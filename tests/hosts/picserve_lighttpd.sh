@@ -4,14 +4,9 @@ set -euo pipefail
 repo=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:?usage: picserve_lighttpd.sh BUILD_DIR}
 command -v lighttpd >/dev/null || { echo "lighttpd missing"; exit 1; }
-work=$(mktemp -d -t vxgrid-hosts.XXXXXX)
-trap 'kill $(cat "$work/site/lighttpd.pid" 2>/dev/null) 2>/dev/null || true; rm -rf "$work"' EXIT
-trap 'exit 1' INT TERM HUP  # a timeout or Ctrl-C still stops lighttpd
-
-port=$(shuf -i 20000-60000 -n 1)
-conf=$(bash "$repo/hosts/cgi/make-site.sh" "$build" "$work/site" "$port")
-lighttpd -f "$conf"
-for _ in $(seq 50); do curl -s -o /dev/null "http://127.0.0.1:$port/" && break; sleep 0.1; done
+source "$repo/tests/hosts/lib.sh"
+host_test_init picserve
+start_site port
 
 head -c 10002 /dev/urandom > "$work/site/pictures/PIC 1.JPG"
 cp "$work/site/pictures/PIC 1.JPG" "$work/expected"

@@ -1,0 +1,57 @@
+# Sourced by the shell tests of the hosts (and the page-weight script): one work folder and the
+# servers a test starts, all stopped and removed on every exit, a timeout or Ctrl-C included.
+# Needs $build (the build directory) before start_serve is called.
+
+# host_test_init NAME: makes $work and installs the cleanup.
+host_test_init() {
+    work=$(mktemp -d -t "vxgrid-$1.XXXXXX")
+    server_pids=()
+    trap host_test_cleanup EXIT
+    trap 'exit 1' INT TERM HUP
+}
+
+host_test_cleanup() {
+    local p
+    for p in "${server_pids[@]}"; do kill "$p" 2>/dev/null || true; done
+    kill "$(cat "$work/site/lighttpd.pid" 2>/dev/null)" 2>/dev/null || true
+    rm -rf "$work"
+}
+
+# start_serve VAR ARGS...: starts vxgrid-serve with ARGS on a free port and stores its base
+# address in VAR, its process id in served_pid; its output goes to $work/serve-VAR.out and .err.
+# Call it in the test's own shell, never inside $(...): a server started in a subshell would not
+# reach the cleanup's list and would outlive the test. Exits the test when the server does not start.
+start_serve() {
+    local var=$1 _
+    shift
+    "$build/hosts/serve/vxgrid-serve" --port 0 "$@" >"$work/serve-$var.out" 2>"$work/serve-$var.err" &
+    served_pid=$!
+    server_pids+=("$served_pid")
+    for _ in $(seq 100); do
+        if grep -q "at http://" "$work/serve-$var.out"; then
+            printf -v "$var" '%s' "$(sed -n 's/.* at \(http:[^ ]*\)$/\1/p' "$work/serve-$var.out")"
+            return
+        fi
+        sleep 0.1
+    done
+    echo "FAIL: vxgrid-serve $* did not start:" >&2
+    cat "$work/serve-$var.err" >&2
+    exit 1
+}
+
+# stop_serve PID: stops one server before the test ends (to start it again with other options).
+stop_serve() {
+    kill "$1" 2>/dev/null || true
+    wait "$1" 2>/dev/null || true
+}
+
+# start_site VAR: the CGI site under $work/site behind lighttpd on a free port; stores the port in VAR
+# and waits until the server answers.
+start_site() {
+    local port _
+    port=$(shuf -i 20000-60000 -n 1)
+    site_conf=$(bash "$repo/hosts/cgi/make-site.sh" "$build" "$work/site" "$port")
+    lighttpd -f "$site_conf"
+    for _ in $(seq 50); do curl -s -o /dev/null "http://127.0.0.1:$port/" && break; sleep 0.1; done
+    printf -v "$1" '%s' "$port"
+}
