@@ -48,10 +48,10 @@ stop_serve() {
 # start_site VAR: the CGI site under $work/site behind lighttpd on a free port; stores the port in VAR
 # and waits until the server answers.
 start_site() {
-    local port _
-    port=$(shuf -i 20000-60000 -n 1)
-    site_conf=$(bash "$repo/hosts/cgi/make-site.sh" "$build" "$work/site" "$port")
+    local site_port _
+    site_port=$(shuf -i 20000-60000 -n 1)
+    site_conf=$(bash "$repo/hosts/cgi/make-site.sh" "$build" "$work/site" "$site_port")
     lighttpd -f "$site_conf"
-    for _ in $(seq 50); do curl -s -o /dev/null "http://127.0.0.1:$port/" && break; sleep 0.1; done
-    printf -v "$1" '%s' "$port"
+    for _ in $(seq 50); do curl -s -o /dev/null "http://127.0.0.1:$site_port/" && break; sleep 0.1; done
+    printf -v "$1" '%s' "$site_port"
 }
