@@ -36,7 +36,8 @@ std::string GridPage(const std::string& Title, const std::string& Style, const s
     if (!Fragment.empty() && Fragment.back() != '\n') page += "\r\n";
     page += "</BODY>\r\n</HTML>\r\n";
     // The style sheet may carry text from a configuration file; nothing invalid reaches the browser.
-    return Utf8Sanitize(page);
+    if (!IsValidUtf8(page)) page = Utf8Sanitize(page);
+    return page;
 }
 
 std::string ErrorPage(int Status, const std::string& Message) {

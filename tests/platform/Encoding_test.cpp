@@ -26,6 +26,11 @@ TEST(EncodingTest, ValidityAndSanitize) {
         {"\xE6\x9D", kFFFD + kFFFD},                          // cut short at the end
         {"\xE6\x9Dx", kFFFD + kFFFD + "x"},                   // cut short in the middle
         {"\xF5\xFE\xFF", kFFFD + kFFFD + kFFFD},
+        // Long ASCII runs, read in blocks: what follows a run is still checked.
+        {"12345678\x80", "12345678" + kFFFD},
+        {"a plain line of text\xFC and more text after it", "a plain line of text" + kFFFD + " and more text after it"},
+        {"a plain line of text \xC3\xBC and more", "a plain line of text \xC3\xBC and more"},
+        {"a plain line of text \xE6\x9D", "a plain line of text " + kFFFD + kFFFD},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(IsValidUtf8(c.In), c.In == c.Out) << c.In;

@@ -2,6 +2,8 @@
 #include "vxgrid/platform/Encoding.h"
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 namespace vx {
 
@@ -24,6 +26,12 @@ int Cp1252Byte(char32_t Cp) {
     for (std::size_t i = 0; i < kCp1252High.size(); ++i)
         if (kCp1252High[i] == Cp) return static_cast<int>(0x80 + i);
     return -1;
+}
+
+bool AllAscii8(const char* P) {
+    std::uint64_t word;
+    std::memcpy(&word, P, sizeof word);
+    return (word & 0x8080808080808080ULL) == 0;
 }
 
 }  // namespace
@@ -90,7 +98,14 @@ void AppendUtf8(std::string& Out, char32_t Cp) {
 bool IsValidUtf8(std::string_view S) {
     char32_t cp;
     bool valid = true;
-    for (std::size_t i = 0; i < S.size() && valid;) i += Utf8Decode(S, i, cp, valid);
+    for (std::size_t i = 0; i < S.size() && valid;) {
+        // Plain ASCII, the bulk of a page, eight bytes at a time.
+        if (i + 8 <= S.size() && AllAscii8(S.data() + i)) {
+            i += 8;
+            continue;
+        }
+        i += Utf8Decode(S, i, cp, valid);
+    }
     return valid;
 }
 
