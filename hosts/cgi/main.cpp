@@ -7,6 +7,7 @@
 #include "hosts/app/GridApp.h"
 #include "hosts/app/PageWriter.h"
 #include "hosts/cgi/CgiSite.h"
+#include "vxgrid/platform/SQLiteDataSet.h"
 
 using namespace vx::host;
 
@@ -63,6 +64,8 @@ static int WriteConfig(int argc, char** argv) {
 int main(int argc, char** argv) {
     if (argc >= 2 && std::string(argv[1]) == "--write-config" && !std::getenv("GATEWAY_INTERFACE"))
         return WriteConfig(argc, argv);
+    // The connection that looked the source over at start serves the request too.
+    vx::SetKeepConnections(true);
     const HostRequest request = RequestFromEnvironment();
     HostResponse response;
     try {

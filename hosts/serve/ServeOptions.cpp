@@ -36,7 +36,9 @@ const char* const kServeUsage =
     "  --mode webmodule|asp  how the grids reach the request (default webmodule)\n"
     "  --bind ADDR         address to listen on (default 127.0.0.1)\n"
     "  --port N            port to listen on (default 8080; 0 picks a free one)\n"
-    "  --images DIR        the button images (default: the images folder beside the program)\n";
+    "  --images DIR        the button images (default: the images folder beside the program)\n"
+    "  --fresh-connections open the data source anew for every request (default: each worker\n"
+    "                      thread keeps it open, with its prepared statements)\n";
 
 static int Number(const std::string& Option, const std::string& Value, int Min, int Max) {
     try {
@@ -78,6 +80,8 @@ ServeOptions ParseServeOptions(const std::vector<std::string>& Args) {
             o.Site.GlobalSorting = false;
         else if (arg == "--no-keep-sort")
             o.Site.KeepSort = false;
+        else if (arg == "--fresh-connections")
+            o.KeepConnections = false;
         else if (arg == "--post-forms")
             o.Site.AddressableViews = false;
         else if (arg == "--page-options")

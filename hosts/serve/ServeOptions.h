@@ -15,6 +15,9 @@ struct ServeOptions {
     std::string ImagesDir;  // "" : beside the program
     bool Help = false;
     std::string WriteConfig;  // write the main grid's configuration there and exit
+    // Each worker thread keeps the data source open, with its prepared statements, from one
+    // request to the next.
+    bool KeepConnections = true;
 };
 
 // Parses the arguments after the program name; SiteError with a message for a bad one.

@@ -17,6 +17,7 @@
 #include "hosts/serve/HttpBridge.h"
 #include "hosts/serve/ImageStore.h"
 #include "hosts/serve/ServeOptions.h"
+#include "vxgrid/platform/SQLiteDataSet.h"
 
 using namespace vx::host;
 
@@ -51,6 +52,7 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    vx::SetKeepConnections(options.KeepConnections);
     std::unique_ptr<GridApp> app;
     try {
         app = std::make_unique<GridApp>(options.Site, Log);

@@ -3,10 +3,12 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "vxgrid/platform/DataSet.h"
 #include "vxgrid/platform/Exceptions.h"
 #include "vxgrid/platform/SQLiteDataSet.h"
+#include "vxgrid/platform/SQLiteInt.h"
 
 namespace vx::test {
 
@@ -57,6 +60,35 @@ public:
 
     std::string Path;
     TDatabase Db;
+};
+
+// The SELECT statements run on Db's connection while it lives, with their values bound.
+class SelectLog {
+public:
+    explicit SelectLog(TDatabase& Db) : FDb(Db.Connection()->Handle()) {
+        sqlite3_trace_v2(FDb, SQLITE_TRACE_STMT, Log, this);
+    }
+    ~SelectLog() { sqlite3_trace_v2(FDb, 0, nullptr, nullptr); }
+    SelectLog(const SelectLog&) = delete;
+    SelectLog& operator=(const SelectLog&) = delete;
+
+    // How many of them contain Text.
+    int Count(const std::string& Text) const {
+        int n = 0;
+        for (const std::string& line : Lines) n += line.find(Text) != std::string::npos;
+        return n;
+    }
+
+    std::vector<std::string> Lines;
+
+private:
+    static int Log(unsigned, void* Self, void* Statement, void*) {
+        char* sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(Statement));
+        if (sql && std::strncmp(sql, "SELECT", 6) == 0) static_cast<SelectLog*>(Self)->Lines.emplace_back(sql);
+        sqlite3_free(sql);
+        return 0;
+    }
+    sqlite3* FDb;
 };
 
 // A read-only dataset over rows held in memory; Loaded lists every record position it was asked

@@ -35,6 +35,43 @@ TEST(ReadValuesTest, SkippedRecordsAreNeverLoaded) {
     EXPECT_LT(data.Loaded.size(), 50u);
 }
 
+// A page costs one fetch of its records and the one after them; a page that comes back short
+// is the last one and tells the record count, so nothing counts the records.
+TEST(ReadValuesTest, APageIsOneFetchAndTheLastPageIsNotCounted) {
+    const struct {
+        int Page;
+        int Shown;    // the page after the read
+        int FirstN;   // n of its first record
+        int Fetches;  // statements that fetch 41 records
+        int Counts;   // COUNT(*) statements
+    } cases[] = {
+        {5, 5, 160, 1, 1},
+        {25, 25, 960, 1, 0},
+        {1, 1, 0, 0, 1},  // page 1 comes from the records read when the table opened
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Page);
+        TempDatabase db;
+        db.MakeNumbers(1000);
+        auto table = db.Open("numbers");
+        test::SelectLog log(db.Db);
+        TVXHTMLGrid g;
+        g.SetDataset(table.get());
+        g.SetRowsPerPage(40);
+        g.SetPage(c.Page);
+        g.ReadValues();
+        ASSERT_EQ(g.RowCount(), 40);
+        EXPECT_EQ(g.Page(), c.Shown);
+        EXPECT_EQ(g.Cells(0, 2)->Value(), std::to_string(c.FirstN));
+        EXPECT_EQ(g.Cells(39, 2)->Value(), std::to_string(c.FirstN + 39));
+        EXPECT_EQ(g.GetTotalRowCount(), 1000);
+        EXPECT_EQ(log.Count("LIMIT 41 OFFSET"), c.Fetches);
+        EXPECT_EQ(log.Count("COUNT(*)"), c.Counts);
+        EXPECT_EQ(log.Lines.size(), static_cast<std::size_t>(c.Fetches + c.Counts));
+        EXPECT_EQ(table->ReadAhead(), 0);  // the grid's hint ends with its read
+    }
+}
+
 struct BindCase {
     bool showMemos, showBlobs;
     std::vector<std::string> fields;  // bound field names after the row-number column

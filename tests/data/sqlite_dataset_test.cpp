@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/TempPath.h"
+#include "tests/data/DataFixture.h"
 #include "vxgrid/platform/Exceptions.h"
 #include "vxgrid/platform/SQLiteDataSet.h"
 #include "vxgrid/platform/StringList.h"
@@ -265,6 +266,77 @@ TEST_F(SQLiteDataSetTest, IndexFieldNamesOrderHoldsAcrossWindows) {
     }
     EXPECT_EQ(t->IndexFieldNames(), "NAME asc");
     EXPECT_EQ(Forward(*t, "id"), Raw("SELECT id FROM people ORDER BY name, rowid"));
+}
+
+// A jump fetches as many records as the caller reads ahead; going back to the first record and
+// returning fetches nothing again; a fetch that comes back short tells the count.
+TEST_F(SQLiteDataSetTest, ReadAheadAndThePreviousWindow) {
+    MakePeople();
+    auto t = Table("people");
+    test::SelectLog log(FDb);
+    t->SetReadAhead(41);
+    EXPECT_EQ(t->MoveBy(600), 600);
+    for (int i = 0; i < 40; ++i) t->Next();
+    EXPECT_EQ(t->FieldByName("id")->AsInteger(), 641);
+    t->First();
+    EXPECT_EQ(t->FieldByName("id")->AsInteger(), 1);
+    EXPECT_EQ(t->MoveBy(640), 640);
+    EXPECT_EQ(t->FieldByName("id")->AsInteger(), 641);
+    ASSERT_EQ(log.Lines.size(), 1u);
+    EXPECT_NE(log.Lines[0].find("LIMIT 41 OFFSET 600"), std::string::npos) << log.Lines[0];
+    EXPECT_EQ(t->MoveBy(40), 40);
+    EXPECT_EQ(t->RecordCount(), 700);
+    EXPECT_EQ(log.Count("LIMIT 41 OFFSET 680"), 1);
+    EXPECT_EQ(log.Count("COUNT(*)"), 0);
+    // A write still drops both windows.
+    FDb.ExecSQL("UPDATE people SET n = -1 WHERE id = 1");
+    t->First();
+    EXPECT_EQ(t->FieldByName("n")->AsInteger(), -1);
+}
+
+// With KeepConnections a thread's connection outlives its datasets, with the statements they
+// prepared; a file replaced since is opened anew; switched off, a connection closes with its
+// last user again.
+TEST_F(SQLiteDataSetTest, KeptConnectionsAndStatements) {
+    FDb.ExecSQL("CREATE TABLE t (v TEXT)");
+    FDb.ExecSQL("INSERT INTO t VALUES ('a')");
+    FDb.Close();
+    SetKeepConnections(true);
+    struct Restore {
+        ~Restore() { SetKeepConnections(false); }
+    } restore;
+    const auto read = [this] {
+        TTable t;
+        t.SetDatabaseName(FPath);
+        t.SetTableName("t");
+        t.Open();
+        return Forward(t, "v");
+    };
+    const auto statements = [](sqlite3* Db) {
+        int n = 0;
+        for (sqlite3_stmt* st = sqlite3_next_stmt(Db, nullptr); st; st = sqlite3_next_stmt(Db, st)) ++n;
+        return n;
+    };
+    EXPECT_EQ(read(), std::vector<std::string>{"a"});
+    sqlite3* db = AcquireConnection(FPath, false)->Handle();
+    const int kept = statements(db);
+    EXPECT_GE(kept, 2);  // the column list and the first window
+    EXPECT_EQ(read(), std::vector<std::string>{"a"});
+    EXPECT_EQ(AcquireConnection(FPath, false)->Handle(), db);
+    EXPECT_EQ(statements(db), kept);
+
+    const std::string other = FPath + ".new";
+    std::remove(other.c_str());
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(other.c_str(), &raw), SQLITE_OK);
+    sqlite3_exec(raw, "CREATE TABLE t (v TEXT); INSERT INTO t VALUES ('b')", nullptr, nullptr, nullptr);
+    sqlite3_close(raw);
+    ASSERT_EQ(std::rename(other.c_str(), FPath.c_str()), 0);
+    EXPECT_EQ(read(), std::vector<std::string>{"b"});
+
+    SetKeepConnections(false);
+    std::weak_ptr<TSQLiteConnection> last = AcquireConnection(FPath, false);
+    EXPECT_TRUE(last.expired());
 }
 
 TEST_F(SQLiteDataSetTest, CursorEdges) {

@@ -16,6 +16,19 @@ int ClampToInt(long long V) {
     return static_cast<int>(std::clamp<long long>(V, INT_MIN, INT_MAX));
 }
 
+// Puts the dataset's read-ahead back as it was.
+class ReadAheadScope {
+public:
+    explicit ReadAheadScope(TDataSet& DataSet) : FDataSet(DataSet), FSaved(DataSet.ReadAhead()) {}
+    ~ReadAheadScope() { FDataSet.SetReadAhead(FSaved); }
+    ReadAheadScope(const ReadAheadScope&) = delete;
+    ReadAheadScope& operator=(const ReadAheadScope&) = delete;
+
+private:
+    TDataSet& FDataSet;
+    int FSaved;
+};
+
 }  // namespace
 
 // Reading a page:
@@ -29,7 +42,9 @@ int ClampToInt(long long V) {
 //  5. A page below 1 is page 1 (the previous page of page 1); a page past the data is lowered to
 //     the last page, and an empty source shows page 1. Page is never raised otherwise.
 //  6. The cursor jumps to the page's first record with one MoveBy (the dataset skips records
-//     itself) and only the page's records are converted (PopulateRow).
+//     itself) and only the page's records are converted (PopulateRow). The dataset is told to
+//     fetch the page and the record after it, no more; and it is put on the page before the
+//     count is asked for, so that a page that comes back short tells the count without counting.
 //     An error while binding, moving or converting ends the read with the rows read so far.
 //  7. The row-number column comes back, ApplySettings re-applies switches, sort and extra rows.
 //  8. RecNo is kept inside the page and the dataset is put on that record (SetRecNo).
@@ -53,6 +68,19 @@ void TVXHTMLGrid::ReadValues() {
     SetRowCount(0);
     SetColCount(static_cast<int>(shown.size()));
 
+    const ReadAheadScope readAhead(*FDataset);
+    long long placed = -1;  // where the cursor was put before counting
+    if (FRowsPerPage > 0 && FRowsPerPage <= FMaxRows) {
+        FDataset->SetReadAhead(FRowsPerPage < INT_MAX ? FRowsPerPage + 1 : FRowsPerPage);
+        const long long wanted = (std::max(FPage, 1) - 1LL) * FRowsPerPage;
+        try {
+            FDataset->First();
+            if (wanted > 0) FDataset->MoveBy(ClampToInt(wanted));
+            placed = FDataset->RecNo();
+        } catch (const Exception&) {
+            // Read again below, where an error ends the read.
+        }
+    }
     FTotalRowCount = FDataset->RecordCount();
     if (FRowsPerPage == 0) FRowsPerPage = FTotalRowCount;
     if (FMaxRows < FRowsPerPage) FRowsPerPage = FMaxRows;
@@ -71,8 +99,10 @@ void TVXHTMLGrid::ReadValues() {
             column->SetDataType(field->DataType());
             column->SetDataSize(field->DataSize());
         }
-        FDataset->First();
-        if (first > 0) FDataset->MoveBy(ClampToInt(first));
+        if (placed != first || FDataset->Eof()) {
+            FDataset->First();
+            if (first > 0) FDataset->MoveBy(ClampToInt(first));
+        }
         for (long long i = 0; !FDataset->Eof() && i < rpp; ++i) {
             TVXRow* row = InternalAddRow();
             row->SetRecNo(ClampToInt(first + i));

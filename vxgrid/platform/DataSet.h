@@ -65,6 +65,11 @@ public:
     int MoveBy(int Distance);
     // Drops cached records and counts and re-reads the current position.
     void Refresh();
+    // How many records the caller reads one after the other from its next jump on (0: not
+    // known). A dataset that fetches records in blocks fetches just that many, so that a page
+    // of 40 records costs 40 records and not a whole block.
+    int ReadAhead() const { return FReadAhead; }
+    void SetReadAhead(int Records) { FReadAhead = Records > 0 ? Records : 0; }
 
     // A dataset that cannot be modified raises EDatabaseError "Cannot modify a read-only dataset".
     bool CanModify() const { return Active() && InternalCanModify(); }
@@ -153,6 +158,7 @@ private:
     bool FBof = true;
     bool FEof = true;
     bool FStreamedActive = false;
+    int FReadAhead = 0;
     std::vector<TDataSet*> FFollowers;
 };
 

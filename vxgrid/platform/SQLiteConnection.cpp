@@ -1,6 +1,9 @@
 // SQLite connections shared per file and thread, and prepared statements with bound values.
 #include "vxgrid/platform/SQLiteInt.h"
 
+#include <sys/stat.h>
+
+#include <atomic>
 #include <filesystem>
 #include <map>
 
@@ -12,8 +15,29 @@ namespace {
 
 // Other processes may hold the file's lock for a moment while they commit.
 constexpr int BusyTimeoutMs = 5000;
+// Statements kept by one connection: enough for the datasets of a page and their orders.
+constexpr std::size_t MaxKeptStatements = 64;
+
+std::atomic<bool> KeepOpen{false};
+
+// Device and inode of a file; false when it cannot be looked at.
+bool FileIdentity(const std::string& Path, unsigned long long& Device, unsigned long long& Inode) {
+    struct stat st {};
+    if (::stat(Path.c_str(), &st) != 0) return false;
+    Device = st.st_dev;
+    Inode = st.st_ino;
+    return true;
+}
 
 }  // namespace
+
+void SetKeepConnections(bool Value) {
+    KeepOpen = Value;
+}
+
+bool KeepConnections() {
+    return KeepOpen;
+}
 
 void RaiseSQLiteError(sqlite3* Db) {
     throw EDatabaseError(Db ? sqlite3_errmsg(Db) : "out of memory");
@@ -47,11 +71,32 @@ TSQLiteConnection::TSQLiteConnection(const std::string& Path, bool Create) {
         throw EDatabaseError("Cannot open database '" + Path + "': " + msg);
     }
     sqlite3_busy_timeout(FDb, BusyTimeoutMs);
+    FileIdentity(Path, FDevice, FInode);
 }
 
 TSQLiteConnection::~TSQLiteConnection() {
+    FKept.clear();
     sqlite3_finalize(FDataVersion);
     sqlite3_close_v2(FDb);
+}
+
+bool TSQLiteConnection::SameFile(const std::string& Path) const {
+    unsigned long long device = 0, inode = 0;
+    return FileIdentity(Path, device, inode) && device == FDevice && inode == FInode;
+}
+
+std::unique_ptr<TSQLiteStatement> TSQLiteConnection::TakeStatement(const std::string& SQL) {
+    const auto found = FKept.find(SQL);
+    if (found == FKept.end()) return nullptr;
+    std::unique_ptr<TSQLiteStatement> statement = std::move(found->second);
+    FKept.erase(found);
+    return statement;
+}
+
+void TSQLiteConnection::KeepStatement(const std::string& SQL, std::unique_ptr<TSQLiteStatement> Statement) {
+    if (!Statement || !KeepConnections() || FKept.size() >= MaxKeptStatements) return;
+    Statement->Reset();
+    FKept.try_emplace(SQL, std::move(Statement));
 }
 
 long long TSQLiteConnection::DataVersion() {
@@ -67,13 +112,23 @@ std::shared_ptr<TSQLiteConnection> AcquireConnection(const std::string& Path, bo
     if (Path.empty() || Path == ":memory:") return std::make_shared<TSQLiteConnection>(Path, Create);
     // One connection per file and thread: datasets of one request share it, threads never do.
     thread_local std::map<std::string, std::weak_ptr<TSQLiteConnection>> pool;
+    // With KeepConnections, the thread's own hold on its connections between requests.
+    thread_local std::map<std::string, std::shared_ptr<TSQLiteConnection>> kept;
     std::error_code ec;
     std::string key = std::filesystem::absolute(Path, ec).lexically_normal().string();
     if (ec) key = Path;
-    if (auto existing = pool[key].lock()) return existing;
-    for (auto it = pool.begin(); it != pool.end();) it = it->second.expired() ? pool.erase(it) : std::next(it);
-    auto conn = std::make_shared<TSQLiteConnection>(Path, Create);
-    pool[key] = conn;
+    if (const auto held = kept.find(key); held != kept.end()) {
+        // A file replaced or removed since is opened anew, as it would be without keeping.
+        if (KeepConnections() && held->second->SameFile(Path)) return held->second;
+        kept.erase(held);
+    }
+    auto conn = pool[key].lock();
+    if (!conn) {
+        for (auto it = pool.begin(); it != pool.end();) it = it->second.expired() ? pool.erase(it) : std::next(it);
+        conn = std::make_shared<TSQLiteConnection>(Path, Create);
+        pool[key] = conn;
+    }
+    if (KeepConnections()) kept[key] = conn;
     return conn;
 }
 

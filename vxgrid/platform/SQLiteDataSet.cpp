@@ -1,13 +1,13 @@
 // The window engine of the SQLite datasets: records are read in windows so that positioning
 // never walks skipped records in C++.
 //
-// 1. InternalGoTo serves a position from the window (FWindow, starting at FWindowStart) when it
-//    holds it.
+// 1. InternalGoTo serves a position from the window (FWindow) when it holds it, or from the
+//    window before it (FPrevious), which then becomes the current one.
 // 2. Otherwise it looks whether others changed the data (InternalCheckChanges) and loads a new
 //    window: the rows right after the window (LoadRowsAfter, a sequential Next), the rows right
 //    before it (LoadRowsBefore, a sequential Prior), or a window starting at the position
 //    (LoadRowsAt: "LIMIT w OFFSET n", the database skips the rows). Sequential loads double the
-//    window, up to MaxWindow rows; a jump starts again at FirstWindow.
+//    window, up to MaxWindow rows; a jump starts again at the caller's ReadAhead, or FirstWindow.
 // 3. A forward load that returns fewer rows than asked tells the record count for free; otherwise
 //    InternalRecordCount runs COUNT(*) once. Window and count are kept until Invalidate: a write
 //    through this dataset, another write through the connection (sqlite3_total_changes) or a
@@ -65,7 +65,8 @@ TSQLiteStatement& TSQLiteDataSet::Prepare(const std::string& SQL) {
     auto& slot = FStatements[SQL];
     if (!slot) {
         try {
-            slot = std::make_unique<TSQLiteStatement>(Handle(), SQL);
+            slot = FConnection->TakeStatement(SQL);
+            if (!slot) slot = std::make_unique<TSQLiteStatement>(Handle(), SQL);
         } catch (...) {
             FStatements.erase(SQL);
             throw;
@@ -75,6 +76,9 @@ TSQLiteStatement& TSQLiteDataSet::Prepare(const std::string& SQL) {
 }
 
 void TSQLiteDataSet::ForgetStatements() {
+    // The connection may keep them for a later dataset.
+    if (FConnection)
+        for (auto& [sql, statement] : FStatements) FConnection->KeepStatement(sql, std::move(statement));
     FStatements.clear();
 }
 
@@ -113,7 +117,7 @@ void TSQLiteDataSet::InternalOpen() {
     else
         throw EDatabaseError("No database given for " + ClassName() + (Name().empty() ? "" : " " + Name()));
     Invalidate();
-    FWindowLimit = FirstWindow;
+    FWindowLimit = JumpWindow();
     OpenCursor();
     Stamp();
 }
@@ -121,14 +125,18 @@ void TSQLiteDataSet::InternalOpen() {
 void TSQLiteDataSet::InternalClose() {
     CloseCursor();
     Invalidate();
-    FStatements.clear();  // before the connection they belong to
+    ForgetStatements();  // before the connection they belong to
     FConnection.reset();
 }
 
 void TSQLiteDataSet::Invalidate() {
-    FWindow.clear();
-    FWindowStart = 0;
+    FWindow = {};
+    FPrevious = {};
     FCount = -1;
+}
+
+int TSQLiteDataSet::JumpWindow() const {
+    return ReadAhead() > 0 ? std::min(ReadAhead(), MaxWindow) : FirstWindow;
 }
 
 void TSQLiteDataSet::Stamp() {
@@ -149,9 +157,16 @@ void TSQLiteDataSet::InternalRefresh() {
     Stamp();
 }
 
+bool TSQLiteDataSet::TWindow::Holds(long long Pos) const {
+    return Pos >= Start && Pos < Start + static_cast<long long>(Rows.size());
+}
+
 bool TSQLiteDataSet::TakeFromWindow(long long Pos) {
-    if (Pos < FWindowStart || Pos >= FWindowStart + static_cast<long long>(FWindow.size())) return false;
-    const TSQLiteRow& row = FWindow[Pos - FWindowStart];
+    if (!FWindow.Holds(Pos)) {
+        if (!FPrevious.Holds(Pos)) return false;
+        std::swap(FWindow, FPrevious);
+    }
+    const TSQLiteRow& row = FWindow.Rows[Pos - FWindow.Start];
     RecordBuffer() = row.Values;
     FCurrentRowId = row.RowId;
     return true;
@@ -166,33 +181,35 @@ bool TSQLiteDataSet::InternalGoTo(long long Pos) {
     std::vector<TSQLiteRow> rows;
     long long start = Pos;
     bool loaded = false;
-    const long long end = FWindowStart + static_cast<long long>(FWindow.size());
-    if (!FWindow.empty() && Pos == end) {
+    const std::vector<TSQLiteRow>& window = FWindow.Rows;
+    const long long end = FWindow.Start + static_cast<long long>(window.size());
+    if (!window.empty() && Pos == end) {
         FWindowLimit = std::min(FWindowLimit * 2, MaxWindow);
-        LoadRowsAfter(FWindow.back(), end, FWindowLimit, rows);
+        LoadRowsAfter(window.back(), end, FWindowLimit, rows);
         start = end;
         if (static_cast<int>(rows.size()) < FWindowLimit) FCount = end + static_cast<long long>(rows.size());
         loaded = true;
-    } else if (!FWindow.empty() && Pos == FWindowStart - 1) {
+    } else if (!window.empty() && Pos == FWindow.Start - 1) {
         FWindowLimit = std::min(FWindowLimit * 2, MaxWindow);
-        LoadRowsBefore(FWindow.front(), FWindowStart, FWindowLimit, rows);
+        LoadRowsBefore(window.front(), FWindow.Start, FWindowLimit, rows);
         std::reverse(rows.begin(), rows.end());
         const long long n = static_cast<long long>(rows.size());
-        start = FWindowStart - n;
+        start = FWindow.Start - n;
         // Fewer rows than asked must reach record 0; otherwise the data changed under us.
         loaded = n > 0 && start >= 0 && (n == FWindowLimit || start == 0);
         if (!loaded) rows.clear();
     }
     if (!loaded) {
         start = Pos;
-        FWindowLimit = FirstWindow;
+        FWindowLimit = JumpWindow();
         LoadRowsAt(Pos, FWindowLimit, rows);
         if (static_cast<int>(rows.size()) < FWindowLimit && (!rows.empty() || Pos == 0))
             FCount = Pos + static_cast<long long>(rows.size());
     }
     if (rows.empty()) return false;
-    FWindow.swap(rows);
-    FWindowStart = start;
+    FPrevious = std::move(FWindow);
+    FWindow.Rows.swap(rows);
+    FWindow.Start = start;
     return TakeFromWindow(Pos);
 }
 

@@ -45,6 +45,13 @@ struct TSQLValue;
 // Booleans as 0/1, text as its bytes (no character-set conversion). A stored value in another form
 // is read as it is (a date column holding 2451545.5 shows that number as text).
 
+// Whether each thread keeps its SQLite connections open once no dataset or database uses them,
+// with the statements its datasets prepared, for the next request it serves (default false: a
+// connection closes with its last user). A server whose worker threads serve many requests
+// switches it on. A kept connection whose file was since replaced or removed is opened anew.
+void SetKeepConnections(bool Value);
+bool KeepConnections();
+
 // A connection to one SQLite file, shared by the datasets that name it. Connections to the same
 // file within one thread are one connection, so a dataset's reads and another's writes never wait
 // for each other.
@@ -85,7 +92,8 @@ private:
 // A dataset read from SQLite through windows of rows. Positioning never reads skipped records in
 // C++: a jump runs "LIMIT w OFFSET n" (the database skips the rows), sequential moves fetch the
 // next window, and RecordCount runs COUNT(*) once and keeps it until the data changes (a write
-// through this connection or a commit by another one).
+// through this connection or a commit by another one). The window before the current one is kept
+// too, so that going back to the first record and returning reads nothing again.
 class TSQLiteDataSet : public TDataSet {
 public:
     explicit TSQLiteDataSet(TComponent* AOwner = nullptr);
@@ -140,15 +148,22 @@ protected:
     void InternalCheckChanges() override;
 
 private:
+    struct TWindow {
+        std::vector<TSQLiteRow> Rows;
+        long long Start = 0;
+        bool Holds(long long Pos) const;
+    };
     bool TakeFromWindow(long long Pos);
+    // Records a jump fetches: the caller's read-ahead, else FirstWindow.
+    int JumpWindow() const;
     void Stamp();
 
     TDatabase* FDatabase = nullptr;
     std::string FDatabaseName;
     std::shared_ptr<TSQLiteConnection> FConnection;
     std::unordered_map<std::string, std::unique_ptr<TSQLiteStatement>> FStatements;
-    std::vector<TSQLiteRow> FWindow;
-    long long FWindowStart = 0;
+    TWindow FWindow;
+    TWindow FPrevious;  // the window before FWindow
     int FWindowLimit = 0;
     long long FCount = -1;  // -1 until counted
     long long FCurrentRowId = 0;

@@ -1,6 +1,7 @@
 // Private pieces of the SQLite datasets: connections, statements, stored values and type mapping.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,7 +57,10 @@ struct TSQLiteRow {
     std::vector<TSQLValue> Key;
 };
 
-// An open sqlite3 handle; closed when the last dataset or database using it lets go.
+class TSQLiteStatement;
+
+// An open sqlite3 handle; closed when the last dataset or database using it lets go, or with
+// KeepConnections when its thread ends.
 class TSQLiteConnection {
 public:
     TSQLiteConnection(const std::string& Path, bool Create);
@@ -67,10 +71,20 @@ public:
     sqlite3* Handle() const { return FDb; }
     // PRAGMA data_version: changes when another connection commits.
     long long DataVersion();
+    // Whether Path still names the file this connection opened (not replaced, not removed).
+    bool SameFile(const std::string& Path) const;
+
+    // With KeepConnections, statements a dataset prepared are given back when it closes and taken
+    // again by the next dataset that runs the same SQL; a taken statement belongs to its taker
+    // alone. TakeStatement returns null when none is kept.
+    std::unique_ptr<TSQLiteStatement> TakeStatement(const std::string& SQL);
+    void KeepStatement(const std::string& SQL, std::unique_ptr<TSQLiteStatement> Statement);
 
 private:
     sqlite3* FDb = nullptr;
     sqlite3_stmt* FDataVersion = nullptr;
+    unsigned long long FDevice = 0, FInode = 0;
+    std::map<std::string, std::unique_ptr<TSQLiteStatement>> FKept;
 };
 
 // The connection for Path shared within this thread (":memory:" and "" are never shared).

@@ -158,7 +158,8 @@ void TTable::OpenCursor() {
     };
     std::vector<TColumn> columns;
     {
-        TSQLiteStatement st(Handle(), "SELECT name, type, pk, hidden FROM pragma_table_xinfo(?1)");
+        TSQLiteStatement& st = Prepare("SELECT name, type, pk, hidden FROM pragma_table_xinfo(?1)");
+        TSQLiteReset reset(st);
         st.Bind(1, TSQLValue::OfText(FTableName));
         while (st.Step())
             columns.push_back(
