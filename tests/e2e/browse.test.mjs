@@ -6,11 +6,10 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { after, before, beforeEach, describe, test } from 'node:test';
+import { after, describe, test } from 'node:test';
 
-import { launchBrowser } from './browser.mjs';
 import { click, column, columnNumber, readGrid, setToolbarValue } from './grid.mjs';
-import { build, hostKinds, sql } from './hosts.mjs';
+import { build, hostKinds, onHost, sql } from './hosts.mjs';
 
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'vxgrid-e2e-'));
 after(() => fs.rmSync(work, { recursive: true, force: true }));
@@ -21,21 +20,10 @@ const range = (from, to) => Array.from({ length: to - from + 1 }, (_, i) => from
 for (const kind of hostKinds) {
   describe(kind.name, () => {
     let host;
-    let browser;
     let page;
-
-    before(async () => {
-      host = await kind.start(work);
-      browser = await launchBrowser();
-      page = browser.page;
-    });
-    after(async () => {
-      await browser?.close();
-      await host?.stop();
-    });
-    // Every test starts from a fresh visit: no state travels in a plain GET.
-    beforeEach(async () => {
-      await page.goto(host.url);
+    onHost(kind, work, {}, (h, p) => {
+      host = h;
+      page = p;
     });
 
     test('first, next, previous and last page', async () => {

@@ -5,11 +5,10 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { after, before, beforeEach, describe, test } from 'node:test';
+import { after, describe, test } from 'node:test';
 
-import { launchBrowser } from './browser.mjs';
 import { click, readGrid } from './grid.mjs';
-import { hostKinds, sql } from './hosts.mjs';
+import { hostKinds, onHost, sql } from './hosts.mjs';
 
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'vxgrid-e2e-edit-'));
 after(() => fs.rmSync(work, { recursive: true, force: true }));
@@ -33,20 +32,10 @@ const count = (db) => Number(sql(db, 'SELECT COUNT(*) FROM customers'));
 for (const kind of hostKinds) {
   describe(`${kind.name} editing`, () => {
     let host;
-    let browser;
     let page;
-
-    before(async () => {
-      host = await kind.start(work, { edit: true });
-      browser = await launchBrowser();
-      page = browser.page;
-    });
-    after(async () => {
-      await browser?.close();
-      await host?.stop();
-    });
-    beforeEach(async () => {
-      await page.goto(host.url);
+    onHost(kind, work, { edit: true }, (h, p) => {
+      host = h;
+      page = p;
     });
 
     test('a value with markup characters and a non-ASCII letter is saved exactly', async () => {

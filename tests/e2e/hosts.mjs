@@ -9,7 +9,10 @@ import { spawn, execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import net from 'node:net';
 import path from 'node:path';
+import { after, before, beforeEach } from 'node:test';
 import { fileURLToPath } from 'node:url';
+
+import { launchBrowser } from './browser.mjs';
 
 export const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 export const build = path.resolve(process.env.VXGRID_BUILD ?? path.join(repo, 'build'));
@@ -136,3 +139,23 @@ const allHostKinds = [
 
 // VXGRID_E2E_HOSTS=asp (a part of a name) runs the tests on the matching hosts only.
 export const hostKinds = allHostKinds.filter((k) => !process.env.VXGRID_E2E_HOSTS || k.name.includes(process.env.VXGRID_E2E_HOSTS));
+
+// The hooks of a group of browser tests on one host: before them the host (started with Options)
+// and Chromium, after them both stopped, and every test starting from a fresh visit of the host's
+// page, since no state travels in a plain GET. Use(host, page) receives both once they exist.
+export function onHost(kind, workDir, options, use) {
+  let host;
+  let browser;
+  before(async () => {
+    host = await kind.start(workDir, options);
+    browser = await launchBrowser();
+    use(host, browser.page);
+  });
+  after(async () => {
+    await browser?.close();
+    await host?.stop();
+  });
+  beforeEach(async () => {
+    await browser.page.goto(host.url);
+  });
+}

@@ -6,11 +6,10 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { after, before, beforeEach, describe, test } from 'node:test';
+import { after, describe, test } from 'node:test';
 
-import { launchBrowser } from './browser.mjs';
 import { click, column, columnNumber, readGrid, setToolbarValue } from './grid.mjs';
-import { hostKinds, sql } from './hosts.mjs';
+import { hostKinds, onHost, sql } from './hosts.mjs';
 
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'vxgrid-e2e-nav-'));
 after(() => fs.rmSync(work, { recursive: true, force: true }));
@@ -21,20 +20,10 @@ const down = (from, to) => Array.from({ length: from - to + 1 }, (_, i) => from 
 for (const kind of hostKinds) {
   describe(`${kind.name}: navigation`, () => {
     let host;
-    let browser;
     let page;
-
-    before(async () => {
-      host = await kind.start(work);
-      browser = await launchBrowser();
-      page = browser.page;
-    });
-    after(async () => {
-      await browser?.close();
-      await host?.stop();
-    });
-    beforeEach(async () => {
-      await page.goto(host.url);
+    onHost(kind, work, {}, (h, p) => {
+      host = h;
+      page = p;
     });
 
     // Sorts the customers by Id, highest first.
