@@ -25,7 +25,6 @@
 #include "hosts/app/SameOrigin.h"
 #include "vxgrid/VXHTMLExport.h"
 #include "vxgrid/VXHTMLGrid.h"
-#include "vxgrid/render/HtmlWriter.h"
 #include "vxgrid/persist/ConfigError.h"
 #include "vxgrid/platform/Exceptions.h"
 #include "vxgrid/platform/SQLiteDataSet.h"
@@ -84,8 +83,8 @@ void SetUpGrid(TVXHTMLGrid& Grid, const std::string& Name, const std::string& Ti
     Grid.SetName(Name);
     Grid.SetCSS(&Css);
     Grid.SetImagesURL(Site.ImagesURL);
-    // The title is written into the page as it is.
-    Grid.SetHeader(HtmlEscape(Title));
+    // The grid escapes its title where it writes it.
+    Grid.SetHeader(Title);
     Grid.SetRowsPerPage(Rows);
     Grid.SetShowMemos(true);
     Grid.SetGlobalSorting(Site.GlobalSorting);

@@ -15,9 +15,12 @@
 namespace vx::host {
 
 const std::string* GridSite::FindTable(const std::string& Name) const {
-    // Table names in SQLite ignore letter case, so a link may too.
+    // Table names in SQLite ignore letter case, so a link may too. The whole name must match: a
+    // name from a request may hold a NUL, where a comparison of C strings would stop.
     for (const std::string& table : Tables)
-        if (strcasecmp(table.c_str(), Name.c_str()) == 0) return &table;
+        if (table.size() == Name.size() && strncasecmp(table.data(), Name.data(), Name.size()) == 0 &&
+            Name.find('\0') == std::string::npos)
+            return &table;
     return nullptr;
 }
 

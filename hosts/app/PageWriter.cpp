@@ -7,46 +7,54 @@
 
 namespace vx::host {
 
-static std::string Head(const std::string& Title, const std::string& Style) {
-    std::string page = "<HTML>\r\n<HEAD>\r\n";
-    page += "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"" + std::string(kPageContentType) + "\">\r\n";
-    page += "<TITLE>" + HtmlEscape(Title) + "</TITLE>\r\n";
-    page += "<STYLE TYPE=\"text/css\">\r\n";
-    page += "BODY { margin: 8px; background-color: #FFFFFF; }\r\n";
-    page += ".VXLinks { font-family: Arial, sans-serif; font-size: 9pt; margin: 0 0 6px 0; }\r\n";
-    page += Style;
-    if (!Style.empty() && Style.back() != '\n') page += "\r\n";
-    page += "</STYLE>\r\n</HEAD>\r\n";
-    return page;
+// The head up to and including the opening of the body.
+static void Head(MarkupWriter& W, const std::string& Title, const std::string& Style) {
+    W << "<HTML>" << CRLF << "<HEAD>" << CRLF;
+    W << "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"" << AsMarkup(kPageContentType) << "\">" << CRLF;
+    W << "<TITLE>" << Title << "</TITLE>" << CRLF;
+    W.Line("<STYLE TYPE=\"text/css\">");
+    W.Line("BODY { margin: 8px; background-color: #FFFFFF; }");
+    W.Line(".VXLinks { font-family: Arial, sans-serif; font-size: 9pt; margin: 0 0 6px 0; }");
+    W << AsMarkup(Style);
+    if (!Style.empty() && Style.back() != '\n') W.EndLine();
+    W.Line("</STYLE>").Line("</HEAD>").Line("<BODY>");
+}
+
+// The end of the body and of the page; the page may carry text from a configuration file (the
+// style sheet) or a source: nothing invalid reaches the browser.
+static std::string Finish(std::string& Page) {
+    Page += "</BODY>\r\n</HTML>\r\n";
+    if (!IsValidUtf8(Page)) return Utf8Sanitize(Page);
+    return std::move(Page);
 }
 
 std::string GridPage(const std::string& Title, const std::string& Style, const std::string& Fragment,
                      const PageLinks& Links) {
-    std::string page = Head(Title, Style);
-    page += "<BODY>\r\n";
+    std::string page;
+    page.reserve(Style.size() + Fragment.size() + 512);
+    MarkupWriter w(page);
+    Head(w, Title, Style);
     if (!Links.empty()) {
-        page += "<P CLASS=\"VXLinks\">";
+        w << "<P CLASS=\"VXLinks\">";
         for (std::size_t i = 0; i < Links.size(); ++i) {
-            if (i) page += " | ";
-            page += "<A HREF=\"" + HtmlEscape(Links[i].second) + "\">" + HtmlEscape(Links[i].first) + "</A>";
+            if (i) w << " | ";
+            w << "<A HREF=\"" << AsUrl(Links[i].second) << "\">" << Links[i].first << "</A>";
         }
-        page += "</P>\r\n";
+        w << "</P>" << CRLF;
     }
-    page += Fragment;
-    if (!Fragment.empty() && Fragment.back() != '\n') page += "\r\n";
-    page += "</BODY>\r\n</HTML>\r\n";
-    // The style sheet may carry text from a configuration file; nothing invalid reaches the browser.
-    if (!IsValidUtf8(page)) page = Utf8Sanitize(page);
-    return page;
+    w << AsMarkup(Fragment);
+    if (!Fragment.empty() && Fragment.back() != '\n') w.EndLine();
+    return Finish(page);
 }
 
 std::string ErrorPage(int Status, const std::string& Message) {
     const std::string title = std::to_string(Status) + " " + StatusText(Status);
-    std::string page = Head(title, "");
-    page += "<BODY>\r\n<H1>" + HtmlEscape(title) + "</H1>\r\n";
-    page += "<P>" + HtmlEscape(Message) + "</P>\r\n";
-    page += "</BODY>\r\n</HTML>\r\n";
-    return Utf8Sanitize(page);
+    std::string page;
+    MarkupWriter w(page);
+    Head(w, title, "");
+    w << "<H1>" << title << "</H1>" << CRLF;
+    w << "<P>" << Message << "</P>" << CRLF;
+    return Finish(page);
 }
 
 }  // namespace vx::host

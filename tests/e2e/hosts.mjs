@@ -1,7 +1,7 @@
 // The three hosts the browser tests run against, each started on 127.0.0.1 with its own copy of
 // the demo database: vxgrid-serve in the web-module and the script-host mode, and vxgrid.cgi
 // under lighttpd. Each kind is { name, start(workDir, options) } and a started host is
-// { name, url, db, stop(), log() }. Options: { edit: true } turns the edit controls on;
+// { name, url, db, stop(), log() } (the CGI's also has site, its directory). Options: { edit: true } turns the edit controls on;
 // { source: FILE, serveArgs: [...], cgiSettings: { Name: value } } serves FILE (an SQLite file
 // or a text file) alone instead of the demo database, with vxgrid-serve's extra arguments or the
 // CGI program's extra settings.
@@ -125,6 +125,7 @@ async function startCgi(workDir, options = {}) {
   return {
     name: 'vxgrid.cgi under lighttpd',
     url,
+    site,
     db: options.source ?? path.join(site, 'data/demo.db'),
     stop,
     log: () => fs.readFileSync(path.join(site, 'logs/error.log'), 'utf8'),

@@ -171,6 +171,10 @@ TEST_P(GridAppTest, BadRequestsGetAnErrorPage) {
     const std::vector<Case> cases = {
         {"unknown table", Get("/t/nope"), 404, "Unknown table: nope"},
         {"markup in the name", Get("/t/<b>x</b>"), 404, "Unknown table: &lt;b&gt;x&lt;/b&gt;"},
+        // A name that matches a table up to a NUL is another name: its markup must not reach the
+        // forms of a page.
+        {"a known name ended by a NUL", Get(std::string("/t/customers") + '\0' + "\"><script>alert(13)</script>"), 404,
+         "Unknown table: customers"},
         {"terminal codes in the name", Get("/t/\x1b[2J\tx"), 404, "Unknown table: "},
         {"no such page", Get("/admin"), 404, "No page at /admin"},
         {"method", put, 405, "PUT"},
@@ -187,6 +191,7 @@ TEST_P(GridAppTest, BadRequestsGetAnErrorPage) {
         EXPECT_EQ(r.Status, c.Status);
         EXPECT_TRUE(Contains(r.Body, c.InBody)) << r.Body;
         EXPECT_FALSE(Contains(r.Body, "<b>x"));
+        EXPECT_FALSE(Contains(r.Body, "<script>"));
         ASSERT_EQ(Log.size(), 1u);
         EXPECT_TRUE(Contains(Log[0], "\"" + c.Request.RequestLine() + "\" " + std::to_string(c.Status))) << Log[0];
         EXPECT_EQ(

@@ -8,6 +8,7 @@
 
 #include "SheetGrid.h"
 #include "tests/HostileValues.h"
+#include "tests/page/PageFixture.h"
 #include "vxgrid/model/VXHTMLGridClass.h"
 #include "vxgrid/platform/StringReplace.h"
 #include "vxgrid/platform/SysUtils.h"
@@ -16,6 +17,8 @@ namespace vx {
 namespace {
 
 using test::Escaped;
+using test::ScriptEscaped;
+using test::UrlEscaped;
 
 // One cell (row 0, column 1) of a two-column grid, record 7 (not the current record).
 struct Cell : rendertest::SheetGrid {
@@ -112,6 +115,63 @@ TEST(HostileValuesTest, EveryPlaceHoldsTheValueEscaped) {
             SCOPED_TRACE(std::string(p.name) + ": " + value);
             const std::string html = p.render(value);
             EXPECT_EQ(Between(html, p.open, p.close), Escaped(p.shown(value))) << html;
+        }
+    }
+}
+
+// Every text of the host or the request that reaches a grid's page, wrapped in [[ ]] so that
+// each of its occurrences can be found: every occurrence holds it escaped for where it stands.
+// A place whose text goes to several kinds of place (a name is an attribute and an address's
+// fragment) accepts the escaped form of each.
+TEST(HostileValuesTest, HostAndRequestTextIsEscapedWhereverItGoes) {
+    using Escape = std::string (*)(const std::string&);
+    struct Place {
+        const char* name;
+        std::function<void(TVXHTMLGrid&, const std::string&)> set;
+        std::vector<Escape> escapes;
+    };
+    const std::vector<Place> places = {
+        {"title", [](TVXHTMLGrid& G, const std::string& V) { G.SetHeader(V); }, {Escaped}},
+        {"name", [](TVXHTMLGrid& G, const std::string& V) { G.SetName(V); }, {Escaped, UrlEscaped}},
+        {"toolbar ALT text", [](TVXHTMLGrid& G, const std::string& V) { G.SetAltFirstPage(V); }, {Escaped}},
+        {"vertical toolbar ALT text",
+         [](TVXHTMLGrid& G, const std::string& V) { G.SetAltSelectColumns(V); },
+         {Escaped}},
+        {"record button ALT text", [](TVXHTMLGrid& G, const std::string& V) { G.SetAltGotoRecord(V); }, {Escaped}},
+        {"sort button ALT text", [](TVXHTMLGrid& G, const std::string& V) { G.SetAltSortAscending(V); }, {Escaped}},
+        {"edit bar ALT text", [](TVXHTMLGrid& G, const std::string& V) { G.SetAltDeleteRecord(V); }, {Escaped}},
+        {"toolbar label", [](TVXHTMLGrid& G, const std::string& V) { G.SetTextPage(V); }, {Escaped}},
+        {"images address", [](TVXHTMLGrid& G, const std::string& V) { G.SetImagesURL(V); }, {UrlEscaped}},
+        {"script name", [](TVXHTMLGrid&, const std::string& V) { setenv("SCRIPT_NAME", V.c_str(), 1); }, {UrlEscaped}},
+        {"query string", [](TVXHTMLGrid& G, const std::string& V) { G.SetQueryString(V); }, {UrlEscaped}},
+        {"delete confirmation",
+         [](TVXHTMLGrid& G, const std::string& V) { G.SetTextConfirmDelete(V); },
+         {ScriptEscaped}},
+    };
+    for (const Place& p : places) {
+        for (const std::string& value : test::HostileValues()) {
+            SCOPED_TRACE(std::string(p.name) + ": " + value);
+            pagetest::PageEnv env;
+            TVXHTMLGrid grid;
+            grid.SetCSS(env.Css.get());
+            pagetest::FillGrid(grid, "Grid1", 3);
+            grid.SetShowGlyphs(true);
+            grid.SetShowVerticalToolbar(true);
+            grid.SetSelectable(true);
+            grid.SetEditMode(true);
+            p.set(grid, "[[" + value + "]]");
+            const std::string html = grid.GetHTML()->Text();
+            int found = 0;
+            for (std::size_t at = html.find("[["); at != std::string::npos; at = html.find("[[", at + 2)) {
+                const std::size_t end = html.find("]]", at);
+                ASSERT_NE(end, std::string::npos) << html;
+                const std::string held = html.substr(at + 2, end - at - 2);
+                bool escaped = false;
+                for (Escape e : p.escapes) escaped = escaped || held == e(value);
+                EXPECT_TRUE(escaped) << held;
+                ++found;
+            }
+            EXPECT_GT(found, 0) << html;
         }
     }
 }

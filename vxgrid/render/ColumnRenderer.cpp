@@ -34,14 +34,16 @@ std::string TVXColumn::Build(const std::string& Caption, bool Flat, bool AsCell)
         const int delta[13] = {0, 47, 32, 32, -32, 47, 0, 0, -80, -32, -80, -80, -80};
         for (int i = 1; i <= 12; ++i) hex[i] = HexRGB(grid->ColorToRGB(grid->AddBrigthness(b, delta[i])));
     }
-    const std::string spacer = "<IMG SRC=\"" + grid->ImagesURL() + "Gt.gif\" WIDTH=\"2\" HEIGHT=\"2\">";
+    std::string spacer;
+    MarkupWriter(spacer) << "<IMG SRC=\"" << AsUrl(grid->ImagesURL()) << "Gt.gif\" WIDTH=\"2\" HEIGHT=\"2\">";
 
     std::string cls;
     grid->ComposeCSS(FCaptionFont.get(), FCaptionFontStyle, FWordWrap, FCaptionHAlign, FCaptionVAlign, FAlignmentChar,
                      grid->TextIndent(), cls);
     const std::string glyphs = FShowGlyph && grid->RowCount() != 0 ? FGlyph->GetHTML() : std::string();
     const std::string col = IntToStr(FColNo);
-    const std::string caption = grid->ProcessLine(grid->EscapeValues() ? HtmlEscape(Caption) : Caption, FWordWrap);
+    const std::string caption =
+        grid->ProcessLine(EscapeFor(grid->EscapeValues() ? Esc::Text : Esc::Markup, Caption), FWordWrap);
 
     std::string s;
     AppendLine(s, "<TD HEIGHT=\"100%\">");

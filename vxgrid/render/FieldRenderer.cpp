@@ -15,7 +15,7 @@ namespace {
 
 // Data text as it goes into the page; hosts that keep markup in their values switch escaping off.
 std::string DataText(const TVXHTMLGrid* Grid, const std::string& Text) {
-    return Grid->EscapeValues() ? HtmlEscape(Text) : Text;
+    return EscapeFor(Grid->EscapeValues() ? Esc::Text : Esc::Markup, Text);
 }
 
 std::string AlignAttributes(HAlignment H, VAlignment V) {
@@ -127,24 +127,22 @@ std::string TVXField::Build(int ARow, int ACol) {
         CaptionSwitches lent(column);
         if (ACol == 0 && grid->ShowRowNumber()) {
             std::string marker;
+            MarkupWriter w(marker);
             if (!calcRow) {
-                const std::string rec = IntToStr(row->RecNo());
                 // An invisible image button: the browser takes it as the form's default button
                 // when Enter is pressed in an edit control.
                 if (grid->UpdatByEnter() && ARow == 0 && grid->EditMode())
-                    marker += "<INPUT TYPE=\"IMAGE\" NAME=\"" + std::string(fields::GDUMMY) + "\" SRC=\"" + img +
-                              "Gt.gif\" BORDER=\"0\" WIDTH=\"0\" HEIGHT=\"0\">";
-                if (grid->AddingRecord() && ARow == lastRow)
-                    marker += "<IMG SRC=\"" + img + "GCurrent.gif\" BORDER=\"0\" WIDTH=\"12\" HEIGHT=\"12\" ALT=\"" +
-                              grid->AltCurrentRecord() + "\">";
-                else if (!grid->AddingRecord() && currentRecord)
-                    marker += "<INPUT TYPE=\"IMAGE\" NAME=\"" + std::string(fields::GRecNo) + rec + "\" SRC=\"" + img +
-                              "GCurrent.gif\" BORDER=\"0\" WIDTH=\"12\" HEIGHT=\"12\" ALT=\"" +
-                              grid->AltCurrentRecord() + "\">";
+                    w << "<INPUT TYPE=\"IMAGE\" NAME=\"" << fields::GDUMMY << "\" SRC=\"" << AsUrl(img)
+                      << "Gt.gif\" BORDER=\"0\" WIDTH=\"0\" HEIGHT=\"0\">";
+                const bool adding = grid->AddingRecord();
+                if (adding && ARow == lastRow)
+                    w << "<IMG SRC=\"";
                 else
-                    marker += "<INPUT TYPE=\"IMAGE\" NAME=\"" + std::string(fields::GRecNo) + rec + "\" SRC=\"" + img +
-                              "GNone.gif\" BORDER=\"0\" WIDTH=\"12\" HEIGHT=\"12\" ALT=\"" + grid->AltGotoRecord() +
-                              "\">";
+                    w << "<INPUT TYPE=\"IMAGE\" NAME=\"" << fields::GRecNo << row->RecNo() << "\" SRC=\"";
+                const bool current = adding ? ARow == lastRow : currentRecord;
+                w << AsUrl(img) << AsMarkup(current ? "GCurrent.gif" : "GNone.gif")
+                  << "\" BORDER=\"0\" WIDTH=\"12\" HEIGHT=\"12\" ALT=\""
+                  << (current ? grid->AltCurrentRecord() : grid->AltGotoRecord()) << "\">";
             }
             column->SetMarkerHTML(marker);
             column->SetShowCurrent(true);
@@ -207,7 +205,8 @@ std::string TVXField::Build(int ARow, int ACol) {
                  "\" STYLE=\"" + grid->ComposeSTYLE("100%", "100%", "", fontColor, cellColor) + "\">";
         }
     } else if (column->DataType() == ftBoolean && !calcRow) {
-        s += "<IMG SRC=\"" + img + (FBoolValue ? "GTrue.gif" : "GFalse.gif") + "\" WIDTH=\"12\" HEIGHT=\"12\">";
+        MarkupWriter(s) << "<IMG SRC=\"" << AsUrl(img) << AsMarkup(FBoolValue ? "GTrue.gif" : "GFalse.gif")
+                        << "\" WIDTH=\"12\" HEIGHT=\"12\">";
     } else if (picks->Count() > 0 && !calcRow) {
         const int i = values->IndexOf(FValue);
         const std::string& shown = i >= 0 && i < picks->Count() ? picks->Strings(i) : FValue;

@@ -5,6 +5,7 @@
 #include "vxgrid/model/FormFields.h"
 #include "vxgrid/model/VXHTMLGridClass.h"
 #include "vxgrid/platform/SysUtils.h"
+#include "vxgrid/render/HtmlWriter.h"
 
 namespace vx {
 
@@ -24,14 +25,15 @@ const char* AlignText(VAlignment A) {
     return "";
 }
 
-std::string Button(const std::string& Name, const std::string& Src, int Border, int Width, int Height, VAlignment Align,
-                   const std::string& Alt) {
-    std::string s =
-        "<INPUT TYPE=\"IMAGE\" NAME=\"" + Name + "\" SRC=\"" + Src + "\" BORDER=\"" + IntToStr(Border) + "\" ";
-    if (Width != -1) s += "WIDTH=\"" + IntToStr(Width) + "\" ";
-    if (Height != -1) s += "HEIGHT=\"" + IntToStr(Height) + "\" ";
-    s += "ALIGN=\"" + std::string(AlignText(Align)) + "\" ALT=\"" + Alt + "\">";
-    return s;
+// The button of one direction: Field and the column number name it, the grid's ImagesURL and File
+// make its image.
+void Button(MarkupWriter& W, const char* Field, int Col, const std::string& Images, const std::string& File, int Border,
+            int Width, int Height, VAlignment Align, const std::string& Alt) {
+    W << "<INPUT TYPE=\"IMAGE\" NAME=\"" << AsMarkup(Field) << Col << "\" SRC=\"" << AsUrl(Images) << AsUrl(File)
+      << "\" BORDER=\"" << Border << "\" ";
+    if (Width != -1) W << "WIDTH=\"" << Width << "\" ";
+    if (Height != -1) W << "HEIGHT=\"" << Height << "\" ";
+    W << "ALIGN=\"" << AsMarkup(AlignText(Align)) << "\" ALT=\"" << Alt << "\">";
 }
 
 }  // namespace
@@ -41,15 +43,17 @@ std::string TVXGlyph::GetHTML() {
 }
 
 std::string TVXGlyph::Build() {
-    const std::string col = IntToStr(FColumn->ColNo());
+    const int col = FColumn->ColNo();
     const std::string& img = FGrid->ImagesURL();
-    std::string s = "<TABLE BORDER=\"0\" WIDTH=\"100%\" HEIGHT=\"100%\" CELLSPACING=\"0\" CELLPADDING=\"0\"><TR><TD>";
-    s += Button(fields::GSortASC_ + col, img + FURLASC, FBorderASC, FWidthASC, FHeightASC, FAlignASC,
-                FGrid->AltSortAscending());
-    s += "</TD><TD>";
-    s += Button(fields::GSortDESC_ + col, img + FURLDSC, FBorderDSC, FWidthDSC, FHeightDSC, FAlignDSC,
-                FGrid->AltSortDescending());
-    s += "</TD></TR></TABLE>";
+    std::string s;
+    MarkupWriter w(s);
+    w << "<TABLE BORDER=\"0\" WIDTH=\"100%\" HEIGHT=\"100%\" CELLSPACING=\"0\" CELLPADDING=\"0\"><TR><TD>";
+    Button(w, fields::GSortASC_, col, img, FURLASC, FBorderASC, FWidthASC, FHeightASC, FAlignASC,
+           FGrid->AltSortAscending());
+    w << "</TD><TD>";
+    Button(w, fields::GSortDESC_, col, img, FURLDSC, FBorderDSC, FWidthDSC, FHeightDSC, FAlignDSC,
+           FGrid->AltSortDescending());
+    w << "</TD></TR></TABLE>";
     return s;
 }
 

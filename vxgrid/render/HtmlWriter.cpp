@@ -1,35 +1,160 @@
-// Line ends and escaping for every renderer.
+// Line ends and escaping by context for every renderer and for the hosts' pages.
 #include "vxgrid/render/HtmlWriter.h"
+
+#include <charconv>
 
 namespace vx {
 
-std::string HtmlEscape(std::string_view Text) {
-    std::string out;
-    out.reserve(Text.size());
-    for (char ch : Text) {
-        switch (ch) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            default:
-                out += ch;
-        }
+namespace {
+
+constexpr char kHex[] = "0123456789ABCDEF";
+
+// The characters of Text and Attribute, with their entities.
+const char* Entity(char Ch) {
+    switch (Ch) {
+        case '&':
+            return "&amp;";
+        case '<':
+            return "&lt;";
+        case '>':
+            return "&gt;";
+        case '"':
+            return "&quot;";
+        default:
+            return nullptr;
     }
-    return out;
 }
 
-void AppendLine(std::string& Out, std::string_view Line) {
-    Out += Line;
-    Out += HtmlLineEnd;
+// Copies Value, replacing each character for which Replace appends something else; runs of
+// plain characters are copied in one piece.
+template <typename Replacer>
+void Replace(std::string& Out, std::string_view Value, Replacer ReplaceOne) {
+    std::size_t plain = 0;
+    for (std::size_t i = 0; i < Value.size(); ++i) {
+        std::string_view with;
+        char buffer[8];
+        if (!ReplaceOne(Value[i], buffer, with)) continue;
+        Out.append(Value.data() + plain, i - plain);
+        Out += with;
+        plain = i + 1;
+    }
+    Out.append(Value.data() + plain, Value.size() - plain);
+}
+
+bool EntityFor(char Ch, char*, std::string_view& With) {
+    const char* e = Entity(Ch);
+    if (e == nullptr) return false;
+    With = e;
+    return true;
+}
+
+// A byte no address may hold as it is.
+bool NotInUrl(unsigned char C) {
+    return C <= 0x20 || C == 0x7F || C == '"' || C == '<' || C == '>' || C == '\\' || C == '^' || C == '`' ||
+           C == '{' || C == '|' || C == '}';
+}
+
+bool UrlEscape(char Ch, char* Buffer, std::string_view& With) {
+    const auto c = static_cast<unsigned char>(Ch);
+    if (NotInUrl(c)) {
+        Buffer[0] = '%';
+        Buffer[1] = kHex[c >> 4];
+        Buffer[2] = kHex[c & 15];
+        With = std::string_view(Buffer, 3);
+        return true;
+    }
+    return EntityFor(Ch, Buffer, With);
+}
+
+bool ScriptEscape(char Ch, char* Buffer, std::string_view& With) {
+    const auto c = static_cast<unsigned char>(Ch);
+    switch (Ch) {
+        case '\\':
+            With = "\\\\";
+            return true;
+        case '"':
+            With = "\\\"";
+            return true;
+        case '\'':
+            With = "\\'";
+            return true;
+        case '\r':
+            With = "\\r";
+            return true;
+        case '\n':
+            With = "\\n";
+            return true;
+        default:
+            break;
+    }
+    if (c < 0x20 || Ch == '<' || Ch == '>' || Ch == '&') {
+        Buffer[0] = '\\';
+        Buffer[1] = 'x';
+        Buffer[2] = kHex[c >> 4];
+        Buffer[3] = kHex[c & 15];
+        With = std::string_view(Buffer, 4);
+        return true;
+    }
+    return false;
+}
+
+// U+2028 and U+2029 end a line inside a JavaScript string in older engines.
+void AppendScript(std::string& Out, std::string_view Value) {
+    for (std::size_t i = 0; i < Value.size(); ++i) {
+        if (Value[i] == '\xE2' && i + 2 < Value.size() && Value[i + 1] == '\x80' &&
+            (Value[i + 2] == '\xA8' || Value[i + 2] == '\xA9')) {
+            Out += Value[i + 2] == '\xA8' ? "\\u2028" : "\\u2029";
+            i += 2;
+            continue;
+        }
+        char buffer[8];
+        std::string_view with;
+        if (ScriptEscape(Value[i], buffer, with))
+            Out += with;
+        else
+            Out += Value[i];
+    }
+}
+
+}  // namespace
+
+void MarkupWriter::Append(std::string& Out, Esc Context, std::string_view Value) {
+    switch (Context) {
+        case Esc::Markup:
+            Out += Value;
+            return;
+        case Esc::Text:
+        case Esc::Attribute:
+            Replace(Out, Value, EntityFor);
+            return;
+        case Esc::Url:
+            Replace(Out, Value, UrlEscape);
+            return;
+        case Esc::Script:
+            AppendScript(Out, Value);
+            return;
+    }
+}
+
+MarkupWriter& MarkupWriter::operator<<(int Number) {
+    char buffer[16];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, Number).ptr;
+    FOut.append(buffer, end);
+    return *this;
+}
+
+MarkupWriter& MarkupWriter::Line(std::string_view Markup, int Indent) {
+    FOut.append(static_cast<std::size_t>(Indent), ' ');
+    FOut += Markup;
+    FOut += HtmlLineEnd;
+    return *this;
+}
+
+std::string EscapeFor(Esc Context, std::string_view Value) {
+    std::string out;
+    out.reserve(Value.size());
+    MarkupWriter::Append(out, Context, Value);
+    return out;
 }
 
 }  // namespace vx

@@ -29,8 +29,10 @@ void AddRecordKeys(TVXHTMLGrid& Grid, TStringList& Html) {
         const TVXRow* row = Grid.Rows(r);
         if (row->Identity().empty() || row->RecNo() < 0 || (calcLast && r == lastRow)) continue;
         if (Grid.EditStyle() == CurrentRow && row->RecNo() != Grid.RecNo()) continue;
-        Html.Add("<INPUT TYPE=\"HIDDEN\" NAME=\"" + std::string(fields::GRecKey) + IntToStr(row->RecNo()) +
-                 "\" VALUE=\"" + HtmlEscape(row->Identity()) + "\">");
+        std::string line;
+        MarkupWriter(line) << "<INPUT TYPE=\"HIDDEN\" NAME=\"" << fields::GRecKey << row->RecNo() << "\" VALUE=\""
+                           << AsAttr(row->Identity()) << "\">";
+        Html.Add(line);
     }
 }
 
@@ -38,9 +40,10 @@ std::string WithEnterButton(TVXHTMLGrid& Grid, std::string RowHtml) {
     const std::size_t cell = RowHtml.find("<TD");
     const std::size_t open = cell == std::string::npos ? cell : RowHtml.find('>', cell);
     if (open == std::string::npos) return RowHtml;
-    return RowHtml.insert(open + 1, "<INPUT TYPE=\"IMAGE\" NAME=\"" + std::string(fields::GUPDATE) + "\" SRC=\"" +
-                                        HtmlEscape(Grid.ImagesURL()) +
-                                        "Gt.gif\" BORDER=\"0\" WIDTH=\"0\" HEIGHT=\"0\" ALT=\"\">");
+    std::string button;
+    MarkupWriter(button) << "<INPUT TYPE=\"IMAGE\" NAME=\"" << fields::GUPDATE << "\" SRC=\"" << AsUrl(Grid.ImagesURL())
+                         << "Gt.gif\" BORDER=\"0\" WIDTH=\"0\" HEIGHT=\"0\" ALT=\"\">";
+    return RowHtml.insert(open + 1, button);
 }
 
 // Appends multi-line text the way the list's text property does: the whole list is re-split, so
@@ -130,19 +133,30 @@ TStringList* TVXHTMLGrid::GetHTML() {
     ComposeCSS(HeaderFont(), HeaderFontStyle(), WordWrap(), HeaderHAlign(), HeaderVAlign(), "", TextIndent(),
                titleClass);
 
+    // One line at a time: the writer escapes each value for its place, Add takes the line.
+    std::string line;
+    MarkupWriter w(line);
+    const auto add = [&] {
+        html.Add(line);
+        line.clear();
+    };
+
     if (MasterGrid() == nullptr && EditMode()) html.Add(GetJavaScript());
-    html.Add("<A NAME=\"" + Name() + "\"></A>");
+    w << "<A NAME=\"" << Name() << "\"></A>";
+    add();
     if (CacheBitmaps() && MasterGrid() == nullptr) html.Add(GetCachedBitmaps());
 
     const std::string& img = ImagesURL();
-    const std::string bevel = "<IMG SRC=\"" + img + "GBevel.gif\" WIDTH=\"100%\" HEIGHT=\"9\">";
+    std::string bevel;
+    MarkupWriter(bevel) << "<IMG SRC=\"" << AsUrl(img) << "GBevel.gif\" WIDTH=\"100%\" HEIGHT=\"9\">";
 
     html.Add("<TABLE BORDER=\"0\" CELLPADDING=\"1\" CELLSPACING=\"0\"" + size + "><TR><TD BGCOLOR=\"#" +
              ColorHex(Background()) + "\">");
     html.Add("<TABLE BORDER=\"0\" CELLPADDING=\"0\" CELLSPACING=\"0\">");
     html.Add("<TR><TD BGCOLOR=\"" + ColorHex(HeaderColor()) + "\" CLASS=\"" + titleClass + "\">");
     if (OnBeforeAddHeader) OnBeforeAddHeader(this, &html);
-    html.Add("&nbsp;" + Header() + "&nbsp;");
+    w << "&nbsp;" << Header() << "&nbsp;";
+    add();
     if (OnAfterAddHeader) OnAfterAddHeader(this, &html);
     html.Add("</TD></TR>");
     html.Add("</TABLE>");
@@ -166,20 +180,23 @@ TStringList* TVXHTMLGrid::GetHTML() {
 
     // Column-selection form: the vertical toolbar, the sort buttons and selection boxes post here.
     const std::string method = FormMethod();
-    html.Add("<FORM NAME=\"" + Name() + "_SELECTORS\" METHOD=\"" + method + "\" ACTION=\"" + script + "#" + Name() +
-             "\">");
+    w << "<FORM NAME=\"" << Name() << "_SELECTORS\" METHOD=\"" << method << "\" ACTION=\"" << AsUrl(script) << "#"
+      << AsUrl(Name()) << "\">";
+    add();
     if (OnAddHiddenVariables) OnAddHiddenVariables(this, &html);
     html.Add("   <TR>");
 
     if (ShowVerticalToolbar()) {
-        html.Add("<TD WIDTH=\"24\" ROWSPAN=\"" + IntToStr(RowCount() + 1) + "\" BGCOLOR=\"" + ColorHex(Background()) +
-                 "\" BACKGROUND=\"" + img + "GBevelV.gif\" VALIGN=\"TOP\">");
+        w << "<TD WIDTH=\"24\" ROWSPAN=\"" << RowCount() + 1 << "\" BGCOLOR=\"" << ColorHex(Background())
+          << "\" BACKGROUND=\"" << AsUrl(img) << "GBevelV.gif\" VALIGN=\"TOP\">";
+        add();
         // The glyphs-on state travels as this form's own button, the selections as the captions' fields.
         html.Add(GetSettingsHV(std::string(fields::GSel) + ";" + fields::GGLYPHON, this));
         if (RowCount() > 0) {
-            auto button = [&](const std::string& Field, const std::string& File, const std::string& Alt) {
-                html.Add("<INPUT TYPE=\"IMAGE\"  NAME=\"" + Field + "\" SRC=\"" + img + File +
-                         "\" WIDTH=\"24\" HEIGHT=\"24\" BORDER=\"0\" ALT=\"" + Alt + "\"><BR>");
+            auto button = [&](const char* Field, const char* File, const std::string& Alt) {
+                w << "<INPUT TYPE=\"IMAGE\"  NAME=\"" << AsMarkup(Field) << "\" SRC=\"" << AsUrl(img) << AsMarkup(File)
+                  << "\" WIDTH=\"24\" HEIGHT=\"24\" BORDER=\"0\" ALT=\"" << Alt << "\"><BR>";
+                add();
             };
             if (SortButtonsAllowed()) {
                 if (ShowGlyphs())
@@ -215,12 +232,13 @@ TStringList* TVXHTMLGrid::GetHTML() {
     html.Add("   </TR>");
 
     // Data form: edit controls, record buttons and the edit bar post here.
+    w << "<FORM NAME=\"" << Name() << "_TABLE\" METHOD=\"";
     if (QueryString().empty())
-        html.Add("<FORM NAME=\"" + Name() + "_TABLE\" METHOD=\"" + method + "\" ACTION=\"" + script + "#" + Name() +
-                 "\">");
+        w << method << "\" ACTION=\"" << AsUrl(script);
     else  // a form sent with GET would drop the query of its action: this one stays on POST
-        html.Add("<FORM NAME=\"" + Name() + "_TABLE\" METHOD=\"POST\" ACTION=\"" + script + "?" + QueryString() + "#" +
-                 Name() + "\">");
+        w << "POST\" ACTION=\"" << AsUrl(script) << "?" << AsUrl(QueryString());
+    w << "#" << AsUrl(Name()) << "\">";
+    add();
     html.Add(GetSettingsHV("", this));
     if (EditMode() && !underAddingMaster) AddRecordKeys(*this, html);
     if (!underAddingMaster)
@@ -236,30 +254,36 @@ TStringList* TVXHTMLGrid::GetHTML() {
     if (EditMode()) {
         const bool special = AddingRecord() || DoMadeSum() || DoMadeSA();
         const bool hasRows = RowCount() >= 1;
-        auto button = [&](bool Active, const std::string& Field, const std::string& File, const std::string& Alt,
-                          bool Confirm) -> std::string {
-            if (!Active)
-                return "<IMG SRC=\"" + img + File + "\" WIDTH=\"24\" HEIGHT=\"24\" BORDER=\"0\" ALT=\"" + Alt + "\">";
-            return "<INPUT TYPE=\"IMAGE\" NAME=\"" + Field + "\" SRC=\"" + img + File +
-                   "\" WIDTH=\"24\" HEIGHT=\"24\" BORDER=\"0\" ALT=\"" + Alt +
-                   (Confirm ? "\" onClick=\"return CanDelete();\">" : "\">");
+        std::string buttons;
+        MarkupWriter b(buttons);
+        auto button = [&](bool Active, const char* Field, const char* File, const std::string& Alt, bool Confirm) {
+            if (Active)
+                b << "<INPUT TYPE=\"IMAGE\" NAME=\"" << AsMarkup(Field) << "\" SRC=\"";
+            else
+                b << "<IMG SRC=\"";
+            b << AsUrl(img) << AsMarkup(File) << "\" WIDTH=\"24\" HEIGHT=\"24\" BORDER=\"0\" ALT=\"" << Alt;
+            b << (Active && Confirm ? AsMarkup("\" onClick=\"return CanDelete();\">") : AsMarkup("\">"));
         };
-        const std::string buttons =
-            button(!AddingRecord(), fields::GADD, "GAddRow.gif", AltAddRecord(), false) +
-            button(hasRows && !special, fields::GDEL, "GDelRow.gif", AltDeleteRecord(), true) +
-            button(hasRows, fields::GUPDATE, "GUpdate.gif", AltUpdate(), false) +
-            button(hasRows && special, fields::GCANCEL, "GCancel.gif", AltCancelUpdate(), false);
+        button(!AddingRecord(), fields::GADD, "GAddRow.gif", AltAddRecord(), false);
+        button(hasRows && !special, fields::GDEL, "GDelRow.gif", AltDeleteRecord(), true);
+        button(hasRows, fields::GUPDATE, "GUpdate.gif", AltUpdate(), false);
+        button(hasRows && special, fields::GCANCEL, "GCancel.gif", AltCancelUpdate(), false);
 
         html.Add("<TABLE BORDER=\"0\" CELLPADDING=\"" + IntToStr(2 * BorderWidth()) +
                  "\" CELLSPACING=\"0\" WIDTH=\"100%\">");
         html.Add("<TR>");
-        html.Add("<TD BACKGROUND=\"" + img + "GBevel.gif\">");
+        w << "<TD BACKGROUND=\"" << AsUrl(img) << "GBevel.gif\">";
+        add();
         if (AddingRecord())
             html.Add("<INPUT TYPE=\"HIDDEN\" NAME=\"" + std::string(fields::GUPDATEADD) + "\" VALUE=\"1\">");
-        html.Add("<IMG SRC=\"" + img + "GUbar.gif\" WIDTH=\"96\" HEIGHT=\"24\" BORDER=\"0\">" + buttons);
+        w << "<IMG SRC=\"" << AsUrl(img) << "GUbar.gif\" WIDTH=\"96\" HEIGHT=\"24\" BORDER=\"0\">" << AsMarkup(buttons);
+        add();
         html.Add("</TD>");
-        html.Add("<TD BACKGROUND=\"" + img + "GBevel.gif\" ALIGN=\"RIGHT\">");
-        html.Add(buttons + "<IMG SRC=\"" + img + "GUbarR.gif\" WIDTH=\"96\" HEIGHT=\"24\" BORDER=\"0\">");
+        w << "<TD BACKGROUND=\"" << AsUrl(img) << "GBevel.gif\" ALIGN=\"RIGHT\">";
+        add();
+        w << AsMarkup(buttons) << "<IMG SRC=\"" << AsUrl(img)
+          << "GUbarR.gif\" WIDTH=\"96\" HEIGHT=\"24\" BORDER=\"0\">";
+        add();
         html.Add("</TD>");
         if (OnAddHiddenVariables) OnAddHiddenVariables(this, &html);
         html.Add("</FORM>");

@@ -28,7 +28,7 @@ constexpr std::string_view CachedImages[] = {
 
 }  // namespace
 
-// The question is the host's own text and goes in unchanged: it must not hold a double quote.
+// The question goes in as a script string: a quote or "</script>" in it is shown, not run.
 std::string TVXHTMLGrid::GetJavaScript() {
     std::string out;
     AppendLine(out, ScriptStart);
@@ -36,7 +36,7 @@ std::string TVXHTMLGrid::GetJavaScript() {
     AppendLine(out, "<!-- ");
     AppendLine(out, "function CanDelete()");
     AppendLine(out, "{");
-    AppendLine(out, "return  confirm(\"" + TextConfirmDelete() + "\");");
+    MarkupWriter(out) << "return  confirm(\"" << AsScript(TextConfirmDelete()) << "\");" << CRLF;
     AppendLine(out, "}");
     AppendLine(out, "// -->");
     AppendLine(out, "</script>");
@@ -49,21 +49,23 @@ std::string TVXHTMLGrid::GetJavaScript() {
 std::string TVXHTMLGrid::GetErrorBox(const std::string& Text) {
     const std::string style =
         ComposeSTYLE("470", "38", "", CurrentRowColor(), static_cast<TColor>(255)) + "font-weight: bold;";
-    std::string message = StringReplace(Text, "\\n", "\r\n", {rfReplaceAll, rfIgnoreCase});
-    message = HtmlEscape(AnsiUpperCase(message));
+    const std::string message = StringReplace(Text, "\\n", "\r\n", {rfReplaceAll, rfIgnoreCase});
 
-    const std::string& img = ImagesURL();
-    return "<TABLE BORDER=\"0\" CELLPADDING=\"0\" CELLSPACING=\"0\">"
-           "<TR><TD><IMG SRC=\"" +
-           img +
-           "GTab.Gif\" WIDTH=\"82\" HEIGHT=\"23\"></TD><TD>&nbsp;</TD>"
-           "<TR><TD COLSPAN=\"2\" HEIGHT=\"36\" VALIGN=\"TOP\"><IMG SRC=\"" +
-           img +
-           "Gw.gif\" WIDTH=\"2\" HEIGHT=\"36\">"
-           "<IMG SRC=\"" +
-           img + "Gt.gif\" WIDTH=\"35\" HEIGHT=\"35\"><TEXTAREA STYLE=\"" + style + "\">" + message +
-           "</TEXTAREA></TD></TR>"
-           "</TABLE>";
+    const EscapedValue img = AsUrl(ImagesURL());
+    std::string out;
+    MarkupWriter(out) << "<TABLE BORDER=\"0\" CELLPADDING=\"0\" CELLSPACING=\"0\">"
+                         "<TR><TD><IMG SRC=\""
+                      << img
+                      << "GTab.Gif\" WIDTH=\"82\" HEIGHT=\"23\"></TD><TD>&nbsp;</TD>"
+                         "<TR><TD COLSPAN=\"2\" HEIGHT=\"36\" VALIGN=\"TOP\"><IMG SRC=\""
+                      << img
+                      << "Gw.gif\" WIDTH=\"2\" HEIGHT=\"36\">"
+                         "<IMG SRC=\""
+                      << img << "Gt.gif\" WIDTH=\"35\" HEIGHT=\"35\"><TEXTAREA STYLE=\"" << AsMarkup(style) << "\">"
+                      << AnsiUpperCase(message)
+                      << "</TEXTAREA></TD></TR>"
+                         "</TABLE>";
+    return out;
 }
 
 // The names are written bare: the browser fetches them relative to the page.

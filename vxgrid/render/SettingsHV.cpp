@@ -4,6 +4,7 @@
 #include "vxgrid/model/VXHTMLGridClass.h"
 #include "vxgrid/platform/Exceptions.h"
 #include "vxgrid/platform/SysUtils.h"
+#include "vxgrid/render/HtmlWriter.h"
 
 namespace vx {
 
@@ -11,13 +12,14 @@ namespace {
 
 constexpr int kMaxChainDepth = 64;
 
-std::string Hidden(const std::string& Name, const std::string& Value) {
-    return "<INPUT TYPE=\"HIDDEN\" NAME=\"" + Name + "\" VALUE=\"" + Value + "\">";
+void Hidden(MarkupWriter& W, std::string_view Name, const std::string& Value) {
+    W << "<INPUT TYPE=\"HIDDEN\" NAME=\"" << AsAttr(Name) << "\" VALUE=\"" << AsAttr(Value) << "\">";
 }
 
 // A button carried as if clicked: "N.x" and "N.y" with the value "0".
-std::string CarriedButton(const std::string& Name) {
-    return Hidden(Name + fields::ClickX, fields::CarriedClick) + Hidden(Name + fields::ClickY, fields::CarriedClick);
+void CarriedButton(MarkupWriter& W, const std::string& Name) {
+    Hidden(W, Name + fields::ClickX, fields::CarriedClick);
+    Hidden(W, Name + fields::ClickY, fields::CarriedClick);
 }
 
 }  // namespace
@@ -38,6 +40,7 @@ std::string TVXHTMLGrid::GetSettingsHV(const std::string& Exclusions, TVXHTMLGri
     } leave;
 
     std::string r;
+    MarkupWriter w(r);
     if (FMasterGrid && (Caller == this || Caller == FDetailGrid)) r += FMasterGrid->GetSettingsHV("", this);
     if (FDetailGrid && (Caller == this || Caller == FMasterGrid)) {
         std::string e;
@@ -48,25 +51,25 @@ std::string TVXHTMLGrid::GetSettingsHV(const std::string& Exclusions, TVXHTMLGri
     }
 
     const auto wanted = [&](const char* Field) { return Exclusions.find(Field) == std::string::npos; };
-    if (wanted(fields::GName)) r += Hidden(fields::GName, Name());
+    if (wanted(fields::GName)) Hidden(w, fields::GName, Name());
     // The page identifier ties a chain of edit pages together; a form sent with GET (no edit
     // control in the chain) leaves it out, so the view's address holds the view alone.
-    if (wanted(fields::GUID) && !FMasterGrid && !UsesAddressForms()) r += Hidden(fields::GUID, FGUID);
-    if (wanted(fields::GPage)) r += Hidden(fields::GPage, IntToStr(FPage));
-    if (wanted(fields::GRPP)) r += Hidden(fields::GRPP, IntToStr(FRowsPerPage));
-    if (FShowGlyphs && wanted(fields::GGLYPHON)) r += CarriedButton(fields::GGLYPHON);
-    if (!FShowGlyphs && wanted(fields::GGLYPHOFF)) r += CarriedButton(fields::GGLYPHOFF);
-    if (wanted(fields::GRecNo)) r += CarriedButton(fields::GRecNo + IntToStr(FRecNo));
+    if (wanted(fields::GUID) && !FMasterGrid && !UsesAddressForms()) Hidden(w, fields::GUID, FGUID);
+    if (wanted(fields::GPage)) Hidden(w, fields::GPage, IntToStr(FPage));
+    if (wanted(fields::GRPP)) Hidden(w, fields::GRPP, IntToStr(FRowsPerPage));
+    if (FShowGlyphs && wanted(fields::GGLYPHON)) CarriedButton(w, fields::GGLYPHON);
+    if (!FShowGlyphs && wanted(fields::GGLYPHOFF)) CarriedButton(w, fields::GGLYPHOFF);
+    if (wanted(fields::GRecNo)) CarriedButton(w, fields::GRecNo + IntToStr(FRecNo));
     const int sorted = GetSortColumn();
     if (sorted != -1 && wanted(fields::GSort)) {
         const bool asc = GetColumns(sorted)->SortOrder() == soAscending;
-        r += CarriedButton((asc ? fields::GSortASC_ : fields::GSortDESC_) + IntToStr(sorted));
+        CarriedButton(w, (asc ? fields::GSortASC_ : fields::GSortDESC_) + IntToStr(sorted));
     }
-    if (FShowSelectors && wanted(fields::GCHECKON)) r += CarriedButton(fields::GCHECKON);
+    if (FShowSelectors && wanted(fields::GCHECKON)) CarriedButton(w, fields::GCHECKON);
     if (FSelectable && FShowSelectors && wanted(fields::GSel)) {
         for (int c = 0; c < ColCount(); ++c)
             if (GetColumns(c)->Visible())
-                r += std::string("<INPUT TYPE=HIDDEN NAME=\"") + fields::GSel + "\" VALUE=\"" + IntToStr(c) + "\">";
+                w << "<INPUT TYPE=HIDDEN NAME=\"" << fields::GSel << "\" VALUE=\"" << c << "\">";
     }
     return r;
 }

@@ -24,19 +24,32 @@ struct ToolbarParts {
     std::string images;  // ImagesURL
 
     std::string Cell(const std::string& Content) const { return "<TD BGCOLOR=\"#" + tc + "\">" + Content + "</TD>"; }
-    std::string ImageButtonCell(const std::string& Field, const std::string& File, const std::string& Alt) const {
-        return Cell("<INPUT TYPE=\"IMAGE\" NAME=\"" + Field + "\" BORDER=\"0\" SRC=\"" + images + File +
-                    "\" WIDTH=\"24\" HEIGHT=\"24\" ALT=\"" + Alt + "\">");
+    // A cell holding a label between Before and After (both markup: spaces).
+    std::string LabelCell(const char* Before, const std::string& Label, const char* After) const {
+        std::string s;
+        MarkupWriter(s) << "<TD BGCOLOR=\"#" << AsMarkup(tc) << "\">" << AsMarkup(Before) << Label << AsMarkup(After)
+                        << "</TD>";
+        return s;
     }
-    std::string CalcButtonCell(const std::string& Field, const std::string& File, const std::string& Alt) const {
-        return Cell("<INPUT TYPE=\"IMAGE\"  NAME=\"" + Field + "\" SRC=\"" + images + File +
-                    "\" WIDTH=\"24\" HEIGHT=\"24\" BORDER=\"0\" ALT=\"" + Alt + "\">");
+    // An image button in its cell; the calculation buttons write their attributes in another order.
+    std::string ImageButtonCell(const char* Field, const char* File, const std::string& Alt, bool Calc = false) const {
+        std::string s;
+        MarkupWriter w(s);
+        w << "<TD BGCOLOR=\"#" << AsMarkup(tc) << "\"><INPUT TYPE=\"IMAGE\" " << AsMarkup(Calc ? " NAME=\"" : "NAME=\"")
+          << AsMarkup(Field) << "\"";
+        if (!Calc) w << " BORDER=\"0\"";
+        w << " SRC=\"" << AsUrl(images) << AsMarkup(File) << "\" WIDTH=\"24\" HEIGHT=\"24\"";
+        if (Calc) w << " BORDER=\"0\"";
+        w << " ALT=\"" << Alt << "\"></TD>";
+        return s;
     }
     // Clicking it prints the browser's top window and cancels the submission.
     std::string PrintCell(const std::string& Alt) const {
-        return Cell("<INPUT TYPE=\"IMAGE\" NAME=\"" + std::string(fields::GPRINT) + "\" BORDER=\"0\" SRC=\"" + images +
-                    "GPrint.gif\" WIDTH=\"24\" HEIGHT=\"24\" ALT=\"" + Alt +
-                    "\" onclick=\"top.print();return false;\">");
+        std::string s;
+        MarkupWriter(s) << "<TD BGCOLOR=\"#" << AsMarkup(tc) << "\"><INPUT TYPE=\"IMAGE\" NAME=\"" << fields::GPRINT
+                        << "\" BORDER=\"0\" SRC=\"" << AsUrl(images) << "GPrint.gif\" WIDTH=\"24\" HEIGHT=\"24\" ALT=\""
+                        << Alt << "\" onclick=\"top.print();return false;\"></TD>";
+        return s;
     }
     // The export choice always opens on Excel, whatever was saved last.
     void AddSaveBox(std::string& Out) const {
@@ -53,17 +66,18 @@ struct ToolbarParts {
 }  // namespace
 
 std::string TVXHTMLGrid::GetToolbar(bool Top) {
-    const std::string action = GetScriptName() + "#" + Name();
-    const std::string formName = Top ? "TOOLBARTOP" : "TOOLBARBOTTOM";
-    const std::string spacer = "<IMG SRC=\"" + ImagesURL() + "Gt.gif\" WIDTH=\"2\" HEIGHT=\"2\">";
+    std::string spacer;
+    MarkupWriter(spacer) << "<IMG SRC=\"" << AsUrl(ImagesURL()) << "Gt.gif\" WIDTH=\"2\" HEIGHT=\"2\">";
 
     ToolbarParts t;
     t.tc = ColorHex(ToolbarColor());
     t.images = ImagesURL();
     ComposeCSS(ToolbarFont(), ToolbarFontStyle(), WordWrap(), ToolbarHAlign(), ToolbarVAlign(), "", -1, t.cls);
 
-    const std::string formLine =
-        "<FORM METHOD=\"" + std::string(FormMethod()) + "\" ACTION=\"" + action + "\" NAME=\"" + formName + "\">";
+    std::string formLine;
+    MarkupWriter(formLine) << "<FORM METHOD=\"" << AsMarkup(FormMethod()) << "\" ACTION=\"" << AsUrl(GetScriptName())
+                           << "#" << AsUrl(Name()) << "\" NAME=\"" << AsMarkup(Top ? "TOOLBARTOP" : "TOOLBARBOTTOM")
+                           << "\">";
 
     std::string body(HtmlLineEnd);
     if (MasterGrid() != nullptr && SmallToolbar()) {
@@ -72,15 +86,15 @@ std::string TVXHTMLGrid::GetToolbar(bool Top) {
         AddLine(body, 14, "<TR>");
         AddLine(body, 16, formLine);
         AddLine(body, 17, GetSettingsHV("", this));
-        AddLine(body, 17, t.Cell("&nbsp;&nbsp;" + TextSaveAs() + "&nbsp;"));
+        AddLine(body, 17, t.LabelCell("&nbsp;&nbsp;", TextSaveAs(), "&nbsp;"));
         AddLine(body, 17, "<TD BGCOLOR=\"#" + t.tc + "\">");
         t.AddSaveBox(body);
         AddLine(body, 17, "</TD>");
         AddLine(body, 17, t.ImageButtonCell(fields::GSAVEAS, "GSaveAs.gif", AltSave()));
         AddLine(body, 17, t.PrintCell(AltPrint()));
         AddLine(body, 17, t.Cell("&nbsp;&nbsp;"));
-        AddLine(body, 17, t.CalcButtonCell(fields::GSUM, "GSum.gif", AltSum()));
-        AddLine(body, 17, t.CalcButtonCell(fields::GSA, "GSA.gif", AltSA()));
+        AddLine(body, 17, t.ImageButtonCell(fields::GSUM, "GSum.gif", AltSum(), true));
+        AddLine(body, 17, t.ImageButtonCell(fields::GSA, "GSA.gif", AltSA(), true));
         AddLine(body, 17, "</FORM>");
         AddLine(body, 14, "</TR>");
         body.append(13, ' ');
@@ -99,7 +113,7 @@ std::string TVXHTMLGrid::GetToolbar(bool Top) {
         AddLine(body, 16, t.Cell("&nbsp;"));
         AddLine(body, 16, t.ImageButtonCell(fields::GFIRST, "GFirstPage.gif", AltFirstPage()));
         AddLine(body, 16, t.ImageButtonCell(fields::GPREVIOUS, "GPrevPage.gif", AltPreviousPage()));
-        AddLine(body, 16, t.Cell("&nbsp;&nbsp;" + TextPage() + "&nbsp;"));
+        AddLine(body, 16, t.LabelCell("&nbsp;&nbsp;", TextPage(), "&nbsp;"));
         AddLine(body, 16, "<TD BGCOLOR=\"#" + t.tc + "\">");
         AddLine(body, 20, "<SELECT SIZE=\"1\" NAME=\"" + std::string(fields::GPage) + "\" CLASS=\"" + t.cls + "\">");
         if (pages == 0) {
@@ -118,13 +132,13 @@ std::string TVXHTMLGrid::GetToolbar(bool Top) {
                     "<INPUT TYPE=\"TEXT\" NAME=\"" + std::string(fields::GPage) + "\" VALUE=\"\" SIZE=\"5\" CLASS=\"" +
                         t.cls + "\" STYLE=\"width:50\" PLACEHOLDER=\"1-" + IntToStr(pages) + "\">");
         AddLine(body, 16, "</TD>");
-        AddLine(body, 16, t.Cell("&nbsp;&nbsp;" + TextOf() + "&nbsp;&nbsp;"));
+        AddLine(body, 16, t.LabelCell("&nbsp;&nbsp;", TextOf(), "&nbsp;&nbsp;"));
         AddLine(body, 16, "<TD BGCOLOR=\"#" + t.tc + "\">");
         AddLine(body, 19,
                 "<INPUT TYPE=\"TEXT\" NAME=\"" + std::string(fields::GOf) + "\" SIZE=\"3\" VALUE=\"" + IntToStr(pages) +
                     "\" CLASS=\"" + t.cls + "\" STYLE=\"width:30\">");
         AddLine(body, 16, "</TD>");
-        AddLine(body, 16, t.Cell("&nbsp;&nbsp;" + TextRows() + "&nbsp;"));
+        AddLine(body, 16, t.LabelCell("&nbsp;&nbsp;", TextRows(), "&nbsp;"));
         AddLine(body, 16,
                 t.Cell("<INPUT TYPE=\"TEXT\" NAME=\"" + std::string(fields::GRPP) + "\" VALUE=\"" +
                        IntToStr(RowsPerPage()) + "\" SIZE=\"3\" CLASS=\"" + t.cls + "\" STYLE=\"width:30\">"));
@@ -133,7 +147,7 @@ std::string TVXHTMLGrid::GetToolbar(bool Top) {
         AddLine(body, 16, t.Cell("&nbsp;&nbsp;"));
         AddLine(body, 16, t.ImageButtonCell(fields::GNEXT, "GNextPage.gif", AltNextPage()));
         AddLine(body, 16, t.ImageButtonCell(fields::GLAST, "GLastPage.gif", AltLastPage()));
-        AddLine(body, 16, t.Cell("&nbsp;&nbsp;" + TextSaveAs() + "&nbsp;"));
+        AddLine(body, 16, t.LabelCell("&nbsp;&nbsp;", TextSaveAs(), "&nbsp;"));
         AddLine(body, 16, "<TD BGCOLOR=\"#" + t.tc + "\">");
         t.AddSaveBox(body);
         AddLine(body, 16, "</TD>");
@@ -141,8 +155,8 @@ std::string TVXHTMLGrid::GetToolbar(bool Top) {
         AddLine(body, 16, t.Cell("&nbsp;"));
         AddLine(body, 16, t.PrintCell(AltPrint()));
         AddLine(body, 16, t.Cell("&nbsp;&nbsp;"));
-        AddLine(body, 16, t.CalcButtonCell(fields::GSUM, "GSum.gif", AltSum()));
-        AddLine(body, 16, t.CalcButtonCell(fields::GSA, "GSA.gif", AltSA()));
+        AddLine(body, 16, t.ImageButtonCell(fields::GSUM, "GSum.gif", AltSum(), true));
+        AddLine(body, 16, t.ImageButtonCell(fields::GSA, "GSA.gif", AltSA(), true));
         AddLine(body, 16, "</FORM>");
         AddLine(body, 13, "</TR>");
         body.append(12, ' ');

@@ -1,0 +1,58 @@
+// The markup writer: each context's escaping, and literals, numbers and line ends going out as
+// they are.
+#include "vxgrid/render/HtmlWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace vx {
+namespace {
+
+TEST(MarkupWriterTest, EscapesEachValueForItsContext) {
+    struct Case {
+        Esc context;
+        std::string value;
+        std::string written;
+    };
+    const std::vector<Case> cases = {
+        {Esc::Markup, "<B>\"&'</B>", "<B>\"&'</B>"},
+        {Esc::Text, "a<b>&\"c' d\r\n", "a&lt;b&gt;&amp;&quot;c' d\r\n"},
+        {Esc::Attribute, "\"><svg onload=alert(1)>", "&quot;&gt;&lt;svg onload=alert(1)&gt;"},
+        // An address keeps its own escapes, query and fragment; what no address may hold is encoded.
+        {Esc::Url, "/t/a%20b?x=1&y=2#G", "/t/a%20b?x=1&amp;y=2#G"},
+        {Esc::Url, "/t/x\"><svg onload=alert(1)>", "/t/x%22%3E%3Csvg%20onload=alert(1)%3E"},
+        {Esc::Url, std::string("a\0b\r\n\t\\^`{|}\x7F", 13), "a%00b%0D%0A%09%5C%5E%60%7B%7C%7D%7F"},
+        {Esc::Url, "caf\xC3\xA9/", "caf\xC3\xA9/"},
+        {Esc::Script, "Delete \"O'Neil\"?", "Delete \\\"O\\'Neil\\\"?"},
+        {Esc::Script, "</script><script>alert(1)</script>",
+         "\\x3C/script\\x3E\\x3Cscript\\x3Ealert(1)\\x3C/script\\x3E"},
+        {Esc::Script, "a\\\"+alert(1)+\"", "a\\\\\\\"+alert(1)+\\\""},
+        {Esc::Script, "1\r\n2\t&amp;", "1\\r\\n2\\x09\\x26amp;"},
+        {Esc::Script, "line\xE2\x80\xA8para\xE2\x80\xA9 \xE2\x80\x94", "line\\u2028para\\u2029 \xE2\x80\x94"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(EscapeFor(c.context, c.value), c.written);
+        // The same through a pushed context, between literal markup.
+        std::string out;
+        MarkupWriter w(out);
+        w << "<P>";
+        w.Push(c.context) << c.value;
+        w.Pop() << "</P>" << CRLF;
+        EXPECT_EQ(out, "<P>" + c.written + "</P>\r\n");
+    }
+}
+
+// Literals and numbers are markup; a value written without a context is element text.
+TEST(MarkupWriterTest, LiteralsNumbersAndTaggedValues) {
+    std::string out;
+    const std::string value = "<b>";
+    MarkupWriter(out) << "<TD WIDTH=\"" << -12 << "\">" << value << AsMarkup(value) << AsUrl("a b") << AsAttr("\"")
+                      << AsScript("'");
+    EXPECT_EQ(out, "<TD WIDTH=\"-12\">&lt;b&gt;<b>a%20b&quot;\\'");
+}
+
+}  // namespace
+}  // namespace vx
