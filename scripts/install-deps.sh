@@ -6,6 +6,7 @@ packages=(build-essential cmake ninja-build pkg-config
           libgtest-dev libgmock-dev googletest libbenchmark-dev
           libsqlite3-dev libicu-dev sqlite3 lighttpd curl libcpp-httplib-dev python3
           clang-format
+          clang libclang-rt-14-dev   # the fuzz targets (libFuzzer, address and undefined-behaviour checks)
           python3-xlrd nodejs
           pxlib-dev   # pxlib (GPL) only in the Paradox tests' reader program
           mdbtools)   # reads the exported Access databases back in the tests

@@ -10,12 +10,14 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <fstream>
+#include <cstring>
+#include <sstream>
 
 #include "vxgrid/formats/Writers.h"
 #include "vxgrid/model/VXHTMLGridClass.h"
 #include "vxgrid/platform/DateTime.h"
 #include "vxgrid/platform/Exceptions.h"
+#include "vxgrid/platform/FileReplace.h"
 #include "vxgrid/platform/StringList.h"
 #include "vxgrid/platform/SysUtils.h"
 
@@ -186,22 +188,6 @@ fmt::DateKind DateKindOf(TFieldType T) {
     return T == ftDate ? fmt::DateKind::Date : T == ftTime ? fmt::DateKind::Time : fmt::DateKind::DateTime;
 }
 
-// Removes a file when the scope ends unless Keep was called: what a failed export wrote does
-// not stay behind.
-class FileGuard {
-public:
-    explicit FileGuard(std::string Path) : FPath(std::move(Path)) {}
-    ~FileGuard() {
-        if (!FPath.empty()) ::unlink(FPath.c_str());
-    }
-    FileGuard(const FileGuard&) = delete;
-    FileGuard& operator=(const FileGuard&) = delete;
-    void Keep() { FPath.clear(); }
-
-private:
-    std::string FPath;
-};
-
 // Name with its extension (from the last dot of the file part on) replaced by Ext.
 std::string ChangeFileExt(const std::string& Name, const std::string& Ext) {
     const std::size_t slash = Name.find_last_of('/');
@@ -210,10 +196,11 @@ std::string ChangeFileExt(const std::string& Name, const std::string& Ext) {
     return Name.substr(0, dot) + Ext;
 }
 
-std::ofstream OpenForWriting(const std::string& Path) {
-    std::ofstream out(Path, std::ios::binary | std::ios::trunc);
-    if (!out) throw EFileError("Cannot create the file " + Path);
-    return out;
+// Path replaced as a whole by Data (ReplaceFileContent): a failed write (a full disk, say)
+// leaves a file of that name as it was and nothing else behind. EFileError names the cause.
+void WriteWhole(const std::string& Path, const std::string& Data) {
+    const int error = ReplaceFileContent(Path, Data);
+    if (error != 0) throw EFileError("Cannot write the file " + Path + ": " + std::strerror(error));
 }
 
 }  // namespace
@@ -256,36 +243,34 @@ bool ExportToFile(std::string& FileName, std::string& WorkFileName, TVXHTMLGrid&
     if (T == TabbedText) {
         TStringList lines;
         Grid.SaveToStringList(&lines, '\t', true);
-        FileGuard guard(FileName);
-        std::ofstream out = OpenForWriting(FileName);
-        const std::string text = lines.Text();
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.close();
-        if (!out) throw EFileError("Cannot write the file " + FileName);
-        guard.Keep();
+        WriteWhole(FileName, lines.Text());
         return true;
     }
     FileName = ChangeFileExt(FileName, ExportExtension(T));
     const fmt::Table table = BuildExportTable(Grid, T);
     const std::unique_ptr<fmt::TableWriter> writer = WriterFor(T);
-    FileGuard guard(FileName);
-    std::ofstream out = OpenForWriting(FileName);
-    if (writer->NeedsCompanion(table)) {
-        const std::string companion = ChangeFileExt(FileName, writer->CompanionExtension());
-        FileGuard companionGuard(companion);
-        std::ofstream second = OpenForWriting(companion);
-        writer->WriteWithCompanion(table, out, second);
-        second.close();
-        out.close();
-        if (!out || !second) throw EFileError("Cannot write the file " + FileName);
-        companionGuard.Keep();
-        WorkFileName = companion;
-    } else {
+    // Made in memory first: a table the kind cannot hold raises before any file is touched.
+    std::ostringstream out;
+    if (!writer->NeedsCompanion(table)) {
         writer->Write(table, out);
-        out.close();
-        if (!out) throw EFileError("Cannot write the file " + FileName);
+        WriteWhole(FileName, out.str());
+        return true;
     }
-    guard.Keep();
+    const std::string companion = ChangeFileExt(FileName, writer->CompanionExtension());
+    std::ostringstream second;
+    writer->WriteWithCompanion(table, out, second);
+    // The memo file goes first, so that a new table never points into an old memo file. When the
+    // table then fails, a memo file that did not exist before is removed again; one that did is
+    // already replaced (two files cannot change in one step).
+    const bool hadCompanion = ::access(companion.c_str(), F_OK) == 0;
+    WriteWhole(companion, second.str());
+    try {
+        WriteWhole(FileName, out.str());
+    } catch (...) {
+        if (!hadCompanion) ::unlink(companion.c_str());
+        throw;
+    }
+    WorkFileName = companion;
     return true;
 }
 

@@ -32,8 +32,10 @@ fmt::Table BuildExportTable(const TVXHTMLGrid& Grid, TExportType T);
 // Writes the grid's export of kind T into a file. On entry FileName is the name to use; on
 // return it carries the extension of the kind (TabbedText: the grid's text form, name unchanged).
 // WorkFileName receives the name of a second file the kind keeps beside the first (the memo file
-// of a dBase table), or "" when there is none. Returns true; a failure raises, and then neither
-// file is left behind.
+// of a dBase table), or "" when there is none. Each file is replaced as a whole, never written
+// in place. Returns true; a failure raises (EExportError for a table the kind cannot hold,
+// EFileError for a write that failed), and then a file of that name is as it was before and no
+// new file stays behind.
 bool ExportToFile(std::string& FileName, std::string& WorkFileName, TVXHTMLGrid& Grid, TExportType T);
 
 }  // namespace vx

@@ -1,19 +1,16 @@
 // INI files held in memory and written back atomically; the rules are in the header.
 #include "vxgrid/platform/IniFile.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "vxgrid/platform/Exceptions.h"
+#include "vxgrid/platform/FileReplace.h"
 #include "vxgrid/platform/SysUtils.h"
-#include "vxgrid/platform/TempFile.h"
 
 namespace vx {
 
@@ -206,44 +203,12 @@ std::string TIniFile::Text() const {
 
 void TIniFile::UpdateFile() {
     if (!FModified) return;
-    namespace fs = std::filesystem;
-    // Through a symbolic link, the file it points to is replaced, not the link.
-    std::error_code ec;
-    fs::path target = FFileName;
-    if (fs::is_symlink(target, ec)) target = fs::weakly_canonical(target, ec);
-    const std::string directory = target.has_parent_path() ? target.parent_path().string() : ".";
-
-    mode_t mode = 0;
-    struct stat info;
-    if (::stat(target.c_str(), &info) == 0) {
-        mode = info.st_mode & 07777;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
+    const int error = ReplaceFileContent(FFileName, Text());
+    if (error != 0) {
+        errno = error;
+        FileError("Cannot write the file", FFileName);
     }
-
-    const std::string temp = CreateTempFile(directory, "." + target.filename().string() + ".");
-    if (temp.empty()) FileError("Cannot create a temporary file beside", FFileName);
-    const std::string text = Text();
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-    bool ok = fd >= 0;
-    for (std::size_t done = 0; ok && done < text.size();) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        ok = n > 0;
-        if (ok) done += static_cast<std::size_t>(n);
-    }
-    ok = ok && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
-    if (fd >= 0 && ::close(fd) != 0) ok = false;
-    if (ok && ::rename(temp.c_str(), target.c_str()) == 0) {
-        FModified = false;
-        return;
-    }
-    const int error = errno;
-    ::unlink(temp.c_str());
-    errno = error;
-    FileError("Cannot write the file", FFileName);
+    FModified = false;
 }
 
 }  // namespace vx

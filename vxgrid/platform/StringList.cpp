@@ -4,14 +4,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <fstream>
 #include <iterator>
 #include <sstream>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "vxgrid/platform/Exceptions.h"
+#include "vxgrid/platform/FileReplace.h"
 #include "vxgrid/platform/SysUtils.h"
 
 namespace vx {
@@ -316,50 +314,11 @@ void TStringList::LoadFromFile(const std::string& FileName) {
     SetText(buf.str());
 }
 
-namespace {
-
-bool WriteAll(int Fd, const std::string& Data) {
-    std::size_t done = 0;
-    while (done < Data.size()) {
-        const ssize_t w = ::write(Fd, Data.data() + done, Data.size() - done);
-        if (w < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += static_cast<std::size_t>(w);
-    }
-    return true;
-}
-
-}  // namespace
-
-// Replacing a file:
-//   1. create a new file beside the target with an exclusive create (mkstemp);
-//   2. give it the target's permissions (or the usual ones for a new file), write, flush to disk;
-//   3. rename it over the target, so readers see either the old or the new file, never half.
-// Any failure removes the temporary file and raises EFileError; the target stays as it was.
+// The file is replaced as a whole (ReplaceFileContent): readers see either the old or the new
+// file, never half. A failure raises EFileError and leaves the target as it was.
 void TStringList::SaveToFile(const std::string& FileName) const {
-    std::string tmpl = FileName + ".XXXXXX";
-    const int fd = ::mkstemp(tmpl.data());
-    if (fd < 0) throw EFileError("Cannot create file \"" + FileName + "\". " + std::strerror(errno));
-
-    struct stat st {};
-    mode_t mode;
-    if (::stat(FileName.c_str(), &st) == 0) {
-        mode = st.st_mode & 07777;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-    bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, Text()) && ::fsync(fd) == 0;
-    const int err = errno;
-    ok = (::close(fd) == 0) && ok;
-    if (!ok || ::rename(tmpl.c_str(), FileName.c_str()) != 0) {
-        const int e = ok ? errno : err;
-        ::unlink(tmpl.c_str());
-        throw EFileError("Cannot write file \"" + FileName + "\". " + std::strerror(e));
-    }
+    const int error = ReplaceFileContent(FileName, Text());
+    if (error != 0) throw EFileError("Cannot write file \"" + FileName + "\". " + std::strerror(error));
 }
 
 std::vector<std::string> TStringList::Lines() const {

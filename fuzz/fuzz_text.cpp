@@ -1,0 +1,80 @@
+// Text files as the grid reads them. The first byte places the rest of the input: as the whole
+// file, or after a filler of short lines so that it straddles the reader's block boundary (256 KiB,
+// where a CR LF may be cut in two). Checks: the block-wise line reader finds the lines a string
+// list finds in the whole text, asked for in any order; the grid loads the file as TAB and as
+// semicolon text or raises a named error; a loaded TAB file saved and loaded again holds the same
+// cells.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "vxgrid/VXHTMLGrid.h"
+#include "vxgrid/platform/Exceptions.h"
+#include "vxgrid/platform/StringList.h"
+#include "vxgrid/text/TextFileLines.h"
+
+#include "fuzz/FuzzInput.h"
+
+using namespace vx;
+using vx::fuzz::Require;
+
+namespace {
+
+constexpr std::size_t kBlock = 256 * 1024;
+
+std::vector<std::vector<std::string>> Cells(TVXHTMLGrid& G) {
+    std::vector<std::vector<std::string>> cells;
+    for (int r = 0; r < G.RowCount(); ++r) {
+        cells.emplace_back();
+        for (int c = 0; c < G.ColCount(); ++c) cells.back().push_back(G.Cells(r, c)->Value());
+    }
+    return cells;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
+    vx::fuzz::Input in(Data, Size);
+    const unsigned place = in.Byte();
+    std::string text = in.Rest();
+    if (place & 1) {
+        // Filler lines "a\n" up to a little before the boundary; the input then crosses it.
+        std::string filler;
+        const std::size_t before = kBlock - (place >> 1) % 16;
+        while (filler.size() + 2 <= before) filler += "a\n";
+        filler.resize(before, '\r');
+        text = filler + text;
+    }
+    const std::string path = vx::fuzz::ScratchFile("text.txt", text);
+
+    TStringList whole;
+    whole.SetText(text);
+    {
+        TTextFileLines lines(path, true);
+        Require(lines.Count() == whole.Count(), "as many lines as the string list");
+        // Last line first, then all in order, then every third from the end.
+        if (whole.Count() > 0) Require(lines.Line(whole.Count() - 1) == whole[whole.Count() - 1], "the last line");
+        for (int i = 0; i < whole.Count(); ++i) Require(lines.Line(i) == whole[i], "line i in order");
+        for (int i = whole.Count() - 1; i >= 0; i -= 3) Require(lines.Line(i) == whole[i], "line i backwards");
+    }
+
+    // The grid reads only the first lines of a long file for its page; the filler is left out.
+    if (place & 1) return 0;
+    for (const char sep : {'\t', ';'}) {
+        TVXHTMLGrid grid;
+        grid.SetFileSeparator(sep);
+        try {
+            grid.SetFileName(path);
+        } catch (const Exception&) {
+            continue;
+        }
+        if (sep != '\t') continue;
+        const auto before = Cells(grid);
+        const std::string copy = vx::fuzz::ScratchPath("copy.txt");
+        grid.SaveToFile(copy);
+        TVXHTMLGrid again;
+        again.SetFileName(copy);
+        Require(Cells(again) == before, "saved cells load back");
+    }
+    return 0;
+}

@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets under libFuzzer (clang; address and undefined-behaviour checks) in
+# build-fuzz and runs each of them:
+#   fuzz.sh [--time SECONDS | --runs N] [TARGET...]      (TARGET: form, text, ... ; default all)
+# Default: 15 seconds a target, the test command's bounded run. A long run: --runs 10000000
+# (scripts/fuzz-long.sh). Each target starts from its seeds and regression inputs in fuzz/; what it
+# adds to the corpus goes to build-fuzz/corpus/TARGET, so the tree stays as it is. An input that
+# fails is written to build-fuzz/findings/TARGET/ and the script fails; keep it as
+# fuzz/regressions/TARGET/NAME with the fix, and the test suite replays it from then on.
+set -uo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+dir=$here/build-fuzz
+limit=(-max_total_time=15)
+case "${1:-}" in
+  --time) limit=(-max_total_time="$2"); shift 2 ;;
+  --runs) limit=(-runs="$2"); shift 2 ;;
+esac
+
+CC=clang CXX=clang++ cmake -S "$here" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=None \
+  "-DCMAKE_C_FLAGS=-O1 -gline-tables-only" "-DCMAKE_CXX_FLAGS=-O1 -gline-tables-only" \
+  -DVXGRID_FUZZ=ON -DVXGRID_BUILD_TESTS=OFF >/dev/null || exit 1
+cmake --build "$dir" -j"$(nproc)" --target fuzz_all || exit 1
+
+targets=("$@")
+if [ ${#targets[@]} -eq 0 ]; then
+  for f in "$here"/fuzz/fuzz_*.cpp; do n=$(basename "$f" .cpp); targets+=("${n#fuzz_}"); done
+fi
+
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+mkdir -p "$dir/tmp"
+export TMPDIR=$dir/tmp
+status=0
+for t in "${targets[@]}"; do
+  # The text reader works in blocks and 16-byte steps up to 4080 bytes: longer inputs reach both.
+  maxlen=4096
+  [ "$t" = text ] && maxlen=20000
+  mkdir -p "$dir/corpus/$t" "$dir/findings/$t"
+  log=$dir/findings/$t.log
+  start=$SECONDS
+  "$dir/fuzz/fuzz_$t" "${limit[@]}" -max_len=$maxlen -timeout=30 -rss_limit_mb=2048 -print_final_stats=1 \
+    -artifact_prefix="$dir/findings/$t/" "$dir/corpus/$t" "$here/fuzz/corpus/$t" "$here/fuzz/regressions/$t" \
+    >"$log" 2>&1
+  rc=$?
+  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
+  rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -1)
+  if [ $rc -eq 0 ]; then
+    echo "fuzz $t: ${runs:-?} executions in $((SECONDS - start)) s (${rate:-?}/s), no findings"
+  else
+    status=1
+    echo "FAIL: fuzz $t (exit $rc) after ${runs:-?} executions; input in $dir/findings/$t/, log $log:"
+    grep -E "ERROR|SUMMARY|fuzz check failed|runtime error|Test unit written" "$log" | head -12
+  fi
+done
+exit $status
