@@ -46,13 +46,13 @@ std::string MakeDatabase() {
 GridApp& App(TModuleType Mode) {
     static const std::string db = MakeDatabase();
     auto make = [](TModuleType M) {
-        GridSite site{.Source = db,
-                      .Table = "customers",
-                      .Detail = DetailLink{"orders", "CustomerId", "Id"},
-                      .RowsPerPage = 3,
-                      .DetailRowsPerPage = 2,
-                      .Mode = M,
-                      .TableLinks = true};
+        // The first table (customers) is the master.
+        GridSite site;
+        site.Source = db;
+        site.Detail = ParseDetailLink("orders:CustomerId=Id");
+        site.RowsPerPage = site.DetailRowsPerPage = 2;
+        site.Mode = M;
+        site.TableLinks = true;
         PrepareSite(site);
         return std::make_unique<GridApp>(site, [](const std::string&) {});
     };
