@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The test command: installs dependencies, then builds and runs the whole suite twice, once as a
 # normal build and once under AddressSanitizer + UndefinedBehaviorSanitizer with leak checks; the
-# browser tests of the hosts run after the normal build's suite.
+# browser tests of the hosts run after the normal build's suite, and each fuzz target runs for a
+# bounded time at the end.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 cd "$here"
@@ -40,6 +41,9 @@ echo "== browser tests on build"
 TMPDIR=$here/build/run-tmp bash tests/e2e/run.sh build || status=1
 check_leftovers build
 run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DVXGRID_SANITIZE=ON
+# Every fuzz target for a bounded time, in a clang build of its own (scripts/fuzz.sh).
+echo "== fuzz targets"
+bash scripts/fuzz.sh || status=1
 if [ "$(git status --porcelain 2>/dev/null)" != "$tree_before" ]; then
   echo "FAIL: the tests changed the source tree:"; git status --short; status=1
 fi
