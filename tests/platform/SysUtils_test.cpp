@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <vector>
 
@@ -35,6 +36,9 @@ TEST(SysUtilsTest, FloatToStrGeneralFifteenDigits) {
         {12345678901234.25, "12345678901234.3"},
         {-100000000000000.5, "-100000000000001"},
         {1000000000000005.0, "1.00000000000001E15"},
+        // Fifteen digits round the largest double up, beyond it; the text still reads back.
+        {DBL_MAX, "1.79769313486232E308"},
+        {-DBL_MAX, "-1.79769313486232E308"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(FloatToStr(c.In), c.Out);
@@ -66,7 +70,8 @@ TEST(SysUtilsTest, StrToFloatAcceptsSignsAndExponentsOnly) {
     };
     for (const auto& c : good) EXPECT_DOUBLE_EQ(StrToFloat(c.In), c.Out) << c.In;
 
-    for (const char* bad : {"", " ", "abc", "1,5", "1.2.3", "1e", "e5", "INF", "NAN", "1 2", "--1", "1e999", "$10"}) {
+    for (const char* bad : {"", " ", "abc", "1,5", "1.2.3", "1e", "e5", "INF", "NAN", "1 2", "--1", "1e999",
+                            "1.79769313486233E308", "$10"}) {
         double v;
         EXPECT_FALSE(TryStrToFloat(bad, v)) << bad;
     }

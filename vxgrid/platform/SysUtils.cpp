@@ -5,6 +5,7 @@
 #include <array>
 #include <charconv>
 #include <clocale>
+#include <cfloat>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -225,7 +226,14 @@ bool TryStrToFloat(const std::string& S, double& Value) {
     const std::string t = Trim(S);
     if (!IsFloatText(t)) return false;
     const double v = strtod_l(t.c_str(), nullptr, CLocale());
-    if (std::isinf(v)) return false;  // out of range
+    if (std::isinf(v)) {
+        // The largest doubles are written with 15 digits as 1.79769313486232E308, a little above
+        // the largest double: that text reads back as the largest double. Beyond it: out of range.
+        const long double wide = strtold_l(t.c_str(), nullptr, CLocale());
+        if (std::fabs(wide) > 1.79769313486232e308L) return false;
+        Value = std::copysign(DBL_MAX, v);
+        return true;
+    }
     Value = v;
     return true;
 }
