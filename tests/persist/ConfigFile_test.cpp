@@ -240,6 +240,22 @@ TEST_F(ConfigFileTest, EveryKeySurvivesASaveAndALoad) {
     EXPECT_EQ(fresh.Columns(2)->PickList()->Strings(2), "say \"hi\"");
 }
 
+// ColCount counts the number column as the saved grid had it: a grid saved without one gives a
+// grid that shows one (the default) all its columns back, and the same file again.
+TEST_F(ConfigFileTest, AGridSavedWithoutTheNumberColumnLoadsWhole) {
+    TVXHTMLGrid saved;
+    Shape(saved);
+    saved.SetShowRowNumber(false);
+    saved.SaveConfig(Path("saved.ini"));
+    TVXHTMLGrid fresh;
+    ASSERT_TRUE(fresh.ShowRowNumber());
+    fresh.LoadConfig(Path("saved.ini"));
+    EXPECT_FALSE(fresh.ShowRowNumber());
+    EXPECT_EQ(fresh.ColCount(), 3);
+    fresh.SaveConfig(Path("again.ini"));
+    EXPECT_EQ(ReadFile(Path("again.ini")), ReadFile(Path("saved.ini")));
+}
+
 TEST_F(ConfigFileTest, SectionsWrittenForColumnsRowsAndChangedCells) {
     TVXHTMLGrid grid;
     Shape(grid);

@@ -93,6 +93,11 @@ void TVXHTMLGrid::SaveConfig(const std::string& FileName) {
 
 void TVXHTMLGrid::LoadConfig(const std::string& FileName) {
     const TIniFile ini(FileName);
+    // ColCount counts the row-number column of the grid that was saved: the number column is
+    // shown or hidden as that grid had it before the count is applied, so that a grid saved
+    // without it gets all its columns back.
+    if (ini.ValueExists("GRID", "ShowRowNumber"))
+        SetShowRowNumber(ini.ReadBool("GRID", "ShowRowNumber", FShowRowNumber));
     LoadKeys(*this, ini, "GRID", GridKeys(), GridLoadOrder());
 
     // An error below leaves the number column out (ShowRowNumber then reads false).
