@@ -65,6 +65,17 @@ inline void Require(bool Condition, const char* What) {
     }
 }
 
+// Require(A == B), showing both sides (their first lines that differ) when they are not equal.
+inline void RequireSame(const std::string& A, const std::string& B, const char* What) {
+    if (A == B) return;
+    std::size_t at = 0;
+    while (at < A.size() && at < B.size() && A[at] == B[at]) ++at;
+    const std::size_t from = A.rfind('\n', at) == std::string::npos ? 0 : A.rfind('\n', at) + 1;
+    std::fprintf(stderr, "%zu and %zu bytes, first difference at byte %zu:\n--- %s\n+++ %s\n", A.size(), B.size(), at,
+                 A.substr(from, 120).c_str(), B.substr(from, 120).c_str());
+    Require(false, What);
+}
+
 // The path TMPDIR/vxfuzz_PID_Name, the same for every input of one run; removed at exit.
 inline std::string ScratchPath(const std::string& Name) {
     struct Remover {

@@ -109,6 +109,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     TVXHTMLGrid other;
     other.LoadConfig(saved);
     other.SaveConfig(again);
-    Require(ReadFile(saved) == ReadFile(again), "a saved configuration loads and saves to the same text");
+    vx::fuzz::RequireSame(ReadFile(saved), ReadFile(again), "a saved configuration loads and saves to the same text");
     return 0;
 }

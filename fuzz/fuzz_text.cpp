@@ -60,20 +60,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
 
     // The grid reads only the first lines of a long file for its page; the filler is left out.
     if (place & 1) return 0;
-    for (const char sep : {'\t', ';'}) {
+    for (const bool tabs : {true, false}) {
         TVXHTMLGrid grid;
-        grid.SetFileSeparator(sep);
+        bool loaded = false;
         try {
-            grid.SetFileName(path);
+            loaded = tabs ? grid.LoadFromFile(path) : grid.LoadFromCSV(path);
         } catch (const Exception&) {
-            continue;
+            continue;  // a named error (an encoding the file is not in, say)
         }
-        if (sep != '\t') continue;
+        // An empty file loads nothing: the grid is as it was made.
+        if (!loaded || !tabs) continue;
         const auto before = Cells(grid);
         const std::string copy = vx::fuzz::ScratchPath("copy.txt");
         grid.SaveToFile(copy);
         TVXHTMLGrid again;
-        again.SetFileName(copy);
+        Require(again.LoadFromFile(copy), "the saved file loads");
         Require(Cells(again) == before, "saved cells load back");
     }
     return 0;

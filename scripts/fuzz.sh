@@ -37,9 +37,11 @@ for t in "${targets[@]}"; do
   [ "$t" = text ] && maxlen=20000
   mkdir -p "$dir/corpus/$t" "$dir/findings/$t"
   log=$dir/findings/$t.log
+  dirs=("$dir/corpus/$t" "$here/fuzz/corpus/$t")
+  [ -d "$here/fuzz/regressions/$t" ] && dirs+=("$here/fuzz/regressions/$t")
   start=$SECONDS
   "$dir/fuzz/fuzz_$t" "${limit[@]}" -max_len=$maxlen -timeout=30 -rss_limit_mb=2048 -print_final_stats=1 \
-    -artifact_prefix="$dir/findings/$t/" "$dir/corpus/$t" "$here/fuzz/corpus/$t" "$here/fuzz/regressions/$t" \
+    -artifact_prefix="$dir/findings/$t/" "${dirs[@]}" \
     >"$log" 2>&1
   rc=$?
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
