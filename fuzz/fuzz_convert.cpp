@@ -26,7 +26,8 @@ void Integers(vx::fuzz::Input& In) {
     int v = 0;
     if (TryStrToInt(S, v)) {
         Require(StrToInt(S) == v && StrToInt(IntToStr(v)) == v, "an integer reads back");
-        Require(StrToInt64(S) == v, "the 64-bit reader agrees");
+        // Hexadecimal text wraps around in 32 bits ("$FFFFFFFF" is -1) but not in 64.
+        if (S.find('$') == std::string::npos) Require(StrToInt64(S) == v, "the 64-bit reader agrees");
     } else {
         Require(StrToIntDef(S, 12345) == 12345, "a refused integer gives the default");
     }

@@ -70,6 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     std::vector<Entry> kept;
     for (const Entry& e : entries) {
         if (copy.ValueExists(e.Section, e.Key)) continue;  // the same key under another letter case
+        // A lone CR does not end a line of the file, but no value can be written holding one.
+        if (e.Value.find_first_of("\r\n") != std::string::npos) continue;
         copy.WriteString(e.Section, e.Key, e.Value);
         kept.push_back(e);
     }
@@ -105,7 +107,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     const std::string again = vx::fuzz::ScratchPath("again.ini");
     std::remove(saved.c_str());
     std::remove(again.c_str());
-    grid.SaveConfig(saved);
+    try {
+        grid.SaveConfig(saved);
+    } catch (const EConvertError&) {
+        return 0;  // a value holding a line break (a lone CR in the file) is refused, named
+    }
     TVXHTMLGrid other;
     other.LoadConfig(saved);
     other.SaveConfig(again);

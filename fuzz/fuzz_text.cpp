@@ -4,6 +4,7 @@
 // list finds in the whole text, asked for in any order; the grid loads the file as TAB and as
 // semicolon text or raises a named error; a loaded TAB file saved and loaded again holds the same
 // cells.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -52,10 +53,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     {
         TTextFileLines lines(path, true);
         Require(lines.Count() == whole.Count(), "as many lines as the string list");
-        // Last line first, then all in order, then every third from the end.
-        if (whole.Count() > 0) Require(lines.Line(whole.Count() - 1) == whole[whole.Count() - 1], "the last line");
-        for (int i = 0; i < whole.Count(); ++i) Require(lines.Line(i) == whole[i], "line i in order");
-        for (int i = whole.Count() - 1; i >= 0; i -= 3) Require(lines.Line(i) == whole[i], "line i backwards");
+        // Last line first, then in order, then every third from the end. Behind the filler only
+        // the lines from a little before the boundary on: the filler's lines are all alike.
+        const int n = whole.Count();
+        const int from = place & 1 ? std::max(0, n - 40) : 0;
+        if (n > 0) Require(lines.Line(n - 1) == whole[n - 1], "the last line");
+        for (int i = from; i < n; ++i) Require(lines.Line(i) == whole[i], "line i in order");
+        for (int i = n - 1; i >= from; i -= 3) Require(lines.Line(i) == whole[i], "line i backwards");
+        if (n > 2) Require(lines.Line(n / 2) == whole[n / 2] && lines.Line(0) == whole[0], "a line far back");
     }
 
     // The grid reads only the first lines of a long file for its page; the filler is left out.
