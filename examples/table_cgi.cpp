@@ -2,8 +2,8 @@
 // columns. Put it in a web server's cgi-bin and set VXGRID_DB and VXGRID_TABLE in the server's
 // environment for it; the images the grid names are expected under /img/.
 //
-// Every request builds its components afresh and drives them in the same order:
-// ProcessParameters, DoDefaultAction, CSS, HTML, Done.
+// Every request builds its components afresh and drives them in the same order: the dataset
+// bound and read (ReadValues), ProcessParameters, DoDefaultAction, CSS, HTML, Done.
 #include <cstdlib>
 #include <iostream>
 
@@ -34,6 +34,9 @@ int main() {
         grid.SetImagesURL("/img/");
         grid.SetRowsPerPage(25);
         grid.SetDataset(&data);
+        // The table is read before the request, so that the grid has its columns when the
+        // request names them (column selection, sorting by a column).
+        grid.ReadValues();
 
         // false: the grid has sent a file itself (a download), so there is no page to write.
         if (!grid.DoDefaultAction(grid.ProcessParameters())) return 0;
