@@ -9,7 +9,9 @@ packages=(build-essential cmake ninja-build pkg-config
           clang libclang-rt-14-dev   # the fuzz targets (libFuzzer, address and undefined-behaviour checks)
           python3-xlrd nodejs
           pxlib-dev   # pxlib (GPL) only in the Paradox tests' reader program
-          mdbtools)   # reads the exported Access databases back in the tests
+          mdbtools    # reads the exported Access databases back in the tests
+          dpkg-dev file lintian   # the Debian package: CPack with dpkg-shlibdeps, and its checks
+          doxygen)    # the API reference (the docs target)
 
 missing=()
 for p in "${packages[@]}"; do

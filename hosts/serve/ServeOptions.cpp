@@ -36,7 +36,8 @@ const char* const kServeUsage =
     "  --mode webmodule|asp  how the grids reach the request (default webmodule)\n"
     "  --bind ADDR         address to listen on (default 127.0.0.1)\n"
     "  --port N            port to listen on (default 8080; 0 picks a free one)\n"
-    "  --images DIR        the button images (default: the images folder beside the program)\n"
+    "  --images DIR        the button images (default: the images folder beside the program,\n"
+    "                      else the installed share/vxgrid/images)\n"
     "  --fresh-connections open the data source anew for every request (default: each worker\n"
     "                      thread keeps it open, with its prepared statements)\n";
 

@@ -12,7 +12,7 @@ struct ServeOptions {
     GridSite Site;  // not yet prepared
     std::string Bind = "127.0.0.1";
     int Port = 8080;        // 0: any free port
-    std::string ImagesDir;  // "" : beside the program
+    std::string ImagesDir;  // "" : beside the program, else the installed folder
     bool Help = false;
     std::string WriteConfig;  // write the main grid's configuration there and exit
     // Each worker thread keeps the data source open, with its prepared statements, from one

@@ -28,6 +28,15 @@ static std::string ProgramDir() {
     return ec ? "." : exe.parent_path().string();
 }
 
+// The button images: the folder beside the program (as the build leaves it), else the folder
+// the install puts them in, found from the program's own place.
+static std::string DefaultImagesDir() {
+    std::error_code ec;
+    const std::string beside = ProgramDir() + "/images";
+    if (std::filesystem::is_directory(beside, ec)) return beside;
+    return ProgramDir() + "/" VXGRID_IMAGES_FROM_PROGRAM;
+}
+
 static void Log(const std::string& Line) {
     std::fprintf(stderr, "vxgrid-serve: %s\n", Line.c_str());
 }
@@ -67,7 +76,7 @@ int main(int argc, char** argv) {
     }
 
     ImageStore images;
-    const std::string imagesDir = options.ImagesDir.empty() ? ProgramDir() + "/images" : options.ImagesDir;
+    const std::string imagesDir = options.ImagesDir.empty() ? DefaultImagesDir() : options.ImagesDir;
     if (!images.Load(imagesDir)) {
         std::fprintf(stderr, "vxgrid-serve: cannot read the images folder %s (use --images DIR)\n", imagesDir.c_str());
         return 2;

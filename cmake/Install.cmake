@@ -1,0 +1,67 @@
+# What `cmake --install` puts under the prefix (folders as GNUInstallDirs names them):
+#   lib/libvxgrid.so.X.Y.Z            the library, SONAME libvxgrid.so.N, with its links
+#   include/vxgrid/...                the public headers, in the folders of the source tree
+#   lib/cmake/vxgrid/                 vxgridConfig.cmake, its version file and vxgrid::vxgrid
+#   lib/pkgconfig/vxgrid.pc
+#   bin/vxgrid-serve, bin/vxgrid-demo-db
+#   lib/cgi-bin/vxgrid.cgi, picserve  CGI programs, each reading the INI file beside it
+#   share/vxgrid/images/              the button images; vxgrid-serve's default --images
+include(CMakePackageConfigHelpers)
+include(${CMAKE_CURRENT_LIST_DIR}/PublicHeaders.cmake)
+
+set(VXGRID_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/vxgrid)
+
+install(TARGETS vxgrid EXPORT vxgridTargets
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
+
+# Public: what the two chief headers reach, and the SQLite datasets a program hands to a grid.
+vx_public_headers(VXGRID_PUBLIC_HEADERS
+  vxgrid/VXHTMLGrid.h vxgrid/VXHTMLExport.h vxgrid/platform/SQLiteDataSet.h)
+foreach(header ${VXGRID_PUBLIC_HEADERS})
+  get_filename_component(folder ${header} DIRECTORY)
+  install(FILES ${PROJECT_SOURCE_DIR}/${header} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/${folder})
+endforeach()
+
+install(EXPORT vxgridTargets NAMESPACE vxgrid:: DESTINATION ${VXGRID_INSTALL_CMAKEDIR})
+configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/vxgridConfig.cmake.in
+  ${PROJECT_BINARY_DIR}/vxgridConfig.cmake INSTALL_DESTINATION ${VXGRID_INSTALL_CMAKEDIR})
+# 0.x releases promise nothing across minor versions.
+write_basic_package_version_file(${PROJECT_BINARY_DIR}/vxgridConfigVersion.cmake
+  COMPATIBILITY SameMinorVersion)
+install(FILES ${PROJECT_BINARY_DIR}/vxgridConfig.cmake ${PROJECT_BINARY_DIR}/vxgridConfigVersion.cmake
+  DESTINATION ${VXGRID_INSTALL_CMAKEDIR})
+
+# vxgrid.pc is completed when installing, with the prefix of that install (a package is built
+# from a tree configured for another prefix).
+set(prefix "@prefix@")
+configure_file(${CMAKE_CURRENT_LIST_DIR}/vxgrid.pc.in ${PROJECT_BINARY_DIR}/vxgrid.pc.in @ONLY)
+install(CODE "
+  set(prefix \"\${CMAKE_INSTALL_PREFIX}\")
+  set(pc \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/pkgconfig/vxgrid.pc\")
+  message(STATUS \"Installing: \${pc}\")
+  configure_file(\"${PROJECT_BINARY_DIR}/vxgrid.pc.in\" \"\${pc}\" @ONLY)")
+
+# vx_install_program(TARGET FOLDER): the program finds libvxgrid through a relative RPATH, so
+# that a prefix can be moved; installed into /usr, where the loader looks anyway, it has none.
+function(vx_install_program target folder)
+  if(NOT TARGET ${target})
+    return()
+  endif()
+  file(RELATIVE_PATH to_lib ${CMAKE_INSTALL_PREFIX}/${folder} ${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR})
+  set_target_properties(${target} PROPERTIES INSTALL_RPATH "$ORIGIN/${to_lib}")
+  install(TARGETS ${target} RUNTIME DESTINATION ${folder})
+  install(CODE "
+    if(CMAKE_INSTALL_PREFIX STREQUAL \"/usr\")
+      file(RPATH_REMOVE FILE \"\$ENV{DESTDIR}/usr/${folder}/$<TARGET_FILE_NAME:${target}>\")
+    endif()")
+endfunction()
+
+set(VXGRID_INSTALL_CGIDIR lib/cgi-bin CACHE STRING "Where the CGI programs are installed, under the prefix")
+vx_install_program(vxgrid-serve ${CMAKE_INSTALL_BINDIR})
+vx_install_program(vxgrid-demo-db ${CMAKE_INSTALL_BINDIR})
+vx_install_program(vxgrid_cgi ${VXGRID_INSTALL_CGIDIR})
+vx_install_program(picserve ${VXGRID_INSTALL_CGIDIR})
+
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/images/gif/ DESTINATION ${VXGRID_INSTALL_IMAGESDIR}
+  FILES_MATCHING PATTERN "*.gif")

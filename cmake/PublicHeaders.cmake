@@ -1,0 +1,27 @@
+# vx_public_headers(OUT ROOT...): the headers a program using the library can reach, starting
+# from the ROOT headers (paths relative to the source root) and following every
+# #include "vxgrid/..." they hold, however deep. Each header read becomes a configure
+# dependency, so that an added or dropped #include updates the list.
+function(vx_public_headers out)
+  set(todo ${ARGN})
+  set(seen)
+  while(todo)
+    list(POP_FRONT todo header)
+    if(header IN_LIST seen)
+      continue()
+    endif()
+    set(file ${PROJECT_SOURCE_DIR}/${header})
+    if(NOT EXISTS ${file})
+      message(FATAL_ERROR "public header ${header} is included but does not exist")
+    endif()
+    list(APPEND seen ${header})
+    set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${file})
+    file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"vxgrid/")
+    foreach(line ${lines})
+      string(REGEX REPLACE "^[^\"]*\"([^\"]+)\".*$" "\\1" included "${line}")
+      list(APPEND todo ${included})
+    endforeach()
+  endwhile()
+  list(SORT seen)
+  set(${out} ${seen} PARENT_SCOPE)
+endfunction()
