@@ -19,12 +19,13 @@ host_test_cleanup() {
 
 # start_serve VAR ARGS...: starts vxgrid-serve with ARGS on a free port and stores its base
 # address in VAR, its process id in served_pid; its output goes to $work/serve-VAR.out and .err.
+# The program is the build's, or $serve_program (an installed one).
 # Call it in the test's own shell, never inside $(...): a server started in a subshell would not
 # reach the cleanup's list and would outlive the test. Exits the test when the server does not start.
 start_serve() {
     local var=$1 _
     shift
-    "$build/hosts/serve/vxgrid-serve" --port 0 "$@" >"$work/serve-$var.out" 2>"$work/serve-$var.err" &
+    "${serve_program:-$build/hosts/serve/vxgrid-serve}" --port 0 "$@" >"$work/serve-$var.out" 2>"$work/serve-$var.err" &
     served_pid=$!
     server_pids+=("$served_pid")
     for _ in $(seq 100); do

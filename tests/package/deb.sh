@@ -4,9 +4,9 @@
 # images found without --images. The package is removed (purged) again however the test ends.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/../.." && pwd)
-build=$(cd "${1:?usage: deb.sh BUILD_DIR WORK_DIR}" && pwd)
-work=${2:?usage: deb.sh BUILD_DIR WORK_DIR}
-source "$repo/tests/package/serve.sh"
+build=$(cd "${1:?usage: deb.sh BUILD_DIR}" && pwd)
+source "$repo/tests/hosts/lib.sh"
+source "$repo/tests/package/lib.sh"
 if [ "$(id -u)" -ne 0 ]; then
   echo "SKIP: installing the package needs root"; exit 77
 fi
@@ -16,15 +16,13 @@ flock 9
 if dpkg-query -W -f='${Status}' vxgrid 2>/dev/null | grep -q "install ok installed"; then
   echo "SKIP: a vxgrid package is installed already; this test would replace and remove it"; exit 77
 fi
-rm -rf "$work"
-mkdir -p "$work"
+host_test_init package-deb
 installed=0
 cleanup() {
-  stop_serve
-  if [ $installed = 1 ]; then dpkg --purge vxgrid >"$work/remove.log" 2>&1 || cat "$work/remove.log"; fi
+    if [ $installed = 1 ]; then dpkg --purge vxgrid >"$work/remove.log" 2>&1 || cat "$work/remove.log"; fi
+    host_test_cleanup
 }
 trap cleanup EXIT
-trap 'exit 1' INT TERM HUP
 fail=0
 
 (cd "$work" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out") >"$work/cpack.log" 2>&1 ||
@@ -47,13 +45,11 @@ dpkg -i "$deb" >"$work/install.log" 2>&1 || { echo "FAIL: dpkg -i:"; cat "$work/
   { echo "FAIL: /usr/bin/vxgrid-serve --help"; cat "$work/help.txt"; fail=1; }
 [ -x /usr/lib/cgi-bin/vxgrid.cgi ] && [ -x /usr/lib/cgi-bin/picserve ] || { echo "FAIL: the CGI programs are missing"; fail=1; }
 /usr/bin/vxgrid-demo-db "$work/demo.db" >/dev/null
-if start_serve /usr/bin/vxgrid-serve "$work/serve" --table customers --detail orders:CustomerId=Id "$work/demo.db"; then
-  expect_page "$serve_url" "$work/page.html" "customers" || fail=1
-  expect_page "${serve_url}img/GNextPage.gif" "$work/image.gif" "GIF8" || fail=1
-else
-  fail=1
-fi
-stop_serve
+serve_program=/usr/bin/vxgrid-serve
+start_serve url --table customers --detail orders:CustomerId=Id "$work/demo.db"
+expect_page "$url" "$work/page.html" "customers" || fail=1
+expect_page "${url}img/GNextPage.gif" "$work/image.gif" "GIF8" || fail=1
+stop_serve "$served_pid"
 
 dpkg --purge vxgrid >"$work/remove.log" 2>&1 || { echo "FAIL: dpkg --purge:"; cat "$work/remove.log"; fail=1; }
 installed=0

@@ -4,13 +4,10 @@
 # installed vxgrid-serve, its images found in the prefix without --images.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/../.." && pwd)
-build=$(cd "${1:?usage: install.sh BUILD_DIR WORK_DIR}" && pwd)
-work=${2:?usage: install.sh BUILD_DIR WORK_DIR}
-source "$repo/tests/package/serve.sh"
-rm -rf "$work"
-mkdir -p "$work"
-trap 'stop_serve' EXIT
-trap 'exit 1' INT TERM HUP
+build=$(cd "${1:?usage: install.sh BUILD_DIR}" && pwd)
+source "$repo/tests/hosts/lib.sh"
+source "$repo/tests/package/lib.sh"
+host_test_init package-install
 prefix=$work/prefix
 fail=0
 
@@ -50,10 +47,8 @@ fi
 # The installed server, moved with its prefix: it finds libvxgrid and the images by itself.
 mv "$prefix" "$work/moved"
 "$build/demo/vxgrid-demo-db" "$work/demo.db" >/dev/null
-if start_serve "$work/moved/bin/vxgrid-serve" "$work/serve" --table customers "$work/demo.db"; then
-  expect_page "$serve_url" "$work/page.html" "customers" || fail=1
-  expect_page "${serve_url}img/GFirstPage.gif" "$work/image.gif" "GIF8" || fail=1
-else
-  fail=1
-fi
+serve_program=$work/moved/bin/vxgrid-serve
+start_serve url --table customers "$work/demo.db"
+expect_page "$url" "$work/page.html" "customers" || fail=1
+expect_page "${url}img/GFirstPage.gif" "$work/image.gif" "GIF8" || fail=1
 exit $fail
