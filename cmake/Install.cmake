@@ -42,7 +42,7 @@ install(CODE "
   message(STATUS \"Installing: \${pc}\")
   configure_file(\"${PROJECT_BINARY_DIR}/vxgrid.pc.in\" \"\${pc}\" @ONLY)")
 
-# vx_install_program(TARGET FOLDER): the program finds libvxgrid through a relative RPATH, so
+# vx_install_program(TARGET FOLDER): a program that links libvxgrid finds it through a relative RPATH, so
 # that a prefix can be moved; installed into /usr, where the loader looks anyway, it has none.
 function(vx_install_program target folder)
   if(NOT TARGET ${target})
