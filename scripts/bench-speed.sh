@@ -71,7 +71,8 @@ trap cleanup EXIT
 trap 'exit 1' INT TERM HUP
 
 # One CGI folder and one server per table.
-start_serve() {  # NAME DB -> prints the server's address
+# Started in this shell, not inside $(...), so that the cleanup knows the server and stops it.
+start_serve() {  # NAME DB VARIABLE: starts the server, puts its address into VARIABLE
   "$serve" --port 0 --table customers "$2" >"$work/$1.out" 2>"$work/$1.err" &
   pids+=($!)
   local url=
@@ -81,15 +82,15 @@ start_serve() {  # NAME DB -> prints the server's address
     sleep 0.1
   done
   [ -n "$url" ] || { echo "vxgrid-serve did not start: $(cat "$work/$1.err")" >&2; exit 2; }
-  echo "$url"
+  printf -v "$3" '%s' "$url"
 }
 for t in 100k 1m; do
   mkdir -p "$work/cgi-$t"
   cp "$cgi" "$work/cgi-$t/vxgrid.cgi"
   printf '[Grid]\r\nSource=%s\r\nTable=customers\r\n' "$data/customers-$t.db" >"$work/cgi-$t/vxgrid.cgi.ini"
 done
-url_100k=$(start_serve serve-100k "$data/customers-100k.db")
-url_1m=$(start_serve serve-1m "$data/customers-1m.db")
+start_serve serve-100k "$data/customers-100k.db" url_100k
+start_serve serve-1m "$data/customers-1m.db" url_1m
 
 # CASE|TABLE|QUERY STRING|SQL
 cases=(
