@@ -14,6 +14,9 @@ limit=(-max_total_time=15)
 case "${1:-}" in
   --time) limit=(-max_total_time="$2"); shift 2 ;;
   --runs) limit=(-runs="$2"); shift 2 ;;
+  # A fixed seed and count: the same inputs on every machine, so that a bounded run in the test
+  # command passes or fails alike everywhere (open faults are found by the long runs).
+  --seeded) limit=(-runs="$2" -seed=1); shift 2 ;;
 esac
 
 CC=clang CXX=clang++ cmake -S "$here" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=None \
