@@ -1,6 +1,8 @@
 // The grid's HTML property: assembles the whole fragment (title bar, toolbars, grid table with its
 // two forms, edit bar, detail grid) line by line into the grid's HTML list.
+#include <string_view>
 #include <unordered_set>
+#include <vector>
 
 #include "vxgrid/model/FormFields.h"
 #include "vxgrid/model/VXHTMLGridClass.h"
@@ -13,6 +15,96 @@ namespace vx {
 
 namespace {
 
+// The fragment is written once, into one buffer that holds exactly the text the HTML list would
+// hold (each entry followed by CR LF); the list is made from it once, at the end of the build
+// (or for an event handler that takes it). The list's shape is kept as well:
+//  1. Add / EndEntry: what was written since the previous entry becomes one entry, however many
+//     lines it holds (the list's Add).
+//  2. AppendLines: text appended the way the list's text property appends (the whole list is
+//     split again at every line break): every entry before it, and its own lines, become one
+//     entry per line, line breaks there becoming CR LF. Only the part not yet split is looked at.
+//  3. ToList makes the list: one entry per line up to the split point, then the entries as
+//     written; FromList takes a list back after an event handler changed it.
+class PageText {
+public:
+    std::string& Out() { return FText; }
+    const std::string& Text() const { return FText; }
+    void EndEntry() {
+        FText += HtmlLineEnd;
+        FEntryEnds.push_back(FText.size());
+    }
+    void Add(std::string_view Entry) {
+        FText += Entry;
+        EndEntry();
+    }
+    void AppendLines(std::string_view Text);
+    void ToList(TStringList& List) const;
+    void FromList(const TStringList& List);
+
+private:
+    std::string FText;
+    std::vector<std::size_t> FEntryEnds;  // just after the CR LF of each entry past FSplitTo
+    std::size_t FSplitTo = 0;             // the text before it is one entry per line
+};
+
+void PageText::AppendLines(std::string_view Text) {
+    FText += Text;
+    // A lone CR or LF past the split point becomes CR LF; text without one is left as it is.
+    const std::size_t n = FText.size();
+    std::size_t i = FSplitTo;
+    for (; i < n; ++i) {
+        if (FText[i] == '\r' && i + 1 < n && FText[i + 1] == '\n')
+            ++i;
+        else if (FText[i] == '\r' || FText[i] == '\n')
+            break;
+    }
+    if (i < n) {
+        std::string fixed(FText, 0, i);
+        fixed.reserve(n + 64);
+        for (; i < n; ++i) {
+            const char c = FText[i];
+            if (c == '\r' || c == '\n') {
+                fixed += HtmlLineEnd;
+                if (c == '\r' && i + 1 < n && FText[i + 1] == '\n') ++i;
+            } else {
+                fixed += c;
+            }
+        }
+        FText = std::move(fixed);
+    }
+    if (!FText.empty() && FText.back() != '\n') FText += HtmlLineEnd;
+    FSplitTo = FText.size();
+    FEntryEnds.clear();
+}
+
+void PageText::ToList(TStringList& List) const {
+    List.BeginUpdate();
+    try {
+        List.Clear();
+        std::size_t from = 0;
+        while (from < FSplitTo) {
+            const std::size_t at = FText.find(HtmlLineEnd, from);
+            List.Add(FText.substr(from, at - from));
+            from = at + 2;
+        }
+        for (const std::size_t end : FEntryEnds) {
+            List.Add(FText.substr(from, end - 2 - from));
+            from = end;
+        }
+    } catch (...) {
+        List.EndUpdate();
+        throw;
+    }
+    List.EndUpdate();
+}
+
+void PageText::FromList(const TStringList& List) {
+    FText.clear();
+    FEntryEnds.clear();
+    FSplitTo = 0;
+    for (int i = 0; i < List.Count(); ++i) Add(List.Strings(i));
+}
+
 // What an edit page's data form carries besides the grid's controls, each behind a switch that
 // is off by default:
 //  - ProtectRecords: for each row offered for editing, its record's key and fingerprint;
@@ -21,7 +113,7 @@ namespace {
 //    button) and never Add, Delete or a record button. It must come after the grid's hidden
 //    fields in the page, or its coordinates would be posted outside the grid's section: a
 //    button written between table rows is moved in front of the table by the browser.
-void AddRecordKeys(TVXHTMLGrid& Grid, TStringList& Html) {
+void AddRecordKeys(TVXHTMLGrid& Grid, PageText& Page) {
     if (!Grid.ProtectRecords() || Grid.AddingRecord()) return;
     const int lastRow = Grid.RowCount() - 1;
     const bool calcLast = Grid.DoMadeSum() || Grid.DoMadeSA();
@@ -29,10 +121,9 @@ void AddRecordKeys(TVXHTMLGrid& Grid, TStringList& Html) {
         const TVXRow* row = Grid.Rows(r);
         if (row->Identity().empty() || row->RecNo() < 0 || (calcLast && r == lastRow)) continue;
         if (Grid.EditStyle() == CurrentRow && row->RecNo() != Grid.RecNo()) continue;
-        std::string line;
-        MarkupWriter(line) << "<INPUT TYPE=\"HIDDEN\" NAME=\"" << fields::GRecKey << row->RecNo() << "\" VALUE=\""
-                           << AsAttr(row->Identity()) << "\">";
-        Html.Add(line);
+        MarkupWriter(Page.Out()) << "<INPUT TYPE=\"HIDDEN\" NAME=\"" << fields::GRecKey << row->RecNo() << "\" VALUE=\""
+                                 << AsAttr(row->Identity()) << "\">";
+        Page.EndEntry();
     }
 }
 
@@ -46,10 +137,13 @@ std::string WithEnterButton(TVXHTMLGrid& Grid, std::string RowHtml) {
     return RowHtml.insert(open + 1, button);
 }
 
-// Appends multi-line text the way the list's text property does: the whole list is re-split, so
-// earlier entries holding line breaks (the script) become separate lines too.
-void AppendText(TStringList& List, const std::string& Text) {
-    List.SetText(List.Text() + Text);
+// Runs an event handler that takes the HTML list: the list is made from the page before, and the
+// page taken back from the list after, so the handler sees and changes the fragment as it stands.
+template <typename Handler>
+void WithList(PageText& Page, TStringList& List, Handler Call) {
+    Page.ToList(List);
+    Call();
+    Page.FromList(List);
 }
 
 // True when any grid up the master chain is adding a record. A chain that loops back is walked
@@ -111,6 +205,7 @@ TStringList* TVXHTMLGrid::GetHTML() {
     BuildScope scope(FBuildingHTML);
 
     html.Clear();
+    PageText page;
     if (GUID().empty() && CSSComponent() != nullptr) SetGUID(CSSComponent()->GetGUID());
 
     std::string size;
@@ -127,55 +222,51 @@ TStringList* TVXHTMLGrid::GetHTML() {
         SetSelectable(false);
     }
 
-    if (OnBeforeHTMLGeneration) OnBeforeHTMLGeneration(this, &html);
+    if (OnBeforeHTMLGeneration) WithList(page, html, [&] { OnBeforeHTMLGeneration(this, &html); });
 
     std::string titleClass;
     ComposeCSS(HeaderFont(), HeaderFontStyle(), WordWrap(), HeaderHAlign(), HeaderVAlign(), "", TextIndent(),
                titleClass);
 
-    // One line at a time: the writer escapes each value for its place, Add takes the line.
-    std::string line;
-    MarkupWriter w(line);
-    const auto add = [&] {
-        html.Add(line);
-        line.clear();
-    };
+    // The writer escapes each value for its place; EndEntry ends the list entry it wrote.
+    MarkupWriter w(page.Out());
+    const auto add = [&] { page.EndEntry(); };
 
-    if (MasterGrid() == nullptr && EditMode()) html.Add(GetJavaScript());
+    if (MasterGrid() == nullptr && EditMode()) page.Add(GetJavaScript());
     w << "<A NAME=\"" << Name() << "\"></A>";
     add();
-    if (CacheBitmaps() && MasterGrid() == nullptr) html.Add(GetCachedBitmaps());
+    if (CacheBitmaps() && MasterGrid() == nullptr) page.Add(GetCachedBitmaps());
 
     const std::string& img = ImagesURL();
     std::string bevel;
     MarkupWriter(bevel) << "<IMG SRC=\"" << AsUrl(img) << "GBevel.gif\" WIDTH=\"100%\" HEIGHT=\"9\">";
 
-    html.Add("<TABLE BORDER=\"0\" CELLPADDING=\"1\" CELLSPACING=\"0\"" + size + "><TR><TD BGCOLOR=\"#" +
+    page.Add("<TABLE BORDER=\"0\" CELLPADDING=\"1\" CELLSPACING=\"0\"" + size + "><TR><TD BGCOLOR=\"#" +
              ColorHex(Background()) + "\">");
-    html.Add("<TABLE BORDER=\"0\" CELLPADDING=\"0\" CELLSPACING=\"0\">");
-    html.Add("<TR><TD BGCOLOR=\"" + ColorHex(HeaderColor()) + "\" CLASS=\"" + titleClass + "\">");
-    if (OnBeforeAddHeader) OnBeforeAddHeader(this, &html);
+    page.Add("<TABLE BORDER=\"0\" CELLPADDING=\"0\" CELLSPACING=\"0\">");
+    page.Add("<TR><TD BGCOLOR=\"" + ColorHex(HeaderColor()) + "\" CLASS=\"" + titleClass + "\">");
+    if (OnBeforeAddHeader) WithList(page, html, [&] { OnBeforeAddHeader(this, &html); });
     w << "&nbsp;" << Header() << "&nbsp;";
     add();
-    if (OnAfterAddHeader) OnAfterAddHeader(this, &html);
-    html.Add("</TD></TR>");
-    html.Add("</TABLE>");
-    html.Add(bevel);
+    if (OnAfterAddHeader) WithList(page, html, [&] { OnAfterAddHeader(this, &html); });
+    page.Add("</TD></TR>");
+    page.Add("</TABLE>");
+    page.Add(bevel);
 
     if (ShowErrorBox() && CSSComponent() != nullptr && !CSSComponent()->ErrorText().empty())
-        html.Add(GetErrorBox(CSSComponent()->ErrorText()));
+        page.Add(GetErrorBox(CSSComponent()->ErrorText()));
 
     if (ShowTopToolBar()) {
-        if (OnBeforeAddToobar) OnBeforeAddToobar(this, &html);
-        AppendText(html, GetToolbar(true));
-        if (OnAfterAddToobar) OnAfterAddToobar(this, &html);
+        if (OnBeforeAddToobar) WithList(page, html, [&] { OnBeforeAddToobar(this, &html); });
+        page.AppendLines(GetToolbar(true));
+        if (OnAfterAddToobar) WithList(page, html, [&] { OnAfterAddToobar(this, &html); });
     }
 
     const std::string script = GetScriptName();
-    html.Add("<TABLE BORDER=\"0\" CELLPADDING=\"0\" CELLSPACING=\"1\" WIDTH=\"100%\" HEIGHT=\"100%\">");
-    html.Add("<TR>");
-    html.Add(" <TD BGCOLOR=\"#" + ColorHex(BorderColor()) + "\">");
-    html.Add("  <TABLE BORDER=\"0\" CELLPADDING=\"0\" CELLSPACING=\"" + IntToStr(BorderWidth()) +
+    page.Add("<TABLE BORDER=\"0\" CELLPADDING=\"0\" CELLSPACING=\"1\" WIDTH=\"100%\" HEIGHT=\"100%\">");
+    page.Add("<TR>");
+    page.Add(" <TD BGCOLOR=\"#" + ColorHex(BorderColor()) + "\">");
+    page.Add("  <TABLE BORDER=\"0\" CELLPADDING=\"0\" CELLSPACING=\"" + IntToStr(BorderWidth()) +
              "\" WIDTH=\"100%\" HEIGHT=\"100%\">");
 
     // Column-selection form: the vertical toolbar, the sort buttons and selection boxes post here.
@@ -183,15 +274,15 @@ TStringList* TVXHTMLGrid::GetHTML() {
     w << "<FORM NAME=\"" << Name() << "_SELECTORS\" METHOD=\"" << method << "\" ACTION=\"" << AsUrl(script) << "#"
       << AsUrl(Name()) << "\">";
     add();
-    if (OnAddHiddenVariables) OnAddHiddenVariables(this, &html);
-    html.Add("   <TR>");
+    if (OnAddHiddenVariables) WithList(page, html, [&] { OnAddHiddenVariables(this, &html); });
+    page.Add("   <TR>");
 
     if (ShowVerticalToolbar()) {
         w << "<TD WIDTH=\"24\" ROWSPAN=\"" << RowCount() + 1 << "\" BGCOLOR=\"" << ColorHex(Background())
           << "\" BACKGROUND=\"" << AsUrl(img) << "GBevelV.gif\" VALIGN=\"TOP\">";
         add();
         // The glyphs-on state travels as this form's own button, the selections as the captions' fields.
-        html.Add(GetSettingsHV(std::string(fields::GSel) + ";" + fields::GGLYPHON, this));
+        page.Add(GetSettingsHV(std::string(fields::GSel) + ";" + fields::GGLYPHON, this));
         if (RowCount() > 0) {
             auto button = [&](const char* Field, const char* File, const std::string& Alt) {
                 w << "<INPUT TYPE=\"IMAGE\"  NAME=\"" << AsMarkup(Field) << "\" SRC=\"" << AsUrl(img) << AsMarkup(File)
@@ -214,8 +305,8 @@ TStringList* TVXHTMLGrid::GetHTML() {
             }
             if (SortColumn() != -1) button(fields::GSORTOFF, "GRestoreSort.gif", AltClearSorting());
         }
-        if (OnAddPlugin) OnAddPlugin(this, &html);
-        html.Add("</TD>");
+        if (OnAddPlugin) WithList(page, html, [&] { OnAddPlugin(this, &html); });
+        page.Add("</TD>");
     }
 
     // The first column never shows a selection box, so the column selection cannot hide it.
@@ -223,13 +314,13 @@ TStringList* TVXHTMLGrid::GetHTML() {
         TVXColumn* column = Columns(c);
         if (c == 0) {
             SelectorOff off(column);
-            if (column->Visible()) html.Add(column->GetHTML());
+            if (column->Visible()) page.Add(column->GetHTML());
         } else if (column->Visible()) {
-            html.Add(column->GetHTML());
+            page.Add(column->GetHTML());
         }
     }
-    html.Add("</FORM>");
-    html.Add("   </TR>");
+    page.Add("</FORM>");
+    page.Add("   </TR>");
 
     // Data form: edit controls, record buttons and the edit bar post here.
     w << "<FORM NAME=\"" << Name() << "_TABLE\" METHOD=\"";
@@ -239,17 +330,17 @@ TStringList* TVXHTMLGrid::GetHTML() {
         w << "POST\" ACTION=\"" << AsUrl(script) << "?" << AsUrl(QueryString());
     w << "#" << AsUrl(Name()) << "\">";
     add();
-    html.Add(GetSettingsHV("", this));
-    if (EditMode() && !underAddingMaster) AddRecordKeys(*this, html);
+    page.Add(GetSettingsHV("", this));
+    if (EditMode() && !underAddingMaster) AddRecordKeys(*this, page);
     if (!underAddingMaster)
         for (int r = 0; r < RowCount(); ++r)
-            html.Add(r == 0 && EnterSaves() && EditMode() ? WithEnterButton(*this, Rows(r)->GetHTML())
+            page.Add(r == 0 && EnterSaves() && EditMode() ? WithEnterButton(*this, Rows(r)->GetHTML())
                                                           : Rows(r)->GetHTML());
-    html.Add("  </TABLE>");
-    html.Add(" </TD>");
-    if (!EditMode()) html.Add("</FORM>");
-    html.Add("</TR>");
-    html.Add("</TABLE>");
+    page.Add("  </TABLE>");
+    page.Add(" </TD>");
+    if (!EditMode()) page.Add("</FORM>");
+    page.Add("</TR>");
+    page.Add("</TABLE>");
 
     if (EditMode()) {
         const bool special = AddingRecord() || DoMadeSum() || DoMadeSA();
@@ -269,43 +360,45 @@ TStringList* TVXHTMLGrid::GetHTML() {
         button(hasRows, fields::GUPDATE, "GUpdate.gif", AltUpdate(), false);
         button(hasRows && special, fields::GCANCEL, "GCancel.gif", AltCancelUpdate(), false);
 
-        html.Add("<TABLE BORDER=\"0\" CELLPADDING=\"" + IntToStr(2 * BorderWidth()) +
+        page.Add("<TABLE BORDER=\"0\" CELLPADDING=\"" + IntToStr(2 * BorderWidth()) +
                  "\" CELLSPACING=\"0\" WIDTH=\"100%\">");
-        html.Add("<TR>");
+        page.Add("<TR>");
         w << "<TD BACKGROUND=\"" << AsUrl(img) << "GBevel.gif\">";
         add();
         if (AddingRecord())
-            html.Add("<INPUT TYPE=\"HIDDEN\" NAME=\"" + std::string(fields::GUPDATEADD) + "\" VALUE=\"1\">");
+            page.Add("<INPUT TYPE=\"HIDDEN\" NAME=\"" + std::string(fields::GUPDATEADD) + "\" VALUE=\"1\">");
         w << "<IMG SRC=\"" << AsUrl(img) << "GUbar.gif\" WIDTH=\"96\" HEIGHT=\"24\" BORDER=\"0\">" << AsMarkup(buttons);
         add();
-        html.Add("</TD>");
+        page.Add("</TD>");
         w << "<TD BACKGROUND=\"" << AsUrl(img) << "GBevel.gif\" ALIGN=\"RIGHT\">";
         add();
         w << AsMarkup(buttons) << "<IMG SRC=\"" << AsUrl(img)
           << "GUbarR.gif\" WIDTH=\"96\" HEIGHT=\"24\" BORDER=\"0\">";
         add();
-        html.Add("</TD>");
-        if (OnAddHiddenVariables) OnAddHiddenVariables(this, &html);
-        html.Add("</FORM>");
-        html.Add("</TR>");
-        html.Add("</TABLE>");
+        page.Add("</TD>");
+        if (OnAddHiddenVariables) WithList(page, html, [&] { OnAddHiddenVariables(this, &html); });
+        page.Add("</FORM>");
+        page.Add("</TR>");
+        page.Add("</TABLE>");
     } else {
-        html.Add(bevel);
+        page.Add(bevel);
     }
 
     if (ShowBottomToolBar()) {
-        if (OnBeforeAddToobar) OnBeforeAddToobar(this, &html);
-        AppendText(html, GetToolbar(false));
-        if (OnAfterAddToobar) OnAfterAddToobar(this, &html);
+        if (OnBeforeAddToobar) WithList(page, html, [&] { OnBeforeAddToobar(this, &html); });
+        page.AppendLines(GetToolbar(false));
+        if (OnAfterAddToobar) WithList(page, html, [&] { OnAfterAddToobar(this, &html); });
     }
-    if (DetailGrid() != nullptr) AppendText(html, DetailGrid()->GetHTML()->Text());
-    html.Add("</TD></TR></TABLE>");
+    if (DetailGrid() != nullptr) page.AppendLines(DetailGrid()->GetHTML()->Text());
+    page.Add("</TD></TR></TABLE>");
 
-    if (OnAfterHTMLGeneration) OnAfterHTMLGeneration(this, &html);
+    if (OnAfterHTMLGeneration) WithList(page, html, [&] { OnAfterHTMLGeneration(this, &html); });
     // Text from a source may hold bytes that are not UTF-8 (an SQLite file written in another
     // encoding, cells set in code); the page shows each as U+FFFD rather than sending them.
-    for (int i = 0; i < html.Count(); ++i)
-        if (!IsValidUtf8(html.Strings(i))) html.SetStrings(i, Utf8Sanitize(html.Strings(i)));
+    page.ToList(html);
+    if (!IsValidUtf8(page.Text()))
+        for (int i = 0; i < html.Count(); ++i)
+            if (!IsValidUtf8(html.Strings(i))) html.SetStrings(i, Utf8Sanitize(html.Strings(i)));
     return &html;
 }
 
