@@ -28,6 +28,10 @@
 #include "vxgrid/persist/ConfigError.h"
 #include "vxgrid/platform/Exceptions.h"
 #include "vxgrid/platform/SQLiteDataSet.h"
+#ifdef VXGRID_HAVE_POSTGRES
+#include "vxgrid/platform/PGDataSet.h"
+#endif
+#include "hosts/app/PgMarkerStore.h"
 
 namespace vx::host {
 
@@ -39,7 +43,12 @@ struct PageComponents {
     TDatabase Db;
     TTable Master;
     TTable Detail;
-    std::vector<std::unique_ptr<TTable>> Lookups;
+#ifdef VXGRID_HAVE_POSTGRES
+    pg::TDatabase PgDb;
+    pg::TTable PgMaster;
+    pg::TTable PgDetail;
+#endif
+    std::vector<std::unique_ptr<TDataSet>> Lookups;
     TVXHTMLGrid Grid1;
     TVXHTMLGrid Grid2;
     bool HasDetail = false;
@@ -97,9 +106,26 @@ void SetUpGrid(TVXHTMLGrid& Grid, const std::string& Name, const std::string& Ti
     Grid.EndLoading();
 }
 
-void OpenTable(TTable& Table, TDatabase& Db, const std::string& Name) {
+template <typename TTableOf, typename TDatabaseOf>
+void OpenTable(TTableOf& Table, TDatabaseOf& Db, const std::string& Name) {
     Table.SetDatabase(&Db);
     Table.SetTableName(Name);
+}
+
+// A table of the site's database for a pick list, opened.
+std::unique_ptr<TDataSet> OpenLookup(PageComponents& C, const GridSite& Site, const std::string& Name) {
+#ifdef VXGRID_HAVE_POSTGRES
+    if (Site.Kind == SourceKind::PostgreSQL) {
+        auto lookup = std::make_unique<pg::TTable>();
+        OpenTable(*lookup, C.PgDb, Name);
+        lookup->Open();
+        return lookup;
+    }
+#endif
+    auto lookup = std::make_unique<TTable>();
+    OpenTable(*lookup, C.Db, Name);
+    lookup->Open();
+    return lookup;
 }
 
 // Drop-down lists of the edit cells, for every column bound to a field that has one.
@@ -107,9 +133,7 @@ void FillPickLists(PageComponents& C, TVXHTMLGrid& Grid, const GridSite& Site) {
     for (const PickSpec& pick : Site.Picks) {
         for (int col = 0; col < Grid.ColCount(); ++col) {
             if (strcasecmp(Grid.Columns(col)->FieldName().c_str(), pick.Field.c_str()) != 0) continue;
-            auto lookup = std::make_unique<TTable>();
-            OpenTable(*lookup, C.Db, pick.Table);
-            lookup->Open();
+            auto lookup = OpenLookup(C, Site, pick.Table);
             Grid.PopulatePickListEX(lookup.get(), pick.TextField, pick.ValueField, col);
             C.Lookups.push_back(std::move(lookup));
         }
@@ -150,6 +174,32 @@ void ApplyConfigFile(TVXHTMLGrid& Grid, const std::string& File) {
     };
 }
 
+// The master table (and its detail) of the database bound to the grids.
+template <typename TDatabaseOf, typename TTableOf>
+void BindTables(PageComponents& C, TDatabaseOf& Db, TTableOf& Master, TTableOf& Detail, const GridSite& Site,
+                const std::string& Table, bool withDetail) {
+    Db.SetDatabaseName(Site.Source);
+    OpenTable(Master, Db, Table);
+    Master.Open();
+    C.Grid1.SetDataset(&Master);
+    if (withDetail) {
+        C.HasDetail = true;
+        SetUpGrid(C.Grid2, "Grid2", Site.Detail->Table, C.Css, Site, Site.DetailRowsPerPage);
+        OpenTable(Detail, Db, Site.Detail->Table);
+        Detail.SetMasterSource(&Master);
+        Detail.SetMasterFields(Site.Detail->MasterField);
+        Detail.SetDetailFields(Site.Detail->Field);
+        Detail.Open();
+        C.Grid2.SetDataset(&Detail);
+        C.Grid1.SetDetailGrid(&C.Grid2);
+        C.Grid2.SetMasterGrid(&C.Grid1);
+        // Linking gives the detail the master's row limit; the detail keeps its own page size,
+        // and the full toolbar, so that a record with many detail rows can be paged through.
+        C.Grid2.SetRowsPerPage(Site.DetailRowsPerPage);
+        C.Grid2.SetSmallToolbar(false);
+    }
+}
+
 // Step 2 after the components exist: the grids set up, the source bound and read, the
 // configuration file applied to the main table's grid, edit controls switched on.
 void BindGrids(PageComponents& C, const GridSite& Site, const std::string& Table, const std::string& Title) {
@@ -160,26 +210,12 @@ void BindGrids(PageComponents& C, const GridSite& Site, const std::string& Table
         C.Grid1.SetTextEncoding(Site.Encoding);
         C.Grid1.SetFileName(Site.Source);
     } else {
-        C.Db.SetDatabaseName(Site.Source);
-        OpenTable(C.Master, C.Db, Table);
-        C.Master.Open();
-        C.Grid1.SetDataset(&C.Master);
-        if (withDetail) {
-            C.HasDetail = true;
-            SetUpGrid(C.Grid2, "Grid2", Site.Detail->Table, C.Css, Site, Site.DetailRowsPerPage);
-            OpenTable(C.Detail, C.Db, Site.Detail->Table);
-            C.Detail.SetMasterSource(&C.Master);
-            C.Detail.SetMasterFields(Site.Detail->MasterField);
-            C.Detail.SetDetailFields(Site.Detail->Field);
-            C.Detail.Open();
-            C.Grid2.SetDataset(&C.Detail);
-            C.Grid1.SetDetailGrid(&C.Grid2);
-            C.Grid2.SetMasterGrid(&C.Grid1);
-            // Linking gives the detail the master's row limit; the detail keeps its own page size,
-            // and the full toolbar, so that a record with many detail rows can be paged through.
-            C.Grid2.SetRowsPerPage(Site.DetailRowsPerPage);
-            C.Grid2.SetSmallToolbar(false);
-        }
+#ifdef VXGRID_HAVE_POSTGRES
+        if (Site.Kind == SourceKind::PostgreSQL)
+            BindTables(C, C.PgDb, C.PgMaster, C.PgDetail, Site, Table, withDetail);
+        else
+#endif
+            BindTables(C, C.Db, C.Master, C.Detail, Site, Table, withDetail);
         C.Grid1.ReadValues();
         if (withDetail) C.Grid2.ReadValues();
     }
@@ -207,6 +243,10 @@ void ReceiveDownloads(TVXCSS& Css, HostResponse& Response, bool& Received) {
 
 GridApp::GridApp(GridSite Site, LogSink Log) : FSite(std::move(Site)), FLog(std::move(Log)) {
     if (!FLog) FLog = [](const std::string& Line) { std::fprintf(stderr, "%s\n", Line.c_str()); };
+    // Every web server of a PostgreSQL source sees the same edit markers: they live in the
+    // database, unless a marker directory is set.
+    if (FSite.Kind == SourceKind::PostgreSQL && FSite.MarkerDirectory.empty())
+        FMarkerStore = MakePgMarkerStore(FSite.Source);
     // A configuration file that cannot be applied stops the host now, not at the first request.
     if (!FSite.ConfigFile.empty()) MainPageComponents();
 }
@@ -215,7 +255,7 @@ std::unique_ptr<PageComponents> GridApp::MainPageComponents() const {
     auto c = std::make_unique<PageComponents>();
     c->Css.SetModuleType(WebModule);  // reads no request
     try {
-        BindGrids(*c, FSite, FSite.Table, FSite.Kind == SourceKind::SQLite ? FSite.Table : "Data");
+        BindGrids(*c, FSite, FSite.Table, FSite.Kind != SourceKind::TextFile ? FSite.Table : "Data");
     } catch (const EConfigError& e) {
         throw SiteError(e.Where());
     } catch (const EFileError& e) {
@@ -289,6 +329,7 @@ void GridApp::Serve(const HostRequest& Request, HostResponse& Response) const {
     c->Css.SetModuleType(FSite.Mode);
     c->Css.SetMaxPostSize(FSite.MaxBody);
     c->Css.SetMarkerDirectory(FSite.MarkerDirectory);
+    c->Css.SetMarkerStore(FMarkerStore);
     bool downloaded = false;
     if (FSite.Mode == WebModule) ReceiveDownloads(c->Css, Response, downloaded);
     if (FSite.Mode == ASP) {
@@ -297,7 +338,7 @@ void GridApp::Serve(const HostRequest& Request, HostResponse& Response) const {
             std::make_shared<AspRequest>(Request, FSite.ServerName, FSite.ServerPort))));
         c->Css.SetASPResponse(TVariant(std::shared_ptr<IDispatchObject>(c->Response)));
     }
-    const std::string title = FSite.Kind == SourceKind::SQLite ? table : "Data";
+    const std::string title = FSite.Kind != SourceKind::TextFile ? table : "Data";
     BindGrids(*c, FSite, table, title);
     std::vector<TVXHTMLGrid*> grids{&c->Grid1};
     if (c->HasDetail) grids.push_back(&c->Grid2);
@@ -352,7 +393,7 @@ void GridApp::Serve(const HostRequest& Request, HostResponse& Response) const {
     Response.SetHeader("Cache-Control", "no-store");
     // The browser's title names what is shown: the table, or the text file.
     const std::string pageTitle =
-        FSite.Kind == SourceKind::SQLite ? table : FSite.Source.substr(FSite.Source.rfind('/') + 1);
+        FSite.Kind != SourceKind::TextFile ? table : FSite.Source.substr(FSite.Source.rfind('/') + 1);
     Response.Body = GridPage("vxgrid: " + pageTitle, css->GetCSS()->Text(), c->Grid1.HTMLList()->Text(), links);
 
     // 6. The edit locks of the page just written.

@@ -8,6 +8,7 @@
 
 #include "hosts/app/GridSite.h"
 #include "hosts/app/HostRequest.h"
+#include "vxgrid/model/EditMarkerStore.h"
 
 namespace vx::host {
 
@@ -54,6 +55,9 @@ private:
 
     GridSite FSite;
     LogSink FLog;
+    // Where the edit markers live when not in a directory (a PostgreSQL source); shared by the
+    // requests, so it keeps no state of its own.
+    std::shared_ptr<TEditMarkerStore> FMarkerStore;
 };
 
 }  // namespace vx::host

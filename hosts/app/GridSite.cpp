@@ -1,15 +1,21 @@
 // Checking a host's settings against its data source before the first request.
 #include "hosts/app/GridSite.h"
 
+#include "hosts/app/PgMarkerStore.h"
+
 #include <strings.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <algorithm>
 #include <fstream>
 
 #include "vxgrid/platform/Exceptions.h"
 #include "vxgrid/platform/SQLiteDataSet.h"
+#ifdef VXGRID_HAVE_POSTGRES
+#include "vxgrid/platform/PGDataSet.h"
+#endif
 #include "vxgrid/platform/TextCodec.h"
 
 namespace vx::host {
@@ -22,6 +28,46 @@ const std::string* GridSite::FindTable(const std::string& Name) const {
             Name.find('\0') == std::string::npos)
             return &table;
     return nullptr;
+}
+
+bool IsPostgresSource(const std::string& Source) {
+    return strncasecmp(Source.c_str(), "postgresql://", 13) == 0 || strncasecmp(Source.c_str(), "postgres://", 11) == 0;
+}
+
+// The password spans of a connection URI: [begin, end) pairs, in order.
+static std::vector<std::pair<std::size_t, std::size_t>> PasswordSpans(const std::string& Source) {
+    std::vector<std::pair<std::size_t, std::size_t>> spans;
+    if (!IsPostgresSource(Source)) return spans;
+    const std::size_t start = Source.find("://") + 3;
+    const std::size_t authorityEnd = std::min(Source.find_first_of("/?", start), Source.size());
+    // user:password@host, the last "@" of the authority ending the user part.
+    const std::size_t at = Source.rfind('@', authorityEnd - 1);
+    if (at != std::string::npos && at >= start) {
+        const std::size_t colon = Source.find(':', start);
+        if (colon < at) spans.emplace_back(colon + 1, at);
+    }
+    // ...?password=secret&...
+    for (std::size_t q = Source.find('?', authorityEnd); q != std::string::npos && q < Source.size();) {
+        const std::size_t end = std::min(Source.find('&', q + 1), Source.size());
+        const std::string item = Source.substr(q + 1, end - q - 1);
+        if (strncasecmp(item.c_str(), "password=", 9) == 0) spans.emplace_back(q + 1 + 9, end);
+        q = end < Source.size() ? end : std::string::npos;
+    }
+    return spans;
+}
+
+std::string SourceForDisplay(const std::string& Source) {
+    std::string shown = Source;
+    const auto spans = PasswordSpans(Source);
+    for (auto it = spans.rbegin(); it != spans.rend(); ++it) shown.replace(it->first, it->second - it->first, "****");
+    return shown;
+}
+
+bool BlankSourcePassword(char* Source) {
+    const auto spans = PasswordSpans(Source);
+    for (const auto& [begin, end] : spans)
+        for (std::size_t i = begin; i < end; ++i) Source[i] = 'x';
+    return !spans.empty();
 }
 
 static bool IsSQLiteFile(const std::string& Path) {
@@ -45,8 +91,9 @@ static std::vector<std::string> ListTables(TDatabase& Db) {
 }
 
 // The names of Table's fields.
-static std::vector<std::string> FieldNames(TDatabase& Db, const std::string& Table) {
-    TTable table;
+template <typename TTableOf, typename TDatabaseOf>
+static std::vector<std::string> FieldNames(TDatabaseOf& Db, const std::string& Table) {
+    TTableOf table;
     table.SetDatabase(&Db);
     table.SetTableName(Table);
     table.Open();
@@ -55,8 +102,9 @@ static std::vector<std::string> FieldNames(TDatabase& Db, const std::string& Tab
     return names;
 }
 
-static void CheckField(TDatabase& Db, const std::string& Table, const std::string& Field) {
-    for (const std::string& name : FieldNames(Db, Table))
+template <typename TTableOf, typename TDatabaseOf>
+static void CheckField(TDatabaseOf& Db, const std::string& Table, const std::string& Field) {
+    for (const std::string& name : FieldNames<TTableOf>(Db, Table))
         if (strcasecmp(name.c_str(), Field.c_str()) == 0) return;
     throw SiteError("Table " + Table + " has no field " + Field);
 }
@@ -87,6 +135,60 @@ static bool HasCsvExtension(const std::string& Path) {
     return Path.size() >= 4 && strcasecmp(Path.c_str() + Path.size() - 4, ".csv") == 0;
 }
 
+// Resolves an empty Table and checks every table and field name the settings use against the
+// listed tables, with the table class of the source.
+template <typename TTableOf, typename TDatabaseOf>
+static void CheckNames(GridSite& Site, TDatabaseOf& db) {
+    if (Site.Tables.empty()) throw SiteError(SourceForDisplay(Site.Source) + " holds no table");
+    if (Site.Table.empty()) Site.Table = Site.Tables.front();
+    auto resolve = [&](std::string& Name) {
+        const std::string* found = Site.FindTable(Name);
+        if (!found) throw SiteError(SourceForDisplay(Site.Source) + " has no table " + Name);
+        Name = *found;
+    };
+    resolve(Site.Table);
+    if (Site.Detail) {
+        resolve(Site.Detail->Table);
+        CheckField<TTableOf>(db, Site.Detail->Table, Site.Detail->Field);
+        CheckField<TTableOf>(db, Site.Table, Site.Detail->MasterField);
+    }
+    for (PickSpec& pick : Site.Picks) {
+        resolve(pick.Table);
+        CheckField<TTableOf>(db, pick.Table, pick.TextField);
+        CheckField<TTableOf>(db, pick.Table, pick.ValueField);
+    }
+}
+
+static void PreparePostgresSite(GridSite& Site) {
+#ifdef VXGRID_HAVE_POSTGRES
+    Site.Kind = SourceKind::PostgreSQL;
+    if (!Site.Encoding.empty())
+        throw SiteError("PostgreSQL text reaches the grid as UTF-8: an encoding is for text-file sources only");
+    try {
+        pg::TDatabase db;
+        db.SetDatabaseName(Site.Source);
+        pg::TQuery query;
+        query.SetDatabase(&db);
+        // The tables and views the search path shows, in the order they were made; the edit
+        // markers' own table is not data.
+        query.SetSQL(
+            "SELECT c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace"
+            " WHERE c.relkind IN ('r', 'p', 'v', 'm') AND pg_table_is_visible(c.oid)"
+            " AND n.nspname NOT IN ('pg_catalog', 'information_schema') AND c.relname <> :markers ORDER BY c.oid");
+        query.SetParam("markers", TVariant(std::string(kMarkerTable)));
+        query.Open();
+        Site.Tables.clear();
+        for (; !query.Eof(); query.Next()) Site.Tables.push_back(query.Fields(0)->AsString());
+        query.Close();
+        CheckNames<pg::TTable>(Site, db);
+    } catch (const Exception& e) {
+        throw SiteError(SourceForDisplay(Site.Source) + ": " + e.Message());
+    }
+#else
+    throw SiteError("this build of vxgrid has no PostgreSQL support (libpq was not found)");
+#endif
+}
+
 void PrepareSite(GridSite& Site) {
     // Read here so that a missing file stops the host at start; its values are checked when the
     // application applies it (GridApp).
@@ -94,6 +196,10 @@ void PrepareSite(GridSite& Site) {
         throw SiteError("Cannot read the configuration file " + Site.ConfigFile + ": " + std::strerror(errno));
     if (Site.RowsPerPage < 1 || Site.DetailRowsPerPage < 1) throw SiteError("rows per page must be at least 1");
 
+    if (IsPostgresSource(Site.Source)) {
+        PreparePostgresSite(Site);
+        return;
+    }
     if (!IsSQLiteFile(Site.Source)) {
         Site.Kind = SourceKind::TextFile;
         if (!Site.Encoding.empty()) {
@@ -124,26 +230,9 @@ void PrepareSite(GridSite& Site) {
         db.SetDatabaseName(Site.Source);
         db.Open();
         Site.Tables = ListTables(db);
-        if (Site.Tables.empty()) throw SiteError(Site.Source + " holds no table");
-        if (Site.Table.empty()) Site.Table = Site.Tables.front();
-        auto resolve = [&](std::string& Name) {
-            const std::string* found = Site.FindTable(Name);
-            if (!found) throw SiteError(Site.Source + " has no table " + Name);
-            Name = *found;
-        };
-        resolve(Site.Table);
-        if (Site.Detail) {
-            resolve(Site.Detail->Table);
-            CheckField(db, Site.Detail->Table, Site.Detail->Field);
-            CheckField(db, Site.Table, Site.Detail->MasterField);
-        }
-        for (PickSpec& pick : Site.Picks) {
-            resolve(pick.Table);
-            CheckField(db, pick.Table, pick.TextField);
-            CheckField(db, pick.Table, pick.ValueField);
-        }
+        CheckNames<TTable>(Site, db);
     } catch (const Exception& e) {
-        throw SiteError(Site.Source + ": " + e.Message());
+        throw SiteError(SourceForDisplay(Site.Source) + ": " + e.Message());
     }
 }
 

@@ -16,7 +16,7 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-enum class SourceKind { SQLite, TextFile };
+enum class SourceKind { SQLite, TextFile, PostgreSQL };
 
 // A detail grid under the master: the detail table's records whose Field equals the master's
 // current MasterField.
@@ -37,8 +37,11 @@ struct PickSpec {
 
 struct GridSite {
     // ---- given by the host's options ----
-    std::string Source;  // an SQLite file or a delimited text file
-    std::string Table;   // master table; "" means the first one
+    // An SQLite file, a delimited text file, or a PostgreSQL connection URI
+    // ("postgresql://user@host:port/database?sslmode=..."; the password best from PGPASSFILE or
+    // the environment, and never shown: SourceForDisplay).
+    std::string Source;
+    std::string Table;  // master table; "" means the first one
     std::optional<DetailLink> Detail;
     std::vector<PickSpec> Picks;
     int RowsPerPage = 40;
@@ -82,6 +85,15 @@ struct GridSite {
     // The table of that name, spelled as the file spells it; nullptr when there is none.
     const std::string* FindTable(const std::string& Name) const;
 };
+
+// Whether Source names a PostgreSQL database ("postgresql://..." or "postgres://...").
+bool IsPostgresSource(const std::string& Source);
+// Source as it may be shown or logged: the password of a connection URI (in its user part or a
+// "password" parameter) replaced by "****".
+std::string SourceForDisplay(const std::string& Source);
+// Overwrites, in place, the password of a connection URI with 'x' characters (for a program's
+// own arguments, so that the process list does not show it); false when there is none.
+bool BlankSourcePassword(char* Source);
 
 // Looks at the source, lists its tables and checks every table and field name the settings
 // use; fills Kind and Tables and resolves an empty Table. Raises SiteError.

@@ -48,7 +48,8 @@ GridSite ReadCgiSite(const std::string& IniPath) {
     const char* s = "Grid";
     GridSite site;
     site.Mode = Console;
-    site.Source = BesideIni(ini.ReadString(s, "Source", ""), IniPath);
+    site.Source = ini.ReadString(s, "Source", "");
+    if (!IsPostgresSource(site.Source)) site.Source = BesideIni(site.Source, IniPath);
     if (site.Source.empty()) throw SiteError(IniPath + ": [Grid] Source is not set");
     site.Table = ini.ReadString(s, "Table", "");
     if (!ini.ReadString(s, "Detail", "").empty()) site.Detail = ParseDetailLink(ini.ReadString(s, "Detail", ""));

@@ -45,6 +45,8 @@ int main(int argc, char** argv) {
     ServeOptions options;
     try {
         options = ParseServeOptions(std::vector<std::string>(argv + 1, argv + argc));
+        // The process list shows the arguments: a password in a connection URI goes from there.
+        for (int i = 1; i < argc; ++i) BlankSourcePassword(argv[i]);
         if (options.Help) {
             std::fputs(kServeUsage, stdout);
             return 0;
@@ -173,7 +175,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     const std::string host = options.Bind.find(':') != std::string::npos ? "[" + options.Bind + "]" : options.Bind;
-    std::printf("vxgrid-serve: serving %s (%s mode) at http://%s:%d/\n", options.Site.Source.c_str(),
+    std::printf("vxgrid-serve: serving %s (%s mode) at http://%s:%d/\n", SourceForDisplay(options.Site.Source).c_str(),
                 options.Site.Mode == vx::ASP ? "asp" : "webmodule", host.c_str(), port);
     std::fflush(stdout);
 

@@ -78,3 +78,37 @@ TEST(GridSite, OptionTexts) {
 
 }  // namespace
 }  // namespace vx::host::test
+
+namespace vx::host::test {
+namespace {
+
+// A connection URI is shown and logged without its password, wherever that is written; the
+// arguments of the program lose it in place.
+TEST(GridSite, SourcePasswordsAreNeverShown) {
+    struct Case {
+        const char* Source;
+        const char* Shown;
+        const char* Secret;  // what must be gone from the blanked argument
+    };
+    const Case cases[] = {
+        {"postgresql://ann:s3cr:et@db.example:5432/shop", "postgresql://ann:****@db.example:5432/shop", "s3cr"},
+        {"postgres://ann:p%40ss@db/shop?sslmode=require", "postgres://ann:****@db/shop?sslmode=require", "p%40ss"},
+        {"postgresql://ann@db/shop?sslmode=require&password=pw&x=1",
+         "postgresql://ann@db/shop?sslmode=require&password=****&x=1", "=pw"},
+        {"postgresql://db/shop?password=pw", "postgresql://db/shop?password=****", "=pw"},
+        {"postgresql:///shop?host=/run/pg", "postgresql:///shop?host=/run/pg", nullptr},
+        {"/data/user:pw@x.db", "/data/user:pw@x.db", nullptr},  // a file name is not a URI
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SourceForDisplay(c.Source), c.Shown) << c.Source;
+        std::string arg = c.Source;
+        EXPECT_EQ(BlankSourcePassword(arg.data()), c.Secret != nullptr) << c.Source;
+        if (c.Secret) EXPECT_EQ(arg.find(c.Secret), std::string::npos) << arg;
+        EXPECT_EQ(SourceForDisplay(arg), c.Shown) << arg;
+    }
+    EXPECT_TRUE(IsPostgresSource("PostgreSQL://x/y"));
+    EXPECT_FALSE(IsPostgresSource("postgresql.db"));
+}
+
+}  // namespace
+}  // namespace vx::host::test

@@ -9,6 +9,8 @@
 //   name        module file name + "." + GUID + ".upd" (module: the file name part of the
 //               TVXCSS's ModuleFileName, so every grid served by one module shares the markers);
 //   content     the GUID and CR LF; only the file's existence is ever tested.
+// A host may keep the markers elsewhere instead (TVXCSS::MarkerStore, a table of a database that
+// several web servers share); the three operations keep their meaning.
 //
 // The life of an edit page:
 //   1. The host has the grid produce a page with edit controls, then calls Done: the marker
@@ -69,62 +71,88 @@ std::string TVXHTMLGrid::GetOwnTempFileName() {
     return made.empty() ? result : made;
 }
 
-// The directory of the markers, ending in "/" ("" when none can be named), and the module's
-// name prefix; false when the preconditions of the edit lock do not hold.
-static bool MarkerPlace(TVXHTMLGrid& Grid, std::string& Directory, std::string& Module) {
+// Marker files in one directory: module + "." + GUID + ".upd", holding the GUID and CR LF.
+class TDirectoryMarkerStore : public TEditMarkerStore {
+public:
+    explicit TDirectoryMarkerStore(std::string Directory) : FDirectory(std::move(Directory)) {}
+
+    bool Has(const std::string& Module, const std::string& Guid) override {
+        return ::access(Path(Module, Guid).c_str(), F_OK) == 0;
+    }
+
+    void Put(const std::string& Module, const std::string& Guid) override {
+        const std::string path = Path(Module, Guid);
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out << Guid << "\r\n";
+        out.close();
+        if (!out) throw EFileError("Cannot create file \"" + path + "\". " + std::strerror(errno));
+    }
+
+    void RemoveModule(const std::string& Module) override {
+        DIR* d = ::opendir(FDirectory.empty() ? "." : FDirectory.c_str());
+        if (!d) return;
+        const std::string suffix = ".upd";
+        while (const dirent* entry = ::readdir(d)) {
+            const std::string name = entry->d_name;
+            if (name.size() < Module.size() + suffix.size() || name.compare(0, Module.size(), Module) != 0 ||
+                name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+                continue;
+            ::unlink((FDirectory + name).c_str());  // a marker that cannot go stays; the others still go
+        }
+        ::closedir(d);
+    }
+
+private:
+    std::string Path(const std::string& Module, const std::string& Guid) const {
+        return FDirectory + Module + "." + Guid + ".upd";
+    }
+
+    std::string FDirectory;  // ending in "/", or "" for the working directory
+};
+
+// The store of the grid's markers and the module's name; false when the preconditions of the
+// edit lock do not hold. Without a store from the host: the files of the marker directory
+// (MarkerDirectory, or else the directory of a fresh temporary file).
+static bool MarkerPlace(TVXHTMLGrid& Grid, std::shared_ptr<TEditMarkerStore>& Store, std::string& Module) {
     TVXCSS* css = Grid.CSSComponent();
     if (!css || !Grid.GetEditMode()) return false;
-    Directory = css->MarkerDirectory();
-    if (Directory.empty()) {
+    Module = FileNamePart(css->ModuleFileName());
+    Store = css->MarkerStore();
+    if (Store) return true;
+    std::string directory = css->MarkerDirectory();
+    if (directory.empty()) {
         const std::string probe = Grid.GetOwnTempFileName();
         ::unlink(probe.c_str());
-        Directory = DirectoryPart(probe);
-    } else if (Directory.back() != '/') {
-        Directory += '/';
+        directory = DirectoryPart(probe);
+    } else if (directory.back() != '/') {
+        directory += '/';
     }
-    Module = FileNamePart(css->ModuleFileName());
-    return true;
-}
-
-static bool MarkerPath(TVXHTMLGrid& Grid, std::string& Path) {
-    std::string dir, module;
-    if (!MarkerPlace(Grid, dir, module) || !UsableInFileName(Grid.GUID())) return false;
-    Path = dir + module + "." + Grid.GUID() + ".upd";
+    Store = std::make_shared<TDirectoryMarkerStore>(directory);
     return true;
 }
 
 bool TVXHTMLGrid::CanUpdate() {
-    std::string path;
-    if (!MarkerPath(*this, path)) return false;
-    const bool present = ::access(path.c_str(), F_OK) == 0;
+    std::shared_ptr<TEditMarkerStore> store;
+    std::string module;
+    if (!MarkerPlace(*this, store, module) || !UsableInFileName(GUID())) return false;
+    const bool present = store->Has(module, GUID());
     if (!present && !FMasterGrid) FCSS->SetErrorText(FTextUpdateError);
     return present;
 }
 
 bool TVXHTMLGrid::Done() {
-    std::string path;
-    if (!MarkerPath(*this, path)) return false;
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << GUID() << "\r\n";
-    out.close();
-    if (!out) throw EFileError("Cannot create file \"" + path + "\". " + std::strerror(errno));
+    std::shared_ptr<TEditMarkerStore> store;
+    std::string module;
+    if (!MarkerPlace(*this, store, module) || !UsableInFileName(GUID())) return false;
+    store->Put(module, GUID());
     return true;
 }
 
 bool TVXHTMLGrid::CleanupEdits() {
-    std::string dir, module;
-    if (!MarkerPlace(*this, dir, module)) return false;
-    DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
-    if (!d) return false;
-    const std::string suffix = ".upd";
-    while (const dirent* entry = ::readdir(d)) {
-        const std::string name = entry->d_name;
-        if (name.size() < module.size() + suffix.size() || name.compare(0, module.size(), module) != 0 ||
-            name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
-            continue;
-        ::unlink((dir + name).c_str());  // a marker that cannot go stays; the others still go
-    }
-    ::closedir(d);
+    std::shared_ptr<TEditMarkerStore> store;
+    std::string module;
+    if (!MarkerPlace(*this, store, module)) return false;
+    store->RemoveModule(module);
     return false;
 }
 

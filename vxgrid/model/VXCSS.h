@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "vxgrid/model/EditMarkerStore.h"
 #include "vxgrid/model/VXTypes.h"
 #include "vxgrid/platform/Component.h"
 #include "vxgrid/platform/Font.h"
@@ -70,6 +71,10 @@ public:
     // directory for all of them.
     const std::string& MarkerDirectory() const { return FMarkerDirectory; }
     void SetMarkerDirectory(const std::string& Value) { FMarkerDirectory = Value; }
+    // Another place for the edit markers, chosen by the host; null (the default) keeps them as
+    // files in MarkerDirectory.
+    const std::shared_ptr<TEditMarkerStore>& MarkerStore() const { return FMarkerStore; }
+    void SetMarkerStore(std::shared_ptr<TEditMarkerStore> Value) { FMarkerStore = std::move(Value); }
 
     // ---- rendering (vxgrid/render) ----
     // Composes a class into the style sheet and returns its declaration; ClassName receives its name.
@@ -132,6 +137,7 @@ private:
     TVariant FASPResponse = TVariant::Null();
     std::string FModuleFileName;
     std::string FMarkerDirectory;
+    std::shared_ptr<TEditMarkerStore> FMarkerStore;
     long long FMaxPostSize = 16LL * 1024 * 1024;
 };
 

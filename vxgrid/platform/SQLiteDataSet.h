@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "vxgrid/platform/DataSet.h"
+#include "vxgrid/platform/TableOrder.h"
 
 struct sqlite3;
 
@@ -229,10 +230,6 @@ protected:
     void MasterChanged(TDataSet* Master) override;
 
 private:
-    struct TOrderKey {
-        int Field;  // index into the fields
-        bool Desc;
-    };
     // Builds the order and the link from the properties; raises for unknown field names.
     void Configure(const std::string& IndexFieldNames, std::vector<TOrderKey>& Order,
                    std::vector<int>& LinkFields) const;

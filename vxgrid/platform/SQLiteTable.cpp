@@ -5,31 +5,9 @@
 #include "vxgrid/platform/Exceptions.h"
 #include "vxgrid/platform/SQLiteInt.h"
 #include "vxgrid/platform/SysUtils.h"
+#include "vxgrid/platform/TableOrder.h"
 
 namespace vx {
-
-namespace {
-
-// "a; b ;c" -> a, b, c (empty items dropped).
-std::vector<std::string> SplitNames(const std::string& S) {
-    std::vector<std::string> r;
-    size_t from = 0;
-    while (from <= S.size()) {
-        size_t to = S.find(';', from);
-        if (to == std::string::npos) to = S.size();
-        std::string item = Trim(S.substr(from, to - from));
-        if (!item.empty()) r.push_back(item);
-        from = to + 1;
-    }
-    return r;
-}
-
-bool EndsWithWord(const std::string& S, const std::string& Word) {
-    return S.size() > Word.size() + 1 && SameText(S.substr(S.size() - Word.size()), Word) &&
-           (S[S.size() - Word.size() - 1] == ' ' || S[S.size() - Word.size() - 1] == '\t');
-}
-
-}  // namespace
 
 TTable::TTable(TComponent* AOwner) : TSQLiteDataSet(AOwner) {}
 
@@ -90,39 +68,14 @@ void TTable::Notification(TComponent* AComponent, TOperation Operation) {
 }
 
 bool TTable::Linked() const {
-    return FMasterSource && !SplitNames(FMasterFields).empty();
+    return FMasterSource && !SplitFieldNames(FMasterFields).empty();
 }
 
 void TTable::Configure(const std::string& IndexNames, std::vector<TOrderKey>& Order,
                        std::vector<int>& LinkFields) const {
-    Order.clear();
-    std::vector<std::string> orderNames;
-    for (const std::string& item : SplitNames(IndexNames)) {
-        // A field whose own name ends in " ASC" is still found by its whole name.
-        TField* f = FindField(item);
-        bool desc = false;
-        if (!f) {
-            for (const char* word : {"ASC", "DESC"}) {
-                if (EndsWithWord(item, word)) {
-                    const std::string name = Trim(item.substr(0, item.size() - std::string(word).size()));
-                    f = FieldByName(name);
-                    desc = std::string(word) == "DESC";
-                    break;
-                }
-            }
-        }
-        if (!f) throw EDatabaseError("Field '" + item + "' not found");
-        Order.push_back({f->Index(), desc});
-        orderNames.push_back(f->FieldName());
-    }
+    Order = ParseIndexFieldNames(*this, IndexNames);
     LinkFields.clear();
-    if (!Linked()) return;
-    const std::vector<std::string> masterNames = SplitNames(FMasterFields);
-    const std::vector<std::string> detailNames = FDetailFields.empty() ? orderNames : SplitNames(FDetailFields);
-    if (detailNames.size() < masterNames.size())
-        throw EDatabaseError("MasterFields '" + FMasterFields +
-                             "' need as many link fields (DetailFields or IndexFieldNames)");
-    for (size_t i = 0; i < masterNames.size(); ++i) LinkFields.push_back(FieldByName(detailNames[i])->Index());
+    if (Linked()) LinkFields = LinkFieldIndexes(*this, FMasterFields, FDetailFields, Order);
 }
 
 void TTable::ApplyOrder(std::vector<TOrderKey> Order, std::vector<int> LinkFields) {
@@ -211,7 +164,7 @@ bool TTable::MasterValues(std::vector<TSQLValue>& Values) const {
     Values.clear();
     TDataSet* m = FMasterSource;
     if (!m || !m->Active() || m->RecNo() < 0) return false;
-    const std::vector<std::string> masterNames = SplitNames(FMasterFields);
+    const std::vector<std::string> masterNames = SplitFieldNames(FMasterFields);
     for (size_t i = 0; i < masterNames.size() && i < FLinkFields.size(); ++i) {
         TField* mf = m->FieldByName(masterNames[i]);
         const TFieldType dt = Fields(FLinkFields[i])->DataType();

@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Starts or stops the PostgreSQL server of the tests: pg-server.sh start|stop DIR
+#
+#  start  makes a fresh cluster in DIR/data (initdb, trust authentication) and starts it with
+#         pg_ctl, listening only on a unix socket in DIR (no TCP port, so test runs of other build
+#         directories never meet it); DIR/conninfo then holds the connection string of its
+#         "postgres" database. A server left running in DIR by an interrupted run is stopped first.
+#  stop   stops the server (fast shutdown, then immediate) and removes DIR.
+# initdb refuses to run as root: as root the server runs as the "postgres" user of Debian's
+# package (or "nobody" without it), which then owns DIR.
+set -euo pipefail
+cmd=${1:?usage: pg-server.sh start|stop DIR}
+dir=${2:?usage: pg-server.sh start|stop DIR}
+bin=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1)
+[ -x "$bin/pg_ctl" ] || { echo "pg-server.sh: no PostgreSQL server in /usr/lib/postgresql/*/bin" >&2; exit 1; }
+
+as_owner() {
+  if [ "$(id -u)" -eq 0 ]; then
+    setpriv --reuid="$owner" --regid="$(id -g "$owner")" --clear-groups -- "$@"
+  else
+    "$@"
+  fi
+}
+owner=$(id -un)
+if [ "$(id -u)" -eq 0 ]; then
+  owner=nobody
+  id postgres >/dev/null 2>&1 && owner=postgres
+fi
+
+stop_server() {
+  if [ -f "$dir/data/postmaster.pid" ]; then
+    as_owner "$bin/pg_ctl" -D "$dir/data" -m fast -w -t 20 stop >/dev/null 2>&1 ||
+      as_owner "$bin/pg_ctl" -D "$dir/data" -m immediate -w -t 20 stop >/dev/null 2>&1 || true
+  fi
+}
+
+case "$cmd" in
+  start)
+    stop_server
+    rm -rf "$dir"
+    mkdir -p "$dir"
+    [ "$(id -u)" -eq 0 ] && chown "$owner" "$dir"
+    chmod 700 "$dir"
+    # The server's own working directory must be one its user may enter.
+    cd "$dir"
+    as_owner "$bin/initdb" -D "$dir/data" -U postgres --auth=trust -E UTF8 --locale=C.UTF-8 >"$dir/initdb.log" 2>&1 ||
+      { cat "$dir/initdb.log" >&2; exit 1; }
+    opts="-c listen_addresses='' -c unix_socket_directories='$dir' -c port=5432 -c max_connections=200"
+    opts+=" -c fsync=off -c synchronous_commit=off -c full_page_writes=off"
+    if ! as_owner "$bin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -o "$opts" -w -t 60 start >/dev/null; then
+      cat "$dir/server.log" >&2
+      exit 1
+    fi
+    echo "postgresql:///postgres?host=$dir&port=5432&user=postgres" >"$dir/conninfo"
+    ;;
+  stop)
+    stop_server
+    rm -rf "$dir"
+    ;;
+  *)
+    echo "usage: pg-server.sh start|stop DIR" >&2
+    exit 2
+    ;;
+esac

@@ -1,0 +1,298 @@
+// PostgreSQL connections kept per thread, statements with bound values, and the type mapping.
+#include "vxgrid/platform/PGInt.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+
+#include "vxgrid/platform/Exceptions.h"
+
+namespace vx::pg {
+
+namespace {
+
+// Server types by their fixed object ids (pg_type.h).
+enum : Oid {
+    BoolOid = 16,
+    ByteaOid = 17,
+    CharOid = 18,
+    Int8Oid = 20,
+    Int2Oid = 21,
+    Int4Oid = 23,
+    TextOid = 25,
+    OidOid = 26,
+    JsonOid = 114,
+    Float4Oid = 700,
+    Float8Oid = 701,
+    MoneyOid = 790,
+    BpcharOid = 1042,
+    VarcharOid = 1043,
+    DateOid = 1082,
+    TimeOid = 1083,
+    TimestampOid = 1114,
+    TimestampTzOid = 1184,
+    TimeTzOid = 1266,
+    NumericOid = 1700,
+    JsonbOid = 3802,
+};
+
+[[noreturn]] void Raise(PGconn* Conn, const char* Fallback) {
+    std::string msg = Conn ? PQerrorMessage(Conn) : "";
+    while (!msg.empty() && (msg.back() == '\n' || msg.back() == ' ')) msg.pop_back();
+    throw EDatabaseError(msg.empty() ? Fallback : msg);
+}
+
+// Raises for a result that is not a success; takes ownership of R either way.
+TPGResult Checked(PGconn* Conn, PGresult* R) {
+    TPGResult result(R);
+    const ExecStatusType st = R ? PQresultStatus(R) : PGRES_FATAL_ERROR;
+    if (st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK) return result;
+    std::string msg = R ? PQresultErrorMessage(R) : "";
+    while (!msg.empty() && (msg.back() == '\n' || msg.back() == ' ')) msg.pop_back();
+    if (msg.empty()) Raise(Conn, "the statement failed");
+    throw EDatabaseError(msg);
+}
+
+// The parameters of St in libpq's form: text values, blobs in binary form, nulls as null.
+struct TParams {
+    explicit TParams(const std::vector<TSQLValue>& Binds) {
+        Texts.reserve(Binds.size());
+        for (const TSQLValue& v : Binds) {
+            switch (v.Kind) {
+                case TSQLValue::Null:
+                    Texts.emplace_back();
+                    break;
+                case TSQLValue::Integer:
+                    Texts.push_back(std::to_string(v.I));
+                    break;
+                case TSQLValue::Float: {
+                    char buf[40];
+                    std::snprintf(buf, sizeof buf, "%.17g", v.F);
+                    Texts.emplace_back(buf);
+                    break;
+                }
+                case TSQLValue::Text:
+                case TSQLValue::Blob:
+                    Texts.push_back(v.S);
+                    break;
+            }
+        }
+        for (std::size_t i = 0; i < Binds.size(); ++i) {
+            Values.push_back(Binds[i].Kind == TSQLValue::Null ? nullptr : Texts[i].data());
+            Lengths.push_back(static_cast<int>(Texts[i].size()));
+            Formats.push_back(Binds[i].Kind == TSQLValue::Blob ? 1 : 0);
+        }
+    }
+    int Count() const { return static_cast<int>(Values.size()); }
+    std::vector<std::string> Texts;
+    std::vector<const char*> Values;
+    std::vector<int> Lengths;
+    std::vector<int> Formats;
+};
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+}  // namespace
+
+long long TPGResult::Affected() const {
+    const char* n = PQcmdTuples(FRes.get());
+    return n && *n ? std::atoll(n) : 0;
+}
+
+std::string TPGStatement::Bind(TSQLValue V) {
+    Binds.push_back(std::move(V));
+    return "$" + std::to_string(Binds.size());
+}
+
+TPGConnection::TPGConnection(const std::string& ConnInfo) {
+    // The connection string (a URI or key=value pairs) comes first and may set anything; the
+    // password comes from it, a password file or the environment, as libpq finds it.
+    const char* keys[] = {"dbname", "client_encoding", "application_name", nullptr};
+    const char* values[] = {ConnInfo.c_str(), "UTF8", "vxgrid", nullptr};
+    FConn = PQconnectdbParams(keys, values, 1);
+    if (!FConn || PQstatus(FConn) != CONNECTION_OK) {
+        std::string msg = FConn ? PQerrorMessage(FConn) : "out of memory";
+        while (!msg.empty() && (msg.back() == '\n' || msg.back() == ' ')) msg.pop_back();
+        PQfinish(FConn);
+        FConn = nullptr;
+        throw EDatabaseError("Cannot connect to the database: " + msg);
+    }
+    // Values are read in one form whatever the server's defaults: ISO dates, times in UTC,
+    // floats exact.
+    Checked(FConn, PQexec(FConn, "SET DateStyle = 'ISO, YMD'; SET TimeZone = 'UTC'; SET extra_float_digits = 3"));
+}
+
+TPGConnection::~TPGConnection() {
+    PQfinish(FConn);
+}
+
+TPGResult TPGConnection::Exec(const TPGStatement& St) {
+    const TParams p(St.Binds);
+    return Checked(FConn, PQexecParams(FConn, St.SQL.c_str(), p.Count(), nullptr, p.Values.data(), p.Lengths.data(),
+                                       p.Formats.data(), 0));
+}
+
+std::vector<TPGResult> TPGConnection::ExecAll(const std::vector<TPGStatement>& Statements) {
+    std::vector<TPGResult> results;
+    if (Statements.size() == 1 || PQenterPipelineMode(FConn) != 1) {
+        for (const TPGStatement& st : Statements) results.push_back(Exec(st));
+        return results;
+    }
+    // 1. Send every statement and one sync, 2. read each statement's result and its end marker,
+    // 3. read the sync's result; an error ends the pipeline (the rest is skipped) and is raised
+    // once the connection is back in its normal mode.
+    std::string error;
+    bool sent = true;
+    for (const TPGStatement& st : Statements) {
+        const TParams p(st.Binds);
+        sent = sent && PQsendQueryParams(FConn, st.SQL.c_str(), p.Count(), nullptr, p.Values.data(), p.Lengths.data(),
+                                         p.Formats.data(), 0) == 1;
+    }
+    sent = sent && PQpipelineSync(FConn) == 1;
+    if (!sent) error = PQerrorMessage(FConn);
+    for (std::size_t i = 0; sent && i < Statements.size(); ++i) {
+        PGresult* r = PQgetResult(FConn);
+        if (!r) break;
+        const ExecStatusType st = PQresultStatus(r);
+        if (st == PGRES_TUPLES_OK || st == PGRES_COMMAND_OK) {
+            results.emplace_back(r);
+        } else {
+            if (error.empty()) error = st == PGRES_PIPELINE_ABORTED ? "pipeline aborted" : PQresultErrorMessage(r);
+            PQclear(r);
+        }
+        while (PGresult* extra = PQgetResult(FConn)) PQclear(extra);  // the statement's end marker
+    }
+    while (sent) {  // up to and including the sync's result
+        PGresult* r = PQgetResult(FConn);
+        if (!r) continue;
+        const bool sync = PQresultStatus(r) == PGRES_PIPELINE_SYNC;
+        PQclear(r);
+        if (sync) break;
+    }
+    PQexitPipelineMode(FConn);
+    if (!error.empty()) {
+        while (!error.empty() && (error.back() == '\n' || error.back() == ' ')) error.pop_back();
+        throw EDatabaseError(error);
+    }
+    return results;
+}
+
+bool TPGConnection::Recover() {
+    if (PQstatus(FConn) != CONNECTION_OK) PQreset(FConn);
+    if (PQstatus(FConn) != CONNECTION_OK) return false;
+    if (PQtransactionStatus(FConn) != PQTRANS_IDLE) {
+        try {
+            Checked(FConn, PQexec(FConn, "ROLLBACK"));
+        } catch (const Exception&) {
+            return false;
+        }
+    }
+    return PQtransactionStatus(FConn) == PQTRANS_IDLE;
+}
+
+std::shared_ptr<TPGConnection> AcquirePGConnection(const std::string& ConnInfo) {
+    // Each thread keeps one connection per connection string, shared by every dataset it opens
+    // (statements run one at a time and leave nothing pending), and reused by the thread's next
+    // request instead of starting a new server process. An idle one is checked first.
+    thread_local std::map<std::string, std::shared_ptr<TPGConnection>> kept;
+    auto& slot = kept[ConnInfo];
+    if (slot && slot.use_count() == 1 && !slot->Recover()) slot.reset();
+    if (!slot) slot = std::make_shared<TPGConnection>(ConnInfo);
+    return slot;
+}
+
+TFieldType FieldTypeOfOid(Oid Type, int TypeMod, int& Size) {
+    Size = 0;
+    switch (Type) {
+        case Int2Oid:
+            return ftSmallint;
+        case Int4Oid:
+        case OidOid:
+            return ftInteger;
+        case Int8Oid:
+            return ftLargeint;
+        case Float4Oid:
+        case Float8Oid:
+            return ftFloat;
+        case NumericOid:
+            // The modifier holds (precision << 16 | scale) + 4; -1 without one.
+            Size = TypeMod >= 4 ? ((TypeMod - 4) & 0xffff) : 0;
+            return ftBCD;
+        case MoneyOid:
+            return ftCurrency;
+        case BoolOid:
+            return ftBoolean;
+        case DateOid:
+            return ftDate;
+        case TimeOid:
+        case TimeTzOid:
+            return ftTime;
+        case TimestampOid:
+        case TimestampTzOid:
+            return ftDateTime;
+        case CharOid:
+            Size = 1;
+            return ftString;
+        case BpcharOid:
+        case VarcharOid:
+            Size = TypeMod >= 4 ? TypeMod - 4 : 255;
+            return ftString;
+        case ByteaOid:
+            return ftBlob;
+        case JsonOid:
+        case JsonbOid:
+            return ftMemo;
+        case TextOid:
+        default:
+            Size = 255;
+            return ftString;
+    }
+}
+
+std::string SelectExpr(const std::string& Expr, Oid Type) {
+    switch (Type) {
+        case MoneyOid:
+            return Expr + "::numeric";  // the server's text form of money follows its locale
+        case TimestampTzOid:
+            return "(" + Expr + " AT TIME ZONE 'UTC')";
+        case TimeTzOid:
+            return Expr + "::time";
+        default:
+            return Expr;
+    }
+}
+
+TSQLValue ValueOfText(const std::string& Text, Oid Type) {
+    switch (Type) {
+        case Int2Oid:
+        case Int4Oid:
+        case Int8Oid:
+        case OidOid:
+            return TSQLValue::OfInteger(std::strtoll(Text.c_str(), nullptr, 10));
+        case Float4Oid:
+        case Float8Oid:
+        case NumericOid:
+        case MoneyOid:
+            return TSQLValue::OfFloat(std::strtod(Text.c_str(), nullptr));
+        case BoolOid:
+            return TSQLValue::OfInteger(Text == "t" ? 1 : 0);
+        case ByteaOid: {
+            // The hex form "\x0a1b..."; the server's default since 9.0.
+            if (Text.size() < 2 || Text.compare(0, 2, "\\x") != 0) return TSQLValue::OfBlob(Text);
+            std::string bytes;
+            bytes.reserve((Text.size() - 2) / 2);
+            for (std::size_t i = 2; i + 1 < Text.size(); i += 2)
+                bytes += static_cast<char>(HexDigit(Text[i]) * 16 + HexDigit(Text[i + 1]));
+            return TSQLValue::OfBlob(std::move(bytes));
+        }
+        default:
+            return TSQLValue::OfText(Text);
+    }
+}
+
+}  // namespace vx::pg

@@ -1,0 +1,381 @@
+// The PostgreSQL connection component, the window engine of the PostgreSQL datasets and the
+// query dataset.
+//
+// The window engine:
+//  1. InternalGoTo serves a position from the window (FWindow, from FWindowStart) when it holds
+//     it, after dropping the cache when a write went through the connection since it was read.
+//  2. Otherwise it loads a window (LoadWindow): the rows right after the window for a sequential
+//     Next (doubling its size up to MaxWindow), or FirstWindow rows around a jump, the server
+//     sorting and skipping (ORDER BY ... LIMIT ... OFFSET ...).
+//  3. While the count is unknown the window's statement and SELECT count(*) go in one round trip;
+//     a window shorter than asked also tells the count.
+#include "vxgrid/platform/PGDataSet.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "vxgrid/platform/Exceptions.h"
+#include "vxgrid/platform/PGInt.h"
+#include "vxgrid/platform/SysUtils.h"
+
+namespace vx::pg {
+
+namespace {
+
+constexpr int FirstWindow = 128;
+constexpr int MaxWindow = 4096;
+
+std::vector<TSQLValue> ParamValues(const std::vector<TVariant>& Params) {
+    std::vector<TSQLValue> values;
+    for (const TVariant& v : Params) values.push_back(ToSQLValue(v, ftUnknown));
+    return values;
+}
+
+// The statement with each :name outside literals, quoted names and comments replaced by $n;
+// Names receives the names in the order of their numbers (one number per distinct name).
+// "::" (a cast) is left alone.
+std::string NumberNamedParams(const std::string& SQL, std::vector<std::string>& Names) {
+    std::string out;
+    for (std::size_t i = 0; i < SQL.size();) {
+        const char c = SQL[i];
+        auto copyUntil = [&](const std::string& End) {
+            const std::size_t to = SQL.find(End, i + 1);
+            const std::size_t stop = to == std::string::npos ? SQL.size() : to + End.size();
+            out += SQL.substr(i, stop - i);
+            i = stop;
+        };
+        if (c == '\'' || c == '"') {
+            copyUntil(std::string(1, c));  // a doubled quote is two literals back to back: same text
+        } else if (c == '-' && SQL.compare(i, 2, "--") == 0) {
+            copyUntil("\n");
+        } else if (c == '/' && SQL.compare(i, 2, "/*") == 0) {
+            copyUntil("*/");
+        } else if (c == '$' && i + 1 < SQL.size() &&
+                   (std::isalpha(static_cast<unsigned char>(SQL[i + 1])) || SQL[i + 1] == '_' || SQL[i + 1] == '$')) {
+            // A dollar-quoted literal $tag$ ... $tag$.
+            const std::size_t close = SQL.find('$', i + 1);
+            if (close == std::string::npos) {
+                out += SQL.substr(i);
+                break;
+            }
+            copyUntil(SQL.substr(i, close - i + 1));
+        } else if (c == ':' && i + 1 < SQL.size() && SQL[i + 1] == ':') {
+            out += "::";
+            i += 2;
+        } else if (c == ':' && i + 1 < SQL.size() &&
+                   (std::isalpha(static_cast<unsigned char>(SQL[i + 1])) || SQL[i + 1] == '_')) {
+            std::size_t end = i + 1;
+            while (end < SQL.size() && (std::isalnum(static_cast<unsigned char>(SQL[end])) || SQL[end] == '_')) ++end;
+            const std::string name = UpperCase(SQL.substr(i + 1, end - i - 1));
+            auto found = std::find(Names.begin(), Names.end(), name);
+            if (found == Names.end()) found = Names.insert(Names.end(), name);
+            out += "$" + std::to_string(found - Names.begin() + 1);
+            i = end;
+        } else {
+            out += c;
+            ++i;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+// ---- TDatabase ----
+
+TDatabase::TDatabase(TComponent* AOwner) : TComponent(AOwner) {}
+
+TDatabase::~TDatabase() = default;
+
+void TDatabase::SetDatabaseName(const std::string& Value) {
+    if (Connected()) throw EDatabaseError("Cannot change the database of an open connection");
+    FDatabaseName = Value;
+}
+
+void TDatabase::Open() {
+    Connection();
+}
+
+void TDatabase::Close() {
+    FConnection.reset();
+}
+
+std::shared_ptr<TPGConnection> TDatabase::Connection() {
+    if (!FConnection) {
+        if (FDatabaseName.empty()) throw EDatabaseError("No database given for " + ClassName());
+        FConnection = AcquirePGConnection(FDatabaseName);
+    }
+    return FConnection;
+}
+
+long long TDatabase::ExecSQL(const std::string& SQL, const std::vector<TVariant>& Params) {
+    TPGConnection& conn = *Connection();
+    const long long n = conn.Exec({SQL, ParamValues(Params)}).Affected();
+    conn.NoteWrite();
+    return n;
+}
+
+std::string TDatabase::QueryValue(const std::string& SQL, const std::vector<TVariant>& Params) {
+    const TPGResult r = Connection()->Exec({SQL, ParamValues(Params)});
+    return r.Rows() > 0 && r.Columns() > 0 && !r.IsNull(0, 0) ? r.Text(0, 0) : "";
+}
+
+// ---- TPGDataSet ----
+
+TPGDataSet::TPGDataSet(TComponent* AOwner) : TDataSet(AOwner) {}
+
+TPGDataSet::~TPGDataSet() {
+    try {
+        Close();
+    } catch (...) {
+    }
+}
+
+void TPGDataSet::SetDatabase(TDatabase* Value) {
+    CheckInactive();
+    if (Value == FDatabase) return;
+    if (FDatabase) RemoveFreeNotification(FDatabase);
+    FDatabase = Value;
+    if (FDatabase) FreeNotification(FDatabase);
+}
+
+void TPGDataSet::SetDatabaseName(const std::string& Value) {
+    CheckInactive();
+    FDatabaseName = Value;
+}
+
+void TPGDataSet::Notification(TComponent* AComponent, TOperation Operation) {
+    TDataSet::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FDatabase) FDatabase = nullptr;
+}
+
+void TPGDataSet::ReadRows(const TPGResult& R, std::vector<TPGRow>& Rows) const {
+    const int n = FieldCount();
+    for (int row = 0; row < R.Rows(); ++row) {
+        TPGRow& out = Rows.emplace_back();
+        out.Values.resize(n);
+        for (int i = 0; i < n && i < R.Columns(); ++i)
+            out.Values[i] = R.IsNull(row, i)
+                                ? TVariant::Null()
+                                : FromSQLValue(ValueOfText(R.Text(row, i), R.Type(i)), Fields(i)->DataType());
+        for (int k : FKeyFields) out.Key.push_back(R.Text(row, k));
+    }
+}
+
+void TPGDataSet::InternalOpen() {
+    if (FDatabase)
+        FConnection = FDatabase->Connection();
+    else if (!FDatabaseName.empty())
+        FConnection = AcquirePGConnection(FDatabaseName);
+    else
+        throw EDatabaseError("No database given for " + ClassName() + (Name().empty() ? "" : " " + Name()));
+    Invalidate();
+    FWindowLimit = FirstWindow;
+    try {
+        OpenCursor();
+    } catch (...) {
+        FConnection.reset();
+        throw;
+    }
+}
+
+void TPGDataSet::InternalClose() {
+    CloseCursor();
+    Invalidate();
+    FKeyFields.clear();
+    FConnection.reset();
+}
+
+void TPGDataSet::Invalidate() {
+    FWindow.clear();
+    FWindowStart = 0;
+    FCount = -1;
+    FStampWrites = FConnection ? FConnection->Writes() : -1;
+}
+
+void TPGDataSet::InternalCheckChanges() {
+    if (FConnection && FConnection->Writes() != FStampWrites) Invalidate();
+}
+
+void TPGDataSet::InternalRefresh() {
+    Invalidate();
+}
+
+bool TPGDataSet::TakeFromWindow(long long Pos) {
+    if (Pos < FWindowStart || Pos >= FWindowStart + static_cast<long long>(FWindow.size())) return false;
+    const TPGRow& row = FWindow[Pos - FWindowStart];
+    RecordBuffer() = row.Values;
+    FCurrentKey = row.Key;
+    return true;
+}
+
+void TPGDataSet::LoadWindow(long long Start, int Limit) {
+    std::vector<TPGStatement> statements(1);
+    TPGStatement& page = statements[0];
+    const std::string select = SelectSQL(page);
+    FWindow.clear();
+    FWindowStart = Start;
+    if (select.empty()) {
+        FCount = 0;
+        return;
+    }
+    page.SQL = select + " LIMIT " + page.Bind(TSQLValue::OfInteger(Limit)) + " OFFSET " +
+               page.Bind(TSQLValue::OfInteger(Start));
+    const bool counting = FCount < 0;
+    if (counting) {
+        statements.emplace_back();
+        statements[1].SQL = CountSQL(statements[1]);
+    }
+    const std::vector<TPGResult> results = FConnection->ExecAll(statements);
+    ReadRows(results[0], FWindow);
+    if (counting && results.size() > 1 && results[1].Rows() > 0) FCount = std::atoll(results[1].Text(0, 0).c_str());
+    if (static_cast<int>(FWindow.size()) < Limit && (!FWindow.empty() || Start == 0))
+        FCount = Start + static_cast<long long>(FWindow.size());
+}
+
+bool TPGDataSet::InternalGoTo(long long Pos) {
+    if (Pos < 0) return false;
+    InternalCheckChanges();
+    if (TakeFromWindow(Pos)) return true;
+    if (FCount >= 0 && Pos >= FCount) return false;
+    const long long end = FWindowStart + static_cast<long long>(FWindow.size());
+    if (!FWindow.empty() && Pos == end) {
+        FWindowLimit = std::min(FWindowLimit * 2, MaxWindow);
+        LoadWindow(end, FWindowLimit);
+    } else if (!FWindow.empty() && Pos == FWindowStart - 1) {
+        FWindowLimit = std::min(FWindowLimit * 2, MaxWindow);
+        const long long from = std::max(0LL, Pos + 1 - FWindowLimit);
+        LoadWindow(from, static_cast<int>(Pos + 1 - from));
+    } else {
+        FWindowLimit = FirstWindow;
+        LoadWindow(Pos, FWindowLimit);
+    }
+    return TakeFromWindow(Pos);
+}
+
+long long TPGDataSet::InternalRecordCount() {
+    InternalCheckChanges();
+    if (FCount < 0) {
+        TPGStatement st;
+        st.SQL = CountSQL(st);
+        if (st.SQL.empty()) return FCount = 0;
+        const TPGResult r = FConnection->Exec(st);
+        FCount = r.Rows() > 0 ? std::atoll(r.Text(0, 0).c_str()) : 0;
+    }
+    return FCount;
+}
+
+// ---- TQuery ----
+
+TQuery::TQuery(TComponent* AOwner) : TPGDataSet(AOwner) {}
+
+TQuery::~TQuery() {
+    try {
+        Close();
+    } catch (...) {
+    }
+}
+
+void TQuery::SetSQL(const std::string& Value) {
+    Close();
+    FSQL = Value;
+}
+
+void TQuery::SetParam(const std::string& Name, const TVariant& Value) {
+    FNamedParams[UpperCase(Name)] = Value;
+}
+
+void TQuery::SetParam(int Number, const TVariant& Value) {
+    FNumberedParams[Number] = Value;
+}
+
+void TQuery::ClearParams() {
+    FNamedParams.clear();
+    FNumberedParams.clear();
+}
+
+void TQuery::OpenCursor() {
+    if (Trim(FSQL).empty()) throw EDatabaseError("No SQL statement given");
+    std::vector<std::string> names;
+    FBody = TrimRight(NumberNamedParams(FSQL, names));
+    while (!FBody.empty() && FBody.back() == ';') FBody = TrimRight(FBody.substr(0, FBody.size() - 1));
+    if (!names.empty() && !FNumberedParams.empty())
+        throw EDatabaseError("A query takes parameters by name or by number, not both");
+
+    // The statement is wrapped as a subquery, which also refuses anything but a query. The line
+    // breaks keep a trailing "--" comment from swallowing the wrapper.
+    PGconn* conn = Connection().Handle();
+    const std::string probe = "SELECT * FROM (\n" + FBody + "\n) AS vx_q";
+    TPGResult described(nullptr);
+    {
+        TPGResult prepared(PQprepare(conn, "", probe.c_str(), 0, nullptr));
+        if (PQresultStatus(prepared.Raw()) != PGRES_COMMAND_OK)
+            throw EDatabaseError(TrimRight(PQresultErrorMessage(prepared.Raw())));
+        described = TPGResult(PQdescribePrepared(conn, ""));
+        if (PQresultStatus(described.Raw()) != PGRES_COMMAND_OK)
+            throw EDatabaseError(TrimRight(PQresultErrorMessage(described.Raw())));
+    }
+    const int paramCount = PQnparams(described.Raw());
+    FParamValues.assign(paramCount, TSQLValue());
+    for (int i = 1; i <= paramCount; ++i) {
+        const TVariant* value = nullptr;
+        std::string label = IntToStr(i);
+        if (!names.empty()) {
+            label = names[i - 1];
+            for (const auto& [key, v] : FNamedParams)
+                if (key == label) value = &v;
+        } else if (auto it = FNumberedParams.find(i); it != FNumberedParams.end()) {
+            value = &it->second;
+        }
+        if (!value) throw EDatabaseError("No value for parameter '" + label + "'");
+        FParamValues[i - 1] = ToSQLValue(*value, ftUnknown);
+    }
+    for (const auto& [key, value] : FNamedParams)
+        if (std::find(names.begin(), names.end(), key) == names.end())
+            throw EDatabaseError("Parameter '" + key + "' not found");
+    for (const auto& [number, value] : FNumberedParams)
+        if (number < 1 || number > paramCount) throw EDatabaseError("Parameter '" + IntToStr(number) + "' not found");
+
+    FSelectList.clear();
+    for (int i = 0; i < described.Columns(); ++i) {
+        int size = 0;
+        const std::string column = "vx_q." + QuoteIdent(described.Name(i));
+        AddField(described.Name(i), FieldTypeOfOid(described.Type(i), described.TypeMod(i), size), size, true);
+        FSelectList += (i ? ", " : "") + SelectExpr(column, described.Type(i));
+    }
+}
+
+std::string TQuery::SelectSQL(TPGStatement& St) const {
+    St.Binds = FParamValues;
+    return "SELECT " + FSelectList + " FROM (\n" + FBody + "\n) AS vx_q";
+}
+
+std::string TQuery::CountSQL(TPGStatement& St) const {
+    St.Binds = FParamValues;
+    return "SELECT count(*) FROM (\n" + FBody + "\n) AS vx_q";
+}
+
+long long TQuery::InternalPost(bool Inserting) {
+    throw EDatabaseError("Cannot modify a read-only dataset");
+}
+
+void TQuery::InternalDelete() {
+    throw EDatabaseError("Cannot modify a read-only dataset");
+}
+
+void TQuery::SetStrProp(const std::string& Name, const std::string& Value) {
+    if (SameText(Name, "SQL"))
+        SetSQL(Value);
+    else if (SameText(Name, "DatabaseName"))
+        SetDatabaseName(Value);
+    else
+        TPGDataSet::SetStrProp(Name, Value);
+}
+
+std::string TQuery::GetStrProp(const std::string& Name) const {
+    if (SameText(Name, "SQL")) return FSQL;
+    if (SameText(Name, "DatabaseName")) return DatabaseName();
+    return TPGDataSet::GetStrProp(Name);
+}
+
+}  // namespace vx::pg

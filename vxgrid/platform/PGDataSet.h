@@ -1,0 +1,249 @@
+// Datasets on a PostgreSQL server: the connection (pg::TDatabase), a table (pg::TTable) and a
+// SELECT (pg::TQuery), behind the same dataset interface as the SQLite ones. Built only with
+// libpq (VXGRID_HAVE_POSTGRES).
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "vxgrid/platform/DataSet.h"
+#include "vxgrid/platform/TableOrder.h"
+
+namespace vx {
+struct TSQLValue;
+}
+
+namespace vx::pg {
+
+class TPGConnection;
+struct TPGStatement;
+class TPGResult;
+
+// Column types and the field types they give:
+//
+//   | server type                                   | field type                   | Size      |
+//   |-----------------------------------------------|------------------------------|-----------|
+//   | smallint / integer, oid / bigint              | ftSmallint / ftInteger / ftLargeint |    |
+//   | an integer column numbered by the server (serial, identity) | ftAutoInc, read-only |     |
+//   | real, double precision                        | ftFloat                      |           |
+//   | numeric(p, s)                                 | ftBCD                        | s         |
+//   | money                                         | ftCurrency (read as numeric) |           |
+//   | boolean                                       | ftBoolean                    |           |
+//   | date / time / timestamp (with time zone: UTC) | ftDate / ftTime / ftDateTime |           |
+//   | varchar(n), char(n)                           | ftString                     | n         |
+//   | text, varchar, anything else                  | ftString                     | 255       |
+//   | json, jsonb                                   | ftMemo                       |           |
+//   | bytea                                         | ftBlob                       |           |
+//   | a generated column                            | its type, read-only          |           |
+//
+// Values read and written as on SQLite: dates as TDateTime, Booleans as Booleans, numbers as
+// numbers; every value goes to the server as a bound parameter.
+
+// A connection to one database. DatabaseName is a libpq connection string: a URI
+// ("postgresql://user@host:5432/db") or "key=value" pairs; the password may come from it, from
+// a password file (PGPASSFILE, ~/.pgpass) or from the environment (PGPASSWORD).
+class TDatabase : public TComponent {
+public:
+    explicit TDatabase(TComponent* AOwner = nullptr);
+    ~TDatabase() override;
+
+    std::string ClassName() const override { return "TDatabase"; }
+
+    const std::string& DatabaseName() const { return FDatabaseName; }
+    void SetDatabaseName(const std::string& Value);
+
+    bool Connected() const { return FConnection != nullptr; }
+    void Open();
+    void Close();
+
+    // Runs one SQL statement with Params bound to $1, $2 ...; returns the rows it changed.
+    // EDatabaseError on any failure.
+    long long ExecSQL(const std::string& SQL, const std::vector<TVariant>& Params = {});
+    // Runs one query and returns the first column of its first row as text ("" without a row
+    // or for null).
+    std::string QueryValue(const std::string& SQL, const std::vector<TVariant>& Params = {});
+
+    // The open connection (opening it first).
+    std::shared_ptr<TPGConnection> Connection();
+
+private:
+    std::string FDatabaseName;
+    std::shared_ptr<TPGConnection> FConnection;
+};
+
+// One record read: the field values and the primary-key values in the server's text form.
+struct TPGRow {
+    std::vector<TVariant> Values;
+    std::vector<std::string> Key;
+};
+
+// A dataset read in windows of rows. A jump to a position asks the server for the rows there
+// (ORDER BY ... LIMIT w OFFSET n: the server sorts and skips); the first window also counts the
+// records, in the same round trip. Window and count are kept until a write through the
+// connection.
+class TPGDataSet : public TDataSet {
+public:
+    explicit TPGDataSet(TComponent* AOwner = nullptr);
+    ~TPGDataSet() override;
+
+    // The connection to use: a TDatabase (not owned), or else the one DatabaseName names.
+    TDatabase* Database() const { return FDatabase; }
+    void SetDatabase(TDatabase* Value);
+    const std::string& DatabaseName() const { return FDatabaseName; }
+    void SetDatabaseName(const std::string& Value);
+
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
+    // What a concrete dataset tells the window engine.
+    // Adds the fields (AddField); the connection is open.
+    virtual void OpenCursor() = 0;
+    virtual void CloseCursor() {}
+    // The SELECT of every record in the dataset's order, without LIMIT; a dataset that cannot
+    // have records (a detail of an empty master) returns "".
+    virtual std::string SelectSQL(TPGStatement& St) const = 0;
+    // SELECT count(*) of the same records.
+    virtual std::string CountSQL(TPGStatement& St) const = 0;
+
+    TPGConnection& Connection() const { return *FConnection; }
+    // Reads the rows of R: field i from column i, the key from the columns KeyFields name.
+    void ReadRows(const TPGResult& R, std::vector<TPGRow>& Rows) const;
+    std::vector<int> FKeyFields;
+    // The key of the current record.
+    const std::vector<std::string>& CurrentKey() const { return FCurrentKey; }
+    // Forgets the cached window and count.
+    void Invalidate();
+
+    void InternalOpen() override;
+    void InternalClose() override;
+    bool InternalGoTo(long long Pos) override;
+    long long InternalRecordCount() override;
+    void InternalRefresh() override;
+    void InternalCheckChanges() override;
+
+private:
+    bool TakeFromWindow(long long Pos);
+    void LoadWindow(long long Start, int Limit);
+
+    TDatabase* FDatabase = nullptr;
+    std::string FDatabaseName;
+    std::shared_ptr<TPGConnection> FConnection;
+    std::vector<TPGRow> FWindow;
+    long long FWindowStart = 0;
+    int FWindowLimit = 0;
+    long long FCount = -1;  // -1 until counted
+    std::vector<std::string> FCurrentKey;
+    long long FStampWrites = -1;  // the connection's write count when the cache was filled
+};
+
+// A table in the order IndexFieldNames gives, then by its primary key. Writes go through
+// UPDATE / INSERT / DELETE that find the record by its primary key; a table without one is
+// read-only. Master/detail, IndexFieldNames and ReadOnly behave as for the SQLite TTable.
+class TTable : public TPGDataSet {
+public:
+    explicit TTable(TComponent* AOwner = nullptr);
+    ~TTable() override;
+
+    // The dataset sort knows the class by this name.
+    std::string ClassName() const override { return "TTable"; }
+
+    const std::string& TableName() const { return FTableName; }
+    void SetTableName(const std::string& Value);
+    const std::string& IndexFieldNames() const { return FIndexFieldNames; }
+    void SetIndexFieldNames(const std::string& Value);
+    bool ReadOnly() const { return FReadOnly; }
+    void SetReadOnly(bool Value);
+
+    TDataSet* MasterSource() const { return FMasterSource; }
+    void SetMasterSource(TDataSet* Value);
+    const std::string& MasterFields() const { return FMasterFields; }
+    void SetMasterFields(const std::string& Value);
+    const std::string& DetailFields() const { return FDetailFields; }
+    void SetDetailFields(const std::string& Value);
+
+    // The primary-key values, each with "%" and "," written as %25 and %2C, joined by ",".
+    std::string RecordKey() const override;
+    long long KeyPosition(const std::string& Key) override;
+
+    // Published: "TableName", "IndexFieldNames", "DatabaseName", "MasterFields", "DetailFields".
+    void SetStrProp(const std::string& Name, const std::string& Value) override;
+    std::string GetStrProp(const std::string& Name) const override;
+
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+    void OpenCursor() override;
+    void CloseCursor() override;
+    std::string SelectSQL(TPGStatement& St) const override;
+    std::string CountSQL(TPGStatement& St) const override;
+    long long InternalPost(bool Inserting) override;
+    void InternalDelete() override;
+    bool InternalCanModify() const override { return !FReadOnly && !FKeyFields.empty(); }
+    void InitNewRecord() override;
+    void MasterChanged(TDataSet* Master) override;
+
+private:
+    bool Linked() const;
+    bool MasterValues(std::vector<TSQLValue>& Values) const;
+    // " WHERE ..." for the link (may be empty).
+    std::string WhereClause(TPGStatement& St) const;
+    // "... = $n AND ..." for the primary key values Key.
+    std::string KeyCondition(TPGStatement& St, const std::vector<std::string>& Key) const;
+    std::string OrderByClause() const;
+    long long PositionOfKey(const std::vector<std::string>& Key);
+
+    std::string FTableName;
+    std::string FIndexFieldNames;
+    bool FReadOnly = false;
+    TDataSet* FMasterSource = nullptr;
+    std::string FMasterFields;
+    std::string FDetailFields;
+
+    // While open:
+    std::string FFrom;        // "FROM "t""
+    std::string FSelectList;  // "a", "b"::numeric, ...
+    std::vector<TOrderKey> FOrder;
+    std::vector<int> FLinkFields;
+    std::vector<TSQLValue> FLinkValues;
+    bool FLinkEmpty = false;
+};
+
+// A read-only dataset over one SELECT statement. Parameters are written $1, $2 ... (by number)
+// or :name (by name, ignoring letter case); every value is bound.
+class TQuery : public TPGDataSet {
+public:
+    explicit TQuery(TComponent* AOwner = nullptr);
+    ~TQuery() override;
+
+    std::string ClassName() const override { return "TQuery"; }
+
+    const std::string& SQL() const { return FSQL; }
+    void SetSQL(const std::string& Value);
+    // Taken on Open; a parameter without a value raises EDatabaseError "No value for
+    // parameter 'X'", a value for a parameter the statement lacks "Parameter 'X' not found".
+    void SetParam(const std::string& Name, const TVariant& Value);
+    void SetParam(int Number, const TVariant& Value);
+    void ClearParams();
+
+    // Published: "SQL", "DatabaseName".
+    void SetStrProp(const std::string& Name, const std::string& Value) override;
+    std::string GetStrProp(const std::string& Name) const override;
+
+protected:
+    void OpenCursor() override;
+    std::string SelectSQL(TPGStatement& St) const override;
+    std::string CountSQL(TPGStatement& St) const override;
+    long long InternalPost(bool Inserting) override;
+    void InternalDelete() override;
+
+private:
+    std::string FSQL;
+    std::map<std::string, TVariant> FNamedParams;  // upper-cased name -> value
+    std::map<int, TVariant> FNumberedParams;
+    std::string FBody;                    // with :names replaced by $n, without a final ";"
+    std::vector<TSQLValue> FParamValues;  // by parameter number - 1
+    std::string FSelectList;
+};
+
+}  // namespace vx::pg

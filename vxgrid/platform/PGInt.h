@@ -1,0 +1,83 @@
+// Private pieces of the PostgreSQL datasets: the connection, results and the type mapping.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <libpq-fe.h>
+
+#include "vxgrid/platform/FieldType.h"
+#include "vxgrid/platform/SQLiteInt.h"
+
+namespace vx::pg {
+
+// The values travel as vx::TSQLValue, so that both database kinds convert field values alike:
+// integers, floats, text (dates as ISO text), blobs.
+using vx::QuoteIdent;
+using vx::TSQLValue;
+
+// One statement's result; rows and columns 0-based, values in text form.
+class TPGResult {
+public:
+    explicit TPGResult(PGresult* R) : FRes(R, &PQclear) {}
+    PGresult* Raw() const { return FRes.get(); }
+    int Rows() const { return PQntuples(FRes.get()); }
+    int Columns() const { return PQnfields(FRes.get()); }
+    bool IsNull(int Row, int Col) const { return PQgetisnull(FRes.get(), Row, Col) != 0; }
+    std::string Text(int Row, int Col) const {
+        return std::string(PQgetvalue(FRes.get(), Row, Col), PQgetlength(FRes.get(), Row, Col));
+    }
+    Oid Type(int Col) const { return PQftype(FRes.get(), Col); }
+    int TypeMod(int Col) const { return PQfmod(FRes.get(), Col); }
+    std::string Name(int Col) const { return PQfname(FRes.get(), Col); }
+    // Rows an INSERT, UPDATE or DELETE changed.
+    long long Affected() const;
+
+private:
+    std::unique_ptr<PGresult, void (*)(PGresult*)> FRes;
+};
+
+// A statement and its bound values ($1, $2 ... in the order Bind was called).
+struct TPGStatement {
+    std::string SQL;
+    std::vector<TSQLValue> Binds;
+    // Adds a value and returns its placeholder.
+    std::string Bind(TSQLValue V);
+};
+
+// An open libpq connection in UTF-8, ISO dates and UTC. Every failure raises EDatabaseError
+// with the server's message (which never holds the password).
+class TPGConnection {
+public:
+    explicit TPGConnection(const std::string& ConnInfo);
+    ~TPGConnection();
+    TPGConnection(const TPGConnection&) = delete;
+    TPGConnection& operator=(const TPGConnection&) = delete;
+
+    PGconn* Handle() const { return FConn; }
+    TPGResult Exec(const TPGStatement& St);
+    // Several statements in one round trip (pipeline mode); results in order.
+    std::vector<TPGResult> ExecAll(const std::vector<TPGStatement>& Statements);
+    // Counts the writes made through this connection (ExecSQL, posts, deletes).
+    long long Writes() const { return FWrites; }
+    void NoteWrite() { ++FWrites; }
+    // Back to a usable idle state after a request (a broken link is reset); false when not.
+    bool Recover();
+
+private:
+    PGconn* FConn = nullptr;
+    long long FWrites = 0;
+};
+
+// The connection for ConnInfo kept by this thread for reuse across requests.
+std::shared_ptr<TPGConnection> AcquirePGConnection(const std::string& ConnInfo);
+
+// The field type and size of a column of type Type with modifier TypeMod.
+TFieldType FieldTypeOfOid(Oid Type, int TypeMod, int& Size);
+// The select-list expression for column Expr of type Type: money as numeric, time zones as UTC.
+std::string SelectExpr(const std::string& Expr, Oid Type);
+// The value in the text form the server sends, as stored value (Type decides the kind).
+TSQLValue ValueOfText(const std::string& Text, Oid Type);
+
+}  // namespace vx::pg

@@ -1,0 +1,364 @@
+// pg::TTable: one PostgreSQL table in IndexFieldNames order, optionally following a master
+// dataset, with writes that find the record by its primary key. Identifiers are always quoted
+// and every value is a bound parameter.
+#include "vxgrid/platform/PGDataSet.h"
+
+#include <algorithm>
+
+#include "vxgrid/platform/Exceptions.h"
+#include "vxgrid/platform/Field.h"
+#include "vxgrid/platform/PGInt.h"
+#include "vxgrid/platform/SysUtils.h"
+
+namespace vx::pg {
+
+namespace {
+
+// The columns of a table: name, type, modifier, whether the server numbers it (serial or
+// identity) or computes it (generated), and its place in the primary key (0: none). The name is
+// one identifier, looked up on the search path.
+const char* const kColumnsSQL =
+    "SELECT a.attname, a.atttypid, a.atttypmod,"
+    " a.attidentity <> '' OR coalesce(pg_get_expr(d.adbin, d.adrelid) LIKE 'nextval(%', false),"
+    " a.attgenerated <> '',"
+    " coalesce(array_position(i.indkey::int2[], a.attnum), 0)"
+    " FROM pg_attribute a"
+    " LEFT JOIN pg_attrdef d ON d.adrelid = a.attrelid AND d.adnum = a.attnum"
+    " LEFT JOIN pg_index i ON i.indrelid = a.attrelid AND i.indisprimary"
+    " WHERE a.attrelid = to_regclass(quote_ident($1)) AND a.attnum > 0 AND NOT a.attisdropped"
+    " ORDER BY a.attnum";
+
+bool IsIntegerType(TFieldType T) {
+    return T == ftSmallint || T == ftInteger || T == ftLargeint;
+}
+
+std::string EscapeKeyPart(const std::string& S) {
+    std::string r;
+    for (char c : S) {
+        if (c == '%')
+            r += "%25";
+        else if (c == ',')
+            r += "%2C";
+        else
+            r += c;
+    }
+    return r;
+}
+
+bool UnescapeKeyPart(const std::string& S, std::string& Out) {
+    Out.clear();
+    for (std::size_t i = 0; i < S.size(); ++i) {
+        if (S[i] != '%') {
+            Out += S[i];
+        } else if (S.compare(i, 3, "%25") == 0) {
+            Out += '%';
+            i += 2;
+        } else if (S.compare(i, 3, "%2C") == 0) {
+            Out += ',';
+            i += 2;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+TTable::TTable(TComponent* AOwner) : TPGDataSet(AOwner) {}
+
+TTable::~TTable() {
+    try {
+        Close();
+    } catch (...) {
+    }
+    if (FMasterSource) FMasterSource->RemoveFollower(this);
+}
+
+void TTable::SetTableName(const std::string& Value) {
+    CheckInactive();
+    FTableName = Value;
+}
+
+void TTable::SetReadOnly(bool Value) {
+    CheckInactive();
+    FReadOnly = Value;
+}
+
+void TTable::SetMasterSource(TDataSet* Value) {
+    CheckInactive();
+    if (Value == FMasterSource) return;
+    for (TDataSet* m = Value; m;) {
+        if (m == this) throw EDatabaseError("Circular datalinks are not allowed");
+        auto* t = dynamic_cast<TTable*>(m);
+        m = t ? t->FMasterSource : nullptr;
+    }
+    if (FMasterSource) {
+        FMasterSource->RemoveFollower(this);
+        RemoveFreeNotification(FMasterSource);
+    }
+    FMasterSource = Value;
+    if (FMasterSource) {
+        FMasterSource->AddFollower(this);
+        FreeNotification(FMasterSource);
+    }
+}
+
+void TTable::SetMasterFields(const std::string& Value) {
+    CheckInactive();
+    FMasterFields = Value;
+}
+
+void TTable::SetDetailFields(const std::string& Value) {
+    CheckInactive();
+    FDetailFields = Value;
+}
+
+void TTable::Notification(TComponent* AComponent, TOperation Operation) {
+    TPGDataSet::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FMasterSource) {
+        FMasterSource = nullptr;
+        if (Active()) InternalRefresh();
+    }
+}
+
+bool TTable::Linked() const {
+    return FMasterSource && !SplitFieldNames(FMasterFields).empty();
+}
+
+void TTable::SetIndexFieldNames(const std::string& Value) {
+    if (!Active()) {
+        FIndexFieldNames = Value;
+        return;
+    }
+    std::vector<TOrderKey> order = ParseIndexFieldNames(*this, Value);  // raises before anything changes
+    std::vector<int> link;
+    if (Linked()) link = LinkFieldIndexes(*this, FMasterFields, FDetailFields, order);
+    CheckBrowseMode();
+    FIndexFieldNames = Value;
+    FOrder = std::move(order);
+    FLinkFields = std::move(link);
+    InternalRefresh();
+    First();
+}
+
+void TTable::OpenCursor() {
+    if (FTableName.empty()) throw EDatabaseError("No table name given");
+    const TPGResult columns = Connection().Exec({kColumnsSQL, {TSQLValue::OfText(FTableName)}});
+    if (columns.Rows() == 0) throw EDatabaseError("Table '" + FTableName + "' not found");
+    std::vector<std::pair<int, int>> keys;  // (place in the primary key, field)
+    FSelectList.clear();
+    for (int row = 0; row < columns.Rows(); ++row) {
+        const std::string name = columns.Text(row, 0);
+        const Oid type = static_cast<Oid>(std::stoul(columns.Text(row, 1)));
+        int size = 0;
+        TFieldType ft = FieldTypeOfOid(type, std::stoi(columns.Text(row, 2)), size);
+        const bool numbered = columns.Text(row, 3) == "t" && IsIntegerType(ft);
+        if (numbered) ft = ftAutoInc;
+        AddField(name, ft, size, numbered || columns.Text(row, 4) == "t");
+        if (const int place = std::stoi(columns.Text(row, 5)); place > 0) keys.emplace_back(place, row);
+        FSelectList += (row ? ", " : "") + SelectExpr(QuoteIdent(name), type);
+    }
+    std::sort(keys.begin(), keys.end());
+    for (const auto& k : keys) FKeyFields.push_back(k.second);
+    FFrom = " FROM " + QuoteIdent(FTableName);
+    FOrder = ParseIndexFieldNames(*this, FIndexFieldNames);
+    FLinkFields.clear();
+    if (Linked()) FLinkFields = LinkFieldIndexes(*this, FMasterFields, FDetailFields, FOrder);
+    FLinkEmpty = Linked() && !MasterValues(FLinkValues);
+}
+
+void TTable::CloseCursor() {
+    FOrder.clear();
+    FLinkFields.clear();
+    FLinkValues.clear();
+}
+
+bool TTable::MasterValues(std::vector<TSQLValue>& Values) const {
+    Values.clear();
+    TDataSet* m = FMasterSource;
+    if (!m || !m->Active() || m->RecNo() < 0) return false;
+    const std::vector<std::string> masterNames = SplitFieldNames(FMasterFields);
+    for (size_t i = 0; i < masterNames.size() && i < FLinkFields.size(); ++i) {
+        TField* mf = m->FieldByName(masterNames[i]);
+        const TFieldType dt = Fields(FLinkFields[i])->DataType();
+        const TVariant v = mf->Value();
+        try {
+            Values.push_back(ToSQLValue(CanonicalFieldValue(dt, v), dt));
+        } catch (const Exception&) {
+            Values.push_back(ToSQLValue(v, mf->DataType()));
+        }
+    }
+    return true;
+}
+
+std::string TTable::WhereClause(TPGStatement& St) const {
+    std::string where;
+    for (size_t i = 0; Linked() && i < FLinkFields.size() && i < FLinkValues.size(); ++i)
+        where += (where.empty() ? " WHERE " : " AND ") + QuoteIdent(Fields(FLinkFields[i])->FieldName()) + " = " +
+                 St.Bind(FLinkValues[i]);
+    return where;
+}
+
+std::string TTable::KeyCondition(TPGStatement& St, const std::vector<std::string>& Key) const {
+    std::string cond;
+    for (size_t i = 0; i < FKeyFields.size() && i < Key.size(); ++i)
+        cond += (i ? " AND " : "") + QuoteIdent(Fields(FKeyFields[i])->FieldName()) + " = " +
+                St.Bind(TSQLValue::OfText(Key[i]));
+    return cond;
+}
+
+std::string TTable::OrderByClause() const {
+    std::string r;
+    for (const TOrderKey& k : FOrder)
+        r += (r.empty() ? " ORDER BY " : ", ") + QuoteIdent(Fields(k.Field)->FieldName()) + (k.Desc ? " DESC" : "");
+    // Then the primary key, so that records of equal sort values keep one order between pages.
+    for (int k : FKeyFields) r += (r.empty() ? " ORDER BY " : ", ") + QuoteIdent(Fields(k)->FieldName());
+    if (FKeyFields.empty()) r += r.empty() ? " ORDER BY ctid" : ", ctid";
+    return r;
+}
+
+std::string TTable::SelectSQL(TPGStatement& St) const {
+    if (Linked() && FLinkEmpty) return "";
+    return "SELECT " + FSelectList + FFrom + WhereClause(St) + OrderByClause();
+}
+
+std::string TTable::CountSQL(TPGStatement& St) const {
+    if (Linked() && FLinkEmpty) return "";
+    return "SELECT count(*)" + FFrom + WhereClause(St);
+}
+
+long long TTable::PositionOfKey(const std::vector<std::string>& Key) {
+    if (FKeyFields.empty() || Key.size() != FKeyFields.size() || (Linked() && FLinkEmpty)) return -1;
+    // The record's number in the table's order: the server numbers the (linked) records and
+    // returns the one that has the key.
+    TPGStatement st;
+    std::string keys;
+    for (int k : FKeyFields) keys += QuoteIdent(Fields(k)->FieldName()) + ", ";
+    const std::string inner = "SELECT " + keys + "row_number() OVER (" + OrderByClause().substr(1) + ") - 1 AS vx_pos" +
+                              FFrom + WhereClause(st);
+    st.SQL = "SELECT vx_pos FROM (" + inner + ") AS vx_n WHERE " + KeyCondition(st, Key);
+    try {
+        const TPGResult r = Connection().Exec(st);
+        return r.Rows() > 0 ? std::atoll(r.Text(0, 0).c_str()) : -1;
+    } catch (const EDatabaseError&) {
+        return -1;  // a key that is not a value of the key's type names no record
+    }
+}
+
+std::string TTable::RecordKey() const {
+    if (State() != dsBrowse || RecNo() < 0 || FKeyFields.empty()) return "";
+    std::string r;
+    for (size_t i = 0; i < CurrentKey().size(); ++i) r += (i ? "," : "") + EscapeKeyPart(CurrentKey()[i]);
+    return r;
+}
+
+long long TTable::KeyPosition(const std::string& Key) {
+    if (!Active() || Key.empty() || FKeyFields.empty()) return -1;
+    std::vector<std::string> parts;
+    std::size_t from = 0;
+    for (;;) {
+        const std::size_t comma = Key.find(',', from);
+        std::string part;
+        if (!UnescapeKeyPart(Key.substr(from, comma == std::string::npos ? std::string::npos : comma - from), part))
+            return -1;
+        parts.push_back(part);
+        if (comma == std::string::npos) break;
+        from = comma + 1;
+    }
+    return PositionOfKey(parts);
+}
+
+long long TTable::InternalPost(bool Inserting) {
+    const std::vector<TVariant>& buffer = RecordBuffer();
+    const std::vector<bool>& modified = ModifiedFields();
+    TPGStatement st;
+    std::vector<std::string> names, marks;
+    bool moved = Inserting;
+    for (int i = 0; i < FieldCount(); ++i) {
+        if (!modified[i]) continue;
+        names.push_back(QuoteIdent(Fields(i)->FieldName()));
+        marks.push_back(st.Bind(ToSQLValue(buffer[i], Fields(i)->DataType())));
+        for (const TOrderKey& k : FOrder) moved = moved || k.Field == i;
+        for (int l : FLinkFields) moved = moved || l == i;
+        for (int k : FKeyFields) moved = moved || k == i;
+    }
+    if (!Inserting && names.empty()) return CurrentPos();
+    std::string returning;
+    for (int k : FKeyFields)
+        returning += (returning.empty() ? " RETURNING " : ", ") + QuoteIdent(Fields(k)->FieldName());
+    const std::string table = QuoteIdent(FTableName);
+    if (Inserting) {
+        std::string cols, values;
+        for (size_t i = 0; i < names.size(); ++i) {
+            cols += (i ? ", " : "") + names[i];
+            values += (i ? ", " : "") + marks[i];
+        }
+        st.SQL = names.empty() ? "INSERT INTO " + table + " DEFAULT VALUES" + returning
+                               : "INSERT INTO " + table + " (" + cols + ") VALUES (" + values + ")" + returning;
+    } else {
+        std::string sets;
+        for (size_t i = 0; i < names.size(); ++i) sets += (i ? ", " : "") + names[i] + " = " + marks[i];
+        st.SQL = "UPDATE " + table + " SET " + sets + " WHERE " + KeyCondition(st, CurrentKey()) + returning;
+    }
+    const TPGResult r = Connection().Exec(st);
+    Connection().NoteWrite();
+    if (r.Rows() == 0) throw EDatabaseError("Record not found or changed by another user");
+    std::vector<std::string> key;
+    for (int c = 0; c < r.Columns(); ++c) key.push_back(r.Text(0, c));
+    InternalRefresh();
+    return moved ? PositionOfKey(key) : CurrentPos();
+}
+
+void TTable::InternalDelete() {
+    TPGStatement st;
+    st.SQL = "DELETE FROM " + QuoteIdent(FTableName) + " WHERE " + KeyCondition(st, CurrentKey());
+    const long long gone = Connection().Exec(st).Affected();
+    Connection().NoteWrite();
+    InternalRefresh();
+    if (gone == 0) throw EDatabaseError("Record not found or changed by another user");
+}
+
+void TTable::InitNewRecord() {
+    if (!Linked() || FLinkEmpty) return;
+    for (size_t i = 0; i < FLinkFields.size() && i < FLinkValues.size(); ++i)
+        SetBufferValue(FLinkFields[i], FromSQLValue(FLinkValues[i], Fields(FLinkFields[i])->DataType()));
+}
+
+void TTable::MasterChanged(TDataSet* Master) {
+    if (!Active() || Master != FMasterSource || !Linked()) return;
+    std::vector<TSQLValue> values;
+    const bool empty = !MasterValues(values);
+    if (empty == FLinkEmpty && values == FLinkValues) return;
+    CheckBrowseMode();
+    FLinkEmpty = empty;
+    FLinkValues = std::move(values);
+    InternalRefresh();
+    First();
+}
+
+void TTable::SetStrProp(const std::string& Name, const std::string& Value) {
+    if (SameText(Name, "TableName"))
+        SetTableName(Value);
+    else if (SameText(Name, "IndexFieldNames"))
+        SetIndexFieldNames(Value);
+    else if (SameText(Name, "DatabaseName"))
+        SetDatabaseName(Value);
+    else if (SameText(Name, "MasterFields"))
+        SetMasterFields(Value);
+    else if (SameText(Name, "DetailFields"))
+        SetDetailFields(Value);
+    else
+        TPGDataSet::SetStrProp(Name, Value);
+}
+
+std::string TTable::GetStrProp(const std::string& Name) const {
+    if (SameText(Name, "TableName")) return FTableName;
+    if (SameText(Name, "IndexFieldNames")) return FIndexFieldNames;
+    if (SameText(Name, "DatabaseName")) return DatabaseName();
+    if (SameText(Name, "MasterFields")) return FMasterFields;
+    if (SameText(Name, "DetailFields")) return FDetailFields;
+    return TPGDataSet::GetStrProp(Name);
+}
+
+}  // namespace vx::pg

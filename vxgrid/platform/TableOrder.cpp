@@ -1,0 +1,70 @@
+// Reading a table dataset's order and link fields from its properties.
+#include "vxgrid/platform/TableOrder.h"
+
+#include "vxgrid/platform/DataSet.h"
+#include "vxgrid/platform/Exceptions.h"
+#include "vxgrid/platform/SysUtils.h"
+
+namespace vx {
+
+namespace {
+
+bool EndsWithWord(const std::string& S, const std::string& Word) {
+    return S.size() > Word.size() + 1 && SameText(S.substr(S.size() - Word.size()), Word) &&
+           (S[S.size() - Word.size() - 1] == ' ' || S[S.size() - Word.size() - 1] == '\t');
+}
+
+}  // namespace
+
+std::vector<std::string> SplitFieldNames(const std::string& S) {
+    std::vector<std::string> r;
+    size_t from = 0;
+    while (from <= S.size()) {
+        size_t to = S.find(';', from);
+        if (to == std::string::npos) to = S.size();
+        std::string item = Trim(S.substr(from, to - from));
+        if (!item.empty()) r.push_back(item);
+        from = to + 1;
+    }
+    return r;
+}
+
+std::vector<TOrderKey> ParseIndexFieldNames(const TDataSet& D, const std::string& IndexFieldNames) {
+    std::vector<TOrderKey> order;
+    for (const std::string& item : SplitFieldNames(IndexFieldNames)) {
+        TField* f = D.FindField(item);
+        bool desc = false;
+        if (!f) {
+            for (const char* word : {"ASC", "DESC"}) {
+                if (EndsWithWord(item, word)) {
+                    const std::string name = Trim(item.substr(0, item.size() - std::string(word).size()));
+                    f = D.FieldByName(name);
+                    desc = std::string(word) == "DESC";
+                    break;
+                }
+            }
+        }
+        if (!f) throw EDatabaseError("Field '" + item + "' not found");
+        order.push_back({f->Index(), desc});
+    }
+    return order;
+}
+
+std::vector<int> LinkFieldIndexes(const TDataSet& D, const std::string& MasterFields, const std::string& DetailFields,
+                                  const std::vector<TOrderKey>& Order) {
+    const std::vector<std::string> masterNames = SplitFieldNames(MasterFields);
+    std::vector<std::string> detailNames;
+    if (DetailFields.empty()) {
+        for (const TOrderKey& k : Order) detailNames.push_back(D.Fields(k.Field)->FieldName());
+    } else {
+        detailNames = SplitFieldNames(DetailFields);
+    }
+    if (detailNames.size() < masterNames.size())
+        throw EDatabaseError("MasterFields '" + MasterFields +
+                             "' need as many link fields (DetailFields or IndexFieldNames)");
+    std::vector<int> link;
+    for (size_t i = 0; i < masterNames.size(); ++i) link.push_back(D.FieldByName(detailNames[i])->Index());
+    return link;
+}
+
+}  // namespace vx

@@ -1,0 +1,30 @@
+// The order and master/detail link of a table dataset, read from its IndexFieldNames,
+// MasterFields and DetailFields; shared by the table datasets of every database kind.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace vx {
+
+class TDataSet;
+
+struct TOrderKey {
+    int Field;  // index into the dataset's fields
+    bool Desc;
+};
+
+// "a; b ;c" -> a, b, c (empty items dropped).
+std::vector<std::string> SplitFieldNames(const std::string& S);
+
+// Semicolon-separated field names of D, each optionally followed by ASC or DESC ("Name DESC;Id");
+// a field whose own name ends in " ASC" is still found by its whole name. EDatabaseError
+// "Field 'X' not found" for a name D lacks.
+std::vector<TOrderKey> ParseIndexFieldNames(const TDataSet& D, const std::string& IndexFieldNames);
+
+// The fields of D that follow MasterFields: DetailFields, or when that is empty the leading
+// fields of Order. Raises when there are fewer of them than master fields.
+std::vector<int> LinkFieldIndexes(const TDataSet& D, const std::string& MasterFields, const std::string& DetailFields,
+                                  const std::vector<TOrderKey>& Order);
+
+}  // namespace vx
