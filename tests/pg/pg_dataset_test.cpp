@@ -77,7 +77,7 @@ TEST_F(PgDataSetTest, QueriesBindParametersByNumberOrName) {
          0,
          nullptr},
         {"SELECT * FROM p WHERE n = :n", {}, {}, 0, "No value for parameter 'N'"},
-        {"SELECT * FROM p", {{"extra", TVariant(1)}}, {}, 0, "Parameter 'EXTRA' not found"},
+        {"SELECT * FROM p", {{"extra", TVariant(1)}}, {}, 0, "Parameter 'extra' not found"},
         {"DELETE FROM p", {}, {}, 0, "syntax error"},
         {"SELECT 1; DELETE FROM p", {}, {}, 0, "syntax error"},
     };

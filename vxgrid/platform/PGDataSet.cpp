@@ -66,7 +66,7 @@ std::string NumberNamedParams(const std::string& SQL, std::vector<std::string>& 
                    (std::isalpha(static_cast<unsigned char>(SQL[i + 1])) || SQL[i + 1] == '_')) {
             std::size_t end = i + 1;
             while (end < SQL.size() && (std::isalnum(static_cast<unsigned char>(SQL[end])) || SQL[end] == '_')) ++end;
-            const std::string name = UpperCase(SQL.substr(i + 1, end - i - 1));
+            const std::string name = TQuery::ParamKey(SQL.substr(i + 1, end - i - 1));
             auto found = std::find(Names.begin(), Names.end(), name);
             if (found == Names.end()) found = Names.insert(Names.end(), name);
             out += "$" + std::to_string(found - Names.begin() + 1);
@@ -267,31 +267,13 @@ long long TPGDataSet::InternalRecordCount() {
 
 // ---- TQuery ----
 
-TQuery::TQuery(TComponent* AOwner) : TPGDataSet(AOwner) {}
+TQuery::TQuery(TComponent* AOwner) : TQueryDataSet(AOwner) {}
 
 TQuery::~TQuery() {
     try {
         Close();
     } catch (...) {
     }
-}
-
-void TQuery::SetSQL(const std::string& Value) {
-    Close();
-    FSQL = Value;
-}
-
-void TQuery::SetParam(const std::string& Name, const TVariant& Value) {
-    FNamedParams[UpperCase(Name)] = Value;
-}
-
-void TQuery::SetParam(int Number, const TVariant& Value) {
-    FNumberedParams[Number] = Value;
-}
-
-void TQuery::ClearParams() {
-    FNamedParams.clear();
-    FNumberedParams.clear();
 }
 
 void TQuery::OpenCursor() {
@@ -322,17 +304,16 @@ void TQuery::OpenCursor() {
         std::string label = IntToStr(i);
         if (!names.empty()) {
             label = names[i - 1];
-            for (const auto& [key, v] : FNamedParams)
-                if (key == label) value = &v;
+            if (auto it = FNamedParams.find(label); it != FNamedParams.end()) value = &it->second.second;
         } else if (auto it = FNumberedParams.find(i); it != FNumberedParams.end()) {
             value = &it->second;
         }
         if (!value) throw EDatabaseError("No value for parameter '" + label + "'");
         FParamValues[i - 1] = ToSQLValue(*value, ftUnknown);
     }
-    for (const auto& [key, value] : FNamedParams)
+    for (const auto& [key, param] : FNamedParams)
         if (std::find(names.begin(), names.end(), key) == names.end())
-            throw EDatabaseError("Parameter '" + key + "' not found");
+            throw EDatabaseError("Parameter '" + param.first + "' not found");
     for (const auto& [number, value] : FNumberedParams)
         if (number < 1 || number > paramCount) throw EDatabaseError("Parameter '" + IntToStr(number) + "' not found");
 
@@ -353,29 +334,6 @@ std::string TQuery::SelectSQL(TPGStatement& St) const {
 std::string TQuery::CountSQL(TPGStatement& St) const {
     St.Binds = FParamValues;
     return "SELECT count(*) FROM (\n" + FBody + "\n) AS vx_q";
-}
-
-long long TQuery::InternalPost(bool Inserting) {
-    throw EDatabaseError("Cannot modify a read-only dataset");
-}
-
-void TQuery::InternalDelete() {
-    throw EDatabaseError("Cannot modify a read-only dataset");
-}
-
-void TQuery::SetStrProp(const std::string& Name, const std::string& Value) {
-    if (SameText(Name, "SQL"))
-        SetSQL(Value);
-    else if (SameText(Name, "DatabaseName"))
-        SetDatabaseName(Value);
-    else
-        TPGDataSet::SetStrProp(Name, Value);
-}
-
-std::string TQuery::GetStrProp(const std::string& Name) const {
-    if (SameText(Name, "SQL")) return FSQL;
-    if (SameText(Name, "DatabaseName")) return DatabaseName();
-    return TPGDataSet::GetStrProp(Name);
 }
 
 }  // namespace vx::pg

@@ -3,17 +3,12 @@
 // libpq (VXGRID_HAVE_POSTGRES).
 #pragma once
 
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "vxgrid/platform/DataSet.h"
-#include "vxgrid/platform/TableOrder.h"
-
-namespace vx {
-struct TSQLValue;
-}
+#include "vxgrid/platform/TableDataSet.h"
 
 namespace vx::pg {
 
@@ -140,8 +135,8 @@ private:
 
 // A table in the order IndexFieldNames gives, then by its primary key. Writes go through
 // UPDATE / INSERT / DELETE that find the record by its primary key; a table without one is
-// read-only. Master/detail, IndexFieldNames and ReadOnly behave as for the SQLite TTable.
-class TTable : public TPGDataSet {
+// read-only. Its properties and master/detail link: TTableDataSet, as for the SQLite TTable.
+class TTable : public TTableDataSet<TPGDataSet> {
 public:
     explicit TTable(TComponent* AOwner = nullptr);
     ~TTable() override;
@@ -149,30 +144,11 @@ public:
     // The dataset sort knows the class by this name.
     std::string ClassName() const override { return "TTable"; }
 
-    const std::string& TableName() const { return FTableName; }
-    void SetTableName(const std::string& Value);
-    const std::string& IndexFieldNames() const { return FIndexFieldNames; }
-    void SetIndexFieldNames(const std::string& Value);
-    bool ReadOnly() const { return FReadOnly; }
-    void SetReadOnly(bool Value);
-
-    TDataSet* MasterSource() const { return FMasterSource; }
-    void SetMasterSource(TDataSet* Value);
-    const std::string& MasterFields() const { return FMasterFields; }
-    void SetMasterFields(const std::string& Value);
-    const std::string& DetailFields() const { return FDetailFields; }
-    void SetDetailFields(const std::string& Value);
-
     // The primary-key values, each with "%" and "," written as %25 and %2C, joined by ",".
     std::string RecordKey() const override;
     long long KeyPosition(const std::string& Key) override;
 
-    // Published: "TableName", "IndexFieldNames", "DatabaseName", "MasterFields", "DetailFields".
-    void SetStrProp(const std::string& Name, const std::string& Value) override;
-    std::string GetStrProp(const std::string& Name) const override;
-
 protected:
-    void Notification(TComponent* AComponent, TOperation Operation) override;
     void OpenCursor() override;
     void CloseCursor() override;
     std::string SelectSQL(TPGStatement& St) const override;
@@ -180,12 +156,8 @@ protected:
     long long InternalPost(bool Inserting) override;
     void InternalDelete() override;
     bool InternalCanModify() const override { return !FReadOnly && !FKeyFields.empty(); }
-    void InitNewRecord() override;
-    void MasterChanged(TDataSet* Master) override;
 
 private:
-    bool Linked() const;
-    bool MasterValues(std::vector<TSQLValue>& Values) const;
     // " WHERE ..." for the link (may be empty).
     std::string WhereClause(TPGStatement& St) const;
     // "... = $n AND ..." for the primary key values Key.
@@ -193,54 +165,26 @@ private:
     std::string OrderByClause() const;
     long long PositionOfKey(const std::vector<std::string>& Key);
 
-    std::string FTableName;
-    std::string FIndexFieldNames;
-    bool FReadOnly = false;
-    TDataSet* FMasterSource = nullptr;
-    std::string FMasterFields;
-    std::string FDetailFields;
-
     // While open:
-    std::string FFrom;        // "FROM "t""
+    std::string FFrom;        // " FROM "t""
     std::string FSelectList;  // "a", "b"::numeric, ...
-    std::vector<TOrderKey> FOrder;
-    std::vector<int> FLinkFields;
-    std::vector<TSQLValue> FLinkValues;
-    bool FLinkEmpty = false;
 };
 
 // A read-only dataset over one SELECT statement. Parameters are written $1, $2 ... (by number)
-// or :name (by name, ignoring letter case); every value is bound.
-class TQuery : public TPGDataSet {
+// or :name (by name, ignoring letter case); every value is bound. See TQueryDataSet.
+class TQuery : public TQueryDataSet<TPGDataSet> {
 public:
     explicit TQuery(TComponent* AOwner = nullptr);
     ~TQuery() override;
 
     std::string ClassName() const override { return "TQuery"; }
 
-    const std::string& SQL() const { return FSQL; }
-    void SetSQL(const std::string& Value);
-    // Taken on Open; a parameter without a value raises EDatabaseError "No value for
-    // parameter 'X'", a value for a parameter the statement lacks "Parameter 'X' not found".
-    void SetParam(const std::string& Name, const TVariant& Value);
-    void SetParam(int Number, const TVariant& Value);
-    void ClearParams();
-
-    // Published: "SQL", "DatabaseName".
-    void SetStrProp(const std::string& Name, const std::string& Value) override;
-    std::string GetStrProp(const std::string& Name) const override;
-
 protected:
     void OpenCursor() override;
     std::string SelectSQL(TPGStatement& St) const override;
     std::string CountSQL(TPGStatement& St) const override;
-    long long InternalPost(bool Inserting) override;
-    void InternalDelete() override;
 
 private:
-    std::string FSQL;
-    std::map<std::string, TVariant> FNamedParams;  // upper-cased name -> value
-    std::map<int, TVariant> FNumberedParams;
     std::string FBody;                    // with :names replaced by $n, without a final ";"
     std::vector<TSQLValue> FParamValues;  // by parameter number - 1
     std::string FSelectList;

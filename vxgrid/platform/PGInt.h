@@ -8,7 +8,7 @@
 #include <libpq-fe.h>
 
 #include "vxgrid/platform/FieldType.h"
-#include "vxgrid/platform/SQLiteInt.h"
+#include "vxgrid/platform/SQLValue.h"
 
 namespace vx::pg {
 

@@ -65,81 +65,13 @@ bool UnescapeKeyPart(const std::string& S, std::string& Out) {
 
 }  // namespace
 
-TTable::TTable(TComponent* AOwner) : TPGDataSet(AOwner) {}
+TTable::TTable(TComponent* AOwner) : TTableDataSet(AOwner) {}
 
 TTable::~TTable() {
     try {
         Close();
     } catch (...) {
     }
-    if (FMasterSource) FMasterSource->RemoveFollower(this);
-}
-
-void TTable::SetTableName(const std::string& Value) {
-    CheckInactive();
-    FTableName = Value;
-}
-
-void TTable::SetReadOnly(bool Value) {
-    CheckInactive();
-    FReadOnly = Value;
-}
-
-void TTable::SetMasterSource(TDataSet* Value) {
-    CheckInactive();
-    if (Value == FMasterSource) return;
-    for (TDataSet* m = Value; m;) {
-        if (m == this) throw EDatabaseError("Circular datalinks are not allowed");
-        auto* t = dynamic_cast<TTable*>(m);
-        m = t ? t->FMasterSource : nullptr;
-    }
-    if (FMasterSource) {
-        FMasterSource->RemoveFollower(this);
-        RemoveFreeNotification(FMasterSource);
-    }
-    FMasterSource = Value;
-    if (FMasterSource) {
-        FMasterSource->AddFollower(this);
-        FreeNotification(FMasterSource);
-    }
-}
-
-void TTable::SetMasterFields(const std::string& Value) {
-    CheckInactive();
-    FMasterFields = Value;
-}
-
-void TTable::SetDetailFields(const std::string& Value) {
-    CheckInactive();
-    FDetailFields = Value;
-}
-
-void TTable::Notification(TComponent* AComponent, TOperation Operation) {
-    TPGDataSet::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent == FMasterSource) {
-        FMasterSource = nullptr;
-        if (Active()) InternalRefresh();
-    }
-}
-
-bool TTable::Linked() const {
-    return FMasterSource && !SplitFieldNames(FMasterFields).empty();
-}
-
-void TTable::SetIndexFieldNames(const std::string& Value) {
-    if (!Active()) {
-        FIndexFieldNames = Value;
-        return;
-    }
-    std::vector<TOrderKey> order = ParseIndexFieldNames(*this, Value);  // raises before anything changes
-    std::vector<int> link;
-    if (Linked()) link = LinkFieldIndexes(*this, FMasterFields, FDetailFields, order);
-    CheckBrowseMode();
-    FIndexFieldNames = Value;
-    FOrder = std::move(order);
-    FLinkFields = std::move(link);
-    InternalRefresh();
-    First();
 }
 
 void TTable::OpenCursor() {
@@ -162,34 +94,14 @@ void TTable::OpenCursor() {
     std::sort(keys.begin(), keys.end());
     for (const auto& k : keys) FKeyFields.push_back(k.second);
     FFrom = " FROM " + QuoteIdent(FTableName);
-    FOrder = ParseIndexFieldNames(*this, FIndexFieldNames);
-    FLinkFields.clear();
-    if (Linked()) FLinkFields = LinkFieldIndexes(*this, FMasterFields, FDetailFields, FOrder);
-    FLinkEmpty = Linked() && !MasterValues(FLinkValues);
+    std::vector<TOrderKey> order;
+    std::vector<int> link;
+    Configure(FIndexFieldNames, order, link);
+    ApplyOrder(std::move(order), std::move(link));
 }
 
 void TTable::CloseCursor() {
-    FOrder.clear();
-    FLinkFields.clear();
-    FLinkValues.clear();
-}
-
-bool TTable::MasterValues(std::vector<TSQLValue>& Values) const {
-    Values.clear();
-    TDataSet* m = FMasterSource;
-    if (!m || !m->Active() || m->RecNo() < 0) return false;
-    const std::vector<std::string> masterNames = SplitFieldNames(FMasterFields);
-    for (size_t i = 0; i < masterNames.size() && i < FLinkFields.size(); ++i) {
-        TField* mf = m->FieldByName(masterNames[i]);
-        const TFieldType dt = Fields(FLinkFields[i])->DataType();
-        const TVariant v = mf->Value();
-        try {
-            Values.push_back(ToSQLValue(CanonicalFieldValue(dt, v), dt));
-        } catch (const Exception&) {
-            Values.push_back(ToSQLValue(v, mf->DataType()));
-        }
-    }
-    return true;
+    ClearOrder();
 }
 
 std::string TTable::WhereClause(TPGStatement& St) const {
@@ -317,48 +229,6 @@ void TTable::InternalDelete() {
     Connection().NoteWrite();
     InternalRefresh();
     if (gone == 0) throw EDatabaseError("Record not found or changed by another user");
-}
-
-void TTable::InitNewRecord() {
-    if (!Linked() || FLinkEmpty) return;
-    for (size_t i = 0; i < FLinkFields.size() && i < FLinkValues.size(); ++i)
-        SetBufferValue(FLinkFields[i], FromSQLValue(FLinkValues[i], Fields(FLinkFields[i])->DataType()));
-}
-
-void TTable::MasterChanged(TDataSet* Master) {
-    if (!Active() || Master != FMasterSource || !Linked()) return;
-    std::vector<TSQLValue> values;
-    const bool empty = !MasterValues(values);
-    if (empty == FLinkEmpty && values == FLinkValues) return;
-    CheckBrowseMode();
-    FLinkEmpty = empty;
-    FLinkValues = std::move(values);
-    InternalRefresh();
-    First();
-}
-
-void TTable::SetStrProp(const std::string& Name, const std::string& Value) {
-    if (SameText(Name, "TableName"))
-        SetTableName(Value);
-    else if (SameText(Name, "IndexFieldNames"))
-        SetIndexFieldNames(Value);
-    else if (SameText(Name, "DatabaseName"))
-        SetDatabaseName(Value);
-    else if (SameText(Name, "MasterFields"))
-        SetMasterFields(Value);
-    else if (SameText(Name, "DetailFields"))
-        SetDetailFields(Value);
-    else
-        TPGDataSet::SetStrProp(Name, Value);
-}
-
-std::string TTable::GetStrProp(const std::string& Name) const {
-    if (SameText(Name, "TableName")) return FTableName;
-    if (SameText(Name, "IndexFieldNames")) return FIndexFieldNames;
-    if (SameText(Name, "DatabaseName")) return DatabaseName();
-    if (SameText(Name, "MasterFields")) return FMasterFields;
-    if (SameText(Name, "DetailFields")) return FDetailFields;
-    return TPGDataSet::GetStrProp(Name);
 }
 
 }  // namespace vx::pg

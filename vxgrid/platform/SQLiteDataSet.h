@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "vxgrid/platform/DataSet.h"
-#include "vxgrid/platform/TableOrder.h"
+#include "vxgrid/platform/TableDataSet.h"
 
 struct sqlite3;
 
@@ -17,7 +17,6 @@ namespace vx {
 class TSQLiteConnection;
 class TSQLiteStatement;
 struct TSQLiteRow;
-struct TSQLValue;
 
 // Declared column types and the field types they give (first matching row wins):
 //
@@ -173,50 +172,20 @@ private:
 };
 
 // A table, read in the order IndexFieldNames gives (rowid order without it). Writes go through
-// UPDATE / INSERT / DELETE by rowid with bound values.
-//
-// Master/detail: with MasterSource and MasterFields set, the table shows only the records whose
-// link fields equal the master's current record's MasterFields, and re-reads (from its first
-// record) whenever the master moves to a record with other values. The link fields are
-// DetailFields, or when that is empty the leading fields of IndexFieldNames. A closed or empty
-// master, or one adding a record, leaves the detail empty. A record appended to the detail gets
-// the master's values in its link fields.
-class TTable : public TSQLiteDataSet {
+// UPDATE / INSERT / DELETE by rowid with bound values. Its properties and master/detail link:
+// TTableDataSet.
+class TTable : public TTableDataSet<TSQLiteDataSet> {
 public:
     explicit TTable(TComponent* AOwner = nullptr);
     ~TTable() override;
 
     std::string ClassName() const override { return "TTable"; }
 
-    const std::string& TableName() const { return FTableName; }
-    void SetTableName(const std::string& Value);
-    // Semicolon-separated field names, each optionally followed by ASC or DESC ("Name DESC;Id").
-    // Setting it on an open table re-reads it from the first record; a field the table does not
-    // have raises EDatabaseError "Field 'X' not found" and keeps the old order.
-    const std::string& IndexFieldNames() const { return FIndexFieldNames; }
-    void SetIndexFieldNames(const std::string& Value);
-    // A table opened read-only refuses Edit, Append and Delete.
-    bool ReadOnly() const { return FReadOnly; }
-    void SetReadOnly(bool Value);
-
-    TDataSet* MasterSource() const { return FMasterSource; }
-    // EDatabaseError "Circular datalinks are not allowed" when the chain of masters leads back here.
-    void SetMasterSource(TDataSet* Value);
-    const std::string& MasterFields() const { return FMasterFields; }
-    void SetMasterFields(const std::string& Value);
-    const std::string& DetailFields() const { return FDetailFields; }
-    void SetDetailFields(const std::string& Value);
-
     // The rowid, in decimal.
     std::string RecordKey() const override;
     long long KeyPosition(const std::string& Key) override;
 
-    // Published: "TableName", "IndexFieldNames", "DatabaseName", "MasterFields", "DetailFields".
-    void SetStrProp(const std::string& Name, const std::string& Value) override;
-    std::string GetStrProp(const std::string& Name) const override;
-
 protected:
-    void Notification(TComponent* AComponent, TOperation Operation) override;
     void OpenCursor() override;
     void CloseCursor() override;
     void LoadRowsAt(long long Start, int Limit, std::vector<TSQLiteRow>& Rows) override;
@@ -225,19 +194,9 @@ protected:
     long long CountRows() override;
     long long InternalPost(bool Inserting) override;
     void InternalDelete() override;
-    bool InternalCanModify() const override { return !FReadOnly; }
-    void InitNewRecord() override;
-    void MasterChanged(TDataSet* Master) override;
+    void OrderChanged() override;
 
 private:
-    // Builds the order and the link from the properties; raises for unknown field names.
-    void Configure(const std::string& IndexFieldNames, std::vector<TOrderKey>& Order,
-                   std::vector<int>& LinkFields) const;
-    void ApplyOrder(std::vector<TOrderKey> Order, std::vector<int> LinkFields);
-    bool Linked() const;
-    // The master's current values of MasterFields in this table's link-field forms; empty when
-    // the master has no current record.
-    bool MasterValues(std::vector<TSQLValue>& Values) const;
     // " WHERE ..." for the link plus Extra (may be empty), appending the link's bound values and
     // then ExtraBinds to Binds.
     std::string WhereClause(const std::string& Extra, const std::vector<TSQLValue>& ExtraBinds,
@@ -249,59 +208,28 @@ private:
     std::string KeysetCondition(const std::vector<TSQLValue>& Key, bool After, std::vector<TSQLValue>& Binds) const;
     long long PositionOfRowId(long long RowId);
 
-    std::string FTableName;
-    std::string FIndexFieldNames;
-    bool FReadOnly = false;
-    TDataSet* FMasterSource = nullptr;
-    std::string FMasterFields;
-    std::string FDetailFields;
-
     // While open:
     std::string FRowIdName;  // rowid, _rowid_ or oid: whichever no column shadows
     std::string FSelect;     // SELECT rowid, "a", ... FROM "t"
-    std::vector<TOrderKey> FOrder;
-    std::vector<int> FLinkFields;
-    std::vector<TSQLValue> FLinkValues;
-    bool FLinkEmpty = false;  // the master has no current record
 };
 
-// A read-only dataset over one SELECT statement with bound parameters. Every field is read-only.
-class TQuery : public TSQLiteDataSet {
+// A read-only dataset over one SELECT (or WITH / VALUES) statement. Parameters are written
+// :name, @name or $name (by name) or ? and ?NNN (by number). See TQueryDataSet.
+class TQuery : public TQueryDataSet<TSQLiteDataSet> {
 public:
     explicit TQuery(TComponent* AOwner = nullptr);
     ~TQuery() override;
 
     std::string ClassName() const override { return "TQuery"; }
 
-    // One SELECT (or WITH / VALUES) statement; setting it closes the query. Anything else, or
-    // a second statement, makes Open raise EDatabaseError.
-    const std::string& SQL() const { return FSQL; }
-    void SetSQL(const std::string& Value);
-    // Parameter values: by name for :name, @name or $name (given without the prefix, ignoring
-    // letter case), by 1-based number for ? and ?NNN. Taken on Open; a parameter without a value
-    // raises EDatabaseError "No value for parameter 'X'", a value for a parameter the statement
-    // lacks "Parameter 'X' not found".
-    void SetParam(const std::string& Name, const TVariant& Value);
-    void SetParam(int Number, const TVariant& Value);
-    void ClearParams();
-
-    // Published: "SQL", "DatabaseName".
-    void SetStrProp(const std::string& Name, const std::string& Value) override;
-    std::string GetStrProp(const std::string& Name) const override;
-
 protected:
     void OpenCursor() override;
     void LoadRowsAt(long long Start, int Limit, std::vector<TSQLiteRow>& Rows) override;
     long long CountRows() override;
-    long long InternalPost(bool Inserting) override;
-    void InternalDelete() override;
 
 private:
     void BindParams(TSQLiteStatement& St) const;
 
-    std::string FSQL;
-    std::map<std::string, std::pair<std::string, TVariant>> FNamedParams;  // upper-cased name -> (name, value)
-    std::map<int, TVariant> FNumberedParams;
     std::string FBody;                    // the statement without its final ";"
     std::vector<TSQLValue> FParamValues;  // by parameter index - 1
 };

@@ -9,46 +9,10 @@
 #include <sqlite3.h>
 
 #include "vxgrid/platform/FieldType.h"
+#include "vxgrid/platform/SQLValue.h"
 #include "vxgrid/platform/Variant.h"
 
 namespace vx {
-
-// One value as SQLite stores it (its storage class kept, so keys bind back exactly).
-struct TSQLValue {
-    enum TKind { Null, Integer, Float, Text, Blob };
-    TKind Kind = Null;
-    long long I = 0;
-    double F = 0;
-    std::string S;
-
-    static TSQLValue OfInteger(long long V) {
-        TSQLValue r;
-        r.Kind = Integer;
-        r.I = V;
-        return r;
-    }
-    static TSQLValue OfFloat(double V) {
-        TSQLValue r;
-        r.Kind = Float;
-        r.F = V;
-        return r;
-    }
-    static TSQLValue OfText(std::string V) {
-        TSQLValue r;
-        r.Kind = Text;
-        r.S = std::move(V);
-        return r;
-    }
-    static TSQLValue OfBlob(std::string V) {
-        TSQLValue r;
-        r.Kind = Blob;
-        r.S = std::move(V);
-        return r;
-    }
-    bool operator==(const TSQLValue& O) const {
-        return Kind == O.Kind && I == O.I && (F == O.F || (F != F && O.F != O.F)) && S == O.S;
-    }
-};
 
 // One record of a window: field values, the rowid (tables) and the order key (keyset paging).
 struct TSQLiteRow {
@@ -133,20 +97,9 @@ private:
 // True when Text holds nothing but blanks, semicolons and comments.
 bool IsOnlyStatementEnd(const std::string& Text);
 
-// "name" with inner double quotes doubled.
-std::string QuoteIdent(const std::string& Name);
-
 // The field type and size of a declared column type; an empty declaration gives ftString 255.
 TFieldType FieldTypeOfDecl(const std::string& Decl, int& Size);
 // The field type of an expression column from a stored value (its storage class).
 TFieldType FieldTypeOfValue(int StorageClass, int& Size);
-
-// A field value of type T in the database's own form (ISO dates, 0/1 Booleans, blobs as blobs).
-// A plain variant (T = ftUnknown, as for query parameters) is stored by its own type; a date
-// that is whole days is written as a date, one without days as a time.
-TSQLValue ToSQLValue(const TVariant& V, TFieldType T);
-// A stored value read as a field of type T (ISO text to dates, 0/1 to Booleans); a value in
-// another form comes back as it is.
-TVariant FromSQLValue(const TSQLValue& V, TFieldType T);
 
 }  // namespace vx

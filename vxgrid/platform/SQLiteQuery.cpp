@@ -9,42 +9,13 @@
 
 namespace vx {
 
-namespace {
-
-// A parameter name without its ":", "@" or "$", upper-cased for lookups.
-std::string ParamKey(const std::string& Name) {
-    std::string n = Name;
-    if (!n.empty() && (n[0] == ':' || n[0] == '@' || n[0] == '$')) n.erase(0, 1);
-    return UpperCase(n);
-}
-
-}  // namespace
-
-TQuery::TQuery(TComponent* AOwner) : TSQLiteDataSet(AOwner) {}
+TQuery::TQuery(TComponent* AOwner) : TQueryDataSet(AOwner) {}
 
 TQuery::~TQuery() {
     try {
         Close();
     } catch (...) {
     }
-}
-
-void TQuery::SetSQL(const std::string& Value) {
-    Close();
-    FSQL = Value;
-}
-
-void TQuery::SetParam(const std::string& Name, const TVariant& Value) {
-    FNamedParams[ParamKey(Name)] = {Name, Value};
-}
-
-void TQuery::SetParam(int Number, const TVariant& Value) {
-    FNumberedParams[Number] = Value;
-}
-
-void TQuery::ClearParams() {
-    FNamedParams.clear();
-    FNumberedParams.clear();
 }
 
 void TQuery::OpenCursor() {
@@ -131,29 +102,6 @@ long long TQuery::CountRows() {
     TSQLiteReset reset(st);
     BindParams(st);
     return st.Step() ? sqlite3_column_int64(st.Handle(), 0) : 0;
-}
-
-long long TQuery::InternalPost(bool Inserting) {
-    throw EDatabaseError("Cannot modify a read-only dataset");
-}
-
-void TQuery::InternalDelete() {
-    throw EDatabaseError("Cannot modify a read-only dataset");
-}
-
-void TQuery::SetStrProp(const std::string& Name, const std::string& Value) {
-    if (SameText(Name, "SQL"))
-        SetSQL(Value);
-    else if (SameText(Name, "DatabaseName"))
-        SetDatabaseName(Value);
-    else
-        TSQLiteDataSet::SetStrProp(Name, Value);
-}
-
-std::string TQuery::GetStrProp(const std::string& Name) const {
-    if (SameText(Name, "SQL")) return FSQL;
-    if (SameText(Name, "DatabaseName")) return DatabaseName();
-    return TSQLiteDataSet::GetStrProp(Name);
 }
 
 }  // namespace vx

@@ -9,98 +9,20 @@
 
 namespace vx {
 
-TTable::TTable(TComponent* AOwner) : TSQLiteDataSet(AOwner) {}
+TTable::TTable(TComponent* AOwner) : TTableDataSet(AOwner) {}
 
 TTable::~TTable() {
     try {
         Close();
     } catch (...) {
     }
-    if (FMasterSource) FMasterSource->RemoveFollower(this);
 }
 
-void TTable::SetTableName(const std::string& Value) {
-    CheckInactive();
-    FTableName = Value;
-}
-
-void TTable::SetReadOnly(bool Value) {
-    CheckInactive();
-    FReadOnly = Value;
-}
-
-void TTable::SetMasterSource(TDataSet* Value) {
-    CheckInactive();
-    if (Value == FMasterSource) return;
-    for (TDataSet* m = Value; m;) {
-        if (m == this) throw EDatabaseError("Circular datalinks are not allowed");
-        auto* t = dynamic_cast<TTable*>(m);
-        m = t ? t->FMasterSource : nullptr;
-    }
-    if (FMasterSource) {
-        FMasterSource->RemoveFollower(this);
-        RemoveFreeNotification(FMasterSource);
-    }
-    FMasterSource = Value;
-    if (FMasterSource) {
-        FMasterSource->AddFollower(this);
-        FreeNotification(FMasterSource);
-    }
-}
-
-void TTable::SetMasterFields(const std::string& Value) {
-    CheckInactive();
-    FMasterFields = Value;
-}
-
-void TTable::SetDetailFields(const std::string& Value) {
-    CheckInactive();
-    FDetailFields = Value;
-}
-
-void TTable::Notification(TComponent* AComponent, TOperation Operation) {
-    TSQLiteDataSet::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent == FMasterSource) {
-        // The master is being destroyed: its follower list goes with it. The link ends.
-        FMasterSource = nullptr;
-        if (Active()) InternalRefresh();
-    }
-}
-
-bool TTable::Linked() const {
-    return FMasterSource && !SplitFieldNames(FMasterFields).empty();
-}
-
-void TTable::Configure(const std::string& IndexNames, std::vector<TOrderKey>& Order,
-                       std::vector<int>& LinkFields) const {
-    Order = ParseIndexFieldNames(*this, IndexNames);
-    LinkFields.clear();
-    if (Linked()) LinkFields = LinkFieldIndexes(*this, FMasterFields, FDetailFields, Order);
-}
-
-void TTable::ApplyOrder(std::vector<TOrderKey> Order, std::vector<int> LinkFields) {
-    FOrder = std::move(Order);
-    FLinkFields = std::move(LinkFields);
+void TTable::OrderChanged() {
     FKeyColumns.clear();
     for (const TOrderKey& k : FOrder) FKeyColumns.push_back(FFirstFieldColumn + k.Field);
     FKeyColumns.push_back(FRowIdColumn);
     ForgetStatements();
-    FLinkEmpty = Linked() && !MasterValues(FLinkValues);
-}
-
-void TTable::SetIndexFieldNames(const std::string& Value) {
-    if (!Active()) {
-        FIndexFieldNames = Value;
-        return;
-    }
-    std::vector<TOrderKey> order;
-    std::vector<int> link;
-    Configure(Value, order, link);  // raises before anything changes
-    CheckBrowseMode();
-    FIndexFieldNames = Value;
-    ApplyOrder(std::move(order), std::move(link));
-    InternalRefresh();
-    First();
 }
 
 void TTable::OpenCursor() {
@@ -154,29 +76,8 @@ void TTable::OpenCursor() {
 }
 
 void TTable::CloseCursor() {
-    FOrder.clear();
-    FLinkFields.clear();
-    FLinkValues.clear();
+    ClearOrder();
     FKeyColumns.clear();
-}
-
-bool TTable::MasterValues(std::vector<TSQLValue>& Values) const {
-    Values.clear();
-    TDataSet* m = FMasterSource;
-    if (!m || !m->Active() || m->RecNo() < 0) return false;
-    const std::vector<std::string> masterNames = SplitFieldNames(FMasterFields);
-    for (size_t i = 0; i < masterNames.size() && i < FLinkFields.size(); ++i) {
-        TField* mf = m->FieldByName(masterNames[i]);
-        const TFieldType dt = Fields(FLinkFields[i])->DataType();
-        const TVariant v = mf->Value();
-        // Compare in the detail column's stored form (a master date as ISO text, say).
-        try {
-            Values.push_back(ToSQLValue(CanonicalFieldValue(dt, v), dt));
-        } catch (const Exception&) {
-            Values.push_back(ToSQLValue(v, mf->DataType()));
-        }
-    }
-    return true;
 }
 
 std::string TTable::WhereClause(const std::string& Extra, const std::vector<TSQLValue>& ExtraBinds,
@@ -375,48 +276,6 @@ void TTable::InternalDelete() {
     const bool gone = sqlite3_changes(Handle()) > 0;
     InternalRefresh();
     if (!gone) throw EDatabaseError("Record not found or changed by another user");
-}
-
-void TTable::InitNewRecord() {
-    if (!Linked() || FLinkEmpty) return;
-    for (size_t i = 0; i < FLinkFields.size() && i < FLinkValues.size(); ++i)
-        SetBufferValue(FLinkFields[i], FromSQLValue(FLinkValues[i], Fields(FLinkFields[i])->DataType()));
-}
-
-void TTable::MasterChanged(TDataSet* Master) {
-    if (!Active() || Master != FMasterSource || !Linked()) return;
-    std::vector<TSQLValue> values;
-    const bool empty = !MasterValues(values);
-    if (empty == FLinkEmpty && values == FLinkValues) return;
-    CheckBrowseMode();
-    FLinkEmpty = empty;
-    FLinkValues = std::move(values);
-    InternalRefresh();
-    First();
-}
-
-void TTable::SetStrProp(const std::string& Name, const std::string& Value) {
-    if (SameText(Name, "TableName"))
-        SetTableName(Value);
-    else if (SameText(Name, "IndexFieldNames"))
-        SetIndexFieldNames(Value);
-    else if (SameText(Name, "DatabaseName"))
-        SetDatabaseName(Value);
-    else if (SameText(Name, "MasterFields"))
-        SetMasterFields(Value);
-    else if (SameText(Name, "DetailFields"))
-        SetDetailFields(Value);
-    else
-        TSQLiteDataSet::SetStrProp(Name, Value);
-}
-
-std::string TTable::GetStrProp(const std::string& Name) const {
-    if (SameText(Name, "TableName")) return FTableName;
-    if (SameText(Name, "IndexFieldNames")) return FIndexFieldNames;
-    if (SameText(Name, "DatabaseName")) return DatabaseName();
-    if (SameText(Name, "MasterFields")) return FMasterFields;
-    if (SameText(Name, "DetailFields")) return FDetailFields;
-    return TSQLiteDataSet::GetStrProp(Name);
 }
 
 }  // namespace vx

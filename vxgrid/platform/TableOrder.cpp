@@ -1,6 +1,8 @@
 // Reading a table dataset's order and link fields from its properties.
 #include "vxgrid/platform/TableOrder.h"
 
+#include "vxgrid/platform/TableDataSet.h"
+
 #include "vxgrid/platform/DataSet.h"
 #include "vxgrid/platform/Exceptions.h"
 #include "vxgrid/platform/SysUtils.h"
@@ -65,6 +67,25 @@ std::vector<int> LinkFieldIndexes(const TDataSet& D, const std::string& MasterFi
     std::vector<int> link;
     for (size_t i = 0; i < masterNames.size(); ++i) link.push_back(D.FieldByName(detailNames[i])->Index());
     return link;
+}
+
+bool MasterLinkValues(const TDataSet* Master, const std::string& MasterFields, const TDataSet& Detail,
+                      const std::vector<int>& LinkFields, std::vector<TSQLValue>& Values) {
+    Values.clear();
+    if (!Master || !Master->Active() || Master->RecNo() < 0) return false;
+    const std::vector<std::string> masterNames = SplitFieldNames(MasterFields);
+    for (size_t i = 0; i < masterNames.size() && i < LinkFields.size(); ++i) {
+        TField* mf = Master->FieldByName(masterNames[i]);
+        const TFieldType dt = Detail.Fields(LinkFields[i])->DataType();
+        const TVariant v = mf->Value();
+        // Compare in the detail column's stored form (a master date as ISO text, say).
+        try {
+            Values.push_back(ToSQLValue(CanonicalFieldValue(dt, v), dt));
+        } catch (const Exception&) {
+            Values.push_back(ToSQLValue(v, mf->DataType()));
+        }
+    }
+    return true;
 }
 
 }  // namespace vx

@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# vxgrid-serve on PostgreSQL beside psql: bash scripts/bench-postgres.sh [BUILD_DIR]
+# Starts a PostgreSQL server of its own (tests/pg/pg-server.sh, under the build directory), fills a
+# table of 1,000,000 rows with an index on Name, serves it with vxgrid-serve at 40 rows a page and
+# times, in one run, the median of 7 requests of page 1, the last page and page 2 sorted by Name,
+# each beside `psql --html` running the statements the grid sends for that page (the count and
+# the window of rows). Prints the times and the ratio; the target is at most 1.5 x psql. Not part
+# of the test suite: filling the table takes a while.
+set -euo pipefail
+repo=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "${1:-$repo/build}" && pwd)
+serve="$build/hosts/serve/vxgrid-serve"
+[ -x "$serve" ] || { echo "no $serve: build first" >&2; exit 2; }
+dir="$build/bench-pg"
+pid=
+cleanup() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null || true
+  bash "$repo/tests/pg/pg-server.sh" stop "$dir"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM HUP
+
+bash "$repo/tests/pg/pg-server.sh" start "$dir"
+admin=$(cat "$dir/conninfo")
+db=${admin/\/\/\/postgres/\/\/\/bench}
+psql -X -q "$admin" -c "CREATE DATABASE bench"
+echo "filling 1,000,000 rows..."
+psql -X -q "$db" <<'SQL'
+CREATE TABLE items (Id integer PRIMARY KEY, Name varchar(30), City varchar(20), Price numeric(10, 2), Stock integer);
+INSERT INTO items SELECT i, 'Item ' || md5(i::text), 'City ' || (i % 97), (i % 1000) / 4.0, i % 50
+  FROM generate_series(1, 1000000) i;
+CREATE INDEX items_name ON items (Name);
+VACUUM ANALYZE items;
+SQL
+
+"$serve" --port 0 --rows 40 --table items "$db" >"$dir/serve.out" 2>&1 &
+pid=$!
+for _ in $(seq 100); do grep -q "at http://" "$dir/serve.out" && break; sleep 0.1; done
+base=$(sed -n 's/.* at \(http:[^ ]*\)$/\1/p' "$dir/serve.out")
+base=${base%/}
+[ -n "$base" ] || { cat "$dir/serve.out"; exit 1; }
+
+cols='"Id", "Name", "City", "Price", "Stock"'
+count='SELECT count(*) FROM "items"'
+now() { date +%s%N; }
+median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+time_url() {  # URL: milliseconds of one request
+  local t0 t1
+  t0=$(now)
+  curl -sf -o /dev/null "$1"
+  t1=$(now)
+  echo $(((t1 - t0) / 1000))
+}
+time_psql() {  # SQL...: milliseconds of psql --html running them
+  local t0 t1 args=()
+  for q in "$@"; do args+=(-c "$q"); done
+  t0=$(now)
+  psql -X -q --html "$db" "${args[@]}" >/dev/null
+  t1=$(now)
+  echo $(((t1 - t0) / 1000))
+}
+run() {  # NAME URL SQL...
+  local name=$1 url=$2 g p
+  shift 2
+  curl -sf -o /dev/null "$url"  # warm both
+  psql -X -q --html "$db" -c "$1" >/dev/null
+  local gs=() ps=()
+  for _ in 1 2 3 4 5 6 7; do
+    gs+=("$(time_url "$url")")
+    ps+=("$(time_psql "$@")")
+  done
+  g=$(printf '%s\n' "${gs[@]}" | median)
+  p=$(printf '%s\n' "${ps[@]}" | median)
+  awk -v n="$name" -v g="$g" -v p="$p" \
+    'BEGIN { printf "%-22s vxgrid-serve %8.1f ms   psql --html %8.1f ms   ratio %.2f\n", n, g / 1000, p / 1000, g / p }'
+}
+
+echo "median of 7, microsecond clock; psql runs the count and the 128-row window the grid reads"
+run "page 1" "$base/" "$count" "SELECT $cols FROM items ORDER BY \"Id\" LIMIT 128 OFFSET 0"
+run "last page (25000)" "$base/?GName=Grid1&GPage=25000&GRPP=40" \
+  "$count" "SELECT $cols FROM items ORDER BY \"Id\" LIMIT 128 OFFSET 999960"
+run "page 2 sorted by Name" "$base/?GName=Grid1&GPage=2&GRPP=40&GSort=Name%20ASC" \
+  "$count" "SELECT $cols FROM items ORDER BY \"Name\", \"Id\" LIMIT 128 OFFSET 40"

@@ -1,0 +1,246 @@
+// What every table dataset has, whatever the database (TBase, the database kind's dataset): the
+// table's name, its order (IndexFieldNames), ReadOnly, and the master/detail link.
+//
+// Master/detail: with MasterSource and MasterFields set, the table shows only the records whose
+// link fields equal the master's current record's MasterFields, and re-reads (from its first
+// record) whenever the master moves to a record with other values. The link fields are
+// DetailFields, or when that is empty the leading fields of IndexFieldNames. A closed or empty
+// master, or one adding a record, leaves the detail empty. A record appended to the detail gets
+// the master's values in its link fields.
+#pragma once
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "vxgrid/platform/DataSet.h"
+#include "vxgrid/platform/Exceptions.h"
+#include "vxgrid/platform/SQLValue.h"
+#include "vxgrid/platform/SysUtils.h"
+#include "vxgrid/platform/TableOrder.h"
+
+namespace vx {
+
+// The master's current values of MasterFields in the forms of Detail's LinkFields (a master date
+// as the detail column stores dates, say); false when the master has no current record.
+bool MasterLinkValues(const TDataSet* Master, const std::string& MasterFields, const TDataSet& Detail,
+                      const std::vector<int>& LinkFields, std::vector<TSQLValue>& Values);
+
+template <typename TBase>
+class TTableDataSet : public TBase {
+public:
+    using TBase::TBase;
+    ~TTableDataSet() override {
+        if (FMasterSource) FMasterSource->RemoveFollower(this);
+    }
+
+    const std::string& TableName() const { return FTableName; }
+    void SetTableName(const std::string& Value) {
+        this->CheckInactive();
+        FTableName = Value;
+    }
+    // Semicolon-separated field names, each optionally followed by ASC or DESC ("Name DESC;Id").
+    // Setting it on an open table re-reads it from the first record; a field the table does not
+    // have raises EDatabaseError "Field 'X' not found" and keeps the old order.
+    const std::string& IndexFieldNames() const { return FIndexFieldNames; }
+    void SetIndexFieldNames(const std::string& Value) {
+        if (!this->Active()) {
+            FIndexFieldNames = Value;
+            return;
+        }
+        std::vector<TOrderKey> order;
+        std::vector<int> link;
+        Configure(Value, order, link);  // raises before anything changes
+        this->CheckBrowseMode();
+        FIndexFieldNames = Value;
+        ApplyOrder(std::move(order), std::move(link));
+        this->InternalRefresh();
+        this->First();
+    }
+    // A table opened read-only refuses Edit, Append and Delete.
+    bool ReadOnly() const { return FReadOnly; }
+    void SetReadOnly(bool Value) {
+        this->CheckInactive();
+        FReadOnly = Value;
+    }
+
+    TDataSet* MasterSource() const { return FMasterSource; }
+    // EDatabaseError "Circular datalinks are not allowed" when the chain of masters leads back here.
+    void SetMasterSource(TDataSet* Value) {
+        this->CheckInactive();
+        if (Value == FMasterSource) return;
+        for (TDataSet* m = Value; m;) {
+            if (m == this) throw EDatabaseError("Circular datalinks are not allowed");
+            auto* t = dynamic_cast<TTableDataSet*>(m);
+            m = t ? t->FMasterSource : nullptr;
+        }
+        if (FMasterSource) {
+            FMasterSource->RemoveFollower(this);
+            this->RemoveFreeNotification(FMasterSource);
+        }
+        FMasterSource = Value;
+        if (FMasterSource) {
+            FMasterSource->AddFollower(this);
+            this->FreeNotification(FMasterSource);
+        }
+    }
+    const std::string& MasterFields() const { return FMasterFields; }
+    void SetMasterFields(const std::string& Value) {
+        this->CheckInactive();
+        FMasterFields = Value;
+    }
+    const std::string& DetailFields() const { return FDetailFields; }
+    void SetDetailFields(const std::string& Value) {
+        this->CheckInactive();
+        FDetailFields = Value;
+    }
+
+    // Published: "TableName", "IndexFieldNames", "DatabaseName", "MasterFields", "DetailFields".
+    void SetStrProp(const std::string& Name, const std::string& Value) override {
+        if (SameText(Name, "TableName"))
+            SetTableName(Value);
+        else if (SameText(Name, "IndexFieldNames"))
+            SetIndexFieldNames(Value);
+        else if (SameText(Name, "DatabaseName"))
+            this->SetDatabaseName(Value);
+        else if (SameText(Name, "MasterFields"))
+            SetMasterFields(Value);
+        else if (SameText(Name, "DetailFields"))
+            SetDetailFields(Value);
+        else
+            TBase::SetStrProp(Name, Value);
+    }
+    std::string GetStrProp(const std::string& Name) const override {
+        if (SameText(Name, "TableName")) return FTableName;
+        if (SameText(Name, "IndexFieldNames")) return FIndexFieldNames;
+        if (SameText(Name, "DatabaseName")) return this->DatabaseName();
+        if (SameText(Name, "MasterFields")) return FMasterFields;
+        if (SameText(Name, "DetailFields")) return FDetailFields;
+        return TBase::GetStrProp(Name);
+    }
+
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override {
+        TBase::Notification(AComponent, Operation);
+        if (Operation == opRemove && AComponent == FMasterSource) {
+            // The master is being destroyed: its follower list goes with it. The link ends.
+            FMasterSource = nullptr;
+            if (this->Active()) this->InternalRefresh();
+        }
+    }
+    bool InternalCanModify() const override { return !FReadOnly; }
+
+    bool Linked() const { return FMasterSource && !SplitFieldNames(FMasterFields).empty(); }
+    // The order and link fields the properties give; raises for unknown field names.
+    void Configure(const std::string& IndexNames, std::vector<TOrderKey>& Order, std::vector<int>& LinkFields) const {
+        Order = ParseIndexFieldNames(*this, IndexNames);
+        LinkFields.clear();
+        if (Linked()) LinkFields = LinkFieldIndexes(*this, FMasterFields, FDetailFields, Order);
+    }
+    // Takes the order and link (at Open, and when IndexFieldNames changes); a database kind that
+    // prepares statements for them does so in OrderChanged.
+    void ApplyOrder(std::vector<TOrderKey> Order, std::vector<int> LinkFields) {
+        FOrder = std::move(Order);
+        FLinkFields = std::move(LinkFields);
+        OrderChanged();
+        FLinkEmpty = Linked() && !MasterValues(FLinkValues);
+    }
+    virtual void OrderChanged() {}
+    bool MasterValues(std::vector<TSQLValue>& Values) const {
+        return MasterLinkValues(FMasterSource, FMasterFields, *this, FLinkFields, Values);
+    }
+    void ClearOrder() {
+        FOrder.clear();
+        FLinkFields.clear();
+        FLinkValues.clear();
+    }
+
+    void InitNewRecord() override {
+        if (!Linked() || FLinkEmpty) return;
+        for (size_t i = 0; i < FLinkFields.size() && i < FLinkValues.size(); ++i)
+            this->SetBufferValue(FLinkFields[i],
+                                 FromSQLValue(FLinkValues[i], this->Fields(FLinkFields[i])->DataType()));
+    }
+    void MasterChanged(TDataSet* Master) override {
+        if (!this->Active() || Master != FMasterSource || !Linked()) return;
+        std::vector<TSQLValue> values;
+        const bool empty = !MasterValues(values);
+        if (empty == FLinkEmpty && values == FLinkValues) return;
+        this->CheckBrowseMode();
+        FLinkEmpty = empty;
+        FLinkValues = std::move(values);
+        this->InternalRefresh();
+        this->First();
+    }
+
+    std::string FTableName;
+    std::string FIndexFieldNames;
+    bool FReadOnly = false;
+    TDataSet* FMasterSource = nullptr;
+    std::string FMasterFields;
+    std::string FDetailFields;
+
+    // While open:
+    std::vector<TOrderKey> FOrder;
+    std::vector<int> FLinkFields;
+    std::vector<TSQLValue> FLinkValues;
+    bool FLinkEmpty = false;  // the master has no current record
+};
+
+// A read-only dataset over one SELECT statement with bound parameters (TBase, the database
+// kind's dataset). Every field is read-only.
+template <typename TBase>
+class TQueryDataSet : public TBase {
+public:
+    using TBase::TBase;
+
+    // One query; setting it closes the dataset. Anything else, or a second statement, makes
+    // Open raise EDatabaseError.
+    const std::string& SQL() const { return FSQL; }
+    void SetSQL(const std::string& Value) {
+        this->Close();
+        FSQL = Value;
+    }
+    // Parameter values, by name (given without its prefix, ignoring letter case) or by 1-based
+    // number. Taken on Open; a parameter without a value raises EDatabaseError "No value for
+    // parameter 'X'", a value for a parameter the statement lacks "Parameter 'X' not found".
+    void SetParam(const std::string& Name, const TVariant& Value) { FNamedParams[ParamKey(Name)] = {Name, Value}; }
+    void SetParam(int Number, const TVariant& Value) { FNumberedParams[Number] = Value; }
+    void ClearParams() {
+        FNamedParams.clear();
+        FNumberedParams.clear();
+    }
+
+    // Published: "SQL", "DatabaseName".
+    void SetStrProp(const std::string& Name, const std::string& Value) override {
+        if (SameText(Name, "SQL"))
+            SetSQL(Value);
+        else if (SameText(Name, "DatabaseName"))
+            this->SetDatabaseName(Value);
+        else
+            TBase::SetStrProp(Name, Value);
+    }
+    std::string GetStrProp(const std::string& Name) const override {
+        if (SameText(Name, "SQL")) return FSQL;
+        if (SameText(Name, "DatabaseName")) return this->DatabaseName();
+        return TBase::GetStrProp(Name);
+    }
+
+    // A parameter's name as the maps keep it: without ":", "@" or "$", in capitals.
+    static std::string ParamKey(const std::string& Name) {
+        std::string n = Name;
+        if (!n.empty() && (n[0] == ':' || n[0] == '@' || n[0] == '$')) n.erase(0, 1);
+        return UpperCase(n);
+    }
+
+protected:
+    long long InternalPost(bool Inserting) override { throw EDatabaseError("Cannot modify a read-only dataset"); }
+    void InternalDelete() override { throw EDatabaseError("Cannot modify a read-only dataset"); }
+
+    std::string FSQL;
+    std::map<std::string, std::pair<std::string, TVariant>> FNamedParams;  // ParamKey -> (name, value)
+    std::map<int, TVariant> FNumberedParams;
+};
+
+}  // namespace vx
