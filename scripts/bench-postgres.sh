@@ -79,5 +79,5 @@ echo "median of 7, microsecond clock; psql runs the count and the 128-row window
 run "page 1" "$base/" "$count" "SELECT $cols FROM items ORDER BY \"Id\" LIMIT 128 OFFSET 0"
 run "last page (25000)" "$base/?GName=Grid1&GPage=25000&GRPP=40" \
   "$count" "SELECT $cols FROM items ORDER BY \"Id\" LIMIT 128 OFFSET 999960"
-run "page 2 sorted by Name" "$base/?GName=Grid1&GPage=2&GRPP=40&GSort=Name%20ASC" \
+run "page 2 sorted by Name" "$base/?GName=Grid1&GPage=2&GRPP=40&GSortASC_1.x=0&GSortASC_1.y=0" \
   "$count" "SELECT $cols FROM items ORDER BY \"Name\", \"Id\" LIMIT 128 OFFSET 40"
