@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/pg/Backends.h"
+#include "vxgrid/platform/DateTime.h"
 #include "vxgrid/platform/Exceptions.h"
 
 namespace vx {
@@ -47,9 +48,9 @@ TEST_P(DataSetBackendTest, TypesValuesAndNullsRoundTrip) {
         {"NUMERIC(10, 2)", "numeric(10, 2)", ftBCD, 2, "12.25", "12.25"},
         {"MONEY", "money", ftCurrency, 0, "3.5", "3.5"},
         {"BOOLEAN", "boolean", ftBoolean, 0, "True", "True"},
-        {"DATE", "date", ftDate, 0, "2024-02-29", "2024-02-29"},
-        {"TIME", "time", ftTime, 0, "13:45:10", "13:45:10"},
-        {"TIMESTAMP", "timestamp", ftDateTime, 0, "2024-02-29 13:45:10", "2024-02-29 13:45:10"},
+        {"DATE", "date", ftDate, 0, "", "29.02.2024"},  // dates and times written as values
+        {"TIME", "time", ftTime, 0, "", "13:45:10"},
+        {"TIMESTAMP", "timestamp", ftDateTime, 0, "", "29.02.2024 13:45:10"},
         {"VARCHAR(12)", "varchar(12)", ftString, 12, "O'Brien \"x\"", "O'Brien \"x\""},
         {"TEXT", "text", ftString, 255, "Grüße, ½ €", "Grüße, ½ €"},
         {"BLOB", "bytea", ftBlob, 0, "", nullptr},
@@ -66,8 +67,12 @@ TEST_P(DataSetBackendTest, TypesValuesAndNullsRoundTrip) {
     t->Append();
     for (size_t i = 0; i < std::size(cases); ++i) {
         TField* f = t->FieldByName("c" + std::to_string(i));
-        if (cases[i].Type == ftDate || cases[i].Type == ftTime || cases[i].Type == ftDateTime)
-            f->SetValue(CanonicalFieldValue(cases[i].Type, TVariant(std::string(cases[i].Written))));
+        if (cases[i].Type == ftDate)
+            f->SetValue(TVariant::FromDate(EncodeDate(2024, 2, 29)));
+        else if (cases[i].Type == ftTime)
+            f->SetValue(TVariant::FromDate(EncodeTime(13, 45, 10, 0)));
+        else if (cases[i].Type == ftDateTime)
+            f->SetValue(TVariant::FromDate(EncodeDate(2024, 2, 29) + EncodeTime(13, 45, 10, 0)));
         else if (cases[i].Type == ftBlob)
             f->SetValue(TVariant(std::string("a\0b\xff", 4)));
         else
@@ -157,8 +162,8 @@ TEST_P(DataSetBackendTest, PagingAndSortingFollowTheOrderAcrossWindows) {
 TEST_P(DataSetBackendTest, DetailFollowsTheMastersCurrentRecord) {
     FDb->Exec("CREATE TABLE customers (id " + FDb->SerialKey() + ", name TEXT)");
     FDb->Exec("CREATE TABLE orders (id " + FDb->SerialKey() + ", cust INTEGER, item TEXT)");
-    FDb->Exec("INSERT INTO customers (id, name) VALUES (1, 'ann'), (2, 'bob'), (3, 'cy')");
-    FDb->Exec("INSERT INTO orders (id, cust, item) VALUES (1, 1, 'pen'), (2, 2, 'ink'), (3, 1, 'cup'), (4, 1, 'bag')");
+    FDb->Exec("INSERT INTO customers (name) VALUES ('ann'), ('bob'), ('cy')");
+    FDb->Exec("INSERT INTO orders (cust, item) VALUES (1, 'pen'), (2, 'ink'), (1, 'cup'), (1, 'bag')");
     auto master = FDb->Table("customers");
     auto detail = FDb->Table("orders", "item", master.get(), "id", "cust");
     EXPECT_EQ(Column(*detail, "item"), (std::vector<std::string>{"bag", "cup", "pen"}));

@@ -39,9 +39,9 @@ TEST_F(PgDataSetTest, CatalogTypesSerialsAndGeneratedColumns) {
     const Case cases[] = {
         {"id", ftAutoInc, 0, true, "1"},
         {"code", ftString, 3, false, "ab "},
-        {"tz", ftDateTime, 0, false, "2024-01-02 01:04:05"},  // in UTC
+        {"tz", ftDateTime, 0, false, "02.01.2024 01:04:05"},  // in UTC
         {"js", ftMemo, 0, false, "{\"a\": 1}"},
-        {"twice", ftInteger, 0, true, "6"},
+        {"twice", ftInteger, 0, true, "4"},  // char(n) length leaves out the padding
         {"n", ftBCD, 0, false, "1.125"},
     };
     for (const Case& c : cases) {

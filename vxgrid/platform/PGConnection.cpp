@@ -122,6 +122,9 @@ TPGConnection::TPGConnection(const std::string& ConnInfo) {
         FConn = nullptr;
         throw EDatabaseError("Cannot connect to the database: " + msg);
     }
+    // Notices ("table does not exist, skipping") are not errors: no one reads them.
+    PQsetNoticeProcessor(
+        FConn, [](void*, const char*) {}, nullptr);
     // Values are read in one form whatever the server's defaults: ISO dates, times in UTC,
     // floats exact.
     Checked(FConn, PQexec(FConn, "SET DateStyle = 'ISO, YMD'; SET TimeZone = 'UTC'; SET extra_float_digits = 3"));

@@ -21,7 +21,7 @@ const char* const kColumnsSQL =
     "SELECT a.attname, a.atttypid, a.atttypmod,"
     " a.attidentity <> '' OR coalesce(pg_get_expr(d.adbin, d.adrelid) LIKE 'nextval(%', false),"
     " a.attgenerated <> '',"
-    " coalesce(array_position(i.indkey::int2[], a.attnum), 0)"
+    " coalesce((SELECT k.n FROM unnest(i.indkey::int2[]) WITH ORDINALITY AS k(att, n) WHERE k.att = a.attnum), 0)"
     " FROM pg_attribute a"
     " LEFT JOIN pg_attrdef d ON d.adrelid = a.attrelid AND d.adnum = a.attnum"
     " LEFT JOIN pg_index i ON i.indrelid = a.attrelid AND i.indisprimary"
