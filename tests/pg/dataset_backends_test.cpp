@@ -143,6 +143,8 @@ TEST_P(DataSetBackendTest, PagingAndSortingFollowTheOrderAcrossWindows) {
             t->MoveBy(pos);
             ASSERT_EQ(t->RecNo(), pos);
             EXPECT_EQ(t->FieldByName("id")->AsInteger(), c.Order[pos].Id) << pos;
+            // The key finds the record's place again (ties and NULLs on either side of it).
+            EXPECT_EQ(t->KeyPosition(t->RecordKey()), pos);
         }
         std::vector<int> ids;
         for (t->First(); !t->Eof(); t->Next()) ids.push_back(t->FieldByName("id")->AsInteger());

@@ -142,14 +142,33 @@ std::string TTable::CountSQL(TPGStatement& St) const {
 
 long long TTable::PositionOfKey(const std::vector<std::string>& Key) {
     if (FKeyFields.empty() || Key.size() != FKeyFields.size() || (Linked() && FLinkEmpty)) return -1;
-    // The record's number in the table's order: the server numbers the (linked) records and
-    // returns the one that has the key.
+    // The record's number in the table's order is the count of the records before it, in one
+    // statement: r holds the record's order values v0, v1 ... (the IndexFieldNames fields, then
+    // the primary key), and a record comes before it when, for some i, its first i values are
+    // those of r and its value i lies before vi. The server sorts NULL after every value going
+    // up (ASC) and before every value going down (DESC).
+    std::vector<std::pair<int, bool>> order;  // field, descending
+    for (const TOrderKey& k : FOrder) order.emplace_back(k.Field, k.Desc);
+    for (int k : FKeyFields) order.emplace_back(k, false);
     TPGStatement st;
-    std::string keys;
-    for (int k : FKeyFields) keys += QuoteIdent(Fields(k)->FieldName()) + ", ";
-    const std::string inner = "SELECT " + keys + "row_number() OVER (" + OrderByClause().substr(1) + ") - 1 AS vx_pos" +
-                              FFrom + WhereClause(st);
-    st.SQL = "SELECT vx_pos FROM (" + inner + ") AS vx_n WHERE " + KeyCondition(st, Key);
+    std::string values, terms;
+    for (size_t i = 0; i < order.size(); ++i) {
+        const std::string col = QuoteIdent(Fields(order[i].first)->FieldName());
+        const std::string v = "r.v" + std::to_string(i);
+        values += (i ? ", " : "") + col + " AS v" + std::to_string(i);
+        std::string term;
+        for (size_t j = 0; j < i; ++j)
+            term += QuoteIdent(Fields(order[j].first)->FieldName()) + " IS NOT DISTINCT FROM r.v" + std::to_string(j) +
+                    " AND ";
+        term += order[i].second ? "(" + v + " IS NOT NULL AND (" + col + " > " + v + " OR " + col + " IS NULL))"
+                                : "(" + col + " < " + v + " OR (" + v + " IS NULL AND " + col + " IS NOT NULL))";
+        terms += (i ? " OR (" : "(") + term + ")";
+    }
+    const std::string link = WhereClause(st);
+    st.SQL = "WITH r AS (SELECT " + values + FFrom + link + (link.empty() ? " WHERE " : " AND ") +
+             KeyCondition(st, Key) + ") SELECT (SELECT count(*)" + FFrom;
+    const std::string link2 = WhereClause(st);
+    st.SQL += link2 + (link2.empty() ? " WHERE (" : " AND (") + terms + ")) FROM r";
     try {
         const TPGResult r = Connection().Exec(st);
         return r.Rows() > 0 ? std::atoll(r.Text(0, 0).c_str()) : -1;
