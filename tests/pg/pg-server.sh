@@ -7,7 +7,9 @@
 #         "postgres" database. A server left running in DIR by an interrupted run is stopped first.
 #  stop   stops the server (fast shutdown, then immediate) and removes DIR.
 # initdb refuses to run as root: as root the server runs as the "postgres" user of Debian's
-# package (or "nobody" without it), which then owns DIR.
+# package (or "nobody" without it), which then owns DIR. When that user cannot reach DIR (a
+# checkout under /root) or its socket path would be too long, the cluster and socket live in a
+# temporary directory under /tmp instead, named in DIR/home.
 set -euo pipefail
 cmd=${1:?usage: pg-server.sh start|stop DIR}
 dir=${2:?usage: pg-server.sh start|stop DIR}
@@ -28,10 +30,14 @@ if [ "$(id -u)" -eq 0 ]; then
 fi
 
 stop_server() {
-  if [ -f "$dir/data/postmaster.pid" ]; then
-    as_owner "$bin/pg_ctl" -D "$dir/data" -m fast -w -t 20 stop >/dev/null 2>&1 ||
-      as_owner "$bin/pg_ctl" -D "$dir/data" -m immediate -w -t 20 stop >/dev/null 2>&1 || true
+  local home
+  home=$(cat "$dir/home" 2>/dev/null || true)
+  [ -n "$home" ] || return 0
+  if [ -f "$home/data/postmaster.pid" ]; then
+    as_owner "$bin/pg_ctl" -D "$home/data" -m fast -w -t 20 stop >/dev/null 2>&1 ||
+      as_owner "$bin/pg_ctl" -D "$home/data" -m immediate -w -t 20 stop >/dev/null 2>&1 || true
   fi
+  [ "$home" != "$dir" ] && rm -rf "$home"
 }
 
 case "$cmd" in
@@ -39,19 +45,25 @@ case "$cmd" in
     stop_server
     rm -rf "$dir"
     mkdir -p "$dir"
+    home=$dir
     [ "$(id -u)" -eq 0 ] && chown "$owner" "$dir"
     chmod 700 "$dir"
+    if ! as_owner test -w "$dir" || [ ${#dir} -gt 80 ]; then
+      home=$(mktemp -d /tmp/vxgrid-pg.XXXXXX)
+      [ "$(id -u)" -eq 0 ] && chown "$owner" "$home"
+    fi
+    echo "$home" >"$dir/home"
     # The server's own working directory must be one its user may enter.
-    cd "$dir"
-    as_owner "$bin/initdb" -D "$dir/data" -U postgres --auth=trust -E UTF8 --locale=C.UTF-8 >"$dir/initdb.log" 2>&1 ||
+    cd "$home"
+    as_owner "$bin/initdb" -D "$home/data" -U postgres --auth=trust -E UTF8 --locale=C.UTF-8 >"$dir/initdb.log" 2>&1 ||
       { cat "$dir/initdb.log" >&2; exit 1; }
-    opts="-c listen_addresses='' -c unix_socket_directories='$dir' -c port=5432 -c max_connections=200"
+    opts="-c listen_addresses='' -c unix_socket_directories='$home' -c port=5432 -c max_connections=200"
     opts+=" -c fsync=off -c synchronous_commit=off -c full_page_writes=off"
-    if ! as_owner "$bin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -o "$opts" -w -t 60 start >/dev/null; then
-      cat "$dir/server.log" >&2
+    if ! as_owner "$bin/pg_ctl" -D "$home/data" -l "$home/server.log" -o "$opts" -w -t 60 start >/dev/null; then
+      cat "$home/server.log" >&2
       exit 1
     fi
-    echo "postgresql:///postgres?host=$dir&port=5432&user=postgres" >"$dir/conninfo"
+    echo "postgresql:///postgres?host=$home&port=5432&user=postgres" >"$dir/conninfo"
     ;;
   stop)
     stop_server
