@@ -1,6 +1,6 @@
 // Datasets on a PostgreSQL server: the connection (pg::TDatabase), a table (pg::TTable) and a
 // SELECT (pg::TQuery), behind the same dataset interface as the SQLite ones. Built only with
-// libpq (VXGRID_HAVE_POSTGRES).
+// libpq (the CMake option VXGRID_POSTGRES).
 #pragma once
 
 #include <memory>
