@@ -1,6 +1,6 @@
 // The two databases the dataset tests run against, behind one small interface: SQLite in a
-// temporary file, and PostgreSQL in a fresh database of the suite's server (VXGRID_PG_SERVER,
-// started by the test command), dropped again after the test.
+// temporary file, and PostgreSQL in a fresh database of the suite's server (started by ctest's
+// fixture in VX_PG_SERVER_DIR, or VXGRID_PG_SERVER), dropped again after the test.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -20,10 +20,10 @@
 
 namespace vx::test {
 
-// The connection string of the suite's server's "postgres" database; "" outside the suite.
+// The connection string of the suite's server's "postgres" database; "" while it is not running.
 inline std::string PgServerConnInfo() {
     const char* dir = std::getenv("VXGRID_PG_SERVER");
-    if (!dir || !*dir) return "";
+    if (!dir || !*dir) dir = VX_PG_SERVER_DIR;
     std::ifstream in(std::string(dir) + "/conninfo");
     std::string line;
     std::getline(in, line);

@@ -17,7 +17,7 @@ class DataSetBackendTest : public ::testing::TestWithParam<std::string> {
 protected:
     void SetUp() override {
         FDb = test::MakeBackend(GetParam());
-        if (!FDb) GTEST_SKIP() << "no PostgreSQL server (VXGRID_PG_SERVER): run through ctest";
+        if (!FDb) GTEST_SKIP() << "no PostgreSQL server running: run through ctest";
     }
     std::unique_ptr<test::Backend> FDb;
 };

@@ -37,7 +37,7 @@ stop_server() {
     as_owner "$bin/pg_ctl" -D "$home/data" -m fast -w -t 20 stop >/dev/null 2>&1 ||
       as_owner "$bin/pg_ctl" -D "$home/data" -m immediate -w -t 20 stop >/dev/null 2>&1 || true
   fi
-  [ "$home" != "$dir" ] && rm -rf "$home"
+  if [ "$home" != "$dir" ]; then rm -rf "$home"; fi
 }
 
 case "$cmd" in

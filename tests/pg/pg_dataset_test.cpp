@@ -13,7 +13,7 @@ namespace {
 class PgDataSetTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (FScratch.ConnInfo().empty()) GTEST_SKIP() << "no PostgreSQL server (VXGRID_PG_SERVER): run through ctest";
+        if (FScratch.ConnInfo().empty()) GTEST_SKIP() << "no PostgreSQL server running: run through ctest";
         FDb.SetDatabaseName(FScratch.ConnInfo());
     }
     test::PgScratchDatabase FScratch;
