@@ -25,11 +25,12 @@ admin=$(cat "$dir/conninfo")
 db=${admin/\/\/\/postgres/\/\/\/bench}
 psql -X -q "$admin" -c "CREATE DATABASE bench"
 echo "filling 1,000,000 rows..."
-psql -X -q "$db" <<'SQL'
-CREATE TABLE items (Id integer PRIMARY KEY, Name varchar(30), City varchar(20), Price numeric(10, 2), Stock integer);
+psql -X -q -v ON_ERROR_STOP=1 "$db" <<'SQL'
+CREATE TABLE items ("Id" integer PRIMARY KEY, "Name" varchar(40), "City" varchar(20), "Price" numeric(10, 2),
+                    "Stock" integer);
 INSERT INTO items SELECT i, 'Item ' || md5(i::text), 'City ' || (i % 97), (i % 1000) / 4.0, i % 50
   FROM generate_series(1, 1000000) i;
-CREATE INDEX items_name ON items (Name);
+CREATE INDEX items_name ON items ("Name");
 VACUUM ANALYZE items;
 SQL
 
@@ -55,7 +56,7 @@ time_psql() {  # SQL...: milliseconds of psql --html running them
   local t0 t1 args=()
   for q in "$@"; do args+=(-c "$q"); done
   t0=$(now)
-  psql -X -q --html "$db" "${args[@]}" >/dev/null
+  psql -X -q -v ON_ERROR_STOP=1 --html "$db" "${args[@]}" >/dev/null
   t1=$(now)
   echo $(((t1 - t0) / 1000))
 }
@@ -63,7 +64,7 @@ run() {  # NAME URL SQL...
   local name=$1 url=$2 g p
   shift 2
   curl -sf -o /dev/null "$url"  # warm both
-  psql -X -q --html "$db" -c "$1" >/dev/null
+  psql -X -q -v ON_ERROR_STOP=1 --html "$db" -c "$1" >/dev/null
   local gs=() ps=()
   for _ in 1 2 3 4 5 6 7; do
     gs+=("$(time_url "$url")")
