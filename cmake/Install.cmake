@@ -15,9 +15,13 @@ install(TARGETS vxgrid EXPORT vxgridTargets
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
 
-# Public: what the two chief headers reach, and the SQLite datasets a program hands to a grid.
-vx_public_headers(VXGRID_PUBLIC_HEADERS
-  vxgrid/VXHTMLGrid.h vxgrid/VXHTMLExport.h vxgrid/platform/SQLiteDataSet.h)
+# Public: what the two chief headers reach, and the datasets a program hands to a grid (the
+# PostgreSQL ones in a build with libpq; their header does not include libpq's).
+set(vx_public_roots vxgrid/VXHTMLGrid.h vxgrid/VXHTMLExport.h vxgrid/platform/SQLiteDataSet.h)
+if(VXGRID_HAVE_POSTGRES)
+  list(APPEND vx_public_roots vxgrid/platform/PGDataSet.h)
+endif()
+vx_public_headers(VXGRID_PUBLIC_HEADERS ${vx_public_roots})
 foreach(header ${VXGRID_PUBLIC_HEADERS})
   get_filename_component(folder ${header} DIRECTORY)
   install(FILES ${PROJECT_SOURCE_DIR}/${header} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/${folder})

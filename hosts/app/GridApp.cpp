@@ -31,7 +31,6 @@
 #ifdef VXGRID_HAVE_POSTGRES
 #include "vxgrid/platform/PGDataSet.h"
 #endif
-#include "hosts/app/PgMarkerStore.h"
 
 namespace vx::host {
 
@@ -243,10 +242,12 @@ void ReceiveDownloads(TVXCSS& Css, HostResponse& Response, bool& Received) {
 
 GridApp::GridApp(GridSite Site, LogSink Log) : FSite(std::move(Site)), FLog(std::move(Log)) {
     if (!FLog) FLog = [](const std::string& Line) { std::fprintf(stderr, "%s\n", Line.c_str()); };
-    // Every web server of a PostgreSQL source sees the same edit markers: they live in the
-    // database, unless a marker directory is set.
+        // Every web server of a PostgreSQL source sees the same edit markers: they live in the
+        // database, unless a marker directory is set.
+#ifdef VXGRID_HAVE_POSTGRES
     if (FSite.Kind == SourceKind::PostgreSQL && FSite.MarkerDirectory.empty())
-        FMarkerStore = MakePgMarkerStore(FSite.Source);
+        FMarkerStore = pg::MakeEditMarkerStore(FSite.Source);
+#endif
     // A configuration file that cannot be applied stops the host now, not at the first request.
     if (!FSite.ConfigFile.empty()) MainPageComponents();
 }

@@ -8,7 +8,7 @@
 
 #include "hosts/app/GridSite.h"
 #include "hosts/app/HostRequest.h"
-#include "vxgrid/model/EditMarkerStore.h"
+#include "vxgrid/platform/EditMarkerStore.h"
 
 namespace vx::host {
 

@@ -1,8 +1,6 @@
 // Checking a host's settings against its data source before the first request.
 #include "hosts/app/GridSite.h"
 
-#include "hosts/app/PgMarkerStore.h"
-
 #include <strings.h>
 #include <unistd.h>
 
@@ -175,7 +173,7 @@ static void PreparePostgresSite(GridSite& Site) {
             "SELECT c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace"
             " WHERE c.relkind IN ('r', 'p', 'v', 'm') AND pg_table_is_visible(c.oid)"
             " AND n.nspname NOT IN ('pg_catalog', 'information_schema') AND c.relname <> :markers ORDER BY c.oid");
-        query.SetParam("markers", TVariant(std::string(kMarkerTable)));
+        query.SetParam("markers", TVariant(std::string(pg::EditMarkerTable)));
         query.Open();
         Site.Tables.clear();
         for (; !query.Eof(); query.Next()) Site.Tables.push_back(query.Fields(0)->AsString());

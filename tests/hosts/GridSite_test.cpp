@@ -103,7 +103,9 @@ TEST(GridSite, SourcePasswordsAreNeverShown) {
         EXPECT_EQ(SourceForDisplay(c.Source), c.Shown) << c.Source;
         std::string arg = c.Source;
         EXPECT_EQ(BlankSourcePassword(arg.data()), c.Secret != nullptr) << c.Source;
-        if (c.Secret) EXPECT_EQ(arg.find(c.Secret), std::string::npos) << arg;
+        if (c.Secret) {
+            EXPECT_EQ(arg.find(c.Secret), std::string::npos) << arg;
+        }
         EXPECT_EQ(SourceForDisplay(arg), c.Shown) << arg;
     }
     EXPECT_TRUE(IsPostgresSource("PostgreSQL://x/y"));

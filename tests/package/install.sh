@@ -44,6 +44,35 @@ else
   echo "FAIL: table_cgi does not build with pkg-config --cflags --libs vxgrid:"; head -30 "$work/pkgconfig.err"; fail=1
 fi
 
+# A build with libpq installs the PostgreSQL datasets too: a program reaches them through the
+# installed header and library alone (libpq stays inside the library); a server that is not
+# there is reported as a database error.
+if [ -e "$prefix/include/vxgrid/platform/PGDataSet.h" ]; then
+  cat >"$work/pg_client.cpp" <<'CPP'
+#include <iostream>
+#include "vxgrid/platform/Exceptions.h"
+#include "vxgrid/platform/PGDataSet.h"
+int main() {
+    vx::pg::TDatabase db;
+    db.SetDatabaseName("postgresql:///none?host=/nonexistent&connect_timeout=2");
+    try {
+        db.Open();
+    } catch (const vx::EDatabaseError& e) {
+        std::cout << "refused: " << e.what() << "\n";
+        return 0;
+    }
+    return 1;
+}
+CPP
+  if g++ -std=c++20 -o "$work/pg_client" "$work/pg_client.cpp" $(pkg-config --cflags --libs vxgrid) \
+       -Wl,-rpath,"$(dirname "$lib")" 2>"$work/pg_client.err"; then
+    "$work/pg_client" | grep -q "^refused: Cannot connect" ||
+      { echo "FAIL: a PostgreSQL client of the installed library did not report the missing server"; fail=1; }
+  else
+    echo "FAIL: a PostgreSQL client does not build against the installed library:"; head -30 "$work/pg_client.err"; fail=1
+  fi
+fi
+
 # The installed server, moved with its prefix: it finds libvxgrid and the images by itself.
 mv "$prefix" "$work/moved"
 "$build/demo/vxgrid-demo-db" "$work/demo.db" >/dev/null

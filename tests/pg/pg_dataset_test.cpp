@@ -3,7 +3,6 @@
 // markers kept in the database.
 #include <gtest/gtest.h>
 
-#include "hosts/app/PgMarkerStore.h"
 #include "tests/pg/Backends.h"
 #include "vxgrid/platform/Exceptions.h"
 
@@ -147,7 +146,7 @@ TEST_F(PgDataSetTest, ConnectionErrorsNameNoPassword) {
 }
 
 TEST_F(PgDataSetTest, MarkerStoreMakesItsTableAndKeepsModulesApart) {
-    auto store = host::MakePgMarkerStore(FScratch.ConnInfo());
+    auto store = pg::MakeEditMarkerStore(FScratch.ConnInfo());
     ASSERT_TRUE(store);
     EXPECT_FALSE(store->Has("mod", "{G1}"));  // creates the table
     store->Put("mod", "{G1}");
@@ -159,7 +158,7 @@ TEST_F(PgDataSetTest, MarkerStoreMakesItsTableAndKeepsModulesApart) {
     EXPECT_FALSE(store->Has("mod", "{G1}"));
     EXPECT_FALSE(store->Has("mod", "{G2}"));
     EXPECT_TRUE(store->Has("other", "{G1}"));
-    EXPECT_EQ(FDb.QueryValue("SELECT count(*) FROM " + std::string(host::kMarkerTable)), "1");
+    EXPECT_EQ(FDb.QueryValue("SELECT count(*) FROM " + std::string(pg::EditMarkerTable)), "1");
 }
 
 }  // namespace

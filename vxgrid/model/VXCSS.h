@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "vxgrid/model/EditMarkerStore.h"
+#include "vxgrid/platform/EditMarkerStore.h"
 #include "vxgrid/model/VXTypes.h"
 #include "vxgrid/platform/Component.h"
 #include "vxgrid/platform/Font.h"

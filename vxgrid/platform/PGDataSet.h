@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "vxgrid/platform/DataSet.h"
+#include "vxgrid/platform/EditMarkerStore.h"
 #include "vxgrid/platform/TableDataSet.h"
 
 namespace vx::pg {
@@ -189,5 +190,11 @@ private:
     std::vector<TSQLValue> FParamValues;  // by parameter number - 1
     std::string FSelectList;
 };
+
+// The edit lock's markers in a table of the database ConnInfo names (for
+// TVXCSS::SetMarkerStore), so that every web server of one database sees the same markers. The
+// table is created when missing; each operation runs on the calling thread's connection.
+inline constexpr const char* EditMarkerTable = "vxgrid_edit_markers";
+std::shared_ptr<TEditMarkerStore> MakeEditMarkerStore(const std::string& ConnInfo);
 
 }  // namespace vx::pg
