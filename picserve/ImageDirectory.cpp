@@ -1,4 +1,4 @@
-// Where the images wait: the INI file beside the program, or the temporary directory.
+// Where the images wait: the INI file beside the program, or a folder of the temporary directory.
 #include "picserve/ImageDirectory.h"
 
 #include <unistd.h>
@@ -53,8 +53,9 @@ std::string IniPath(const std::string& Program) {
 std::string ImageDirectory() {
     const std::string Path = IniPath(ProgramPath());
     // An empty Path would make names relative to the working directory, usually the program's own
-    // folder, so that counts as no setting at all.
-    return Path.empty() ? TempDirectory() : Path;
+    // folder, so that counts as no setting at all. The temporary directory itself holds other
+    // programs' files (their sessions, say): only a folder of its own there is used.
+    return Path.empty() ? TempDirectory() + "vxgrid-images/" : Path;
 }
 
 }  // namespace vx

@@ -1,4 +1,4 @@
-// Where the images wait: the INI file beside the program, or the temporary directory.
+// Where the images wait: the INI file beside the program, or a folder of the temporary directory.
 #pragma once
 
 #include <string>
@@ -6,7 +6,7 @@
 namespace vx {
 
 // The value of Path in [Settings] of the program's INI file, used as a prefix exactly as written;
-// the temporary directory with a trailing "/" when the file, the key or its value is missing.
+// "vxgrid-images/" in the temporary directory when the file, the key or its value is missing.
 std::string ImageDirectory();
 
 }  // namespace vx

@@ -5,8 +5,8 @@
 // 3. ImageDirectory reads the prefix from the INI file beside the program.
 // 4. FindImageFile looks the name up in that folder, ignoring letter case.
 // 5. SendImage writes header and bytes to standard output, then deletes the file.
-// No parameter, an empty name or no such file: nothing is written and the exit code is 0. A file
-// that cannot be opened or sent: a note on standard error and exit code 1.
+// No parameter, an empty name, no such file or one that is not sent: "Status: 404", an empty body
+// and exit code 0. A file that could not be sent in full: a note on standard error and exit code 1.
 #include <csignal>
 #include <cstdlib>
 #include <string>
@@ -23,12 +23,13 @@ int main() {
 
     const char* Query = std::getenv("QUERY_STRING");
     std::string Name;
-    if (!vx::RequestedName(vx::DecodeQuery(Query ? Query : ""), Name)) return EXIT_SUCCESS;
+    vx::TImageFile File;
     // An empty name would serve the prefix itself: the folder, or with a prefix that lacks its "/",
     // whatever file the prefix alone names.
-    if (Name.empty()) return EXIT_SUCCESS;
-
-    vx::TImageFile File;
-    if (!vx::FindImageFile(vx::ImageDirectory() + Name, File)) return EXIT_SUCCESS;
-    return vx::SendImage(File) ? EXIT_SUCCESS : EXIT_FAILURE;
+    const vx::TSendResult Result = vx::RequestedName(vx::DecodeQuery(Query ? Query : ""), Name) && !Name.empty() &&
+                                           vx::FindImageFile(vx::ImageDirectory() + Name, File)
+                                       ? vx::SendImage(File)
+                                       : vx::TSendResult::NotFound;
+    if (Result == vx::TSendResult::NotFound) vx::SendNotFound();
+    return Result == vx::TSendResult::Failed ? EXIT_FAILURE : EXIT_SUCCESS;
 }

@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(build-essential cmake ninja-build pkg-config
           libgtest-dev libgmock-dev googletest libbenchmark-dev
-          libsqlite3-dev libicu-dev sqlite3 lighttpd curl libcpp-httplib-dev python3
+          libsqlite3-dev libicu-dev sqlite3 lighttpd curl libmicrohttpd-dev python3
           libpq-dev postgresql   # PostgreSQL datasets; the tests start their own server
           clang-format
           clang libclang-rt-14-dev   # the fuzz targets (libFuzzer, address and undefined-behaviour checks)

@@ -42,7 +42,12 @@ const char* const kServeUsage =
     "  --images DIR        the button images (default: the images folder beside the program,\n"
     "                      else the installed share/vxgrid/images)\n"
     "  --fresh-connections open the data source anew for every request (default: each worker\n"
-    "                      thread keeps it open, with its prepared statements)\n";
+    "                      thread keeps it open, with its prepared statements)\n"
+    "  --allow-host NAME   a name browsers reach this server by, besides the --bind address,\n"
+    "                      localhost and the --origin name (may be repeated; \"*\" takes any);\n"
+    "                      requests whose Host header names anything else are refused\n"
+    "  --read-timeout N    seconds a connection has for a request's headers, and again for\n"
+    "                      its body (default 10)\n";
 
 static int Number(const std::string& Option, const std::string& Value, int Min, int Max) {
     try {
@@ -118,6 +123,10 @@ ServeOptions ParseServeOptions(const std::vector<std::string>& Args) {
             o.Port = Number(arg, take(), 0, 65535);
         else if (arg == "--images")
             o.ImagesDir = take();
+        else if (arg == "--allow-host")
+            o.Hosts.push_back(take());
+        else if (arg == "--read-timeout")
+            o.ReadSeconds = Number(arg, take(), 1, 3600);
         else if (arg == "--mode") {
             const std::string mode = take();
             if (mode == "webmodule")
@@ -137,6 +146,9 @@ ServeOptions ParseServeOptions(const std::vector<std::string>& Args) {
     o.Site.TableLinks = true;
     o.Site.ServerName = o.Bind;
     o.Site.ServerPort = std::to_string(o.Port);
+    // "https://grid.example.org:8443/x" -> "grid.example.org:8443"
+    if (const std::size_t scheme = o.Site.Origin.find("://"); scheme != std::string::npos)
+        o.Hosts.push_back(o.Site.Origin.substr(scheme + 3, o.Site.Origin.find('/', scheme + 3) - scheme - 3));
     return o;
 }
 

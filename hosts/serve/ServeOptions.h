@@ -13,6 +13,10 @@ struct ServeOptions {
     std::string Bind = "127.0.0.1";
     int Port = 8080;        // 0: any free port
     std::string ImagesDir;  // "" : beside the program, else the installed folder
+    // Names the Host header may give besides the bound address and localhost ("*": any); the
+    // name of --origin is one of them.
+    std::vector<std::string> Hosts;
+    int ReadSeconds = 10;  // for a request's headers, and again for its body
     bool Help = false;
     std::string WriteConfig;  // write the main grid's configuration there and exit
     // Each worker thread keeps the data source open, with its prepared statements, from one

@@ -7,14 +7,11 @@
 #include <cstdio>
 #include <pthread.h>
 #include <string>
-#include <thread>
 #include <vector>
-
-#include <httplib.h>
 
 #include "hosts/app/GridApp.h"
 #include "hosts/app/PageWriter.h"
-#include "hosts/serve/HttpBridge.h"
+#include "hosts/serve/HttpServer.h"
 #include "hosts/serve/ImageStore.h"
 #include "hosts/serve/ServeOptions.h"
 #include "vxgrid/platform/SQLiteDataSet.h"
@@ -39,6 +36,19 @@ static std::string DefaultImagesDir() {
 
 static void Log(const std::string& Line) {
     std::fprintf(stderr, "vxgrid-serve: %s\n", Line.c_str());
+}
+
+// An image of the button folder, or a 404 page.
+static void SendImage(const ImageStore& Images, const std::string& Name, HostResponse& Response) {
+    if (const std::string* bytes = Name.find('/') == std::string::npos ? Images.Find(Name) : nullptr) {
+        Response.SetHeader("Content-Type", ImageStore::ContentType(Name));
+        Response.SetHeader("Cache-Control", "max-age=3600");
+        Response.Body = *bytes;
+    } else {
+        Response.Status = 404;
+        Response.SetHeader("Content-Type", kPageContentType);
+        Response.Body = ErrorPage(404, "No image named " + Name);
+    }
 }
 
 int main(int argc, char** argv) {
@@ -84,7 +94,7 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    // Signals go to one waiting thread, which stops the server; the worker threads never see them.
+    // Signals are taken by sigwait below; the server's threads never see them.
     sigset_t stopSignals;
     sigemptyset(&stopSignals);
     sigaddset(&stopSignals, SIGINT);
@@ -92,80 +102,23 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
 
-    httplib::Server server;
-    // cpp-httplib's default sets SO_REUSEPORT where the system has it, which lets a second server
-    // bind a port that is in use and take half of its connections. SO_REUSEADDR alone still
-    // allows a restart while old connections linger, and a taken port now fails the bind.
-    server.set_socket_options([](socket_t Socket) {
-        int yes = 1;
-        setsockopt(Socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    });
-    server.set_payload_max_length(static_cast<std::size_t>(options.Site.MaxBody));
-    server.set_read_timeout(10);
+    HttpPolicy policy;
+    policy.MaxBody = options.Site.MaxBody;
+    policy.Bind = options.Bind;
+    policy.Hosts = options.Hosts;
+    HttpServer server(
+        policy, options.ReadSeconds,
+        [&](const HostRequest& Request, HostResponse& Response) {
+            if (Request.Path.rfind("/img/", 0) == 0 && Request.Method != "POST") {
+                SendImage(images, Request.Path.substr(5), Response);
+                return;
+            }
+            app->Handle(Request, Response);
+        },
+        Log);
 
-    server.Get(R"(/img/([^/]+))", [&](const httplib::Request& req, httplib::Response& res) {
-        const std::string name = req.matches[1];
-        if (const std::string* bytes = images.Find(name)) {
-            res.set_header("Cache-Control", "max-age=3600");
-            res.set_content(*bytes, ImageStore::ContentType(name));
-        } else {
-            res.status = 404;
-            res.set_content(ErrorPage(404, "No image named " + name), kPageContentType);
-        }
-    });
-    server.Get(".*", [&](const httplib::Request& req, httplib::Response& res) {
-        HostResponse response;
-        app->Handle(FromHttp(req), response);
-        ToHttp(response, res);
-    });
-    // The body is read here rather than by the server, whose own form parsing refuses bodies
-    // above a few kilobytes (a page of edited cells is larger); the size limit still applies.
-    server.Post(".*", [&](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& read) {
-        std::string body;
-        if (req.is_multipart_form_data()) {
-            // The grids post form-encoded fields only; a multipart body is read and ignored.
-            read([](const httplib::MultipartFormData&) { return true; }, [](const char*, std::size_t) { return true; });
-        } else {
-            read([&](const char* data, std::size_t length) {
-                body.append(data, length);
-                return true;
-            });
-        }
-        HostResponse response;
-        app->Handle(FromHttp(req, body), response);
-        ToHttp(response, res);
-    });
-    // Errors the server finds before a handler runs (a body over the limit, a malformed request)
-    // get a page and a log line too; the grid's own error pages pass unchanged.
-    server.set_error_handler(
-        httplib::Server::HandlerWithResponse([](const httplib::Request& req, httplib::Response& res) {
-            if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
-            HostRequest r = FromHttp(req);
-            Log(r.RemoteAddress + " \"" + r.RequestLine() + "\" " + std::to_string(res.status) + ": " +
-                StatusText(res.status));
-            res.set_content(ErrorPage(res.status, StatusText(res.status)), kPageContentType);
-            return httplib::Server::HandlerResponse::Handled;
-        }));
-    server.set_exception_handler([](const httplib::Request& req, httplib::Response& res, std::exception_ptr error) {
-        std::string what = "unknown error";
-        try {
-            if (error) std::rethrow_exception(error);
-        } catch (const std::exception& e) {
-            what = e.what();
-        } catch (...) {
-        }
-        Log(FromHttp(req).LogLine(500, what));
-        res.status = 500;
-        res.set_content(ErrorPage(500, "The grid could not be shown."), kPageContentType);
-    });
-
-    int port = options.Port;
     errno = 0;
-    if (port == 0) {
-        port = server.bind_to_any_port(options.Bind);
-    } else if (!server.bind_to_port(options.Bind, port)) {
-        port = -1;
-    }
+    const int port = server.Start(options.Port);
     if (port <= 0) {
         const int error = errno;
         std::fprintf(stderr, "vxgrid-serve: cannot listen on %s port %d: %s\n", options.Bind.c_str(), options.Port,
@@ -179,14 +132,8 @@ int main(int argc, char** argv) {
                 options.Site.Mode == vx::ASP ? "asp" : "webmodule", host.c_str(), port);
     std::fflush(stdout);
 
-    std::thread stopper([&] {
-        int signal = 0;
-        sigwait(&stopSignals, &signal);
-        server.stop();
-    });
-    server.listen_after_bind();
-    // The server stopped on its own (the socket failed): wake the waiting thread.
-    pthread_kill(stopper.native_handle(), SIGTERM);
-    stopper.join();
+    int signal = 0;
+    sigwait(&stopSignals, &signal);
+    server.Stop();
     return 0;
 }

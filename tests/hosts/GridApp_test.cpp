@@ -207,6 +207,11 @@ TEST_P(GridAppTest, UnknownAndMalformedFieldsStillGiveThePage) {
     const std::vector<NameValues> forms = {
         {{"\x01\x02", "ÿ"}, {"", ""}, {"=", "=="}},
         {{"GName", "Grid1"}, {"GPage", "two"}, {"GRPP", "many"}, {"GSel", "x"}, {"GSortASC_x.x", "0"}},
+        // Sort buttons of the row-number column (no field) and of columns the grid does not have.
+        {{"GName", "Grid1"}, {"GSortASC_0.x", "1"}, {"GSortASC_0.y", "1"}},
+        {{"GName", "Grid1"}, {"GSortDESC_0.x", "1"}},
+        {{"GName", "Grid1"}, {"GSortDESC_40.x", "1"}},
+        {{"GName", "Grid1"}, {"GSortASC_99999.x", "1"}},
         {{"GName", "Grid1"}, {"GRecNoabc.x", "1"}, {"GRecNoabc.y", "1"}, {"GRPP", "-3"}, {"GPage", "-1"}},
         {{"GName", "Grid1"}, {"GPage", "99999"}, {"GRPP", "5"}, {"GNEXT.x", "1"}},
         {{"GName", "Grid1"}, {"GUID", "../../etc/passwd"}, {"Unknown", "1"}},
@@ -272,6 +277,43 @@ TEST_P(GridAppTest, AnAddressReproducesItsView) {
 
 INSTANTIATE_TEST_SUITE_P(Modes, GridAppTest, ::testing::Values(WebModule, ASP),
                          [](const auto& Info) { return Info.param == ASP ? "ASP" : "WebModule"; });
+
+// Columns whose names hold the field-list separator ";", quotes or outer blanks sort like any
+// other: each sort button orders the rows by its own column.
+TEST(GridAppSort, FieldNamesWithSeparatorsAndQuotesSort) {
+    const std::string path = TempPath("hosts_sort_names.db");
+    std::filesystem::remove(path);
+    {
+        TDatabase db;
+        db.SetDatabaseName(path);
+        db.SetCreateIfMissing(true);
+        db.ExecSQL("CREATE TABLE t (\"a;b\" TEXT, \"say \"\"hi\"\"; x\" TEXT, \" c \" TEXT)");
+        db.ExecSQL("INSERT INTO t VALUES ('row2', 'zz3', 'm1'), ('row1', 'zz1', 'm3'), ('row3', 'zz2', 'm2')");
+    }
+    GridSite site;
+    site.Source = path;
+    site.Table = "t";
+    PrepareSite(site);
+    const GridApp app(site, [](const std::string&) {});
+    struct Case {
+        const char* Sort;                      // the button's field
+        std::vector<const char*> FirstColumn;  // the rows' "a;b" values, in the page's order
+    };
+    const Case cases[] = {
+        {"GSortASC_1", {"row1", "row2", "row3"}}, {"GSortDESC_1", {"row3", "row2", "row1"}},
+        {"GSortASC_2", {"row1", "row3", "row2"}}, {"GSortDESC_2", {"row2", "row3", "row1"}},
+        {"GSortASC_3", {"row2", "row3", "row1"}}, {"GSortDESC_3", {"row1", "row3", "row2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Sort);
+        const HostResponse r = Serve(app, Get("/", std::string("GName=Grid1&") + c.Sort + ".x=1&" + c.Sort + ".y=1"));
+        ASSERT_EQ(r.Status, 200) << r.Body;
+        std::vector<std::size_t> at;
+        for (const char* row : c.FirstColumn) at.push_back(r.Body.find(row));
+        EXPECT_NE(at[0], std::string::npos);
+        EXPECT_TRUE(std::is_sorted(at.begin(), at.end()));
+    }
+}
 
 TEST(GridAppTextFile, ShowsATabSeparatedFile) {
     const std::string path = TempPath("people.txt");

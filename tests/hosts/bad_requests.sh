@@ -52,7 +52,7 @@ cases=(
   "bytes that are not UTF-8|-H|$form|--data-binary|$(printf 'GName=Grid1&a=\377%%FF')|400"
   "random bytes|-H|$form|--data-binary|@$work/junk|400"
   "broken multipart|-H|Content-Type: multipart/form-data; boundary=xx|--data-binary|--xx garbage|200 400"
-  "huge content length|-H|$form|-H|Content-Length: 99999999999|--data-binary|a=1|400"
+  "huge content length|-H|$form|-H|Content-Length: 99999999999|--data-binary|a=1|413"
   "unknown fields|-H|$form|--data-binary|Foo=1&Bar=2&GName=Nobody&GNEXT.x=1&GNEXT.y=1|200"
   "words for numbers|-H|$form|--data-binary|GName=Grid1&GPage=x&GRPP=y&GSel=z&GSortASC_q.x=0&GOK.x=1&GOK.y=1|200"
   "record number not a number|-H|$form|--data-binary|GName=Grid1&GRecNoabc.x=1&GRecNoabc.y=1&GRPP=-5|200"
@@ -62,8 +62,8 @@ check() {  # HOST URL NAME ARGS... STATUSES
   local args=("${@:1:$#-1}") accepted=${*: -1}
   local code
   # lighttpd itself refuses an absurd length (413) before the program runs; the program's own
-  # answer to one is checked below, started by hand.
-  [ "$host" = cgi ] && [ "$name" = "huge content length" ] && accepted="$accepted 413"
+  # answer to one (400) is checked below, started by hand.
+  [ "$host" = cgi ] && [ "$name" = "huge content length" ] && accepted="$accepted 400"
   code=$(curl -s --max-time 20 -o "$work/body" -w '%{http_code}' "${args[@]}" "$url" || true)
   if [[ " $accepted " != *" $code "* ]]; then
     echo "FAIL: $host: $name: status $code (want $accepted)"; head -c 400 "$work/body"; echo; fail=1
@@ -95,7 +95,7 @@ done
 for mode in webmodule asp; do
   grep -q '"GET /t/nope<b>" 404: Unknown table' "$work/serve-$mode.err" ||
     { echo "FAIL: $mode: no log line for the unknown table"; cat "$work/serve-$mode.err"; fail=1; }
-  grep -q '"POST /" 400: The request body is larger' "$work/serve-$mode.err" ||
+  grep -q '"POST /" 413: The request body is larger' "$work/serve-$mode.err" ||
     { echo "FAIL: $mode: no log line for the huge body"; cat "$work/serve-$mode.err"; fail=1; }
 done
 # vxgrid.cgi started by hand: a body shorter than announced, an absurd length.

@@ -21,17 +21,23 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string Header = "Content-type: image/jpeg\r\n\r\n";
+const std::string NotFound = "Status: 404 Not Found\r\n\r\n";
 
 struct TRun {
     std::string Out;
     int ExitCode = -1;  // -1 when the program died of a signal
 };
 
-// Bytes no text conversion survives: NUL, CR LF, high bytes.
+// Text after the bytes a JPEG file starts with: only such files (or PNG, GIF) are sent.
+std::string Jpeg(const std::string& Text) {
+    return "\xFF\xD8\xFF" + Text;
+}
+
+// A JPEG start, then bytes no text conversion survives: NUL, CR LF, high bytes.
 std::string ImageBytes(std::size_t Size) {
     std::string Bytes(Size, '\0');
     for (std::size_t I = 0; I < Size; ++I) Bytes[I] = static_cast<char>((I * 7 + I / 256) % 256);
-    return Bytes;
+    return Jpeg(Bytes).substr(0, Size);
 }
 
 void WriteFile(const fs::path& Path, const std::string& Bytes) {
@@ -55,7 +61,7 @@ protected:
         Images = Root / "images";
         fs::create_directories(Root / "bin");
         fs::create_directories(Images);
-        fs::create_directories(Root / "tmp");
+        fs::create_directories(Root / "tmp" / "vxgrid-images");
         Program = Root / "bin" / "picserve";
         fs::copy_file(PICSERVE_PROGRAM, Program);
     }
@@ -141,7 +147,6 @@ TEST_F(Picserve, SendsTheNamedFileAfterTheHeaderAndDeletesIt) {
         {"FILENAME=c:d.jpg", "D.JPG", 300},
         {"FILENAME=MIXED.JPG", "mixed.Jpg", 300},
         {"FILENAME=big.jpg", "BIG.JPG", 10002},
-        {"FILENAME=empty.jpg", "EMPTY.JPG", 0},
     };
     UseImages();
     fs::create_directories(Images / "SUB");
@@ -150,7 +155,7 @@ TEST_F(Picserve, SendsTheNamedFileAfterTheHeaderAndDeletesIt) {
         const std::string Bytes = ImageBytes(C.Size);
         WriteFile(Images / C.Stored, Bytes);
         // A file of the same name one level down must never be the one sent.
-        WriteFile(Images / "SUB" / C.Stored, "decoy");
+        WriteFile(Images / "SUB" / C.Stored, Jpeg("decoy"));
         const TRun R = Run(C.Query);
         EXPECT_EQ(R.ExitCode, 0);
         EXPECT_TRUE(R.Out == Header + Bytes) << "got " << R.Out.size() << " bytes";
@@ -163,24 +168,24 @@ TEST_F(Picserve, SendsTheNamedFileAfterTheHeaderAndDeletesIt) {
 // FILENAME= never picks (and deletes) another file.
 TEST_F(Picserve, OfTwoFilenameFieldsTheFirstStartsTheName) {
     UseImages();
-    WriteFile(Images / "A.JPG&FILENAME=B.JPG", "first");
-    WriteFile(Images / "B.JPG", "second");
+    WriteFile(Images / "A.JPG&FILENAME=B.JPG", Jpeg("first"));
+    WriteFile(Images / "B.JPG", Jpeg("second"));
     const TRun R = Run("FILENAME=a.jpg&FILENAME=b.jpg");
-    EXPECT_EQ(R.Out, Header + "first");
+    EXPECT_EQ(R.Out, Header + Jpeg("first"));
     EXPECT_TRUE(fs::exists(Images / "B.JPG"));
 }
 
 TEST_F(Picserve, OfSeveralNamesDifferingInCaseSendsTheFirstInByteOrder) {
     UseImages();
-    WriteFile(Images / "b.jpg", "lower");
-    WriteFile(Images / "B.jpg", "mixed");
+    WriteFile(Images / "b.jpg", Jpeg("lower"));
+    WriteFile(Images / "B.jpg", Jpeg("mixed"));
     const TRun R = Run("FILENAME=b.jpg");
-    EXPECT_EQ(R.Out, Header + "mixed");
+    EXPECT_EQ(R.Out, Header + Jpeg("mixed"));
     EXPECT_FALSE(fs::exists(Images / "B.jpg"));
     EXPECT_TRUE(fs::exists(Images / "b.jpg"));
 }
 
-TEST_F(Picserve, WithoutParameterOrFileWritesNothingAndExitsNormally) {
+TEST_F(Picserve, WithoutParameterOrFileAnswersNotFoundAndExitsNormally) {
     const std::optional<std::string> Queries[] = {
         std::nullopt,         "",          "X=1",          "FILE=A.JPG",    "FILENAME=NOPE.JPG",
         "FILENAME=A.JPG&X=1", "FILENAME=", "FILENAME=sub", "FILENAME=sub/", "FILENAME=..",
@@ -188,43 +193,87 @@ TEST_F(Picserve, WithoutParameterOrFileWritesNothingAndExitsNormally) {
     };
     UseImages();
     fs::create_directories(Images / "SUB");
-    WriteFile(Images / "A.JPG", "kept");
+    WriteFile(Images / "A.JPG", Jpeg("kept"));
     for (const auto& Query : Queries) {
         SCOPED_TRACE(Query.value_or("(unset)"));
         const TRun R = Run(Query);
         EXPECT_EQ(R.ExitCode, 0);
-        EXPECT_EQ(R.Out, "");
+        EXPECT_EQ(R.Out, NotFound);
     }
-    EXPECT_EQ(ReadFile(Images / "A.JPG"), "kept");
+    EXPECT_EQ(ReadFile(Images / "A.JPG"), Jpeg("kept"));
+}
+
+// Only a file of the image directory's own that looks like an image is sent: a hard link to a
+// file elsewhere (made without any right on it) or any other content is refused and left alone.
+TEST_F(Picserve, RefusesHardLinksAndFilesThatAreNotImages) {
+    struct TRefused {
+        const char* Name;
+        std::string Bytes;
+        bool HardLink;
+    };
+    const TRefused Cases[] = {
+        {"LINKED.JPG", Jpeg("secret"), true},
+        {"TEXT.JPG", "session=42", false},
+        {"EMPTY.JPG", "", false},
+        {"SHORT.JPG", "\xFF\xD8", false},
+        {"HTML.GIF", "<svg onload=alert(1)>", false},
+    };
+    UseImages();
+    fs::create_directories(Root / "outside");
+    for (const TRefused& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        const fs::path File = Images / C.Name;
+        if (C.HardLink) {
+            WriteFile(Root / "outside" / C.Name, C.Bytes);
+            fs::create_hard_link(Root / "outside" / C.Name, File);
+        } else {
+            WriteFile(File, C.Bytes);
+        }
+        const TRun R = Run(std::string("FILENAME=") + C.Name);
+        EXPECT_EQ(R.ExitCode, 0);
+        EXPECT_EQ(R.Out, NotFound);
+        EXPECT_EQ(ReadFile(File), C.Bytes);
+    }
+}
+
+// PNG and GIF files go out as well (under the one content type).
+TEST_F(Picserve, SendsPngAndGifFiles) {
+    UseImages();
+    for (const std::string& Bytes :
+         {std::string("\x89PNG\r\n\x1A\n\0\0", 10), std::string("GIF87a;"), std::string("GIF89a\0", 7)}) {
+        WriteFile(Images / "P.IMG", Bytes);
+        EXPECT_EQ(Run("FILENAME=p.img").Out, Header + Bytes);
+        EXPECT_FALSE(fs::exists(Images / "P.IMG"));
+    }
 }
 
 TEST_F(Picserve, DoesNotFollowALinkOutOfTheImageDirectory) {
     UseImages();
     fs::create_directories(Root / "outside");
-    WriteFile(Root / "outside" / "SECRET.JPG", "secret");
+    WriteFile(Root / "outside" / "SECRET.JPG", Jpeg("secret"));
     fs::create_symlink(Root / "outside" / "SECRET.JPG", Images / "LINK.JPG");
     fs::create_directory_symlink(Root / "outside", Images / "DIR");
     for (const char* Query : {"FILENAME=link.jpg", "FILENAME=dir/secret.jpg", "FILENAME=dir"}) {
         SCOPED_TRACE(Query);
         const TRun R = Run(Query);
         EXPECT_EQ(R.ExitCode, 0);
-        EXPECT_EQ(R.Out, "");
+        EXPECT_EQ(R.Out, NotFound);
     }
     EXPECT_TRUE(fs::is_symlink(Images / "LINK.JPG"));
-    EXPECT_EQ(ReadFile(Root / "outside" / "SECRET.JPG"), "secret");
+    EXPECT_EQ(ReadFile(Root / "outside" / "SECRET.JPG"), Jpeg("secret"));
 }
 
 // With a prefix that lacks its "/", an empty name would leave the prefix alone naming a file.
 TEST_F(Picserve, AnEmptyNameIsNeverServedEvenWhenThePrefixNamesAFile) {
     WriteIni("[Settings]\nPath=" + (Root / "pic_").string() + "\n");
-    WriteFile(Root / "pic_", "not an image");
+    WriteFile(Root / "pic_", Jpeg("not for a request"));
     for (const char* Query : {"FILENAME=", "FILENAME=sub/", "FILENAME=c:"}) {
         SCOPED_TRACE(Query);
         const TRun R = Run(Query);
         EXPECT_EQ(R.ExitCode, 0);
-        EXPECT_EQ(R.Out, "");
+        EXPECT_EQ(R.Out, NotFound);
     }
-    EXPECT_EQ(ReadFile(Root / "pic_"), "not an image");
+    EXPECT_EQ(ReadFile(Root / "pic_"), Jpeg("not for a request"));
 }
 
 struct TIniCase {
@@ -239,11 +288,13 @@ TEST_F(Picserve, FindsTheImageDirectoryThroughTheIniFile) {
         {"path without separator glues the name on", "[Settings]\nPath={root}/images\n", "imagesA.JPG"},
         {"names ignore case, blanks and quotes go", "; images\n[ settings ]\n  path = \"{root}/images/\"  \n",
          "images/A.JPG"},
-        {"no INI file: temporary directory", std::nullopt, "tmp/A.JPG"},
-        {"no such key", "[Other]\r\nPath={root}/images/\r\n", "tmp/A.JPG"},
-        {"empty value", "[Settings]\r\nPath=\r\n", "tmp/A.JPG"},
+        // Without a setting, a folder of its own in the temporary directory: never the other
+        // programs' files in the temporary directory itself.
+        {"no INI file: temporary folder", std::nullopt, "tmp/vxgrid-images/A.JPG"},
+        {"no such key", "[Other]\r\nPath={root}/images/\r\n", "tmp/vxgrid-images/A.JPG"},
+        {"empty value", "[Settings]\r\nPath=\r\n", "tmp/vxgrid-images/A.JPG"},
     };
-    const char* Places[] = {"images/A.JPG", "imagesA.JPG", "tmp/A.JPG"};
+    const char* Places[] = {"images/A.JPG", "imagesA.JPG", "tmp/A.JPG", "tmp/vxgrid-images/A.JPG"};
     for (const TIniCase& C : Cases) {
         SCOPED_TRACE(C.Name);
         fs::remove(Root / "bin" / "picserve.ini");
@@ -252,10 +303,10 @@ TEST_F(Picserve, FindsTheImageDirectoryThroughTheIniFile) {
             if (const auto At = Ini.find("{root}"); At != std::string::npos) Ini.replace(At, 6, Root.string());
             WriteIni(Ini);
         }
-        for (const char* Place : Places) WriteFile(Root / Place, "decoy");
-        WriteFile(Root / C.Served, "image");
+        for (const char* Place : Places) WriteFile(Root / Place, Jpeg("decoy"));
+        WriteFile(Root / C.Served, Jpeg("image"));
         const TRun R = Run("FILENAME=a.jpg");
-        EXPECT_EQ(R.Out, Header + "image");
+        EXPECT_EQ(R.Out, Header + Jpeg("image"));
         for (const char* Place : Places) EXPECT_EQ(fs::exists(Root / Place), std::string(Place) != C.Served) << Place;
     }
 }

@@ -4,6 +4,7 @@
 
 #include "vxgrid/platform/DataSet.h"
 #include "vxgrid/platform/Exceptions.h"
+#include "vxgrid/platform/FieldList.h"
 #include "vxgrid/platform/StringList.h"
 
 namespace vx {
@@ -56,7 +57,9 @@ TPersistent* TVXHTMLGrid::GetObjectPropEx(TPersistent* AObject, const std::strin
 }
 
 // The dataset sort:
-//  1. The key is the column's FieldName plus " ASC" or " DESC".
+//  1. The key is the column's FieldName (quoted when it holds ";" or the like) plus " ASC" or
+//     " DESC". A column without a field (the row numbers') orders nothing: the dataset is left
+//     as it is, so a request naming that column is ignored.
 //  2. The dataset's class picks the property that takes it (kSortRules).
 //  3. The data is read again, once. That read ends in ApplySettings, which sets the sort
 //     column's order again and so comes back to SortAscending/SortDescending: FSortingDataset
@@ -65,7 +68,9 @@ TPersistent* TVXHTMLGrid::GetObjectPropEx(TPersistent* AObject, const std::strin
 //     after it returns; otherwise the page would show them twice.
 // Errors from the dataset (an index it cannot build, say) pass to the caller.
 bool TVXHTMLGrid::SortDataset(int ACol, TSortOrder Order) {
-    std::string key = GetColumns(ACol)->FieldName();
+    const std::string field = GetColumns(ACol)->FieldName();
+    if (field.empty()) return false;
+    std::string key = QuoteFieldListName(field);
     if (Order == soAscending)
         key += " ASC";
     else if (Order == soDescending)

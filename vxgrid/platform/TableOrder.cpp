@@ -5,6 +5,7 @@
 
 #include "vxgrid/platform/DataSet.h"
 #include "vxgrid/platform/Exceptions.h"
+#include "vxgrid/platform/FieldList.h"
 #include "vxgrid/platform/SysUtils.h"
 
 namespace vx {
@@ -20,22 +21,26 @@ bool EndsWithWord(const std::string& S, const std::string& Word) {
 
 std::vector<std::string> SplitFieldNames(const std::string& S) {
     std::vector<std::string> r;
-    size_t from = 0;
-    while (from <= S.size()) {
-        size_t to = S.find(';', from);
-        if (to == std::string::npos) to = S.size();
-        std::string item = Trim(S.substr(from, to - from));
-        if (!item.empty()) r.push_back(item);
-        from = to + 1;
-    }
+    for (const TFieldListItem& item : SplitFieldList(S)) r.push_back(item.Name);
     return r;
 }
 
 std::vector<TOrderKey> ParseIndexFieldNames(const TDataSet& D, const std::string& IndexFieldNames) {
     std::vector<TOrderKey> order;
-    for (const std::string& item : SplitFieldNames(IndexFieldNames)) {
-        TField* f = D.FindField(item);
+    for (const TFieldListItem& listed : SplitFieldList(IndexFieldNames)) {
+        const std::string& item = listed.Name;
+        TField* f = nullptr;
         bool desc = false;
+        if (listed.Quoted) {
+            // The name is exact; only a direction may follow it.
+            if (!listed.Rest.empty() && !SameText(listed.Rest, "ASC") && !SameText(listed.Rest, "DESC"))
+                throw EDatabaseError("Field '" + item + "' is followed by '" + listed.Rest + "'");
+            f = D.FieldByName(item);
+            desc = SameText(listed.Rest, "DESC");
+        } else {
+            // A field whose own name ends in " ASC" is still found by its whole name.
+            f = D.FindField(item);
+        }
         if (!f) {
             for (const char* word : {"ASC", "DESC"}) {
                 if (EndsWithWord(item, word)) {

@@ -14,11 +14,12 @@ struct TOrderKey {
     bool Desc;
 };
 
-// "a; b ;c" -> a, b, c (empty items dropped).
+// "a; b ;c" -> a, b, c (empty items dropped; a name in quotes may hold ";").
 std::vector<std::string> SplitFieldNames(const std::string& S);
 
 // Semicolon-separated field names of D, each optionally followed by ASC or DESC ("Name DESC;Id");
-// a field whose own name ends in " ASC" is still found by its whole name. EDatabaseError
+// a field whose own name ends in " ASC" is still found by its whole name, and a name in double
+// quotes is taken exactly ("\"a;b\" DESC"). EDatabaseError
 // "Field 'X' not found" for a name D lacks.
 std::vector<TOrderKey> ParseIndexFieldNames(const TDataSet& D, const std::string& IndexFieldNames);
 

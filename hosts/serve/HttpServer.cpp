@@ -1,0 +1,243 @@
+// The server's connections: libmicrohttpd reads and parses; here each request is checked, its
+// body collected within its limits and the grid's answer sent. A thread of its own shuts the
+// connections that overrun their deadline.
+#include "hosts/serve/HttpServer.h"
+
+#include <fcntl.h>
+#include <microhttpd.h>
+#include <netdb.h>
+#include <strings.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
+#include <stdexcept>
+
+#include "hosts/app/FormFields.h"
+#include "hosts/app/PageWriter.h"
+
+namespace vx::host {
+
+using Clock = std::chrono::steady_clock;
+
+struct HttpServer::Watch {
+    int Fd = -1;
+    Clock::time_point Deadline;
+    bool Armed = true;  // false while the answer is being written
+};
+
+struct HttpServer::Exchange {
+    std::string Uri;
+    bool Started = false;  // the headers were checked
+    bool Answered = false;
+    HostRequest Request;
+    std::string Body;
+};
+
+// The C callbacks, forwarding to the server.
+struct Callbacks {
+    static void* Begin(void*, const char* Uri, MHD_Connection*) {
+        auto* x = new HttpServer::Exchange;
+        x->Uri = Uri ? Uri : "";
+        return x;
+    }
+    static void Completed(void* Self, MHD_Connection* Connection, void** Request, MHD_RequestTerminationCode) {
+        delete static_cast<HttpServer::Exchange*>(*Request);
+        *Request = nullptr;
+        // The next request's headers are timed from here.
+        static_cast<HttpServer*>(Self)->SetDeadline(Connection, true);
+    }
+    static void Connection(void* Self, MHD_Connection* Connection, void** Socket, MHD_ConnectionNotificationCode Code) {
+        auto& server = *static_cast<HttpServer*>(Self);
+        const std::lock_guard<std::mutex> lock(server.FMutex);
+        if (Code == MHD_CONNECTION_NOTIFY_STARTED) {
+            auto* w = new HttpServer::Watch;
+            const MHD_ConnectionInfo* info = MHD_get_connection_info(Connection, MHD_CONNECTION_INFO_CONNECTION_FD);
+            w->Fd = info ? info->connect_fd : -1;
+            w->Deadline = Clock::now() + server.FRead;
+            server.FWatches.insert(w);
+            *Socket = w;
+        } else if (auto* w = static_cast<HttpServer::Watch*>(*Socket)) {
+            server.FWatches.erase(w);
+            delete w;
+            *Socket = nullptr;
+        }
+    }
+    static MHD_Result Answer(void* Self, MHD_Connection* Connection, const char*, const char* Method,
+                             const char* Version, const char* Data, std::size_t* Size, void** Request) {
+        if (!*Request) return MHD_NO;
+        const int r = static_cast<HttpServer*>(Self)->Answer(Connection, Method, Version, Data, Size,
+                                                             *static_cast<HttpServer::Exchange*>(*Request));
+        return r == MHD_YES ? MHD_YES : MHD_NO;
+    }
+    static void Log(void* Self, const char* Format, va_list Args) {
+        char line[512];
+        std::vsnprintf(line, sizeof line, Format, Args);
+        std::string text(line);
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+        // A client that goes away is no news; under a flood of them the log would be nothing else.
+        for (const char* routine : {"closed by remote side", "detected connection closure", "has been disconnected"})
+            if (text.find(routine) != std::string::npos) return;
+        static_cast<HttpServer*>(Self)->FLog(text);
+    }
+};
+
+HttpServer::HttpServer(HttpPolicy Policy, int ReadSeconds, Handler Handle, Logger Log)
+    : FPolicy(std::move(Policy)), FRead(ReadSeconds), FHandle(std::move(Handle)), FLog(std::move(Log)) {}
+
+HttpServer::~HttpServer() {
+    Stop();
+}
+
+void HttpServer::SetDeadline(MHD_Connection* Connection, bool Armed) {
+    const MHD_ConnectionInfo* info = MHD_get_connection_info(Connection, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
+    if (!info || !info->socket_context) return;
+    const std::lock_guard<std::mutex> lock(FMutex);
+    auto* w = static_cast<Watch*>(info->socket_context);
+    w->Deadline = Clock::now() + FRead;
+    w->Armed = Armed;
+}
+
+// A connection past its deadline is shut: its next read fails and the server closes it in its
+// own thread.
+void HttpServer::Reap() {
+    std::unique_lock<std::mutex> lock(FMutex);
+    while (!FStopping) {
+        FWake.wait_for(lock, std::chrono::milliseconds(200));
+        const Clock::time_point now = Clock::now();
+        for (Watch* w : FWatches) {
+            if (!w->Armed || w->Deadline > now || w->Fd < 0) continue;
+            shutdown(w->Fd, SHUT_RDWR);
+            w->Armed = false;
+        }
+    }
+}
+
+int HttpServer::Start(int Port) {
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_PASSIVE | AI_NUMERICSERV;
+    addrinfo* found = nullptr;
+    if (getaddrinfo(FPolicy.Bind.c_str(), std::to_string(Port).c_str(), &hints, &found) != 0 || !found) {
+        errno = 0;
+        return -1;
+    }
+    const int fd = socket(found->ai_family, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    // SO_REUSEADDR lets a restart bind while old connections linger; without SO_REUSEPORT a
+    // port in use still fails the bind.
+    int yes = 1;
+    const bool ok = fd >= 0 && setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes) == 0 &&
+                    bind(fd, found->ai_addr, found->ai_addrlen) == 0 && listen(fd, 128) == 0;
+    freeaddrinfo(found);
+    sockaddr_storage bound{};
+    socklen_t size = sizeof bound;
+    if (!ok || getsockname(fd, reinterpret_cast<sockaddr*>(&bound), &size) != 0) {
+        const int error = errno;
+        if (fd >= 0) close(fd);
+        errno = error;
+        return -1;
+    }
+    FListen = fd;
+    const int port = ntohs(bound.ss_family == AF_INET6 ? reinterpret_cast<sockaddr_in6*>(&bound)->sin6_port
+                                                       : reinterpret_cast<sockaddr_in*>(&bound)->sin_port);
+
+    FReaper = std::thread([this] { Reap(); });
+    FDaemon = MHD_start_daemon(
+        MHD_USE_EPOLL_INTERNAL_THREAD | MHD_USE_ERROR_LOG, 0, nullptr, nullptr, &Callbacks::Answer, this,
+        MHD_OPTION_EXTERNAL_LOGGER, &Callbacks::Log, this, MHD_OPTION_LISTEN_SOCKET, fd, MHD_OPTION_THREAD_POOL_SIZE,
+        4u, MHD_OPTION_CONNECTION_TIMEOUT, static_cast<unsigned>(FRead.count()), MHD_OPTION_URI_LOG_CALLBACK,
+        &Callbacks::Begin, this, MHD_OPTION_NOTIFY_COMPLETED, &Callbacks::Completed, this, MHD_OPTION_NOTIFY_CONNECTION,
+        &Callbacks::Connection, this, MHD_OPTION_END);
+    if (!FDaemon) {
+        Stop();
+        errno = 0;
+        return -1;
+    }
+    return port;
+}
+
+void HttpServer::Stop() {
+    if (FDaemon) MHD_stop_daemon(FDaemon);
+    FDaemon = nullptr;
+    if (FListen >= 0) close(FListen);
+    FListen = -1;
+    {
+        const std::lock_guard<std::mutex> lock(FMutex);
+        FStopping = true;
+    }
+    FWake.notify_all();
+    if (FReaper.joinable()) FReaper.join();
+}
+
+int HttpServer::Send(MHD_Connection* Connection, const HostResponse& Response, bool Close) {
+    MHD_Response* out = ToHttp(Response);
+    if (!out) {
+        HostResponse failed;
+        failed.Status = 500;
+        failed.Body = ErrorPage(500, "The answer could not be sent.");
+        out = ToHttp(failed);
+        if (!out) return MHD_NO;
+    }
+    if (Close) MHD_add_response_header(out, "Connection", "close");
+    const int queued = MHD_queue_response(Connection, static_cast<unsigned>(Response.Status), out);
+    MHD_destroy_response(out);
+    return queued;
+}
+
+int HttpServer::Refuse(MHD_Connection* Connection, Exchange& X, const Refusal& Why) {
+    X.Answered = true;
+    SetDeadline(Connection, false);
+    FLog(X.Request.LogLine(Why.Status, Why.Reason));
+    HostResponse response;
+    response.Status = Why.Status;
+    response.SetHeader("Content-Type", kPageContentType);
+    if (Why.Status == 405) response.SetHeader("Allow", "GET, HEAD, POST");
+    response.Body = ErrorPage(Why.Status, Why.Reason);
+    // The body, if any, is not read: the connection cannot carry another request.
+    return Send(Connection, response, true);
+}
+
+int HttpServer::Answer(MHD_Connection* Connection, const char* Method, const char* Version, const char* Data,
+                       std::size_t* Size, Exchange& X) {
+    if (!X.Started) {
+        X.Started = true;
+        X.Request = FromHttp(Connection, Method, X.Uri);
+        SetDeadline(Connection, true);  // the body's time starts now
+        const Refusal why = CheckRequest(X.Request, Version ? Version : "", FPolicy);
+        return why.Status ? Refuse(Connection, X, why) : MHD_YES;
+    }
+    if (X.Answered) {
+        *Size = 0;
+        return MHD_YES;
+    }
+    if (*Size > 0) {
+        if (static_cast<long long>(X.Body.size() + *Size) > FPolicy.MaxBody)
+            return Refuse(Connection, X,
+                          {413, "The request body is larger than " + std::to_string(FPolicy.MaxBody) + " bytes"});
+        X.Body.append(Data, *Size);
+        *Size = 0;
+        return MHD_YES;
+    }
+    // The whole body is in: a body cut short never gets here.
+    X.Answered = true;
+    SetDeadline(Connection, false);
+    if (X.Request.Method == "POST" &&
+        strncasecmp(X.Request.Header("Content-Type").c_str(), "application/x-www-form-urlencoded", 33) == 0)
+        X.Request.Form = DecodeFormFields(X.Body);
+    HostResponse response;
+    try {
+        FHandle(X.Request, response);
+    } catch (const std::exception& e) {
+        FLog(X.Request.LogLine(500, e.what()));
+        response = HostResponse();
+        response.Status = 500;
+        response.SetHeader("Content-Type", kPageContentType);
+        response.Body = ErrorPage(500, "The grid could not be shown.");
+    }
+    return Send(Connection, response, false);
+}
+
+}  // namespace vx::host
