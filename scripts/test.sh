@@ -41,17 +41,9 @@ echo "== browser tests on build"
 TMPDIR=$here/build/run-tmp bash tests/e2e/run.sh build || status=1
 check_leftovers build
 run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DVXGRID_SANITIZE=ON
-# Every fuzz target for a bounded, seeded run, in a clang build of its own (scripts/fuzz.sh). The
-# posted-field target is left out while two faults it finds within seconds are open (a sort field on
-# the row-number column or beyond the columns: the state block then loses the sort); the suite still
-# replays its seeds and regression inputs, and scripts/fuzz.sh posted runs it by hand.
+# Every fuzz target for a bounded, seeded run, in a clang build of its own (scripts/fuzz.sh).
 echo "== fuzz targets"
-fuzz_targets=()
-for f in fuzz/fuzz_*.cpp; do
-  t=$(basename "$f" .cpp)
-  [ "$t" = fuzz_posted ] || fuzz_targets+=("${t#fuzz_}")
-done
-bash scripts/fuzz.sh --seeded 1000 "${fuzz_targets[@]}" || status=1
+bash scripts/fuzz.sh --seeded 1000 || status=1
 if [ "$(git status --porcelain 2>/dev/null)" != "$tree_before" ]; then
   echo "FAIL: the tests changed the source tree:"; git status --short; status=1
 fi

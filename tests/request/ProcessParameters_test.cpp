@@ -163,14 +163,23 @@ TEST(ProcessParametersDataTest, Table) {
          {"GName=Grid1", "GRecNo7.x=0", "GRecNo7.y=0", "GPage=3", "GRPP=20", "GOK.x=1", "GOK.y=1"},
          gaNoAction,
          [](TVXHTMLGrid& g) { EXPECT_EQ(g.RecNo(), 40); }},
-        {"sort beyond the columns widens the grid",
-         {"GName=Grid1", "GSortDESC_5.x=1", "GSortDESC_5.y=1"},
+        // A posted sort field never adds columns: one that names no column of the grid is
+        // ignored, and the sort the grid had stays.
+        {"sort just past the columns is ignored",
+         {"GName=Grid1", "GSortDESC_4.x=1", "GSortDESC_4.y=1", "GSortASC_-1.x=0", "GSortASC_-1.y=0"},
          gaNoAction,
          [](TVXHTMLGrid& g) {
-             ASSERT_EQ(g.ColCount(), 6);
-             EXPECT_EQ(g.SortColumn(), 5);
-             EXPECT_EQ(g.Columns(5)->SortOrder(), soDescending);
-         }},
+             EXPECT_EQ(g.ColCount(), 4);
+             EXPECT_EQ(SortOrders(g), (std::vector<TSortOrder>{soNone, soDescending, soNone, soNone}));
+         },
+         [](TVXHTMLGrid& g) { g.Columns(1)->StoreSortOrder(soDescending); }},
+        {"sort on the last column",
+         {"GName=Grid1", "GSortASC_3.x=1", "GSortASC_3.y=1"},
+         gaNoAction,
+         [](TVXHTMLGrid& g) {
+             EXPECT_EQ(SortOrders(g), (std::vector<TSortOrder>{soNone, soNone, soNone, soAscending}));
+         },
+         [](TVXHTMLGrid& g) { g.Columns(1)->StoreSortOrder(soDescending); }},
         // MaxCols (256) columns at most: the last one, 255, can be sorted; 256 is no column.
         {"sort on the last column MaxCols allows",
          {"GName=Grid1", "GSortASC_255.x=1", "GSortASC_255.y=1"},
@@ -179,21 +188,25 @@ TEST(ProcessParametersDataTest, Table) {
              ASSERT_EQ(g.ColCount(), g.MaxCols());
              EXPECT_EQ(g.SortColumn(), 255);
              EXPECT_EQ(g.Columns(255)->SortOrder(), soAscending);
-         }},
+         },
+         [](TVXHTMLGrid& g) { g.SetColCount(g.MaxCols()); }},
         {"sort just past MaxCols is ignored",
          {"GName=Grid1", "GSortASC_256.x=1", "GSortASC_256.y=1"},
          gaNoAction,
          [](TVXHTMLGrid& g) {
-             EXPECT_EQ(g.ColCount(), 4);
+             EXPECT_EQ(g.ColCount(), g.MaxCols());
              EXPECT_EQ(g.SortColumn(), 1);
          },
-         [](TVXHTMLGrid& g) { g.Columns(1)->StoreSortOrder(soDescending); }},
+         [](TVXHTMLGrid& g) {
+             g.SetColCount(g.MaxCols());
+             g.Columns(1)->StoreSortOrder(soDescending);
+         }},
         {"sort switched off",
          {"GName=Grid1", "GSORTOFF.x=1", "GSORTOFF.y=1", "GSortASC_2.x=0", "GSortASC_2.y=0"},
          gaNoAction,
          [](TVXHTMLGrid& g) { EXPECT_EQ(g.SortColumn(), -1); }},
-        {"unknown order or negative column: unsorted",
-         {"GName=Grid1", "GSortUP_1.x=0", "GSortASC_-1.y=0"},
+        {"unknown order: unsorted",
+         {"GName=Grid1", "GSortUP_1.x=0"},
          gaNoAction,
          [](TVXHTMLGrid& g) { EXPECT_EQ(g.SortColumn(), -1); },
          [](TVXHTMLGrid& g) { g.Columns(2)->StoreSortOrder(soAscending); }},
@@ -211,6 +224,15 @@ TEST(ProcessParametersDataTest, Table) {
          [](TVXHTMLGrid& g) {
              EXPECT_TRUE(g.ShowSelectors());
              EXPECT_EQ(VisibleColumns(g), (std::vector<int>{0, 2, 3}));
+         }},
+        // A browser posts no "GSel" for a form with every box cleared; boxes that name no column
+        // cannot hide every column either.
+        {"selection naming no column keeps visibility",
+         {"GName=Grid1", "GCHECKON.x=0", "GCHECKON.y=0", "GSel=x", "GSel=4", "GSel=-1"},
+         gaNoAction,
+         [](TVXHTMLGrid& g) {
+             EXPECT_TRUE(g.ShowSelectors());
+             EXPECT_EQ(VisibleColumns(g), (std::vector<int>{0, 1, 2, 3}));
          }},
         {"selection off keeps visibility",
          {"GName=Grid1", "GSel=0"},
@@ -373,6 +395,60 @@ TEST(SettingsHVTest, StateSurvivesTheRoundTrip) {
     EXPECT_TRUE(after.ShowSelectors());
     EXPECT_EQ(VisibleColumns(after), (std::vector<int>{1, 3}));
     EXPECT_EQ(after.GUID(), kGuid);
+}
+
+// Three records in two text columns, with or without the row-number column in front.
+void FillRows(TVXHTMLGrid& G, bool RowNumbers) {
+    G.SetName("Grid1");
+    G.SetShowRowNumber(false);
+    G.SetColCount(2);
+    G.SetRowCount(0);
+    G.SetShowRowNumber(RowNumbers);
+    const int first = RowNumbers ? 1 : 0;
+    for (const char* name : {"b", "c", "a"}) {
+        TVXRow* row = G.InternalAddRow();
+        row->SetRecNo(row->RowNo());
+        G.Cells(row->RowNo(), first)->SetValue(name);
+        G.Cells(row->RowNo(), first + 1)->SetValue(std::string(name) + name);
+    }
+    G.SetTotalRowCount(3);
+}
+
+// A sort posted to a grid with rows: the page is built, and its state block, posted to a fresh
+// grid of the same columns, gives the same sort. A field that names no column changes nothing.
+TEST(SettingsHVTest, PostedSortReadsBackFromThePage) {
+    const struct {
+        const char* field;
+        bool rowNumbers;
+        int sorted;  // the sort column afterwards (-1: none)
+    } cases[] = {
+        {"GSortDESC_0", true, 0},   // the row numbers
+        {"GSortDESC_0", false, 0},  // the first text column
+        {"GSortASC_2", true, 2},    // the last column
+        {"GSortASC_2", false, -1},  // just past the columns
+        {"GSortASC_9", true, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + (c.rowNumbers ? " with row numbers" : ""));
+        TVXCSS css;
+        css.SetModuleType(Console);
+        TVXHTMLGrid grid;
+        grid.SetCSS(&css);
+        FillRows(grid, c.rowNumbers);
+        const int columns = grid.ColCount();
+        grid.ProcessParametersData(Join({"GName=Grid1", std::string(c.field) + ".x=1", std::string(c.field) + ".y=1"}));
+        grid.GetHTML();
+        EXPECT_EQ(grid.ColCount(), columns);
+        EXPECT_EQ(grid.SortColumn(), c.sorted);
+
+        TVXCSS css2;
+        css2.SetModuleType(Console);
+        TVXHTMLGrid again;
+        again.SetCSS(&css2);
+        FillRows(again, c.rowNumbers);
+        again.ProcessParametersData(Join(PostedFields(grid.GetSettingsHV("", &grid))));
+        EXPECT_EQ(SortOrders(again), SortOrders(grid));
+    }
 }
 
 std::vector<std::string> FieldNames(const std::string& Block, const std::string& Wanted) {

@@ -1,6 +1,7 @@
 // Parsing a grid's section of the request lines into grid state and the one action it asks for.
 #include <algorithm>
 #include <climits>
+#include <vector>
 
 #include "vxgrid/model/FormFields.h"
 #include "vxgrid/model/VXHTMLGridClass.h"
@@ -151,19 +152,22 @@ TGridAction TVXHTMLGrid::ProcessParametersData(const std::string& Data) {
     if (form.Take(fields::GCHECKON)) FShowSelectors = FSelectable;
     if (form.Take(fields::GCHECKOFF)) FShowSelectors = false;
     if (form.Take(fields::GCHECKDO)) FShowSelectors = FSelectable;
-    if (FShowSelectors && form.Has(fields::GSel)) {
-        for (int c = 0; c < ColCount(); ++c) GetColumns(c)->SetVisible(false);
-        std::string value;
-        while (form.Pop(fields::GSel, value)) {
-            int c = 0;
-            if (TryStrToInt(value, c) && c >= 0 && c < ColCount()) GetColumns(c)->SetVisible(true);
-        }
+    // A "GSel" that names no column is ignored; when none names one, the columns stay as they are
+    // (a browser posts no "GSel" at all for a form with every box cleared).
+    std::vector<bool> chosen;
+    std::string value;
+    while (form.Pop(fields::GSel, value)) {
+        int c = 0;
+        if (!TryStrToInt(value, c) || c < 0 || c >= ColCount()) continue;
+        chosen.resize(ColCount());
+        chosen[c] = true;
     }
+    if (FShowSelectors && !chosen.empty())
+        for (int c = 0; c < ColCount(); ++c) GetColumns(c)->SetVisible(chosen[c]);
 
     // Page and rows per page. A page below 1 is page 1; rows per page below 1 are
     // ignored, so the paging arithmetic never divides by zero.
     form.Remove(fields::GSave);
-    std::string value;
     int number = 0;
     // A windowed page box (MaxPageOptions) is followed by a text field of the same name: then the
     // last whole number among the "GPage" fields counts, so a typed page wins over the box.
@@ -211,17 +215,15 @@ TGridAction TVXHTMLGrid::ProcessParametersData(const std::string& Data) {
                 ++i;  // not a sort button: passed over and kept
                 continue;
             }
-            // A column beyond MaxCols cannot be made, so the field is ignored like a non-number.
-            if (isNumber && c < FMaxCols) {
-                if (c >= ColCount()) SetColCount(c + 1);
+            // A field that names no column of the grid is ignored like a non-number: a posted
+            // field never adds columns, and the sort the page shows is the one its state carries.
+            if (isNumber && c >= 0 && c < ColCount()) {
                 const std::string order = rest.substr(0, bar);
                 for (int k = 0; k < ColCount(); ++k) GetColumns(k)->StoreSortOrder(soNone);
-                if (c >= 0 && c < ColCount()) {
-                    if (order == fields::SortASC)
-                        GetColumns(c)->StoreSortOrder(soAscending);
-                    else if (order == fields::SortDESC)
-                        GetColumns(c)->StoreSortOrder(soDescending);
-                }
+                if (order == fields::SortASC)
+                    GetColumns(c)->StoreSortOrder(soAscending);
+                else if (order == fields::SortDESC)
+                    GetColumns(c)->StoreSortOrder(soDescending);
             }
             lines.Delete(i);
             i = 0;
