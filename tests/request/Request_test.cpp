@@ -28,6 +28,26 @@ TEST(ProcessParametersTest, GetTakesTheQueryString) {
     EXPECT_EQ(grid.QueryString(), "");
 }
 
+// A query string is read one field per "&", like a posted body: an encoded line break stays in
+// its value and never adds a field (here the delete button). GET reads the request's query string,
+// POST the text the host put into QueryString.
+TEST(ProcessParametersTest, EncodedLineBreaksInTheQueryAddNoField) {
+    const std::string query = "GName=G&GPage=x%0D%0AGDEL.x%3D1%0D%0AGDEL.y%3D1&GRPP=5";
+    for (const bool get : {true, false}) {
+        SCOPED_TRACE(get ? "GET" : "POST");
+        EnvGuard env{
+            {"REQUEST_METHOD", get ? "GET" : "POST"}, {"QUERY_STRING", get ? query : ""}, {"CONTENT_LENGTH", "0"}};
+        StdinPipe in("");
+        TVXCSS css;
+        TVXHTMLGrid grid;
+        grid.SetName("G");
+        grid.SetCSS(&css);
+        if (!get) grid.SetQueryString(query);
+        EXPECT_EQ(grid.ProcessParameters(), gaNoAction);
+        EXPECT_EQ(grid.RowsPerPage(), 5);  // the field after it still counts
+    }
+}
+
 TEST(ProcessParametersTest, ConsolePostServesEveryGridOfThePage) {
     const std::string body = "GName=Detail&GPage=4&GNEXT.x=3&GNEXT.y=8&GCELL_1_1=a%26b";
     EnvGuard env{{"REQUEST_METHOD", "POST"}, {"CONTENT_LENGTH", std::to_string(body.size())}};

@@ -1,14 +1,14 @@
 // Reading the request for a grid: the posted fields or the query string, turned into name=value lines.
 #include "vxgrid/model/VXHTMLGridClass.h"
-#include "vxgrid/platform/StringReplace.h"
 #include "vxgrid/platform/SysUtils.h"
 #include "vxgrid/request/FormDecode.h"
 
 namespace vx {
 
-// "a=1&b=2" as decoded lines; "&" splits before decoding, so an encoded "&" stays in its value.
+// "a=1&b=2" as decoded lines, one per field, the way posted bodies are read: split at "&" before
+// decoding, so neither an encoded "&" nor an encoded line break ("%0D%0A") starts another field.
 static std::string QueryToLines(const std::string& Query) {
-    return DecodeFormText(StringReplace(Query, "&", "\r\n", {rfReplaceAll}));
+    return EntriesToLines(DecodeFormEntries(Query));
 }
 
 TGridAction TVXHTMLGrid::ProcessParameters() {
