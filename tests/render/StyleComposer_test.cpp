@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <string>
 
@@ -95,6 +96,48 @@ TEST(StyleComposerRenderTest, DeclarationText) {
         ASSERT_EQ(s.Lines().Count(), 1) << c.what;
         EXPECT_EQ(s.Lines()[0], std::string(".GS0   ") + c.block) << c.what;
     }
+}
+
+// Each input of a block on its own makes a different class, in one sheet and in any order, and
+// the first block is still found after them.
+TEST(StyleComposerRenderTest, EachInputChangesTheBlock) {
+    struct Inputs {
+        TFont font;
+        TFontStyle family = fsSanSerif;
+        bool wrap = false;
+        HAlignment h = alLeft;
+        std::string alignChar = ".";
+        int indent = 3;
+        TCSSUnits units = cuPoints;
+    };
+    const std::function<void(Inputs&)> changes[] = {
+        [](Inputs& i) { i.font.SetName("Verdana"); },
+        [](Inputs& i) { i.font.SetSize(9); },
+        [](Inputs& i) { i.font.SetColor(clRed); },
+        [](Inputs& i) { i.font.SetStyle({fsItalic}); },
+        [](Inputs& i) { i.family = fsSerif; },
+        [](Inputs& i) { i.wrap = true; },
+        [](Inputs& i) { i.h = alRight; },
+        [](Inputs& i) { i.h = alChar; },
+        [](Inputs& i) { i.h = alChar, i.alignChar = ","; },
+        [](Inputs& i) { i.indent = 4; },
+        [](Inputs& i) { i.units = cuPixels; },
+    };
+    Sheet s;
+    const auto compose = [&s](const Inputs& i) {
+        s.grid.SetCSSUnits(i.units);
+        return s.Compose(i.font, i.family, i.wrap, i.h, i.alignChar, i.indent);
+    };
+    EXPECT_EQ(compose(Inputs()), "GS0");
+    int n = 1;
+    for (const auto& change : changes) {
+        Inputs changed;
+        change(changed);
+        EXPECT_EQ(compose(changed), "GS" + std::to_string(n)) << "change " << n;
+        EXPECT_EQ(compose(Inputs()), "GS0") << "after change " << n;
+        ++n;
+    }
+    EXPECT_EQ(s.Lines().Count(), n);
 }
 
 TEST(StyleComposerRenderTest, TheGridsSettingsOverrideTheComponents) {

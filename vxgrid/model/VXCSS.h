@@ -80,8 +80,33 @@ public:
     // Composes a class into the style sheet and returns its declaration; ClassName receives its name.
     std::string ComposeCSS(const TFont* Font, TFontStyle FontStyle, HAlignment HAlign, VAlignment VAlign,
                            const std::string& AlignChar, int Indent, std::string& ClassName);
+    // The same without the declaration: ClassName receives the class's name.
+    void ComposeClass(const TFont* Font, TFontStyle FontStyle, HAlignment HAlign, const std::string& AlignChar,
+                      int Indent, std::string& ClassName);
 
 private:
+    // A composed block and its lower-case text, kept for the inputs it was composed from: a page
+    // composes the same few blocks for all its cells (vxgrid/render/StyleComposer.cpp).
+    struct ComposedBlock {
+        std::string FontName;
+        int FontHeight;
+        TColor FontColor;
+        TFontStyles Style;
+        TFontStyle Family;
+        HAlignment HAlign;
+        std::string AlignChar;  // only for alChar
+        int Indent;
+        bool WordWrap;
+        TCSSUnits Units;
+        std::string Block;
+        std::string Lower;
+    };
+    const ComposedBlock& Composed(const TFont* Font, TFontStyle FontStyle, HAlignment HAlign,
+                                  const std::string& AlignChar, int Indent);
+    // Finds or adds the class line of Block, counts the use and sets ClassName; a line added is
+    // copied into *AddedLine when given. True when the line was added.
+    bool UseClass(const ComposedBlock& Block, std::string& ClassName, std::string* AddedLine);
+    std::vector<ComposedBlock> FComposed;
     // Class lookup index of the style sheet (vxgrid/render/StyleComposer.cpp). It covers the
     // first FIndexedLines lines; lines added after them are taken in on the next lookup, and any
     // other change (fewer lines, the last covered line altered) rebuilds it from the sheet.
@@ -91,10 +116,9 @@ private:
         int Line;          // first line holding the block
         std::string Text;  // that line as it was indexed, to notice an edit cheaply
     };
-    std::unordered_map<std::string, IndexedLine> FBlockIndex;   // lower-cased block -> its line
-    std::unordered_map<std::string, std::string> FLowerBlocks;  // composed block -> lower case
-    std::vector<int> FIrregularLines;                           // lines with several braces, scanned in full
-    std::vector<std::string> FIrregularLower;                   // their lower-case text
+    std::unordered_map<std::string, IndexedLine> FBlockIndex;  // lower-cased block -> its line
+    std::vector<int> FIrregularLines;                          // lines with several braces, scanned in full
+    std::vector<std::string> FIrregularLower;                  // their lower-case text
     int FIndexedLines = 0;
     std::string FLastIndexedLine;
 

@@ -171,8 +171,8 @@ std::string TVXField::Build(int ARow, int ACol) {
     const bool control = editable && column->EditMode() && !column->ReadOnly() && !calcRow;
 
     std::string cls;
-    grid->ComposeCSS(FFont.get(), FFontStyle, column->WordWrap(), FHAlign, FVAlign, column->AlignmentChar(),
-                     control ? -1 : grid->TextIndent(), cls);
+    grid->ComposeClass(FFont.get(), FFontStyle, column->WordWrap(), FHAlign, column->AlignmentChar(),
+                       control ? -1 : grid->TextIndent(), cls);
     s += " CLASS=\"" + cls + "\"";
     s += AlignAttributes(FHAlign, FVAlign);
     s += ">";

@@ -225,8 +225,7 @@ TStringList* TVXHTMLGrid::GetHTML() {
     if (OnBeforeHTMLGeneration) WithList(page, html, [&] { OnBeforeHTMLGeneration(this, &html); });
 
     std::string titleClass;
-    ComposeCSS(HeaderFont(), HeaderFontStyle(), WordWrap(), HeaderHAlign(), HeaderVAlign(), "", TextIndent(),
-               titleClass);
+    ComposeClass(HeaderFont(), HeaderFontStyle(), WordWrap(), HeaderHAlign(), "", TextIndent(), titleClass);
 
     // The writer escapes each value for its place; EndEntry ends the list entry it wrote.
     MarkupWriter w(page.Out());

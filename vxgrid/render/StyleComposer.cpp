@@ -51,6 +51,17 @@ std::string TVXHTMLGrid::ComposeCSS(const TFont* Font, TFontStyle FontStyle, boo
     return FCSS->ComposeCSS(Font, FontStyle, HAlign, VAlign, AlignChar, Indent, ClassName);
 }
 
+void TVXHTMLGrid::ComposeClass(const TFont* Font, TFontStyle FontStyle, bool WordWrap, HAlignment HAlign,
+                               const std::string& AlignChar, int Indent, std::string& ClassName) {
+    if (!FCSS) {
+        ClassName.clear();
+        return;
+    }
+    FCSS->SetCSSUnits(FCSSUnits);
+    FCSS->SetWordWrap(WordWrap);
+    FCSS->ComposeClass(Font, FontStyle, HAlign, AlignChar, Indent, ClassName);
+}
+
 void TVXCSS::IndexSheetLine(int Index) {
     const std::string& line = FCSS->Strings(Index);
     std::size_t open = line.find('{');
@@ -110,11 +121,18 @@ int TVXCSS::FirstLineContaining(const std::string& LowerBlock) {
     return -1;  // not reached: a fresh index never points at a line without the block
 }
 
-std::string TVXCSS::ComposeCSS(const TFont* Font, TFontStyle FontStyle, HAlignment HAlign, VAlignment VAlign,
-                               const std::string& AlignChar, int Indent, std::string& ClassName) {
-    const bool pixels = FCSSUnits == cuPixels;
+// The block for these inputs: composed on first use, then taken from FComposed. Its text
+// depends on nothing else (the units and wrapping are the component's at the time of the call).
+const TVXCSS::ComposedBlock& TVXCSS::Composed(const TFont* Font, TFontStyle FontStyle, HAlignment HAlign,
+                                              const std::string& AlignChar, int Indent) {
     const TFontStyles style = Font->Style();
+    for (const ComposedBlock& b : FComposed)
+        if (b.FontHeight == Font->Height() && b.FontColor == Font->Color() && b.Style == style &&
+            b.Family == FontStyle && b.HAlign == HAlign && b.Indent == Indent && b.WordWrap == FWordWrap &&
+            b.Units == FCSSUnits && b.FontName == Font->Name() && (HAlign != alChar || b.AlignChar == AlignChar))
+            return b;
 
+    const bool pixels = FCSSUnits == cuPixels;
     std::string s = "{";
     s += " font-family: \"" + Font->Name() + "\",";
     s += FontStyle == fsSerif ? " serif;" : " sans-serif;";
@@ -151,27 +169,48 @@ std::string TVXCSS::ComposeCSS(const TFont* Font, TFontStyle FontStyle, HAlignme
         s += " padding-right: " + IntToStr(Indent) + unit;
     }
     s += " }";
-    (void)VAlign;  // accepted for symmetry with the cell attributes; CSS gets no vertical alignment
 
-    // Most cells compose one of a handful of blocks: lower-case each only once.
-    auto lower = FLowerBlocks.find(s);
-    if (lower == FLowerBlocks.end()) {
-        if (FLowerBlocks.size() >= 4096) FLowerBlocks.clear();
-        lower = FLowerBlocks.emplace(s, AnsiLowerCase(s)).first;
-    }
-    int line = FirstLineContaining(lower->second);
+    // A page that composes many different blocks starts the list again rather than search a long one.
+    if (FComposed.size() >= 64) FComposed.clear();
+    std::string lower = AnsiLowerCase(s);
+    FComposed.push_back(ComposedBlock{Font->Name(), Font->Height(), Font->Color(), style, FontStyle, HAlign,
+                                      HAlign == alChar ? AlignChar : std::string(), Indent, FWordWrap, FCSSUnits,
+                                      std::move(s), std::move(lower)});
+    return FComposed.back();
+}
+
+bool TVXCSS::UseClass(const ComposedBlock& Block, std::string& ClassName, std::string* AddedLine) {
+    const int line = FirstLineContaining(Block.Lower);
     if (line >= 0) {
         const std::string& text = FCSS->Strings(line);
-        std::size_t gap = text.find("   ");
-        ClassName = gap == std::string::npos ? text : text.substr(0, gap);
+        // The name without its leading dot.
+        const std::size_t gap = text.find("   ");
+        if (gap == std::string::npos)
+            ClassName.assign(text, text.empty() ? 0 : 1);
+        else
+            ClassName.assign(text, gap == 0 ? 0 : 1, gap == 0 ? 0 : gap - 1);
         FCSS->SetObjects(line, FCSS->Objects(line) + 1);
-    } else {
-        ClassName = ".GS" + IntToStr(FCSS->Count());
-        s = ClassName + "   " + s;
-        FCSS->AddObject(s, 1);
+        return false;
     }
-    if (!ClassName.empty()) ClassName.erase(0, 1);
-    return s;
+    const std::string name = "GS" + IntToStr(FCSS->Count());
+    std::string added = "." + name + "   " + Block.Block;
+    FCSS->AddObject(added, 1);
+    ClassName = name;
+    if (AddedLine) *AddedLine = std::move(added);
+    return true;
+}
+
+std::string TVXCSS::ComposeCSS(const TFont* Font, TFontStyle FontStyle, HAlignment HAlign, VAlignment VAlign,
+                               const std::string& AlignChar, int Indent, std::string& ClassName) {
+    (void)VAlign;  // accepted for symmetry with the cell attributes; CSS gets no vertical alignment
+    const ComposedBlock& block = Composed(Font, FontStyle, HAlign, AlignChar, Indent);
+    std::string added;
+    return UseClass(block, ClassName, &added) ? added : block.Block;
+}
+
+void TVXCSS::ComposeClass(const TFont* Font, TFontStyle FontStyle, HAlignment HAlign, const std::string& AlignChar,
+                          int Indent, std::string& ClassName) {
+    UseClass(Composed(Font, FontStyle, HAlign, AlignChar, Indent), ClassName, nullptr);
 }
 
 }  // namespace vx

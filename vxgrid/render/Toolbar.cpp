@@ -72,7 +72,7 @@ std::string TVXHTMLGrid::GetToolbar(bool Top) {
     ToolbarParts t;
     t.tc = ColorHex(ToolbarColor());
     t.images = ImagesURL();
-    ComposeCSS(ToolbarFont(), ToolbarFontStyle(), WordWrap(), ToolbarHAlign(), ToolbarVAlign(), "", -1, t.cls);
+    ComposeClass(ToolbarFont(), ToolbarFontStyle(), WordWrap(), ToolbarHAlign(), "", -1, t.cls);
 
     std::string formLine;
     MarkupWriter(formLine) << "<FORM METHOD=\"" << AsMarkup(FormMethod()) << "\" ACTION=\"" << AsUrl(GetScriptName())
