@@ -38,51 +38,55 @@ std::string TVXColumn::Build(const std::string& Caption, bool Flat, bool AsCell)
     MarkupWriter(spacer) << "<IMG SRC=\"" << AsUrl(grid->ImagesURL()) << "Gt.gif\" WIDTH=\"2\" HEIGHT=\"2\">";
 
     std::string cls;
-    grid->ComposeCSS(FCaptionFont.get(), FCaptionFontStyle, FWordWrap, FCaptionHAlign, FCaptionVAlign, FAlignmentChar,
-                     grid->TextIndent(), cls);
+    grid->ComposeClass(FCaptionFont.get(), FCaptionFontStyle, FWordWrap, FCaptionHAlign, FAlignmentChar,
+                       grid->TextIndent(), cls);
     const std::string glyphs = FShowGlyph && grid->RowCount() != 0 ? FGlyph->GetHTML() : std::string();
     const std::string col = IntToStr(FColNo);
     const std::string caption =
         grid->ProcessLine(EscapeFor(grid->EscapeValues() ? Esc::Text : Esc::Markup, Caption), FWordWrap);
 
+    // Everything below is generated markup or was escaped above: written as it is, into one
+    // string, line by line.
     std::string s;
-    AppendLine(s, "<TD HEIGHT=\"100%\">");
-    AppendLine(s, "  <TABLE WIDTH=\"100%\" HEIGHT=\"100%\" BORDER=\"0\" CELLSPACING=\"0\" CELLPADDING=\"0\">");
-    AppendLine(s, "     <TR>");
-    AppendLine(s, "       <TD WIDTH=\"2\" HEIGHT=\"2\" BGCOLOR=\"#" + hex[1] + "\">" + spacer + "</TD>");
-    if (FShowSelector) AppendLine(s, "       <TD HEIGHT=\"2\" BGCOLOR=\"#" + hex[2] + "\"></TD>");
-    if (FShowCurrent) AppendLine(s, "       <TD HEIGHT=\"2\" BGCOLOR=\"#" + hex[2] + "\"></TD>");
-    AppendLine(s, "       <TD HEIGHT=\"2\" BGCOLOR=\"#" + hex[2] + "\"></TD>");
-    if (FShowGlyph) AppendLine(s, "       <TD WIDTH=\"32\" HEIGHT=\"2\" BGCOLOR=\"#" + hex[3] + "\"></TD>");
-    AppendLine(s, "       <TD WIDTH=\"2\"  HEIGHT=\"2\" BGCOLOR=\"#" + hex[4] + "\">" + spacer + "</TD>");
-    AppendLine(s, "     </TR>");
-    AppendLine(s, "     <TR>");
-    AppendLine(s, "       <TD WIDTH=\"2\" BGCOLOR=\"#" + hex[5] + "\"></TD>");
+    s.reserve(1280 + caption.size() + glyphs.size() + FMarkerHTML.size());
+    MarkupWriter w(s);
+    w.Push(Esc::Markup);
+    w << "<TD HEIGHT=\"100%\">" << CRLF;
+    w << "  <TABLE WIDTH=\"100%\" HEIGHT=\"100%\" BORDER=\"0\" CELLSPACING=\"0\" CELLPADDING=\"0\">" << CRLF;
+    w << "     <TR>" << CRLF;
+    w << "       <TD WIDTH=\"2\" HEIGHT=\"2\" BGCOLOR=\"#" << hex[1] << "\">" << spacer << "</TD>" << CRLF;
+    if (FShowSelector) w << "       <TD HEIGHT=\"2\" BGCOLOR=\"#" << hex[2] << "\"></TD>" << CRLF;
+    if (FShowCurrent) w << "       <TD HEIGHT=\"2\" BGCOLOR=\"#" << hex[2] << "\"></TD>" << CRLF;
+    w << "       <TD HEIGHT=\"2\" BGCOLOR=\"#" << hex[2] << "\"></TD>" << CRLF;
+    if (FShowGlyph) w << "       <TD WIDTH=\"32\" HEIGHT=\"2\" BGCOLOR=\"#" << hex[3] << "\"></TD>" << CRLF;
+    w << "       <TD WIDTH=\"2\"  HEIGHT=\"2\" BGCOLOR=\"#" << hex[4] << "\">" << spacer << "</TD>" << CRLF;
+    w << "     </TR>" << CRLF;
+    w << "     <TR>" << CRLF;
+    w << "       <TD WIDTH=\"2\" BGCOLOR=\"#" << hex[5] << "\"></TD>" << CRLF;
     if (FShowSelector)
-        AppendLine(s, "       <TD WIDTH=\"16\" BGCOLOR=\"#" + hex[6] + "\" CLASS=\"" + cls +
-                          "\"><INPUT TYPE=\"CHECKBOX\" NAME=\"" + std::string(fields::GSel) + "\" VALUE=" + col +
-                          " CHECKED></TD>");
+        w << "       <TD WIDTH=\"16\" BGCOLOR=\"#" << hex[6] << "\" CLASS=\"" << cls
+          << "\"><INPUT TYPE=\"CHECKBOX\" NAME=\"" << fields::GSel << "\" VALUE=" << col << " CHECKED></TD>" << CRLF;
     else if (grid->Selectable() && !AsCell)
         // Keeps an unboxed column selected on the next request.
-        AppendLine(s, "       <INPUT TYPE=\"HIDDEN\" NAME=\"" + std::string(fields::GSel) + "\" VALUE=" + col + ">");
+        w << "       <INPUT TYPE=\"HIDDEN\" NAME=\"" << fields::GSel << "\" VALUE=" << col << ">" << CRLF;
     if (FShowCurrent)
-        AppendLine(
-            s, "       <TD WIDTH=\"16\" BGCOLOR=\"#" + hex[6] + "\" CLASS=\"" + cls + "\">" + FMarkerHTML + "</TD>");
-    AppendLine(s,
-               "       <TD BGCOLOR=\"#" + hex[6] + "\" CLASS=\"" + cls + "\">&nbsp;" + caption + "&nbsp;&nbsp;</TD>");
-    if (FShowGlyph) AppendLine(s, "       <TD WIDTH=\"34\" BGCOLOR=\"#" + hex[7] + "\">" + glyphs + "</TD>");
-    AppendLine(s, "       <TD WIDTH=\"2\" BGCOLOR=\"#" + hex[8] + "\"></TD>");
-    AppendLine(s, "     </TR>");
-    AppendLine(s, "     <TR>");
-    AppendLine(s, "       <TD WIDTH=\"2\" HEIGHT=\"2\" BGCOLOR=\"#" + hex[9] + "\">" + spacer + "</TD>");
-    if (FShowSelector) AppendLine(s, "       <TD HEIGHT=\"2\" BGCOLOR=\"#" + hex[10] + "\"></TD>");
-    if (FShowCurrent) AppendLine(s, "       <TD HEIGHT=\"2\" BGCOLOR=\"#" + hex[10] + "\"></TD>");
-    AppendLine(s, "       <TD HEIGHT=\"2\" BGCOLOR=\"#" + hex[10] + "\"></TD>");
-    if (FShowGlyph) AppendLine(s, "       <TD WIDTH=\"32\" HEIGHT=\"2\" BGCOLOR=\"#" + hex[11] + "\"></TD>");
-    AppendLine(s, "       <TD WIDTH=\"2\" HEIGHT=\"2\" BGCOLOR=\"#" + hex[12] + "\">" + spacer + "</TD>");
-    AppendLine(s, "     </TR>");
-    AppendLine(s, "  </TABLE>");
-    s += "</TD>";
+        w << "       <TD WIDTH=\"16\" BGCOLOR=\"#" << hex[6] << "\" CLASS=\"" << cls << "\">" << FMarkerHTML << "</TD>"
+          << CRLF;
+    w << "       <TD BGCOLOR=\"#" << hex[6] << "\" CLASS=\"" << cls << "\">&nbsp;" << caption << "&nbsp;&nbsp;</TD>"
+      << CRLF;
+    if (FShowGlyph) w << "       <TD WIDTH=\"34\" BGCOLOR=\"#" << hex[7] << "\">" << glyphs << "</TD>" << CRLF;
+    w << "       <TD WIDTH=\"2\" BGCOLOR=\"#" << hex[8] << "\"></TD>" << CRLF;
+    w << "     </TR>" << CRLF;
+    w << "     <TR>" << CRLF;
+    w << "       <TD WIDTH=\"2\" HEIGHT=\"2\" BGCOLOR=\"#" << hex[9] << "\">" << spacer << "</TD>" << CRLF;
+    if (FShowSelector) w << "       <TD HEIGHT=\"2\" BGCOLOR=\"#" << hex[10] << "\"></TD>" << CRLF;
+    if (FShowCurrent) w << "       <TD HEIGHT=\"2\" BGCOLOR=\"#" << hex[10] << "\"></TD>" << CRLF;
+    w << "       <TD HEIGHT=\"2\" BGCOLOR=\"#" << hex[10] << "\"></TD>" << CRLF;
+    if (FShowGlyph) w << "       <TD WIDTH=\"32\" HEIGHT=\"2\" BGCOLOR=\"#" << hex[11] << "\"></TD>" << CRLF;
+    w << "       <TD WIDTH=\"2\" HEIGHT=\"2\" BGCOLOR=\"#" << hex[12] << "\">" << spacer << "</TD>" << CRLF;
+    w << "     </TR>" << CRLF;
+    w << "  </TABLE>" << CRLF;
+    w << "</TD>";
     return s;
 }
 
