@@ -2,9 +2,10 @@
 //  1. Serve picks the table from the path and refuses what it cannot take (HostError).
 //  2. PageComponents are created fresh: the style-sheet component with the host's module type
 //     (and, for the script-host mode, its Request and Response objects), the datasets, Grid1 and
-//     Grid2 for a detail; the source is bound and read once so that the columns exist before
-//     the request is applied (column selection names columns by index). The configuration
-//     file, if any, is applied to the main table's grid now (BindGrids, ApplyConfigFile).
+//     Grid2 for a detail; the source is bound and its first record read so that the columns
+//     exist before the request is applied (column selection names columns by index). The
+//     configuration file, if any, is applied to the main table's grid now (BindGrids,
+//     ApplyConfigFile).
 //  3. Each grid reads the request: ProcessParameters, or in the web-module mode
 //     ProcessParametersData with the fields the host received.
 //  4. Each grid carries out its action with DoDefaultAction, master first, so the detail's
@@ -14,6 +15,7 @@
 //  6. Done records each grid's edit lock for the page just written.
 #include "hosts/app/GridApp.h"
 
+#include <climits>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -105,6 +107,11 @@ void SetUpGrid(TVXHTMLGrid& Grid, const std::string& Name, const std::string& Ti
     Grid.EndLoading();
 }
 
+// The records a page of Rows reads: the page and the record after it.
+int ReadAheadFor(int Rows) {
+    return Rows < INT_MAX ? Rows + 1 : Rows;
+}
+
 template <typename TTableOf, typename TDatabaseOf>
 void OpenTable(TTableOf& Table, TDatabaseOf& Db, const std::string& Name) {
     Table.SetDatabase(&Db);
@@ -179,6 +186,9 @@ void BindTables(PageComponents& C, TDatabaseOf& Db, TTableOf& Master, TTableOf& 
                 const std::string& Table, bool withDetail) {
     Db.SetDatabaseName(Site.Source);
     OpenTable(Master, Db, Table);
+    // Opening reads a first window of records: a page and the record after it is what the first
+    // page needs, and little to throw away for any other.
+    Master.SetReadAhead(ReadAheadFor(Site.RowsPerPage));
     Master.Open();
     C.Grid1.SetDataset(&Master);
     if (withDetail) {
@@ -188,6 +198,7 @@ void BindTables(PageComponents& C, TDatabaseOf& Db, TTableOf& Master, TTableOf& 
         Detail.SetMasterSource(&Master);
         Detail.SetMasterFields(Site.Detail->MasterField);
         Detail.SetDetailFields(Site.Detail->Field);
+        Detail.SetReadAhead(ReadAheadFor(Site.DetailRowsPerPage));
         Detail.Open();
         C.Grid2.SetDataset(&Detail);
         C.Grid1.SetDetailGrid(&C.Grid2);
@@ -215,7 +226,11 @@ void BindGrids(PageComponents& C, const GridSite& Site, const std::string& Table
         else
 #endif
             BindTables(C, C.Db, C.Master, C.Detail, Site, Table, withDetail);
+        // This read makes the columns; the request's action reads the page it asks for. One
+        // record is enough here (the count is kept for that read).
+        C.Grid1.SetRowsPerPage(1);
         C.Grid1.ReadValues();
+        C.Grid1.SetRowsPerPage(Site.RowsPerPage);
         if (withDetail) C.Grid2.ReadValues();
     }
     if (!Site.ConfigFile.empty() && Table == Site.Table) ApplyConfigFile(C.Grid1, Site.ConfigFile);

@@ -7,7 +7,8 @@
 //    window: the rows right after the window (LoadRowsAfter, a sequential Next), the rows right
 //    before it (LoadRowsBefore, a sequential Prior), or a window starting at the position
 //    (LoadRowsAt: "LIMIT w OFFSET n", the database skips the rows). Sequential loads double the
-//    window, up to MaxWindow rows; a jump starts again at the caller's ReadAhead, or FirstWindow.
+//    window (a forward one takes at least the caller's ReadAhead), up to MaxWindow rows; a jump
+//    starts again at the caller's ReadAhead, or FirstWindow.
 // 3. A forward load that returns fewer rows than asked tells the record count for free; otherwise
 //    InternalRecordCount runs COUNT(*) once. Window and count are kept until Invalidate: a write
 //    through this dataset, another write through the connection (sqlite3_total_changes) or a
@@ -184,7 +185,8 @@ bool TSQLiteDataSet::InternalGoTo(long long Pos) {
     const std::vector<TSQLiteRow>& window = FWindow.Rows;
     const long long end = FWindow.Start + static_cast<long long>(window.size());
     if (!window.empty() && Pos == end) {
-        FWindowLimit = std::min(FWindowLimit * 2, MaxWindow);
+        // A caller that said how far it reads gets that much at once.
+        FWindowLimit = std::min(std::max(FWindowLimit * 2, ReadAhead()), MaxWindow);
         LoadRowsAfter(window.back(), end, FWindowLimit, rows);
         start = end;
         if (static_cast<int>(rows.size()) < FWindowLimit) FCount = end + static_cast<long long>(rows.size());
