@@ -156,7 +156,10 @@ void TStringList::SetValues(const std::string& Name, const std::string& Value) {
 }
 
 std::string TStringList::Text() const {
+    std::size_t size = 0;
+    for (const auto& item : FItems) size += item.S.size() + 2;
     std::string out;
+    out.reserve(size);
     for (const auto& item : FItems) {
         out += item.S;
         out += "\r\n";

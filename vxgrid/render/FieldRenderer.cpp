@@ -18,17 +18,17 @@ std::string DataText(const TVXHTMLGrid* Grid, const std::string& Text) {
     return EscapeFor(Grid->EscapeValues() ? Esc::Text : Esc::Markup, Text);
 }
 
-std::string AlignAttributes(HAlignment H, VAlignment V) {
-    std::string s;
+// The cell's alignment attributes, appended to Out.
+void AppendAlignAttributes(std::string& Out, HAlignment H, VAlignment V) {
     switch (H) {
         case alCenter:
-            s += " ALIGN=\"CENTER\"";
+            Out += " ALIGN=\"CENTER\"";
             break;
         case alRight:
-            s += " ALIGN=\"RIGHT\"";
+            Out += " ALIGN=\"RIGHT\"";
             break;
         case alJustify:
-            s += " ALIGN=\"JUSTIFY\"";
+            Out += " ALIGN=\"JUSTIFY\"";
             break;
         case alLeft:
         case alChar:
@@ -36,18 +36,17 @@ std::string AlignAttributes(HAlignment H, VAlignment V) {
     }
     switch (V) {
         case alTop:
-            s += " VALIGN=\"TOP\"";
+            Out += " VALIGN=\"TOP\"";
             break;
         case alBottom:
-            s += " VALIGN=\"BOTTOM\"";
+            Out += " VALIGN=\"BOTTOM\"";
             break;
         case alBaseline:
-            s += " VALIGN=\"BASELINE\"";
+            Out += " VALIGN=\"BASELINE\"";
             break;
         case alMiddle:
             break;
     }
-    return s;
 }
 
 // A fixed cell lends its column's caption switches for one call; this puts them back, whatever
@@ -160,10 +159,14 @@ std::string TVXField::Build(int ARow, int ACol) {
     const TColor cellColor =
         currentRecord && row->Color() != clNone ? row->Color() : grid->MixColors(row->Color(), background);
 
-    std::string s = "<TD";
-    if (FWidth >= 0) s += " WIDTH=\"" + IntToStr(FWidth) + "\"";
-    if (FHeight >= 0) s += " HEIGHT=\"" + IntToStr(FHeight) + "\"";
-    if (cellColor != clNone) s += " BGCOLOR=\"" + HexRGB(grid->ColorToRGB(cellColor)) + "\"";
+    // The cell is written into one string; generated parts go in as they are.
+    std::string s;
+    s.reserve(128 + FValue.size());
+    MarkupWriter w(s);
+    w << "<TD";
+    if (FWidth >= 0) w << " WIDTH=\"" << FWidth << "\"";
+    if (FHeight >= 0) w << " HEIGHT=\"" << FHeight << "\"";
+    if (cellColor != clNone) w << " BGCOLOR=\"" << AsMarkup(HexRGB(grid->ColorToRGB(cellColor))) << "\"";
 
     // While a record is added only its row (the last, whose RecNo is -1) takes input, whatever
     // the edit style: under CurrentRow it would otherwise match no current record and show no controls.
@@ -173,9 +176,9 @@ std::string TVXField::Build(int ARow, int ACol) {
     std::string cls;
     grid->ComposeClass(FFont.get(), FFontStyle, column->WordWrap(), FHAlign, column->AlignmentChar(),
                        control ? -1 : grid->TextIndent(), cls);
-    s += " CLASS=\"" + cls + "\"";
-    s += AlignAttributes(FHAlign, FVAlign);
-    s += ">";
+    w << " CLASS=\"" << AsMarkup(cls) << "\"";
+    AppendAlignAttributes(s, FHAlign, FVAlign);
+    w << ">";
 
     const TStringList* picks = column->PickList();
     const TStringList* values = column->ValueList();
@@ -211,6 +214,9 @@ std::string TVXField::Build(int ARow, int ACol) {
         const int i = values->IndexOf(FValue);
         const std::string& shown = i >= 0 && i < picks->Count() ? picks->Strings(i) : FValue;
         s += grid->ProcessLine(DataText(grid, shown), column->WordWrap());
+    } else if (FValue.find("\r\n") == std::string::npos) {
+        // Escaping neither makes nor takes line breaks: without one the text goes in directly.
+        MarkupWriter::Append(s, grid->EscapeValues() ? Esc::Text : Esc::Markup, FValue);
     } else {
         s += grid->ProcessLine(DataText(grid, FValue), column->WordWrap());
     }

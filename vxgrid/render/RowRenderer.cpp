@@ -30,8 +30,10 @@ std::string TVXRow::Build() {
     for (int r = 0; placed && r < FRowNo; ++r)
         if (&matrix->RowList(r) == &matrix->RowList(FRowNo)) placed = false;
 
-    std::string s = "<TR>";
     const int cols = grid->ColCount();
+    std::string s;
+    s.reserve(256 * static_cast<std::size_t>(cols) + 16);
+    s += "<TR>";
     for (int c = 0; c < cols; ++c) {
         TVXField* cell = GetItems(c);
         if (placed) cell->SetPositionHint(FRowNo, c);
