@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "vxgrid/model/CellText.h"
 #include "vxgrid/platform/SysUtils.h"
 
 namespace vx {
@@ -42,32 +43,15 @@ int AppendTotalsRow(TVXHTMLGrid& Grid, std::vector<bool>& Summable) {
 
 }  // namespace
 
+// Sums and averages also count ftLargeint, which sorting compares as text.
 bool TVXHTMLGrid::IsNumeric(int ACol) {
-    switch (GetColumns(ACol)->DataType()) {
-        case ftSmallint:
-        case ftInteger:
-        case ftWord:
-        case ftFloat:
-        case ftCurrency:
-        case ftBCD:
-        case ftAutoInc:
-        case ftLargeint:
-            return true;
-        default:
-            return false;
-    }
+    const TFieldType type = GetColumns(ACol)->DataType();
+    return celltext::IsNumericType(type) || type == ftLargeint;
 }
 
 // Nothing in the grid asks this; it is there for hosts.
 bool TVXHTMLGrid::IsDate(int ACol) {
-    switch (GetColumns(ACol)->DataType()) {
-        case ftDate:
-        case ftTime:
-        case ftDateTime:
-            return true;
-        default:
-            return false;
-    }
+    return celltext::IsDateType(GetColumns(ACol)->DataType());
 }
 
 // Totals shown as FloatToStr text, bold added to the style each cell took from its column; the

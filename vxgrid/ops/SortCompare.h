@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "vxgrid/model/CellText.h"
 #include "vxgrid/platform/FieldType.h"
 
 namespace vx {
@@ -12,22 +13,9 @@ enum class TVXCompareClass { Numeric, Date, Text };
 
 // ftLargeint and ftBoolean compare as text, although sums count ftLargeint as a number.
 inline TVXCompareClass CompareClassOf(TFieldType DataType) {
-    switch (DataType) {
-        case ftSmallint:
-        case ftInteger:
-        case ftWord:
-        case ftFloat:
-        case ftCurrency:
-        case ftBCD:
-        case ftAutoInc:
-            return TVXCompareClass::Numeric;
-        case ftDate:
-        case ftTime:
-        case ftDateTime:
-            return TVXCompareClass::Date;
-        default:
-            return TVXCompareClass::Text;
-    }
+    if (celltext::IsNumericType(DataType)) return TVXCompareClass::Numeric;
+    if (celltext::IsDateType(DataType)) return TVXCompareClass::Date;
+    return TVXCompareClass::Text;
 }
 
 // -1, 0 or 1. A NaN (a value a host may store) equals another NaN and sorts before every number;
