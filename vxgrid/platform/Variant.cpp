@@ -25,6 +25,27 @@ long long RoundToInteger(double V, TVarType From) {
     return static_cast<long long>(r);
 }
 
+// A float and a date are the same number; they differ only in how text is read and in the type
+// an error names.
+template <class Value>
+double RealOf(TVarType Type, const Value& V, double (*ParseText)(const std::string&), TVarType Target) {
+    switch (Type) {
+        case varEmpty:
+            return 0.0;
+        case varString:
+            return ParseText(std::get<std::string>(V));
+        case varInteger:
+            return static_cast<double>(std::get<long long>(V));
+        case varDouble:
+        case varDate:
+            return std::get<double>(V);
+        case varBoolean:
+            return std::get<bool>(V) ? 1.0 : 0.0;
+        default:
+            CannotConvert(Type, Target);
+    }
+}
+
 }  // namespace
 
 TVariant::TVariant(std::shared_ptr<IDispatchObject> Obj) : FType(varDispatch), FValue(std::move(Obj)) {}
@@ -90,21 +111,7 @@ long long TVariant::AsInteger() const {
 }
 
 double TVariant::AsFloat() const {
-    switch (FType) {
-        case varEmpty:
-            return 0.0;
-        case varString:
-            return StrToFloat(std::get<std::string>(FValue));
-        case varInteger:
-            return static_cast<double>(std::get<long long>(FValue));
-        case varDouble:
-        case varDate:
-            return std::get<double>(FValue);
-        case varBoolean:
-            return std::get<bool>(FValue) ? 1.0 : 0.0;
-        default:
-            CannotConvert(FType, varDouble);
-    }
+    return RealOf(FType, FValue, StrToFloat, varDouble);
 }
 
 bool TVariant::AsBoolean() const {
@@ -126,21 +133,7 @@ bool TVariant::AsBoolean() const {
 }
 
 TDateTime TVariant::AsDateTime() const {
-    switch (FType) {
-        case varEmpty:
-            return 0.0;
-        case varString:
-            return StrToDateTime(std::get<std::string>(FValue));
-        case varInteger:
-            return static_cast<double>(std::get<long long>(FValue));
-        case varDouble:
-        case varDate:
-            return std::get<double>(FValue);
-        case varBoolean:
-            return std::get<bool>(FValue) ? 1.0 : 0.0;
-        default:
-            CannotConvert(FType, varDate);
-    }
+    return RealOf(FType, FValue, StrToDateTime, varDate);
 }
 
 std::shared_ptr<IDispatchObject> TVariant::AsDispatch() const {
