@@ -90,6 +90,11 @@ std::size_t LongestBytes(const Table& T, std::size_t Col) {
     return Longest;
 }
 
+void Fixed(JetColumn& C, std::uint8_t Type, int Length) {
+    C.Type = Type;
+    C.Length = Length;
+}
+
 // A text column takes its declared size (255 without one), grown to the longest value; past 255
 // characters only a memo holds the values whole.
 void SizeText(const Table& T, std::size_t Col, JetColumn& C) {
@@ -240,20 +245,17 @@ TableLayout ChooseColumns(const Table& T) {
                 SizeInteger(T, Col, C);
                 break;
             case ColumnType::Double:
-                C.Type = tDouble;
-                C.Length = 8;
+                Fixed(C, tDouble, 8);
                 break;
             case ColumnType::Currency:
-                C.Type = tMoney;
-                C.Length = 8;
+                Fixed(C, tMoney, 8);
                 break;
             case ColumnType::Date:
-                C.Type = tDateTime;
-                C.Length = 8;
+                Fixed(C, tDateTime, 8);
                 break;
+            // A Boolean lives in the row's null bitmap and takes no bytes of its own.
             case ColumnType::Boolean:
-                C.Type = tBool;
-                C.Length = 0;
+                Fixed(C, tBool, 0);
                 break;
             case ColumnType::LongText:
                 C.Type = tMemo;
