@@ -276,6 +276,28 @@ TEST_F(ConfigFileTest, SectionsWrittenForColumnsRowsAndChangedCells) {
     EXPECT_EQ(grid.Columns(0)->Caption(), grid.TextNumber());
 }
 
+// A cell saved as matching the mix of its row's and column's colours gets that mix back: a
+// coloured column keeps its colour under rows that have none, and the file loads and saves to
+// the same text.
+TEST_F(ConfigFileTest, CellColoursComeBackAsTheyWereSaved) {
+    TVXHTMLGrid saved;
+    Shape(saved);
+    saved.Columns(2)->SetColor(clYellow);
+    saved.Rows(1)->SetColor(clRed);
+    saved.Columns(3)->SetColor(clAqua);   // after the row: the row's cell is aqua, not red
+    saved.Cells(2, 2)->SetColor(clNone);  // unlike its column: a section of its own
+    saved.SaveConfig(Path("saved.ini"));
+
+    TVXHTMLGrid fresh;
+    Shape(fresh);
+    fresh.LoadConfig(Path("saved.ini"));
+    for (int r = 0; r < saved.RowCount(); ++r)
+        for (int c = 1; c < saved.ColCount(); ++c)  // the row-number column is not in the file
+            EXPECT_EQ(fresh.Cells(r, c)->Color(), saved.Cells(r, c)->Color()) << "cell " << r << "," << c;
+    fresh.SaveConfig(Path("again.ini"));
+    EXPECT_EQ(ReadFile(Path("again.ini")), ReadFile(Path("saved.ini")));
+}
+
 // Every key is assigned through its setter even when the file does not change it: a sorted
 // column is sorted again.
 TEST_F(ConfigFileTest, AFileWithOneKeyChangesOnlyThatKey) {

@@ -8,7 +8,9 @@
 //  4. [CELL r,c]: only the cells whose look differs from their column (CellDiffers).
 // Saving writes over keys and leaves every other line of an existing file as it was. Loading
 // reads each key with the property's current value as default and assigns it through the
-// setter; a value that cannot be converted ends the load there with EConfigError.
+// setter; a value that cannot be converted ends the load there with EConfigError. A cell without
+// a section of its own gets the mix of its row's and column's colours, the colour that saving
+// compared it with.
 #include <string>
 
 #include "vxgrid/model/VXHTMLGridClass.h"
@@ -104,7 +106,13 @@ void TVXHTMLGrid::LoadConfig(const std::string& FileName) {
     const bool hadRowNumber = FShowRowNumber;
     if (hadRowNumber) SetShowRowNumber(false);
     for (int c = 0; c < ColCount(); ++c) LoadKeys(*Columns(c), ini, ColumnSection(c), ColumnKeys(), ColumnLoadOrder());
-    for (int r = 0; r < RowCount(); ++r) LoadKeys(*Rows(r), ini, RowSection(r), RowKeys());
+    for (int r = 0; r < RowCount(); ++r) {
+        LoadKeys(*Rows(r), ini, RowSection(r), RowKeys());
+        // The row's setter gave each cell the row's colour, wiping the column's. A cell saved
+        // without a section of its own matched the mix of its row's and column's colours, so
+        // that mix is what it gets back; a cell that differed is set by its section below.
+        for (int c = 0; c < ColCount(); ++c) Cells(r, c)->SetColor(MixColors(Rows(r)->Color(), Columns(c)->Color()));
+    }
     for (int r = 0; r < RowCount(); ++r)
         for (int c = 0; c < ColCount(); ++c)
             if (ini.SectionExists(CellSection(r, c))) LoadKeys(*Cells(r, c), ini, CellSection(r, c), CellKeys());
