@@ -52,7 +52,10 @@ start_site() {
     local site_port _
     site_port=$(shuf -i 20000-60000 -n 1)
     site_conf=$(bash "$repo/hosts/cgi/make-site.sh" "$build" "$work/site" "$site_port")
-    lighttpd -f "$site_conf"
+    # In the foreground, as a child of the test: a test killed for its time limit takes the server
+    # with it (a daemon would be left behind, its parent gone).
+    lighttpd -D -f "$site_conf" >"$work/lighttpd.out" 2>&1 &
+    server_pids+=("$!")
     for _ in $(seq 50); do curl -s -o /dev/null "http://127.0.0.1:$site_port/" && break; sleep 0.1; done
     printf -v "$1" '%s' "$site_port"
 }
