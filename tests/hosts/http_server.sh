@@ -15,7 +15,8 @@ start_serve url --table customers --detail orders:CustomerId=Id --read-timeout 2
     "$work/demo.db"
 port=${url##*:}
 port=${port%/}
-ldd "$build/hosts/serve/vxgrid-serve" | grep -q libasan && export VXGRID_SANITIZED=1
+# Not "ldd | grep -q": grep leaving early can fail ldd with SIGPIPE, and pipefail then hides the match.
+case "$(ldd "$build/hosts/serve/vxgrid-serve")" in *libasan*) export VXGRID_SANITIZED=1 ;; esac
 fail=0
 python3 "$repo/tests/hosts/http_server.py" checks "$port" "$served_pid" || fail=1
 if [ "${2:-}" = --full ]; then
