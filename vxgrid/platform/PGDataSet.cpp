@@ -122,31 +122,13 @@ std::string TDatabase::QueryValue(const std::string& SQL, const std::vector<TVar
 
 // ---- TPGDataSet ----
 
-TPGDataSet::TPGDataSet(TComponent* AOwner) : TDataSet(AOwner) {}
+TPGDataSet::TPGDataSet(TComponent* AOwner) : TDatabaseDataSet(AOwner) {}
 
 TPGDataSet::~TPGDataSet() {
     try {
         Close();
     } catch (...) {
     }
-}
-
-void TPGDataSet::SetDatabase(TDatabase* Value) {
-    CheckInactive();
-    if (Value == FDatabase) return;
-    if (FDatabase) RemoveFreeNotification(FDatabase);
-    FDatabase = Value;
-    if (FDatabase) FreeNotification(FDatabase);
-}
-
-void TPGDataSet::SetDatabaseName(const std::string& Value) {
-    CheckInactive();
-    FDatabaseName = Value;
-}
-
-void TPGDataSet::Notification(TComponent* AComponent, TOperation Operation) {
-    TDataSet::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent == FDatabase) FDatabase = nullptr;
 }
 
 void TPGDataSet::ReadRows(const TPGResult& R, std::vector<TPGRow>& Rows) const {
@@ -163,12 +145,7 @@ void TPGDataSet::ReadRows(const TPGResult& R, std::vector<TPGRow>& Rows) const {
 }
 
 void TPGDataSet::InternalOpen() {
-    if (FDatabase)
-        FConnection = FDatabase->Connection();
-    else if (!FDatabaseName.empty())
-        FConnection = AcquirePGConnection(FDatabaseName);
-    else
-        throw EDatabaseError("No database given for " + ClassName() + (Name().empty() ? "" : " " + Name()));
+    FConnection = DatabaseConnection(AcquirePGConnection);
     Invalidate();
     FWindowLimit = FirstWindow;
     try {
@@ -267,20 +244,10 @@ long long TPGDataSet::InternalRecordCount() {
 
 // ---- TQuery ----
 
-TQuery::TQuery(TComponent* AOwner) : TQueryDataSet(AOwner) {}
-
-TQuery::~TQuery() {
-    try {
-        Close();
-    } catch (...) {
-    }
-}
-
 void TQuery::OpenCursor() {
     if (Trim(FSQL).empty()) throw EDatabaseError("No SQL statement given");
     std::vector<std::string> names;
-    FBody = TrimRight(NumberNamedParams(FSQL, names));
-    while (!FBody.empty() && FBody.back() == ';') FBody = TrimRight(FBody.substr(0, FBody.size() - 1));
+    FBody = StatementBody(NumberNamedParams(FSQL, names));
     if (!names.empty() && !FNumberedParams.empty())
         throw EDatabaseError("A query takes parameters by name or by number, not both");
 
@@ -311,9 +278,7 @@ void TQuery::OpenCursor() {
         if (!value) throw EDatabaseError("No value for parameter '" + label + "'");
         FParamValues[i - 1] = ToSQLValue(*value, ftUnknown);
     }
-    for (const auto& [key, param] : FNamedParams)
-        if (std::find(names.begin(), names.end(), key) == names.end())
-            throw EDatabaseError("Parameter '" + param.first + "' not found");
+    CheckNamedParamsUsed(names);
     for (const auto& [number, value] : FNumberedParams)
         if (number < 1 || number > paramCount) throw EDatabaseError("Parameter '" + IntToStr(number) + "' not found");
 

@@ -79,20 +79,15 @@ struct TPGRow {
 // (ORDER BY ... LIMIT w OFFSET n: the server sorts and skips); the first window also counts the
 // records, in the same round trip. Window and count are kept until a write through the
 // connection.
-class TPGDataSet : public TDataSet {
+//
+// The connection to use (Database, DatabaseName: TDatabaseDataSet): a TDatabase, or else the one
+// DatabaseName names.
+class TPGDataSet : public TDatabaseDataSet<TDatabase> {
 public:
     explicit TPGDataSet(TComponent* AOwner = nullptr);
     ~TPGDataSet() override;
 
-    // The connection to use: a TDatabase (not owned), or else the one DatabaseName names.
-    TDatabase* Database() const { return FDatabase; }
-    void SetDatabase(TDatabase* Value);
-    const std::string& DatabaseName() const { return FDatabaseName; }
-    void SetDatabaseName(const std::string& Value);
-
 protected:
-    void Notification(TComponent* AComponent, TOperation Operation) override;
-
     // What a concrete dataset tells the window engine.
     // Adds the fields (AddField); the connection is open.
     virtual void OpenCursor() = 0;
@@ -123,8 +118,6 @@ private:
     bool TakeFromWindow(long long Pos);
     void LoadWindow(long long Start, int Limit);
 
-    TDatabase* FDatabase = nullptr;
-    std::string FDatabaseName;
     std::shared_ptr<TPGConnection> FConnection;
     std::vector<TPGRow> FWindow;
     long long FWindowStart = 0;
@@ -139,11 +132,7 @@ private:
 // read-only. Its properties and master/detail link: TTableDataSet, as for the SQLite TTable.
 class TTable : public TTableDataSet<TPGDataSet> {
 public:
-    explicit TTable(TComponent* AOwner = nullptr);
-    ~TTable() override;
-
-    // The dataset sort knows the class by this name.
-    std::string ClassName() const override { return "TTable"; }
+    using TTableDataSet::TTableDataSet;
 
     // The primary-key values, each with "%" and "," written as %25 and %2C, joined by ",".
     std::string RecordKey() const override;
@@ -175,10 +164,7 @@ private:
 // or :name (by name, ignoring letter case); every value is bound. See TQueryDataSet.
 class TQuery : public TQueryDataSet<TPGDataSet> {
 public:
-    explicit TQuery(TComponent* AOwner = nullptr);
-    ~TQuery() override;
-
-    std::string ClassName() const override { return "TQuery"; }
+    using TQueryDataSet::TQueryDataSet;
 
 protected:
     void OpenCursor() override;

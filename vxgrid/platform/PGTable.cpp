@@ -65,15 +65,6 @@ bool UnescapeKeyPart(const std::string& S, std::string& Out) {
 
 }  // namespace
 
-TTable::TTable(TComponent* AOwner) : TTableDataSet(AOwner) {}
-
-TTable::~TTable() {
-    try {
-        Close();
-    } catch (...) {
-    }
-}
-
 void TTable::OpenCursor() {
     if (FTableName.empty()) throw EDatabaseError("No table name given");
     const TPGResult columns = Connection().Exec({kColumnsSQL, {TSQLValue::OfText(FTableName)}});

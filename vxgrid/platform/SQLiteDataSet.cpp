@@ -29,7 +29,7 @@ constexpr int MaxWindow = 4096;
 
 }  // namespace
 
-TSQLiteDataSet::TSQLiteDataSet(TComponent* AOwner) : TDataSet(AOwner) {}
+TSQLiteDataSet::TSQLiteDataSet(TComponent* AOwner) : TDatabaseDataSet(AOwner) {}
 
 TSQLiteDataSet::~TSQLiteDataSet() {
     // The concrete dataset has closed; this only guards a subclass that did not.
@@ -37,25 +37,6 @@ TSQLiteDataSet::~TSQLiteDataSet() {
         Close();
     } catch (...) {
     }
-}
-
-void TSQLiteDataSet::SetDatabase(TDatabase* Value) {
-    CheckInactive();
-    if (Value == FDatabase) return;
-    if (FDatabase) RemoveFreeNotification(FDatabase);
-    FDatabase = Value;
-    if (FDatabase) FreeNotification(FDatabase);
-}
-
-void TSQLiteDataSet::SetDatabaseName(const std::string& Value) {
-    CheckInactive();
-    FDatabaseName = Value;
-}
-
-void TSQLiteDataSet::Notification(TComponent* AComponent, TOperation Operation) {
-    TDataSet::Notification(AComponent, Operation);
-    // An open dataset keeps its own reference to the connection.
-    if (Operation == opRemove && AComponent == FDatabase) FDatabase = nullptr;
 }
 
 sqlite3* TSQLiteDataSet::Handle() const {
@@ -111,12 +92,7 @@ void TSQLiteDataSet::LoadRowsBefore(const TSQLiteRow& First, long long Start, in
 }
 
 void TSQLiteDataSet::InternalOpen() {
-    if (FDatabase)
-        FConnection = FDatabase->Connection();
-    else if (!FDatabaseName.empty())
-        FConnection = AcquireConnection(FDatabaseName, false);
-    else
-        throw EDatabaseError("No database given for " + ClassName() + (Name().empty() ? "" : " " + Name()));
+    FConnection = DatabaseConnection([](const std::string& Path) { return AcquireConnection(Path, false); });
     Invalidate();
     FWindowLimit = JumpWindow();
     OpenCursor();

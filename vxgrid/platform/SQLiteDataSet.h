@@ -94,22 +94,17 @@ private:
 // next window, and RecordCount runs COUNT(*) once and keeps it until the data changes (a write
 // through this connection or a commit by another one). The window before the current one is kept
 // too, so that going back to the first record and returning reads nothing again.
-class TSQLiteDataSet : public TDataSet {
+//
+// The connection to use (Database, DatabaseName: TDatabaseDataSet): a TDatabase, or else the file
+// DatabaseName names.
+class TSQLiteDataSet : public TDatabaseDataSet<TDatabase> {
 public:
     explicit TSQLiteDataSet(TComponent* AOwner = nullptr);
     ~TSQLiteDataSet() override;
 
     std::string ClassName() const override { return "TSQLiteDataSet"; }
 
-    // The connection to use: a TDatabase (not owned), or else the file DatabaseName names.
-    TDatabase* Database() const { return FDatabase; }
-    void SetDatabase(TDatabase* Value);
-    const std::string& DatabaseName() const { return FDatabaseName; }
-    void SetDatabaseName(const std::string& Value);
-
 protected:
-    void Notification(TComponent* AComponent, TOperation Operation) override;
-
     // What a concrete dataset tells the window engine.
     // Adds the fields (AddField) and prepares its SQL; the connection is open.
     virtual void OpenCursor() = 0;
@@ -158,8 +153,6 @@ private:
     int JumpWindow() const;
     void Stamp();
 
-    TDatabase* FDatabase = nullptr;
-    std::string FDatabaseName;
     std::shared_ptr<TSQLiteConnection> FConnection;
     std::unordered_map<std::string, std::unique_ptr<TSQLiteStatement>> FStatements;
     TWindow FWindow;
@@ -176,10 +169,7 @@ private:
 // TTableDataSet.
 class TTable : public TTableDataSet<TSQLiteDataSet> {
 public:
-    explicit TTable(TComponent* AOwner = nullptr);
-    ~TTable() override;
-
-    std::string ClassName() const override { return "TTable"; }
+    using TTableDataSet::TTableDataSet;
 
     // The rowid, in decimal.
     std::string RecordKey() const override;
@@ -217,10 +207,7 @@ private:
 // :name, @name or $name (by name) or ? and ?NNN (by number). See TQueryDataSet.
 class TQuery : public TQueryDataSet<TSQLiteDataSet> {
 public:
-    explicit TQuery(TComponent* AOwner = nullptr);
-    ~TQuery() override;
-
-    std::string ClassName() const override { return "TQuery"; }
+    using TQueryDataSet::TQueryDataSet;
 
 protected:
     void OpenCursor() override;

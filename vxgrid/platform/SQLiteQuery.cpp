@@ -1,22 +1,11 @@
 // TQuery: a read-only dataset over one SELECT statement whose parameters are bound, never spliced.
 #include "vxgrid/platform/SQLiteDataSet.h"
 
-#include <algorithm>
-
 #include "vxgrid/platform/Exceptions.h"
 #include "vxgrid/platform/SQLiteInt.h"
 #include "vxgrid/platform/SysUtils.h"
 
 namespace vx {
-
-TQuery::TQuery(TComponent* AOwner) : TQueryDataSet(AOwner) {}
-
-TQuery::~TQuery() {
-    try {
-        Close();
-    } catch (...) {
-    }
-}
 
 void TQuery::OpenCursor() {
     if (Trim(FSQL).empty()) throw EDatabaseError("No SQL statement given");
@@ -26,8 +15,7 @@ void TQuery::OpenCursor() {
     if (!sqlite3_stmt_readonly(st.Handle()) || sqlite3_column_count(st.Handle()) == 0)
         throw EDatabaseError("A query must be a SELECT statement");
     // The statement is wrapped as a subquery; its final ";" must go.
-    FBody = TrimRight(FSQL.substr(0, tail));
-    while (!FBody.empty() && FBody.back() == ';') FBody = TrimRight(FBody.substr(0, FBody.size() - 1));
+    FBody = StatementBody(FSQL.substr(0, tail));
 
     // Parameter values by the statement's own numbering (the wrapper adds its own only at the end).
     const int paramCount = sqlite3_bind_parameter_count(st.Handle());
@@ -49,9 +37,7 @@ void TQuery::OpenCursor() {
         }
         FParamValues[i - 1] = ToSQLValue(*value, ftUnknown);
     }
-    for (const auto& [key, param] : FNamedParams)
-        if (std::find(usedNames.begin(), usedNames.end(), key) == usedNames.end())
-            throw EDatabaseError("Parameter '" + param.first + "' not found");
+    CheckNamedParamsUsed(usedNames);
     for (const auto& [number, value] : FNumberedParams) {
         const char* name = number >= 1 && number <= paramCount ? sqlite3_bind_parameter_name(st.Handle(), number) : "";
         if (!name || name[0] == '?') continue;  // an unnamed "?" or "?NNN"

@@ -9,15 +9,6 @@
 
 namespace vx {
 
-TTable::TTable(TComponent* AOwner) : TTableDataSet(AOwner) {}
-
-TTable::~TTable() {
-    try {
-        Close();
-    } catch (...) {
-    }
-}
-
 void TTable::OrderChanged() {
     FKeyColumns.clear();
     for (const TOrderKey& k : FOrder) FKeyColumns.push_back(FFirstFieldColumn + k.Field);

@@ -1,5 +1,9 @@
-// What every table dataset has, whatever the database (TBase, the database kind's dataset): the
-// table's name, its order (IndexFieldNames), ReadOnly, and the master/detail link.
+// What the datasets of every database kind share: the link to a database component
+// (TDatabaseDataSet), and over the database kind's dataset (TBase) a table's properties
+// (TTableDataSet) and a query's (TQueryDataSet).
+//
+// A table dataset has the table's name, its order (IndexFieldNames), ReadOnly, and the
+// master/detail link.
 //
 // Master/detail: with MasterSource and MasterFields set, the table shows only the records whose
 // link fields equal the master's current record's MasterFields, and re-reads (from its first
@@ -9,6 +13,7 @@
 // the master's values in its link fields.
 #pragma once
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <utility>
@@ -27,13 +32,64 @@ namespace vx {
 bool MasterLinkValues(const TDataSet* Master, const std::string& MasterFields, const TDataSet& Detail,
                       const std::vector<int>& LinkFields, std::vector<TSQLValue>& Values);
 
+// A dataset that reads through a database component: a TDatabaseT (not owned, and forgotten when
+// it is destroyed), or else the database DatabaseName names. Either can change only while closed.
+template <typename TDatabaseT>
+class TDatabaseDataSet : public TDataSet {
+public:
+    using TDataSet::TDataSet;
+
+    TDatabaseT* Database() const { return FDatabase; }
+    void SetDatabase(TDatabaseT* Value) {
+        CheckInactive();
+        if (Value == FDatabase) return;
+        if (FDatabase) RemoveFreeNotification(FDatabase);
+        FDatabase = Value;
+        if (FDatabase) FreeNotification(FDatabase);
+    }
+    const std::string& DatabaseName() const { return FDatabaseName; }
+    void SetDatabaseName(const std::string& Value) {
+        CheckInactive();
+        FDatabaseName = Value;
+    }
+
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override {
+        TDataSet::Notification(AComponent, Operation);
+        // An open dataset keeps its own reference to the connection.
+        if (Operation == opRemove && AComponent == FDatabase) FDatabase = nullptr;
+    }
+    // The connection to open: Database's, else Acquire(DatabaseName); EDatabaseError without
+    // either.
+    template <typename TAcquire>
+    auto DatabaseConnection(TAcquire Acquire) const {
+        if (FDatabase) return FDatabase->Connection();
+        if (FDatabaseName.empty())
+            throw EDatabaseError("No database given for " + ClassName() + (Name().empty() ? "" : " " + Name()));
+        return Acquire(FDatabaseName);
+    }
+
+private:
+    TDatabaseT* FDatabase = nullptr;
+    std::string FDatabaseName;
+};
+
 template <typename TBase>
 class TTableDataSet : public TBase {
 public:
     using TBase::TBase;
     ~TTableDataSet() override {
+        // Closed here for every database kind: its InternalClose still runs. What a concrete
+        // table's CloseCursor clears goes with the table anyway.
+        try {
+            this->Close();
+        } catch (...) {
+        }
         if (FMasterSource) FMasterSource->RemoveFollower(this);
     }
+
+    // Every database kind's table dataset goes by this name (the dataset sort knows it by it).
+    std::string ClassName() const override { return "TTable"; }
 
     const std::string& TableName() const { return FTableName; }
     void SetTableName(const std::string& Value) {
@@ -194,6 +250,15 @@ template <typename TBase>
 class TQueryDataSet : public TBase {
 public:
     using TBase::TBase;
+    ~TQueryDataSet() override {
+        // Closed here, while the database kind's InternalClose still runs.
+        try {
+            this->Close();
+        } catch (...) {
+        }
+    }
+
+    std::string ClassName() const override { return "TQuery"; }
 
     // One query; setting it closes the dataset. Anything else, or a second statement, makes
     // Open raise EDatabaseError.
@@ -235,6 +300,20 @@ public:
     }
 
 protected:
+    // The statement without blanks and ";" at its end, to be wrapped as a subquery.
+    static std::string StatementBody(const std::string& Statement) {
+        std::string body = TrimRight(Statement);
+        while (!body.empty() && body.back() == ';') body = TrimRight(body.substr(0, body.size() - 1));
+        return body;
+    }
+    // EDatabaseError "Parameter 'X' not found" for a value by name that the statement does not
+    // use; Used holds the ParamKeys it does.
+    void CheckNamedParamsUsed(const std::vector<std::string>& Used) const {
+        for (const auto& [key, param] : FNamedParams)
+            if (std::find(Used.begin(), Used.end(), key) == Used.end())
+                throw EDatabaseError("Parameter '" + param.first + "' not found");
+    }
+
     long long InternalPost(bool Inserting) override { throw EDatabaseError("Cannot modify a read-only dataset"); }
     void InternalDelete() override { throw EDatabaseError("Cannot modify a read-only dataset"); }
 
