@@ -51,16 +51,24 @@ std::string TVXColumn::Build(const std::string& Caption, bool Flat, bool AsCell)
     s.reserve(1280 + caption.size() + glyphs.size() + FMarkerHTML.size());
     MarkupWriter w(s);
     w.Push(Esc::Markup);
+    // An edge row: a corner cell, an edge cell under or over each content cell (colours
+    // hex[First] .. hex[First + 3]), the other corner cell. The top row has always written two
+    // blanks before its right corner's HEIGHT.
+    auto edgeRow = [&](int First, std::string_view CornerGap) {
+        w << "     <TR>" << CRLF;
+        w << "       <TD WIDTH=\"2\" HEIGHT=\"2\" BGCOLOR=\"#" << hex[First] << "\">" << spacer << "</TD>" << CRLF;
+        if (FShowSelector) w << "       <TD HEIGHT=\"2\" BGCOLOR=\"#" << hex[First + 1] << "\"></TD>" << CRLF;
+        if (FShowCurrent) w << "       <TD HEIGHT=\"2\" BGCOLOR=\"#" << hex[First + 1] << "\"></TD>" << CRLF;
+        w << "       <TD HEIGHT=\"2\" BGCOLOR=\"#" << hex[First + 1] << "\"></TD>" << CRLF;
+        if (FShowGlyph) w << "       <TD WIDTH=\"32\" HEIGHT=\"2\" BGCOLOR=\"#" << hex[First + 2] << "\"></TD>" << CRLF;
+        w << "       <TD WIDTH=\"2\"" << AsMarkup(CornerGap) << "HEIGHT=\"2\" BGCOLOR=\"#" << hex[First + 3] << "\">"
+          << spacer << "</TD>" << CRLF;
+        w << "     </TR>" << CRLF;
+    };
+
     w << "<TD HEIGHT=\"100%\">" << CRLF;
     w << "  <TABLE WIDTH=\"100%\" HEIGHT=\"100%\" BORDER=\"0\" CELLSPACING=\"0\" CELLPADDING=\"0\">" << CRLF;
-    w << "     <TR>" << CRLF;
-    w << "       <TD WIDTH=\"2\" HEIGHT=\"2\" BGCOLOR=\"#" << hex[1] << "\">" << spacer << "</TD>" << CRLF;
-    if (FShowSelector) w << "       <TD HEIGHT=\"2\" BGCOLOR=\"#" << hex[2] << "\"></TD>" << CRLF;
-    if (FShowCurrent) w << "       <TD HEIGHT=\"2\" BGCOLOR=\"#" << hex[2] << "\"></TD>" << CRLF;
-    w << "       <TD HEIGHT=\"2\" BGCOLOR=\"#" << hex[2] << "\"></TD>" << CRLF;
-    if (FShowGlyph) w << "       <TD WIDTH=\"32\" HEIGHT=\"2\" BGCOLOR=\"#" << hex[3] << "\"></TD>" << CRLF;
-    w << "       <TD WIDTH=\"2\"  HEIGHT=\"2\" BGCOLOR=\"#" << hex[4] << "\">" << spacer << "</TD>" << CRLF;
-    w << "     </TR>" << CRLF;
+    edgeRow(1, "  ");
     w << "     <TR>" << CRLF;
     w << "       <TD WIDTH=\"2\" BGCOLOR=\"#" << hex[5] << "\"></TD>" << CRLF;
     if (FShowSelector)
@@ -77,14 +85,7 @@ std::string TVXColumn::Build(const std::string& Caption, bool Flat, bool AsCell)
     if (FShowGlyph) w << "       <TD WIDTH=\"34\" BGCOLOR=\"#" << hex[7] << "\">" << glyphs << "</TD>" << CRLF;
     w << "       <TD WIDTH=\"2\" BGCOLOR=\"#" << hex[8] << "\"></TD>" << CRLF;
     w << "     </TR>" << CRLF;
-    w << "     <TR>" << CRLF;
-    w << "       <TD WIDTH=\"2\" HEIGHT=\"2\" BGCOLOR=\"#" << hex[9] << "\">" << spacer << "</TD>" << CRLF;
-    if (FShowSelector) w << "       <TD HEIGHT=\"2\" BGCOLOR=\"#" << hex[10] << "\"></TD>" << CRLF;
-    if (FShowCurrent) w << "       <TD HEIGHT=\"2\" BGCOLOR=\"#" << hex[10] << "\"></TD>" << CRLF;
-    w << "       <TD HEIGHT=\"2\" BGCOLOR=\"#" << hex[10] << "\"></TD>" << CRLF;
-    if (FShowGlyph) w << "       <TD WIDTH=\"32\" HEIGHT=\"2\" BGCOLOR=\"#" << hex[11] << "\"></TD>" << CRLF;
-    w << "       <TD WIDTH=\"2\" HEIGHT=\"2\" BGCOLOR=\"#" << hex[12] << "\">" << spacer << "</TD>" << CRLF;
-    w << "     </TR>" << CRLF;
+    edgeRow(9, " ");
     w << "  </TABLE>" << CRLF;
     w << "</TD>";
     return s;
