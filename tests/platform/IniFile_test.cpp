@@ -154,6 +154,16 @@ TEST_F(IniFileTest, UpdatingLeavesEveryOtherLineAsItWas) {
               "Visible=0\r\n");
 }
 
+// Writing goes to the first section of a name; a byte-order mark before the first section stays.
+TEST_F(IniFileTest, AWriteGoesToTheFirstSectionOfItsName) {
+    Write("\xEF\xBB\xBF[A]\nX=1\n[a]\nY=2\n");
+    TIniFile ini(File);
+    ini.WriteString("a", "Y", "3");
+    ini.UpdateFile();
+    EXPECT_EQ(Read(), "\xEF\xBB\xBF[A]\nX=1\nY=3\n[a]\nY=2\n");
+    EXPECT_EQ(TIniFile(File).ReadString("A", "y", ""), "3");
+}
+
 TEST_F(IniFileTest, ALineBreakIsRefusedAndNothingIsWritten) {
     Write("[GRID]\nHeader=Old\n");
     TIniFile ini(File);

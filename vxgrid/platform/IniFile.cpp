@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "vxgrid/platform/Exceptions.h"
 #include "vxgrid/platform/FileReplace.h"
@@ -61,7 +62,6 @@ void TIniFile::Parse(const std::string& Text) {
     std::size_t start = Text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
     const std::size_t firstEnd = Text.find('\n');
     if (firstEnd != std::string::npos && firstEnd > 0 && Text[firstEnd - 1] == '\r') FLineEnd = "\r\n";
-    std::string section;
     while (start < Text.size()) {
         std::size_t end = Text.find('\n', start);
         if (end == std::string::npos) end = Text.size();
@@ -76,40 +76,57 @@ void TIniFile::Parse(const std::string& Text) {
             line.Kind = TLine::SectionHead;
             line.Section =
                 Trimmed(body.substr(1, body.find(']') == std::string::npos ? std::string::npos : body.find(']') - 1));
+            line.Folded = FoldCase(line.Section);
+            AddSection(std::move(line));
+            continue;
         } else if (const std::size_t eq = body.find('='); eq != std::string::npos) {
             line.Kind = TLine::KeyValue;
             line.Key = Trimmed(body.substr(0, eq));
             line.Value = Unquoted(Trimmed(body.substr(eq + 1)));
+            line.Folded = FoldCase(line.Key);
         }
-        FLines.push_back(std::move(line));
+        (FSections.empty() ? FLeading : FSections.back().Lines).push_back(std::move(line));
     }
     // The byte-order mark stays with the first line, so an updated file keeps it.
-    if (Text.compare(0, 3, "\xEF\xBB\xBF") == 0 && !FLines.empty()) FLines.front().Raw.insert(0, "\xEF\xBB\xBF");
-}
-
-int TIniFile::FindSection(const std::string& Section) const {
-    for (std::size_t i = 0; i < FLines.size(); ++i)
-        if (FLines[i].Kind == TLine::SectionHead && SameText(FLines[i].Section, Section)) return static_cast<int>(i);
-    return -1;
-}
-
-int TIniFile::FindKey(int SectionLine, const std::string& Key) const {
-    for (std::size_t i = static_cast<std::size_t>(SectionLine) + 1; i < FLines.size(); ++i) {
-        if (FLines[i].Kind == TLine::SectionHead) break;
-        if (FLines[i].Kind == TLine::KeyValue && SameText(FLines[i].Key, Key)) return static_cast<int>(i);
+    if (Text.compare(0, 3, "\xEF\xBB\xBF") == 0) {
+        if (!FLeading.empty())
+            FLeading.front().Raw.insert(0, "\xEF\xBB\xBF");
+        else if (!FSections.empty())
+            FSections.front().Head.Raw.insert(0, "\xEF\xBB\xBF");
     }
+}
+
+TIniFile::TSection& TIniFile::AddSection(TLine Head) {
+    FSectionIndex.emplace(Head.Folded, FSections.size());
+    FSections.push_back(TSection{std::move(Head), {}});
+    return FSections.back();
+}
+
+const TIniFile::TSection* TIniFile::FindSection(const std::string& Section) const {
+    const auto found = FSectionIndex.find(FoldCase(Section));
+    return found == FSectionIndex.end() ? nullptr : &FSections[found->second];
+}
+
+TIniFile::TSection* TIniFile::FindSection(const std::string& Section) {
+    return const_cast<TSection*>(std::as_const(*this).FindSection(Section));
+}
+
+int TIniFile::FindKey(const TSection& Section, const std::string& Key) {
+    const std::string folded = FoldCase(Key);
+    for (std::size_t i = 0; i < Section.Lines.size(); ++i)
+        if (Section.Lines[i].Kind == TLine::KeyValue && Section.Lines[i].Folded == folded) return static_cast<int>(i);
     return -1;
 }
 
 const TIniFile::TLine* TIniFile::FindValue(const std::string& Section, const std::string& Key) const {
-    const int section = FindSection(Section);
-    if (section < 0) return nullptr;
-    const int key = FindKey(section, Key);
-    return key < 0 ? nullptr : &FLines[static_cast<std::size_t>(key)];
+    const TSection* section = FindSection(Section);
+    if (!section) return nullptr;
+    const int key = FindKey(*section, Key);
+    return key < 0 ? nullptr : &section->Lines[static_cast<std::size_t>(key)];
 }
 
 bool TIniFile::SectionExists(const std::string& Section) const {
-    return FindSection(Section) >= 0;
+    return FindSection(Section) != nullptr;
 }
 
 bool TIniFile::ValueExists(const std::string& Section, const std::string& Key) const {
@@ -132,19 +149,15 @@ bool TIniFile::ReadBool(const std::string& Section, const std::string& Key, bool
 
 std::vector<std::string> TIniFile::ReadSection(const std::string& Section) const {
     std::vector<std::string> keys;
-    const int section = FindSection(Section);
-    if (section < 0) return keys;
-    for (std::size_t i = static_cast<std::size_t>(section) + 1; i < FLines.size(); ++i) {
-        if (FLines[i].Kind == TLine::SectionHead) break;
-        if (FLines[i].Kind == TLine::KeyValue) keys.push_back(FLines[i].Key);
-    }
+    if (const TSection* section = FindSection(Section))
+        for (const TLine& line : section->Lines)
+            if (line.Kind == TLine::KeyValue) keys.push_back(line.Key);
     return keys;
 }
 
 std::vector<std::string> TIniFile::ReadSections() const {
     std::vector<std::string> sections;
-    for (const TLine& line : FLines)
-        if (line.Kind == TLine::SectionHead) sections.push_back(line.Section);
+    for (const TSection& section : FSections) sections.push_back(section.Head.Section);
     return sections;
 }
 
@@ -155,12 +168,13 @@ void TIniFile::WriteString(const std::string& Section, const std::string& Key, c
     line.Kind = TLine::KeyValue;
     line.Key = Key;
     line.Value = Value;
+    line.Folded = FoldCase(Key);
     line.Raw = Key + "=" + Quoted(Value);
-    int section = FindSection(Section);
-    if (section >= 0) {
-        const int existing = FindKey(section, Key);
+    TSection* section = FindSection(Section);
+    if (section) {
+        const int existing = FindKey(*section, Key);
         if (existing >= 0) {
-            TLine& old = FLines[static_cast<std::size_t>(existing)];
+            TLine& old = section->Lines[static_cast<std::size_t>(existing)];
             if (old.Value == Value) return;
             // The key keeps its spelling in the file.
             line.Key = old.Key;
@@ -170,20 +184,24 @@ void TIniFile::WriteString(const std::string& Section, const std::string& Key, c
             return;
         }
     } else {
-        if (!FLines.empty() && !Trimmed(FLines.back().Raw).empty()) FLines.push_back(TLine());
+        std::vector<TLine>& last = FSections.empty() ? FLeading : FSections.back().Lines;
+        const std::string& lastRaw = !last.empty()       ? last.back().Raw
+                                     : FSections.empty() ? ""
+                                                         : FSections.back().Head.Raw;
+        if (!(FSections.empty() && FLeading.empty()) && !Trimmed(lastRaw).empty()) last.push_back(TLine());
         TLine head;
         head.Kind = TLine::SectionHead;
         head.Section = Section;
+        head.Folded = FoldCase(Section);
         head.Raw = "[" + Section + "]";
-        FLines.push_back(std::move(head));
-        section = static_cast<int>(FLines.size()) - 1;
+        section = &AddSection(std::move(head));
     }
     // After the section's last key (or its head), before the blank lines and comments that
     // lead to the next section.
-    std::size_t at = static_cast<std::size_t>(section) + 1;
-    for (std::size_t i = at; i < FLines.size() && FLines[i].Kind != TLine::SectionHead; ++i)
-        if (FLines[i].Kind == TLine::KeyValue) at = i + 1;
-    FLines.insert(FLines.begin() + static_cast<std::ptrdiff_t>(at), std::move(line));
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < section->Lines.size(); ++i)
+        if (section->Lines[i].Kind == TLine::KeyValue) at = i + 1;
+    section->Lines.insert(section->Lines.begin() + static_cast<std::ptrdiff_t>(at), std::move(line));
     FModified = true;
 }
 
@@ -197,7 +215,12 @@ void TIniFile::WriteBool(const std::string& Section, const std::string& Key, boo
 
 std::string TIniFile::Text() const {
     std::string text;
-    for (const TLine& line : FLines) text += line.Raw + FLineEnd;
+    const auto add = [&](const TLine& Line) { text.append(Line.Raw).append(FLineEnd); };
+    for (const TLine& line : FLeading) add(line);
+    for (const TSection& section : FSections) {
+        add(section.Head);
+        for (const TLine& line : section.Lines) add(line);
+    }
     return text;
 }
 

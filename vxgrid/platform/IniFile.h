@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace vx {
@@ -69,18 +70,30 @@ private:
         std::string Section;  // for a section line: its name
         std::string Key;      // for a key line: its name
         std::string Value;    // for a key line: its value, blanks and quotes removed
+        std::string Folded;   // the section's or the key's name with its letter case folded
         enum { Other, SectionHead, KeyValue } Kind = Other;
+    };
+    // A section line and the lines up to the next one. Keys are found within their section and
+    // sections through an index, so that writing a configuration of many sections and keys does
+    // not scan the whole file for every key.
+    struct TSection {
+        TLine Head;
+        std::vector<TLine> Lines;
     };
 
     void Parse(const std::string& Text);
-    // Index of the section line, or -1.
-    int FindSection(const std::string& Section) const;
-    // Index of the key line within the section that starts at SectionLine, or -1.
-    int FindKey(int SectionLine, const std::string& Key) const;
+    // The first section of that name, or nullptr.
+    const TSection* FindSection(const std::string& Section) const;
+    TSection* FindSection(const std::string& Section);
+    // Index of the key within the section's lines, or -1.
+    static int FindKey(const TSection& Section, const std::string& Key);
     const TLine* FindValue(const std::string& Section, const std::string& Key) const;
+    TSection& AddSection(TLine Head);
 
     std::string FFileName;
-    std::vector<TLine> FLines;
+    std::vector<TLine> FLeading;  // the lines before the first section
+    std::vector<TSection> FSections;
+    std::unordered_map<std::string, std::size_t> FSectionIndex;  // folded name -> first such section
     std::string FLineEnd = "\n";
     bool FModified = false;
 };
