@@ -1,6 +1,7 @@
-// Text files as the grid reads them. The first byte places the rest of the input: as the whole
-// file, or after a filler of short lines so that it straddles the reader's block boundary (256 KiB,
-// where a CR LF may be cut in two). Checks: the block-wise line reader finds the lines a string
+// Text files as the grid reads them. The line reader works here in blocks of 4 KiB instead of its
+// usual 256 KiB, so that inputs cross block boundaries (where a CR LF may be cut in two) at the cost
+// of a short filler, not a quarter of a megabyte. The first byte places the rest of the input: as the
+// whole file, or after a filler of short lines so that it starts just before a boundary. Checks: the block-wise line reader finds the lines a string
 // list finds in the whole text, asked for in any order; the grid loads the file as TAB and as
 // semicolon text or raises a named error; a loaded TAB file saved and loaded again holds the same
 // cells.
@@ -21,7 +22,7 @@ using vx::fuzz::Require;
 
 namespace {
 
-constexpr std::size_t kBlock = 256 * 1024;
+constexpr std::size_t kBlock = 4096;
 
 std::vector<std::vector<std::string>> Cells(TVXHTMLGrid& G) {
     std::vector<std::vector<std::string>> cells;
@@ -51,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     TStringList whole;
     whole.SetText(text);
     {
-        TTextFileLines lines(path, true);
+        TTextFileLines lines(path, true, kBlock);
         Require(lines.Count() == whole.Count(), "as many lines as the string list");
         // Last line first, then in order, then every third from the end. Behind the filler only
         // the lines from a little before the boundary on: the filler's lines are all alike.

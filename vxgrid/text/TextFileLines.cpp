@@ -20,8 +20,6 @@ namespace vx {
 
 namespace {
 
-constexpr std::size_t kBlock = 256 * 1024;
-
 // Line breaks at positions 0 .. N - 2 of D: every LF, and every CR whose next byte is not an LF
 // (a CR LF pair counts once, at its LF). The last byte is left to the caller, which knows the
 // byte after it.
@@ -53,7 +51,8 @@ long long CountBreaksBeforeLast(const char* D, std::size_t N) {
 
 }  // namespace
 
-TTextFileLines::TTextFileLines(const std::string& FileName, bool CheckUtf8) : FFileName(FileName), FBuf(kBlock) {
+TTextFileLines::TTextFileLines(const std::string& FileName, bool CheckUtf8, std::size_t BlockSize)
+    : FFileName(FileName), FBlockSize(std::max<std::size_t>(BlockSize, 1)), FBuf(FBlockSize) {
     FFd = ::open(FileName.c_str(), O_RDONLY | O_CLOEXEC);
     if (FFd < 0) throw EFileError("Cannot open file \"" + FileName + "\". " + std::strerror(errno));
     try {
@@ -116,7 +115,7 @@ int TTextFileLines::Peek() {
     if (FPos >= FBufStart && FPos < FBufStart + bufLen)
         return static_cast<unsigned char>(FBuf[static_cast<std::size_t>(FPos - FBufStart)]);
     if (FPos >= FSize) return -1;
-    FBuf.resize(kBlock);
+    FBuf.resize(FBlockSize);
     ssize_t got;
     do {
         got = ::pread(FFd, FBuf.data(), FBuf.size(), FPos);

@@ -2,6 +2,7 @@
 // (private to vxgrid/text).
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -20,8 +21,13 @@ namespace vx {
 // one that was counted.
 class TTextFileLines {
 public:
+    static constexpr std::size_t DefaultBlockSize = 256 * 1024;
+
     // EFileError when the file cannot be opened or read, or has more lines than an int holds.
-    explicit TTextFileLines(const std::string& FileName, bool CheckUtf8 = false);
+    // BlockSize is the size of a read and the distance between marks (smaller in the fuzz target,
+    // so that short inputs cross many block boundaries).
+    explicit TTextFileLines(const std::string& FileName, bool CheckUtf8 = false,
+                            std::size_t BlockSize = DefaultBlockSize);
     ~TTextFileLines();
     TTextFileLines(const TTextFileLines&) = delete;
     TTextFileLines& operator=(const TTextFileLines&) = delete;
@@ -46,6 +52,7 @@ private:
     void Seek(long long Offset);
 
     std::string FFileName;
+    std::size_t FBlockSize;
     int FFd = -1;
     long long FSize = 0;
     int FCount = 0;
