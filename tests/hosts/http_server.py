@@ -180,6 +180,7 @@ def load(port, pid, seconds, requests):
     stop = threading.Event()
     failures = []
     counts = [0] * 4
+    slowest = [0.0] * 4  # the longest wait of each normal client for an answer, in seconds
     lock = threading.Lock()
 
     def slow_client():
@@ -202,8 +203,10 @@ def load(port, pid, seconds, requests):
                 view = VIEWS[i % len(VIEWS)]
                 i += 1
                 try:
+                    sent = time.monotonic()
                     s.sendall(f"GET {view} HTTP/1.1\r\n{h}\r\n".encode())
                     status, _, body, rest = read_response(s)
+                    slowest[n] = max(slowest[n], time.monotonic() - sent)
                 except OSError as e:
                     status, body, rest = f"error {e}", b"", b""
                 if status != 200 or rows(body) != expected[view] or rest:
@@ -235,7 +238,8 @@ def load(port, pid, seconds, requests):
     done = sum(counts)
     elapsed = time.monotonic() - start
     print(f"load: {done} requests in {elapsed:.1f} s beside 64 slow connections "
-          f"({done / elapsed:.0f}/s); RSS {before} KiB after {requests // 10}, {after} KiB at the end")
+          f"({done / elapsed:.0f}/s), slowest answer {max(slowest):.3f} s; "
+          f"RSS {before} KiB after {requests // 10}, {after} KiB at the end")
     if done == 0:
         failures.append("no request answered")
     # Flat: the growth after warm-up stays within a few megabytes, however many requests ran.
