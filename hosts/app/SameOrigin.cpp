@@ -3,21 +3,17 @@
 
 #include <strings.h>
 
-namespace vx::host {
+#include "vxgrid/platform/SysUtils.h"
 
-static std::string Lower(std::string S) {
-    for (char& c : S)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return S;
-}
+namespace vx::host {
 
 std::string OriginOf(const std::string& Url) {
     const std::size_t colon = Url.find("://");
     if (colon == std::string::npos || colon == 0) return "";
-    const std::string scheme = Lower(Url.substr(0, colon));
+    const std::string scheme = LowerCase(Url.substr(0, colon));
     const std::size_t start = colon + 3;
     const std::size_t end = Url.find_first_of("/?#", start);
-    std::string host = Lower(Url.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    std::string host = LowerCase(Url.substr(start, end == std::string::npos ? std::string::npos : end - start));
     if (host.empty() || host.find('@') != std::string::npos) return "";
     // The port after the last ":" outside an IPv6 literal's brackets.
     const std::size_t portColon = host.rfind(':');

@@ -9,13 +9,9 @@
 #include <algorithm>
 #include <cctype>
 
-namespace vx::host {
+#include "vxgrid/platform/SysUtils.h"
 
-static std::string Lower(std::string S) {
-    for (char& c : S)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return S;
-}
+namespace vx::host {
 
 static std::string PeerAddress(MHD_Connection* Connection) {
     const MHD_ConnectionInfo* info = MHD_get_connection_info(Connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
@@ -90,7 +86,7 @@ static std::string HostName(const std::string& Host) {
         name = name.substr(0, colon);
     }
     if (!name.empty() && name.back() == '.') name.pop_back();
-    return Lower(name);
+    return LowerCase(name);
 }
 
 static bool IsAddress(const std::string& Name) {
@@ -129,7 +125,7 @@ Refusal CheckRequest(const HostRequest& Request, const std::string& Version, con
     const std::vector<std::string> codings = Values(Request, "Transfer-Encoding");
     if (lengths.size() > 1) return {400, "More than one Content-Length"};
     if (!lengths.empty() && !codings.empty()) return {400, "Both Content-Length and Transfer-Encoding"};
-    if (codings.size() > 1 || (codings.size() == 1 && Lower(Trimmed(codings[0])) != "chunked"))
+    if (codings.size() > 1 || (codings.size() == 1 && LowerCase(Trimmed(codings[0])) != "chunked"))
         return {400, "Unsupported Transfer-Encoding"};
     if (!lengths.empty()) {
         const std::string length = Trimmed(lengths[0]);

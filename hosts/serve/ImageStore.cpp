@@ -5,13 +5,9 @@
 #include <fstream>
 #include <sstream>
 
-namespace vx::host {
+#include "vxgrid/platform/SysUtils.h"
 
-static std::string Lower(std::string S) {
-    for (char& c : S)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return S;
-}
+namespace vx::host {
 
 bool ImageStore::Load(const std::string& Dir) {
     std::error_code ec;
@@ -25,19 +21,19 @@ bool ImageStore::Load(const std::string& Dir) {
         bytes << in.rdbuf();
         const std::string name = it->path().filename().string();
         FFiles[name] = bytes.str();
-        FLower.emplace(Lower(name), name);
+        FLower.emplace(LowerCase(name), name);
     }
     return true;
 }
 
 const std::string* ImageStore::Find(const std::string& Name) const {
     if (auto it = FFiles.find(Name); it != FFiles.end()) return &it->second;
-    if (auto it = FLower.find(Lower(Name)); it != FLower.end()) return &FFiles.at(it->second);
+    if (auto it = FLower.find(LowerCase(Name)); it != FLower.end()) return &FFiles.at(it->second);
     return nullptr;
 }
 
 const char* ImageStore::ContentType(const std::string& Name) {
-    const std::string lower = Lower(Name);
+    const std::string lower = LowerCase(Name);
     auto ends = [&](const char* ext) {
         const std::string e(ext);
         return lower.size() >= e.size() && lower.compare(lower.size() - e.size(), e.size(), e) == 0;
