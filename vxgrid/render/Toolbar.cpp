@@ -80,22 +80,29 @@ std::string TVXHTMLGrid::GetToolbar(bool Top) {
                            << "\">";
 
     std::string body(HtmlLineEnd);
+    // The cells both toolbars end with (saving, printing, the calculation rows) and the form's end,
+    // at Indent; the paging toolbar sets the print button apart by one more cell.
+    auto addSaveToEnd = [&](int Indent, bool PrintApart) {
+        AddLine(body, Indent, t.LabelCell("&nbsp;&nbsp;", TextSaveAs(), "&nbsp;"));
+        AddLine(body, Indent, "<TD BGCOLOR=\"#" + t.tc + "\">");
+        t.AddSaveBox(body);
+        AddLine(body, Indent, "</TD>");
+        AddLine(body, Indent, t.ImageButtonCell(fields::GSAVEAS, "GSaveAs.gif", AltSave()));
+        if (PrintApart) AddLine(body, Indent, t.Cell("&nbsp;"));
+        AddLine(body, Indent, t.PrintCell(AltPrint()));
+        AddLine(body, Indent, t.Cell("&nbsp;&nbsp;"));
+        AddLine(body, Indent, t.ImageButtonCell(fields::GSUM, "GSum.gif", AltSum(), true));
+        AddLine(body, Indent, t.ImageButtonCell(fields::GSA, "GSA.gif", AltSA(), true));
+        AddLine(body, Indent, "</FORM>");
+    };
+
     if (MasterGrid() != nullptr && SmallToolbar()) {
         // A detail grid's small toolbar: saving, printing and the calculation rows only.
         AddLine(body, 13, "<TABLE BORDER=\"0\" CELLPADDING=\"0\" CELLSPACING=\"0\" CLASS=\"" + t.cls + "\">");
         AddLine(body, 14, "<TR>");
         AddLine(body, 16, formLine);
         AddLine(body, 17, GetSettingsHV("", this));
-        AddLine(body, 17, t.LabelCell("&nbsp;&nbsp;", TextSaveAs(), "&nbsp;"));
-        AddLine(body, 17, "<TD BGCOLOR=\"#" + t.tc + "\">");
-        t.AddSaveBox(body);
-        AddLine(body, 17, "</TD>");
-        AddLine(body, 17, t.ImageButtonCell(fields::GSAVEAS, "GSaveAs.gif", AltSave()));
-        AddLine(body, 17, t.PrintCell(AltPrint()));
-        AddLine(body, 17, t.Cell("&nbsp;&nbsp;"));
-        AddLine(body, 17, t.ImageButtonCell(fields::GSUM, "GSum.gif", AltSum(), true));
-        AddLine(body, 17, t.ImageButtonCell(fields::GSA, "GSA.gif", AltSA(), true));
-        AddLine(body, 17, "</FORM>");
+        addSaveToEnd(17, false);
         AddLine(body, 14, "</TR>");
         body.append(13, ' ');
         body += "</TABLE>";
@@ -147,17 +154,7 @@ std::string TVXHTMLGrid::GetToolbar(bool Top) {
         AddLine(body, 16, t.Cell("&nbsp;&nbsp;"));
         AddLine(body, 16, t.ImageButtonCell(fields::GNEXT, "GNextPage.gif", AltNextPage()));
         AddLine(body, 16, t.ImageButtonCell(fields::GLAST, "GLastPage.gif", AltLastPage()));
-        AddLine(body, 16, t.LabelCell("&nbsp;&nbsp;", TextSaveAs(), "&nbsp;"));
-        AddLine(body, 16, "<TD BGCOLOR=\"#" + t.tc + "\">");
-        t.AddSaveBox(body);
-        AddLine(body, 16, "</TD>");
-        AddLine(body, 16, t.ImageButtonCell(fields::GSAVEAS, "GSaveAs.gif", AltSave()));
-        AddLine(body, 16, t.Cell("&nbsp;"));
-        AddLine(body, 16, t.PrintCell(AltPrint()));
-        AddLine(body, 16, t.Cell("&nbsp;&nbsp;"));
-        AddLine(body, 16, t.ImageButtonCell(fields::GSUM, "GSum.gif", AltSum(), true));
-        AddLine(body, 16, t.ImageButtonCell(fields::GSA, "GSA.gif", AltSA(), true));
-        AddLine(body, 16, "</FORM>");
+        addSaveToEnd(16, true);
         AddLine(body, 13, "</TR>");
         body.append(12, ' ');
         body += "</TABLE>";
