@@ -2,6 +2,7 @@
 #include "vxgrid/text/TextFileLines.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -52,9 +53,15 @@ long long CountBreaksBeforeLast(const char* D, std::size_t N) {
 }  // namespace
 
 TTextFileLines::TTextFileLines(const std::string& FileName, bool CheckUtf8, std::size_t BlockSize)
-    : FFileName(FileName), FBlockSize(std::max<std::size_t>(BlockSize, 1)), FBuf(FBlockSize) {
+    : FFileName(FileName), FBlockSize(std::max<std::size_t>(BlockSize, 1)) {
     FFd = ::open(FileName.c_str(), O_RDONLY | O_CLOEXEC);
     if (FFd < 0) throw EFileError("Cannot open file \"" + FileName + "\". " + std::strerror(errno));
+    // A file shorter than a block gets a buffer of its size: most files the grid reads are small,
+    // and a zeroed quarter megabyte for each would cost more than reading them.
+    struct stat info {};
+    const bool small =
+        ::fstat(FFd, &info) == 0 && info.st_size > 0 && static_cast<unsigned long long>(info.st_size) < FBlockSize;
+    FBuf.resize(small ? static_cast<std::size_t>(info.st_size) : FBlockSize);
     try {
         CountLines(CheckUtf8);
     } catch (...) {
@@ -115,7 +122,7 @@ int TTextFileLines::Peek() {
     if (FPos >= FBufStart && FPos < FBufStart + bufLen)
         return static_cast<unsigned char>(FBuf[static_cast<std::size_t>(FPos - FBufStart)]);
     if (FPos >= FSize) return -1;
-    FBuf.resize(FBlockSize);
+    FBuf.resize(static_cast<std::size_t>(std::min<long long>(static_cast<long long>(FBlockSize), FSize)));
     ssize_t got;
     do {
         got = ::pread(FFd, FBuf.data(), FBuf.size(), FPos);
