@@ -85,10 +85,7 @@ void TTable::OpenCursor() {
     std::sort(keys.begin(), keys.end());
     for (const auto& k : keys) FKeyFields.push_back(k.second);
     FFrom = " FROM " + QuoteIdent(FTableName);
-    std::vector<TOrderKey> order;
-    std::vector<int> link;
-    Configure(FIndexFieldNames, order, link);
-    ApplyOrder(std::move(order), std::move(link));
+    ApplyIndexFieldNames();
 }
 
 void TTable::CloseCursor() {
@@ -192,36 +189,21 @@ long long TTable::KeyPosition(const std::string& Key) {
 }
 
 long long TTable::InternalPost(bool Inserting) {
-    const std::vector<TVariant>& buffer = RecordBuffer();
-    const std::vector<bool>& modified = ModifiedFields();
     TPGStatement st;
     std::vector<std::string> names, marks;
+    std::vector<TSQLValue> values;
     bool moved = Inserting;
-    for (int i = 0; i < FieldCount(); ++i) {
-        if (!modified[i]) continue;
-        names.push_back(QuoteIdent(Fields(i)->FieldName()));
-        marks.push_back(st.Bind(ToSQLValue(buffer[i], Fields(i)->DataType())));
-        for (const TOrderKey& k : FOrder) moved = moved || k.Field == i;
-        for (int l : FLinkFields) moved = moved || l == i;
-        for (int k : FKeyFields) moved = moved || k == i;
-    }
+    ModifiedColumns(names, values, moved);
+    for (int k : FKeyFields) moved = moved || ModifiedFields()[k];
+    for (TSQLValue& v : values) marks.push_back(st.Bind(std::move(v)));
     if (!Inserting && names.empty()) return CurrentPos();
     std::string returning;
     for (int k : FKeyFields)
         returning += (returning.empty() ? " RETURNING " : ", ") + QuoteIdent(Fields(k)->FieldName());
-    const std::string table = QuoteIdent(FTableName);
     if (Inserting) {
-        std::string cols, values;
-        for (size_t i = 0; i < names.size(); ++i) {
-            cols += (i ? ", " : "") + names[i];
-            values += (i ? ", " : "") + marks[i];
-        }
-        st.SQL = names.empty() ? "INSERT INTO " + table + " DEFAULT VALUES" + returning
-                               : "INSERT INTO " + table + " (" + cols + ") VALUES (" + values + ")" + returning;
+        st.SQL = InsertSQL(names, marks) + returning;
     } else {
-        std::string sets;
-        for (size_t i = 0; i < names.size(); ++i) sets += (i ? ", " : "") + names[i] + " = " + marks[i];
-        st.SQL = "UPDATE " + table + " SET " + sets + " WHERE " + KeyCondition(st, CurrentKey()) + returning;
+        st.SQL = UpdateSQL(names, marks) + " WHERE " + KeyCondition(st, CurrentKey()) + returning;
     }
     const TPGResult r = Connection().Exec(st);
     Connection().NoteWrite();

@@ -59,10 +59,7 @@ void TTable::OpenCursor() {
     FRowIdColumn = 0;
     FFirstFieldColumn = 1;
 
-    std::vector<TOrderKey> order;
-    std::vector<int> link;
-    Configure(FIndexFieldNames, order, link);
-    ApplyOrder(std::move(order), std::move(link));
+    ApplyIndexFieldNames();
     Prepare(FSelect + " LIMIT 0");  // a table without rowid fails here, at Open
 }
 
@@ -225,36 +222,19 @@ void TTable::Execute(const std::string& SQL, const std::vector<TSQLValue>& Binds
 }
 
 long long TTable::InternalPost(bool Inserting) {
-    const std::vector<TVariant>& buffer = RecordBuffer();
-    const std::vector<bool>& modified = ModifiedFields();
     std::vector<std::string> names;
     std::vector<TSQLValue> binds;
     bool keyChanged = Inserting;
-    for (int i = 0; i < FieldCount(); ++i) {
-        if (!modified[i]) continue;
-        names.push_back(QuoteIdent(Fields(i)->FieldName()));
-        binds.push_back(ToSQLValue(buffer[i], Fields(i)->DataType()));
-        for (const TOrderKey& k : FOrder) keyChanged = keyChanged || k.Field == i;
-        for (int l : FLinkFields) keyChanged = keyChanged || l == i;
-    }
-    const std::string table = QuoteIdent(FTableName);
+    ModifiedColumns(names, binds, keyChanged);
+    const std::vector<std::string> marks(names.size(), "?");
     long long rowId = CurrentRowId();
     if (Inserting) {
-        std::string cols, marks;
-        for (size_t i = 0; i < names.size(); ++i) {
-            cols += (i ? ", " : "") + names[i];
-            marks += i ? ", ?" : "?";
-        }
-        Execute(names.empty() ? "INSERT INTO " + table + " DEFAULT VALUES"
-                              : "INSERT INTO " + table + " (" + cols + ") VALUES (" + marks + ")",
-                binds);
+        Execute(InsertSQL(names, marks), binds);
         rowId = sqlite3_last_insert_rowid(Handle());
     } else {
         if (names.empty()) return CurrentPos();
-        std::string sets;
-        for (size_t i = 0; i < names.size(); ++i) sets += (i ? ", " : "") + names[i] + " = ?";
         binds.push_back(TSQLValue::OfInteger(rowId));
-        Execute("UPDATE " + table + " SET " + sets + " WHERE " + FRowIdName + " = ?", binds);
+        Execute(UpdateSQL(names, marks) + " WHERE " + FRowIdName + " = ?", binds);
         if (sqlite3_changes(Handle()) == 0) throw EDatabaseError("Record not found or changed by another user");
     }
     InternalRefresh();

@@ -203,6 +203,13 @@ protected:
         FLinkEmpty = Linked() && !MasterValues(FLinkValues);
     }
     virtual void OrderChanged() {}
+    // At Open: the order and link the properties give.
+    void ApplyIndexFieldNames() {
+        std::vector<TOrderKey> order;
+        std::vector<int> link;
+        Configure(FIndexFieldNames, order, link);
+        ApplyOrder(std::move(order), std::move(link));
+    }
     bool MasterValues(std::vector<TSQLValue>& Values) const {
         return MasterLinkValues(FMasterSource, FMasterFields, *this, FLinkFields, Values);
     }
@@ -210,6 +217,38 @@ protected:
         FOrder.clear();
         FLinkFields.clear();
         FLinkValues.clear();
+    }
+
+    // The fields Edit or Append set, in field order: their quoted names and their values in
+    // stored form. Moves becomes true when one of them is an order or link field (the record may
+    // change its place).
+    void ModifiedColumns(std::vector<std::string>& Columns, std::vector<TSQLValue>& Values, bool& Moves) {
+        const std::vector<bool>& modified = this->ModifiedFields();
+        for (int i = 0; i < this->FieldCount(); ++i) {
+            if (!modified[i]) continue;
+            Columns.push_back(QuoteIdent(this->Fields(i)->FieldName()));
+            Values.push_back(ToSQLValue(this->RecordBuffer()[i], this->Fields(i)->DataType()));
+            for (const TOrderKey& k : FOrder) Moves = Moves || k.Field == i;
+            for (int l : FLinkFields) Moves = Moves || l == i;
+        }
+    }
+    // "INSERT INTO t (a, b) VALUES (m1, m2)" for Columns and their placeholders Marks, or
+    // "INSERT INTO t DEFAULT VALUES" without columns.
+    std::string InsertSQL(const std::vector<std::string>& Columns, const std::vector<std::string>& Marks) const {
+        const std::string table = QuoteIdent(FTableName);
+        if (Columns.empty()) return "INSERT INTO " + table + " DEFAULT VALUES";
+        std::string names, values;
+        for (size_t i = 0; i < Columns.size(); ++i) {
+            names += (i ? ", " : "") + Columns[i];
+            values += (i ? ", " : "") + Marks[i];
+        }
+        return "INSERT INTO " + table + " (" + names + ") VALUES (" + values + ")";
+    }
+    // "UPDATE t SET a = m1, b = m2", the condition left to the caller.
+    std::string UpdateSQL(const std::vector<std::string>& Columns, const std::vector<std::string>& Marks) const {
+        std::string sets;
+        for (size_t i = 0; i < Columns.size(); ++i) sets += (i ? ", " : "") + Columns[i] + " = " + Marks[i];
+        return "UPDATE " + QuoteIdent(FTableName) + " SET " + sets;
     }
 
     void InitNewRecord() override {
