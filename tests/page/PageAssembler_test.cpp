@@ -191,6 +191,27 @@ TEST(PageAssemblerTest, HandlerLinesStayInPlace) {
     EXPECT_EQ(html->IndexOf("&nbsp;&nbsp;"), -1);
 }
 
+// The bottom toolbar is appended as text: every entry before it becomes one entry per line, a
+// lone CR or LF counting as a line break, and the build goes on after them.
+TEST(PageAssemblerTest, TextAppendedAfterHandlerLinesSplitsThem) {
+    TVXHTMLGrid grid;
+    FillGrid(grid, "Grid1", 1);
+    grid.SetShowTopToolBar(false);
+    grid.SetShowBottomToolBar(true);
+    grid.OnAddPlugin = [](TPersistent*, TStringList* HTML) {
+        HTML->Add("a\nb\rc\r\nd\r");
+        HTML->Add("x\r\ny");
+        HTML->Add("<!-- after -->");
+    };
+    const TStringList* html = grid.HTML();
+    const int first = html->IndexOf("a");
+    ASSERT_GT(first, 0);
+    const std::vector<std::string> want{"a", "b", "c", "d", "", "x", "y", "<!-- after -->", "</TD>"};
+    for (std::size_t i = 0; i < want.size(); ++i) EXPECT_EQ(html->Strings(first + static_cast<int>(i)), want[i]);
+    for (int i = 0; i < html->Count(); ++i)
+        EXPECT_EQ(html->Strings(i).find_first_of("\r\n"), std::string::npos) << "line " << i;
+}
+
 // A handler that reads HTML (or the CSS property) during the build gets the list as it stands;
 // it does not start a second build that would clear the first one or recurse without end.
 TEST(PageAssemblerTest, ReadingHTMLDuringTheBuildDoesNotRebuild) {

@@ -1,5 +1,6 @@
 // The grid's HTML property: assembles the whole fragment (title bar, toolbars, grid table with its
 // two forms, edit bar, detail grid) line by line into the grid's HTML list.
+#include <cstring>
 #include <string_view>
 #include <unordered_set>
 #include <vector>
@@ -47,17 +48,30 @@ private:
     std::size_t FSplitTo = 0;             // the text before it is one entry per line
 };
 
+// The first CR or LF at or after From that is not part of a CR LF pair, or S.size(). From is at
+// the start of a line. Searched with memchr: the text is mostly long runs between line breaks.
+std::size_t FirstLoneBreak(const std::string& S, std::size_t From) {
+    const char* p = S.data();
+    const std::size_t n = S.size();
+    while (From < n) {
+        const char* lf = static_cast<const char*>(std::memchr(p + From, '\n', n - From));
+        const std::size_t at = lf ? static_cast<std::size_t>(lf - p) : n;
+        // Before the LF (or the end) a CR may stand only right in front of the LF.
+        const bool paired = lf && at > From && p[at - 1] == '\r';
+        const std::size_t crEnd = paired ? at - 1 : at;
+        if (const void* cr = std::memchr(p + From, '\r', crEnd - From))
+            return static_cast<std::size_t>(static_cast<const char*>(cr) - p);
+        if (!lf || !paired) return at;
+        From = at + 1;
+    }
+    return n;
+}
+
 void PageText::AppendLines(std::string_view Text) {
     FText += Text;
     // A lone CR or LF past the split point becomes CR LF; text without one is left as it is.
     const std::size_t n = FText.size();
-    std::size_t i = FSplitTo;
-    for (; i < n; ++i) {
-        if (FText[i] == '\r' && i + 1 < n && FText[i + 1] == '\n')
-            ++i;
-        else if (FText[i] == '\r' || FText[i] == '\n')
-            break;
-    }
+    std::size_t i = FirstLoneBreak(FText, FSplitTo);
     if (i < n) {
         std::string fixed(FText, 0, i);
         fixed.reserve(n + 64);
