@@ -395,8 +395,10 @@ void GridApp::Serve(const HostRequest& Request, HostResponse& Response) const {
     if (FSite.Edit)
         for (TVXHTMLGrid* grid : grids) FillPickLists(*c, *grid, FSite);
 
-    // 5. The page: reading CSS renders the master with its detail inside.
-    TVXCSS* css = c->Grid1.GetCSS();
+    // 5. The page: the master rendered with its detail inside, as text (no list is made of it);
+    // rendering fills the style sheet.
+    const std::string& fragment = c->Grid1.GetHTMLText();
+    TVXCSS* css = c->Grid1.CSSComponent();
     PageLinks links;
     if (FSite.TableLinks && FSite.Tables.size() > 1) {
         links.emplace_back(FSite.Detail ? FSite.Table + " with " + FSite.Detail->Table : FSite.Table, "/");
@@ -410,7 +412,7 @@ void GridApp::Serve(const HostRequest& Request, HostResponse& Response) const {
     // The browser's title names what is shown: the table, or the text file.
     const std::string pageTitle =
         FSite.Kind != SourceKind::TextFile ? table : FSite.Source.substr(FSite.Source.rfind('/') + 1);
-    Response.Body = GridPage("vxgrid: " + pageTitle, css->GetCSS()->Text(), c->Grid1.HTMLList()->Text(), links);
+    Response.Body = GridPage("vxgrid: " + pageTitle, css->GetCSS()->Text(), fragment, links);
 
     // 6. The edit locks of the page just written.
     for (TVXHTMLGrid* grid : grids) grid->Done();

@@ -212,6 +212,23 @@ TEST(PageAssemblerTest, TextAppendedAfterHandlerLinesSplitsThem) {
         EXPECT_EQ(html->Strings(i).find_first_of("\r\n"), std::string::npos) << "line " << i;
 }
 
+// The page built as text gives the same text as the list, and the list made from it afterwards
+// has the same entries as one built directly (an entry holding a line break stays one entry).
+TEST(PageAssemblerTest, TextFirstThenTheSameList) {
+    auto setup = [](TVXHTMLGrid& Grid) {
+        FillGrid(Grid, "Grid1", 2);
+        Grid.OnAfterHTMLGeneration = [](TPersistent*, TStringList* HTML) { HTML->Add("p\r\nq"); };
+    };
+    TVXHTMLGrid listed;
+    setup(listed);
+    const TStringList* want = listed.GetHTML();
+    TVXHTMLGrid texted;
+    setup(texted);
+    EXPECT_EQ(texted.GetHTMLText(), want->Text());
+    EXPECT_EQ(texted.HTMLList()->Lines(), want->Lines());
+    EXPECT_EQ(texted.HTMLList()->Strings(texted.HTMLList()->Count() - 1), "p\r\nq");
+}
+
 // A handler that reads HTML (or the CSS property) during the build gets the list as it stands;
 // it does not start a second build that would clear the first one or recurse without end.
 TEST(PageAssemblerTest, ReadingHTMLDuringTheBuildDoesNotRebuild) {

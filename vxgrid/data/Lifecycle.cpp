@@ -8,7 +8,7 @@ namespace vx {
 // property is read. The sort-button toggle is offered only to a grid set up with sort buttons.
 void TVXHTMLGrid::Loaded() {
     TComponent::Loaded();
-    FHTML->Clear();
+    HTMLList()->Clear();
     if (FShowRowNumber) {
         FShowRowNumber = false;
         SetShowRowNumber(true);

@@ -456,8 +456,11 @@ public:
     // The HTML property: builds the fragment and returns the grid's HTML list.
     TStringList* GetHTML();
     TStringList* HTML() { return GetHTML(); }
+    // Builds the fragment and returns its text: the HTML list's lines, each followed by CR LF.
+    // The list itself is made from the text only when it is read.
+    const std::string& GetHTMLText();
     // The HTML list as it is now, without building.
-    TStringList* HTMLList() const { return FHTML.get(); }
+    TStringList* HTMLList() const;
     std::string GetToolbar(bool Top);
     std::string GetJavaScript();
     std::string GetErrorBox(const std::string& Text);
@@ -471,6 +474,14 @@ private:
     bool FShowErrorBox = false;
     // Set while GetHTML builds, so that a read of HTML from an event handler does not rebuild.
     bool FBuildingHTML = false;
+    // The fragment's text from the last build while its list is not made yet (FHTMLPending): the
+    // text, where each list entry ends in it, and up to where the text is one entry per line.
+    mutable bool FHTMLPending = false;
+    mutable std::string FHTMLText;
+    mutable std::vector<std::size_t> FHTMLEntryEnds;
+    std::size_t FHTMLSplitTo = 0;
+    void BuildHTML();
+    void MakeHTMLList() const;
     bool FEscapeValues = true;
 
 public:

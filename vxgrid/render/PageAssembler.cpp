@@ -39,8 +39,20 @@ public:
         EndEntry();
     }
     void AppendLines(std::string_view Text);
-    void ToList(TStringList& List) const;
+    void ToList(TStringList& List) const { FillList(List, FText, FSplitTo, FEntryEnds); }
     void FromList(const TStringList& List);
+    // Hands the text and its entries over, leaving the page empty.
+    void MoveTo(std::string& Text, std::vector<std::size_t>& EntryEnds, std::size_t& SplitTo) {
+        Text = std::move(FText);
+        EntryEnds = std::move(FEntryEnds);
+        SplitTo = FSplitTo;
+        FText.clear();
+        FEntryEnds.clear();
+        FSplitTo = 0;
+    }
+    // The list of a page's text: one entry per line up to SplitTo, then one per entry end.
+    static void FillList(TStringList& List, const std::string& Text, std::size_t SplitTo,
+                         const std::vector<std::size_t>& EntryEnds);
 
 private:
     std::string FText;
@@ -91,18 +103,19 @@ void PageText::AppendLines(std::string_view Text) {
     FEntryEnds.clear();
 }
 
-void PageText::ToList(TStringList& List) const {
+void PageText::FillList(TStringList& List, const std::string& Text, std::size_t SplitTo,
+                        const std::vector<std::size_t>& EntryEnds) {
     List.BeginUpdate();
     try {
         List.Clear();
         std::size_t from = 0;
-        while (from < FSplitTo) {
-            const std::size_t at = FText.find(HtmlLineEnd, from);
-            List.Add(FText.substr(from, at - from));
+        while (from < SplitTo) {
+            const std::size_t at = Text.find(HtmlLineEnd, from);
+            List.Add(Text.substr(from, at - from));
             from = at + 2;
         }
-        for (const std::size_t end : FEntryEnds) {
-            List.Add(FText.substr(from, end - 2 - from));
+        for (const std::size_t end : EntryEnds) {
+            List.Add(Text.substr(from, end - 2 - from));
             from = end;
         }
     } catch (...) {
@@ -214,10 +227,33 @@ private:
 // Reading HTML from an event handler during the build returns the list as it stands instead of
 // starting a second build inside the first.
 TStringList* TVXHTMLGrid::GetHTML() {
+    if (!FBuildingHTML) BuildHTML();
+    return HTMLList();
+}
+
+const std::string& TVXHTMLGrid::GetHTMLText() {
+    if (!FBuildingHTML) BuildHTML();
+    if (!FHTMLPending) FHTMLText = FHTML->Text();
+    return FHTMLText;
+}
+
+TStringList* TVXHTMLGrid::HTMLList() const {
+    if (FHTMLPending) MakeHTMLList();
+    return FHTML.get();
+}
+
+void TVXHTMLGrid::MakeHTMLList() const {
+    FHTMLPending = false;
+    PageText::FillList(*FHTML, FHTMLText, FHTMLSplitTo, FHTMLEntryEnds);
+    FHTMLText.clear();
+    FHTMLEntryEnds.clear();
+}
+
+void TVXHTMLGrid::BuildHTML() {
     TStringList& html = *FHTML;
-    if (FBuildingHTML) return &html;
     BuildScope scope(FBuildingHTML);
 
+    FHTMLPending = false;
     html.Clear();
     PageText page;
     if (GUID().empty() && CSSComponent() != nullptr) SetGUID(CSSComponent()->GetGUID());
@@ -402,22 +438,26 @@ TStringList* TVXHTMLGrid::GetHTML() {
         page.AppendLines(GetToolbar(false));
         if (OnAfterAddToobar) WithList(page, html, [&] { OnAfterAddToobar(this, &html); });
     }
-    if (DetailGrid() != nullptr) page.AppendLines(DetailGrid()->GetHTML()->Text());
+    if (DetailGrid() != nullptr) page.AppendLines(DetailGrid()->GetHTMLText());
     page.Add("</TD></TR></TABLE>");
 
     if (OnAfterHTMLGeneration) WithList(page, html, [&] { OnAfterHTMLGeneration(this, &html); });
     // Text from a source may hold bytes that are not UTF-8 (an SQLite file written in another
     // encoding, cells set in code); the page shows each as U+FFFD rather than sending them.
+    // The list is made when it is read; a host that sends the text never needs it.
+    if (IsValidUtf8(page.Text())) {
+        page.MoveTo(FHTMLText, FHTMLEntryEnds, FHTMLSplitTo);
+        FHTMLPending = true;
+        return;
+    }
     page.ToList(html);
-    if (!IsValidUtf8(page.Text()))
-        for (int i = 0; i < html.Count(); ++i)
-            if (!IsValidUtf8(html.Strings(i))) html.SetStrings(i, Utf8Sanitize(html.Strings(i)));
-    return &html;
+    for (int i = 0; i < html.Count(); ++i)
+        if (!IsValidUtf8(html.Strings(i))) html.SetStrings(i, Utf8Sanitize(html.Strings(i)));
 }
 
 // Writing HTML: one change notification for the whole copy.
 void TVXHTMLGrid::SetHTML(const TStringList* Value) {
-    if (Value == FHTML.get()) return;
+    if (Value == HTMLList()) return;
     FHTML->BeginUpdate();
     try {
         FHTML->Clear();
