@@ -37,7 +37,13 @@ std::vector<Entry> Entries(const TIniFile& Ini) {
 }
 
 void ExpectValues(const TIniFile& Ini, const std::vector<Entry>& Expected, const char* What) {
-    for (const Entry& e : Expected) Require(Ini.ReadString(e.Section, e.Key, "\x01") == e.Value, What);
+    for (const Entry& e : Expected) {
+        const std::string got = Ini.ReadString(e.Section, e.Key, "\x01");
+        if (got != e.Value)
+            std::fprintf(stderr, "[%s] %s: \"%s\" read as \"%s\"\n", e.Section.c_str(), e.Key.c_str(), e.Value.c_str(),
+                         got.c_str());
+        Require(got == e.Value, What);
+    }
 }
 
 std::string ReadFile(const std::string& Path) {

@@ -130,7 +130,8 @@ TEST_F(IniFileTest, UpdatingLeavesEveryOtherLineAsItWas) {
         "\r\n"
         "; the next section\r\n"
         "[Other]\r\n"
-        "junk line\r\n"
+        "junk line\n"          // a line end of its own
+        "Cr=ends in CR\r\r\n"  // a value that ends in a CR
         "A=1\r\n");
     TIniFile ini(File);
     ini.WriteString("GRID", "Header", "New");     // changed in place, spelling of the key kept
@@ -138,6 +139,7 @@ TEST_F(IniFileTest, UpdatingLeavesEveryOtherLineAsItWas) {
     ini.WriteBool("COLUMN 0", "Visible", false);  // new section at the end
     ini.WriteString("Other", "A", "1");           // unchanged
     ini.UpdateFile();
+    EXPECT_EQ(TIniFile(File).ReadString("Other", "Cr", ""), "ends in CR\r");
     EXPECT_EQ(Read(),
               "; settings of the grid\r\n"
               "[grid]\r\n"
@@ -147,7 +149,8 @@ TEST_F(IniFileTest, UpdatingLeavesEveryOtherLineAsItWas) {
               "\r\n"
               "; the next section\r\n"
               "[Other]\r\n"
-              "junk line\r\n"
+              "junk line\n"
+              "Cr=ends in CR\r\r\n"
               "A=1\r\n"
               "\r\n"
               "[COLUMN 0]\r\n"

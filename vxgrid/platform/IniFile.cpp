@@ -67,7 +67,11 @@ void TIniFile::Parse(const std::string& Text) {
         if (end == std::string::npos) end = Text.size();
         TLine line;
         line.Raw = Text.substr(start, end - start);
-        if (!line.Raw.empty() && line.Raw.back() == '\r') line.Raw.pop_back();
+        if (end < Text.size()) line.End = "\n";
+        if (!line.Raw.empty() && line.Raw.back() == '\r') {
+            line.Raw.pop_back();
+            if (end < Text.size()) line.End = "\r\n";
+        }
         start = end + 1;
         const std::string body = Trimmed(line.Raw);
         if (body.empty() || body[0] == ';' || body[0] == '#') {
@@ -179,6 +183,7 @@ void TIniFile::WriteString(const std::string& Section, const std::string& Key, c
             // The key keeps its spelling in the file.
             line.Key = old.Key;
             line.Raw = old.Key + "=" + Quoted(Value);
+            line.End = old.End;
             old = std::move(line);
             FModified = true;
             return;
@@ -215,7 +220,7 @@ void TIniFile::WriteBool(const std::string& Section, const std::string& Key, boo
 
 std::string TIniFile::Text() const {
     std::string text;
-    const auto add = [&](const TLine& Line) { text.append(Line.Raw).append(FLineEnd); };
+    const auto add = [&](const TLine& Line) { text.append(Line.Raw).append(Line.End.empty() ? FLineEnd : Line.End); };
     for (const TLine& line : FLeading) add(line);
     for (const TSection& section : FSections) {
         add(section.Head);

@@ -30,8 +30,9 @@ namespace vx {
 //     key of its section; a new section goes at the end of the file.
 //  7. UpdateFile writes a temporary file in the same directory and renames it over the file, so
 //     a reader sees the old file or the new one, never a part. The file keeps its permissions;
-//     a new file gets those the process's umask allows. New files end their lines in LF;
-//     an existing file keeps the line ends of its first line.
+//     a new file gets those the process's umask allows. Every line read keeps its own line end
+//     (so a value that ends in a CR of its own stays so); lines written end like the file's
+//     first line, or in LF in a new file.
 class TIniFile {
 public:
     // Reads FileName; EFileError when it exists but cannot be read.
@@ -67,6 +68,7 @@ public:
 private:
     struct TLine {
         std::string Raw;      // the line as read or written, without its line end
+        std::string End;      // its line end as read; empty for a line written (the file's own)
         std::string Section;  // for a section line: its name
         std::string Key;      // for a key line: its name
         std::string Value;    // for a key line: its value, blanks and quotes removed
