@@ -168,24 +168,28 @@ std::string TVXHTMLGrid::GetToolbar(bool Top) {
     const std::string d80 = ColorHex(AddBrigthness(bg, -80));
 
     std::string out;
+    // A top or bottom edge row: a corner, the edge, the other corner. The top row has always
+    // written two blanks before its right corner's HEIGHT.
+    auto edgeRow = [&](const std::string& Left, const std::string& Edge, const std::string& Right,
+                       const char* CornerGap) {
+        AddLine(out, 11, "<TR>");
+        AddLine(out, 13, "<TD WIDTH=\"2\" HEIGHT=\"2\" BGCOLOR=\"#" + Left + "\">" + spacer + "</TD>");
+        AddLine(out, 13, "<TD HEIGHT=\"2\" BGCOLOR=\"#" + Edge + "\"></TD>");
+        AddLine(
+            out, 13,
+            "<TD WIDTH=\"2\"" + std::string(CornerGap) + "HEIGHT=\"2\" BGCOLOR=\"#" + Right + "\">" + spacer + "</TD>");
+        AddLine(out, 11, "</TR>");
+    };
     AddLine(out, 6, "<TABLE BORDER=\"0\" CELLSPACING=\"0\" CELLPADDING=\"0\" WIDTH=\"100%\">");
     AddLine(out, 7, "<TR><TD>");
     AddLine(out, 8, "<TABLE WIDTH=\"100%\" BORDER=\"0\" CELLSPACING=\"0\" CELLPADDING=\"0\">");
-    AddLine(out, 11, "<TR>");
-    AddLine(out, 13, "<TD WIDTH=\"2\" HEIGHT=\"2\" BGCOLOR=\"#" + l47 + "\">" + spacer + "</TD>");
-    AddLine(out, 13, "<TD HEIGHT=\"2\" BGCOLOR=\"#" + l32 + "\"></TD>");
-    AddLine(out, 13, "<TD WIDTH=\"2\"  HEIGHT=\"2\" BGCOLOR=\"#" + d32 + "\">" + spacer + "</TD>");
-    AddLine(out, 11, "</TR>");
+    edgeRow(l47, l32, d32, "  ");
     AddLine(out, 11, "<TR>");
     AddLine(out, 13, "<TD WIDTH=\"2\" BGCOLOR=\"#" + l47 + "\"></TD>");
     AddLine(out, 13, "<TD BGCOLOR=\"#" + ColorHex(bg) + "\">" + body + "</TD>");
     AddLine(out, 13, "<TD WIDTH=\"2\" BGCOLOR=\"#" + d80 + "\"></TD>");
     AddLine(out, 11, "</TR>");
-    AddLine(out, 11, "<TR>");
-    AddLine(out, 13, "<TD WIDTH=\"2\" HEIGHT=\"2\" BGCOLOR=\"#" + d32 + "\">" + spacer + "</TD>");
-    AddLine(out, 13, "<TD HEIGHT=\"2\" BGCOLOR=\"#" + d80 + "\"></TD>");
-    AddLine(out, 13, "<TD WIDTH=\"2\" HEIGHT=\"2\" BGCOLOR=\"#" + d80 + "\">" + spacer + "</TD>");
-    AddLine(out, 11, "</TR>");
+    edgeRow(d32, d80, d80, " ");
     AddLine(out, 8, "</TABLE>");
     AddLine(out, 7, "</TD></TR>");
     AddLine(out, 6, "</TABLE>");
