@@ -189,11 +189,10 @@ void TIniFile::WriteString(const std::string& Section, const std::string& Key, c
             return;
         }
     } else {
-        std::vector<TLine>& last = FSections.empty() ? FLeading : FSections.back().Lines;
-        const std::string& lastRaw = !last.empty()       ? last.back().Raw
-                                     : FSections.empty() ? ""
-                                                         : FSections.back().Head.Raw;
-        if (!(FSections.empty() && FLeading.empty()) && !Trimmed(lastRaw).empty()) last.push_back(TLine());
+        // A blank line before the new section unless the file is empty or already ends in one.
+        std::vector<TLine>& tail = FSections.empty() ? FLeading : FSections.back().Lines;
+        const TLine* last = !tail.empty() ? &tail.back() : !FSections.empty() ? &FSections.back().Head : nullptr;
+        if (last && !Trimmed(last->Raw).empty()) tail.push_back(TLine());
         TLine head;
         head.Kind = TLine::SectionHead;
         head.Section = Section;
