@@ -100,6 +100,11 @@ private:
         TCSSUnits Units;
         std::string Block;
         std::string Lower;
+        // Its entry in the class lookup index as of index version IndexVersion (HitText null:
+        // none), so that the next cell with the same block skips hashing it.
+        mutable long IndexVersion = -1;
+        mutable int HitLine = -1;
+        mutable const std::string* HitText = nullptr;
     };
     const ComposedBlock& Composed(const TFont* Font, TFontStyle FontStyle, HAlignment HAlign,
                                   const std::string& AlignChar, int Indent);
@@ -110,7 +115,8 @@ private:
     // Class lookup index of the style sheet (vxgrid/render/StyleComposer.cpp). It covers the
     // first FIndexedLines lines; lines added after them are taken in on the next lookup, and any
     // other change (fewer lines, the last covered line altered) rebuilds it from the sheet.
-    int FirstLineContaining(const std::string& LowerBlock);
+    // Memo, when given, is the block looked up (its lower-case text is LowerBlock).
+    int FirstLineContaining(const std::string& LowerBlock, const ComposedBlock* Memo = nullptr);
     void IndexSheetLine(int Index);
     struct IndexedLine {
         int Line;          // first line holding the block
@@ -121,6 +127,7 @@ private:
     std::vector<std::string> FIrregularLower;                  // their lower-case text
     int FIndexedLines = 0;
     std::string FLastIndexedLine;
+    long FIndexVersion = 0;  // changes whenever the index does
 
 public:
     // ---- request (vxgrid/request) ----

@@ -78,7 +78,7 @@ void TVXCSS::IndexSheetLine(int Index) {
     FIrregularLower.push_back(AnsiLowerCase(line));
 }
 
-int TVXCSS::FirstLineContaining(const std::string& LowerBlock) {
+int TVXCSS::FirstLineContaining(const std::string& LowerBlock, const ComposedBlock* Memo) {
     auto contains = [&](int Line) { return AnsiLowerCase(FCSS->Strings(Line)).find(LowerBlock) != std::string::npos; };
     const int count = FCSS->Count();
     if (FCSS->Sorted()) {
@@ -96,16 +96,34 @@ int TVXCSS::FirstLineContaining(const std::string& LowerBlock) {
             FIrregularLines.clear();
             FIrregularLower.clear();
             FIndexedLines = 0;
+            ++FIndexVersion;
         }
+        if (FIndexedLines < count) ++FIndexVersion;
         for (; FIndexedLines < count; ++FIndexedLines) IndexSheetLine(FIndexedLines);
         FLastIndexedLine = count > 0 ? FCSS->Strings(count - 1) : std::string();
 
         int found = -1;
         bool unchanged = false;
-        auto hit = FBlockIndex.find(LowerBlock);
-        if (hit != FBlockIndex.end()) {
-            found = hit->second.Line;
-            unchanged = FCSS->Strings(found) == hit->second.Text;
+        int hitLine = -1;
+        const std::string* hitText = nullptr;
+        if (Memo && Memo->IndexVersion == FIndexVersion) {
+            hitLine = Memo->HitLine;
+            hitText = Memo->HitText;
+        } else {
+            auto hit = FBlockIndex.find(LowerBlock);
+            if (hit != FBlockIndex.end()) {
+                hitLine = hit->second.Line;
+                hitText = &hit->second.Text;
+            }
+            if (Memo) {
+                Memo->IndexVersion = FIndexVersion;
+                Memo->HitLine = hitLine;
+                Memo->HitText = hitText;
+            }
+        }
+        if (hitText) {
+            found = hitLine;
+            unchanged = FCSS->Strings(found) == *hitText;
         }
         for (std::size_t i = 0; i < FIrregularLines.size(); ++i) {
             if (found >= 0 && FIrregularLines[i] > found) break;
@@ -180,7 +198,7 @@ const TVXCSS::ComposedBlock& TVXCSS::Composed(const TFont* Font, TFontStyle Font
 }
 
 bool TVXCSS::UseClass(const ComposedBlock& Block, std::string& ClassName, std::string* AddedLine) {
-    const int line = FirstLineContaining(Block.Lower);
+    const int line = FirstLineContaining(Block.Lower, &Block);
     if (line >= 0) {
         const std::string& text = FCSS->Strings(line);
         // The name without its leading dot.
