@@ -70,10 +70,44 @@ inline void RequireSame(const std::string& A, const std::string& B, const char* 
     if (A == B) return;
     std::size_t at = 0;
     while (at < A.size() && at < B.size() && A[at] == B[at]) ++at;
-    const std::size_t from = A.rfind('\n', at) == std::string::npos ? 0 : A.rfind('\n', at) + 1;
+    // From the start of that line, or from a little before the difference in a long one.
+    const std::size_t line = A.rfind('\n', at) == std::string::npos ? 0 : A.rfind('\n', at) + 1;
+    const std::size_t from = std::max(line, at > 60 ? at - 60 : 0);
     std::fprintf(stderr, "%zu and %zu bytes, first difference at byte %zu:\n--- %s\n+++ %s\n", A.size(), B.size(), at,
                  A.substr(from, 120).c_str(), B.substr(from, 120).c_str());
     Require(false, What);
+}
+
+// Rows of cells as text, a line per row, for RequireSame: cells end in "|", and a backslash, "|",
+// CR or LF inside a cell is written escaped, so that two tables are equal exactly when their texts
+// are.
+inline std::string TableText(const std::vector<std::vector<std::string>>& Rows) {
+    std::string out;
+    for (const auto& row : Rows) {
+        for (const std::string& cell : row) {
+            for (const char c : cell) {
+                switch (c) {
+                    case '\\':
+                        out += "\\\\";
+                        break;
+                    case '|':
+                        out += "\\|";
+                        break;
+                    case '\r':
+                        out += "\\r";
+                        break;
+                    case '\n':
+                        out += "\\n";
+                        break;
+                    default:
+                        out += c;
+                }
+            }
+            out += '|';
+        }
+        out += '\n';
+    }
+    return out;
 }
 
 // The path TMPDIR/vxfuzz_PID_Name, the same for every input of one run; removed at exit.

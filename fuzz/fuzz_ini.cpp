@@ -37,13 +37,12 @@ std::vector<Entry> Entries(const TIniFile& Ini) {
 }
 
 void ExpectValues(const TIniFile& Ini, const std::vector<Entry>& Expected, const char* What) {
+    std::vector<std::vector<std::string>> want, got;
     for (const Entry& e : Expected) {
-        const std::string got = Ini.ReadString(e.Section, e.Key, "\x01");
-        if (got != e.Value)
-            std::fprintf(stderr, "[%s] %s: \"%s\" read as \"%s\"\n", e.Section.c_str(), e.Key.c_str(), e.Value.c_str(),
-                         got.c_str());
-        Require(got == e.Value, What);
+        want.push_back({e.Section, e.Key, e.Value});
+        got.push_back({e.Section, e.Key, Ini.ReadString(e.Section, e.Key, "\x01")});
     }
+    vx::fuzz::RequireSame(vx::fuzz::TableText(want), vx::fuzz::TableText(got), What);
 }
 
 std::string ReadFile(const std::string& Path) {

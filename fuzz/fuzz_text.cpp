@@ -7,7 +7,6 @@
 // cells.
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -86,19 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
         // take for UTF-8. Naming the encoding is what settles that for a user too.
         if (grid.FileEncoding() == "windows-1252") again.SetTextEncoding(grid.FileEncoding());
         Require(again.LoadFromFile(copy), "the saved file loads");
-        const auto after = Cells(again);
-        if (after != before) {
-            std::fprintf(stderr, "%zu rows saved, %zu loaded back\n", before.size(), after.size());
-            for (std::size_t r = 0; r < before.size() && r < after.size(); ++r)
-                if (after[r] != before[r]) {
-                    std::string a, b;
-                    for (const std::string& c : before[r]) a += c + "|";
-                    for (const std::string& c : after[r]) b += c + "|";
-                    std::fprintf(stderr, "row %zu: \"%s\" loads back as \"%s\"\n", r, a.c_str(), b.c_str());
-                    break;
-                }
-        }
-        Require(after == before, "saved cells load back");
+        vx::fuzz::RequireSame(vx::fuzz::TableText(before), vx::fuzz::TableText(Cells(again)), "saved cells load back");
     }
     return 0;
 }
