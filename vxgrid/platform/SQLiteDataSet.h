@@ -197,6 +197,9 @@ private:
     // The condition "comes after (or before) Key in the table's order" for keyset paging.
     std::string KeysetCondition(const std::vector<TSQLValue>& Key, bool After, std::vector<TSQLValue>& Binds) const;
     long long PositionOfRowId(long long RowId);
+    void LoadRowsBeside(const TSQLiteRow& Edge, bool After, int Limit, std::vector<TSQLiteRow>& Rows);
+    // Runs a SELECT of the table's columns and reads all its rows.
+    void ReadQuery(const std::string& SQL, const std::vector<TSQLValue>& Binds, std::vector<TSQLiteRow>& Rows);
 
     // While open:
     std::string FRowIdName;  // rowid, _rowid_ or oid: whichever no column shadows

@@ -137,31 +137,31 @@ void TTable::LoadRowsAt(long long Start, int Limit, std::vector<TSQLiteRow>& Row
     const std::string sql = FSelect + WhereClause("", {}, binds) + OrderByClause(false) + " LIMIT ? OFFSET ?";
     binds.push_back(TSQLValue::OfInteger(Limit));
     binds.push_back(TSQLValue::OfInteger(Start));
-    TSQLiteStatement& st = Prepare(sql);
-    TSQLiteReset reset(st);
-    st.BindAll(binds);
-    ReadRows(st, Rows);
+    ReadQuery(sql, binds, Rows);
 }
 
-void TTable::LoadRowsAfter(const TSQLiteRow& Last, long long End, int Limit, std::vector<TSQLiteRow>& Rows) {
-    std::vector<TSQLValue> keyBinds, binds;
-    const std::string cond = KeysetCondition(Last.Key, true, keyBinds);
-    const std::string sql = FSelect + WhereClause(cond, keyBinds, binds) + OrderByClause(false) + " LIMIT ?";
-    binds.push_back(TSQLValue::OfInteger(Limit));
-    TSQLiteStatement& st = Prepare(sql);
-    TSQLiteReset reset(st);
-    st.BindAll(binds);
-    ReadRows(st, Rows);
+void TTable::LoadRowsAfter(const TSQLiteRow& Last, long long, int Limit, std::vector<TSQLiteRow>& Rows) {
+    LoadRowsBeside(Last, true, Limit, Rows);
 }
 
-void TTable::LoadRowsBefore(const TSQLiteRow& First, long long Start, int Limit, std::vector<TSQLiteRow>& Rows) {
+void TTable::LoadRowsBefore(const TSQLiteRow& First, long long, int Limit, std::vector<TSQLiteRow>& Rows) {
+    LoadRowsBeside(First, false, Limit, Rows);
+}
+
+// The rows after (or, read backwards, before) Edge's key: keyset paging, so that a step next to the
+// window costs an index seek instead of an OFFSET that walks every row up to it.
+void TTable::LoadRowsBeside(const TSQLiteRow& Edge, bool After, int Limit, std::vector<TSQLiteRow>& Rows) {
     std::vector<TSQLValue> keyBinds, binds;
-    const std::string cond = KeysetCondition(First.Key, false, keyBinds);
-    const std::string sql = FSelect + WhereClause(cond, keyBinds, binds) + OrderByClause(true) + " LIMIT ?";
+    const std::string cond = KeysetCondition(Edge.Key, After, keyBinds);
+    const std::string sql = FSelect + WhereClause(cond, keyBinds, binds) + OrderByClause(!After) + " LIMIT ?";
     binds.push_back(TSQLValue::OfInteger(Limit));
-    TSQLiteStatement& st = Prepare(sql);
+    ReadQuery(sql, binds, Rows);
+}
+
+void TTable::ReadQuery(const std::string& SQL, const std::vector<TSQLValue>& Binds, std::vector<TSQLiteRow>& Rows) {
+    TSQLiteStatement& st = Prepare(SQL);
     TSQLiteReset reset(st);
-    st.BindAll(binds);
+    st.BindAll(Binds);
     ReadRows(st, Rows);
 }
 
