@@ -88,6 +88,13 @@ void TVXMatrix::MoveRowList(int From, int To) {
     FRows.insert(FRows.begin() + To, std::move(list));
 }
 
+bool TVXMatrix::RowListSharedEarlier(int ARow) const {
+    const TVXCellList* list = FRows[static_cast<std::size_t>(ARow)].get();
+    for (int r = 0; r < ARow; ++r)
+        if (FRows[static_cast<std::size_t>(r)].get() == list) return true;
+    return false;
+}
+
 void TVXMatrix::Assign(const TPersistent* Source) {
     auto* src = dynamic_cast<const TVXMatrix*>(Source);
     if (!src) {

@@ -64,6 +64,8 @@ public:
     void DeleteRowList(int Index);
     // Takes row list From out and puts it back at index To; EListError outside.
     void MoveRowList(int From, int To);
+    // Whether row list ARow (in range) also stands at an earlier index.
+    bool RowListSharedEarlier(int ARow) const;
 
     // ---- sorting (vxgrid/ops) ----
     // Puts the first Order.size() row lists in the order given: new row list i is old row list

@@ -26,9 +26,7 @@ std::string TVXRow::Build() {
     TVXMatrix* matrix = grid->Matrix();
     // A cell's first position is its own place here unless this row list also stands earlier in
     // the matrix; only then must the cells search for themselves.
-    bool placed = FRowNo >= 0 && FRowNo < matrix->Count();
-    for (int r = 0; placed && r < FRowNo; ++r)
-        if (&matrix->RowList(r) == &matrix->RowList(FRowNo)) placed = false;
+    const bool placed = FRowNo >= 0 && FRowNo < matrix->Count() && !matrix->RowListSharedEarlier(FRowNo);
 
     const int cols = grid->ColCount();
     std::string s;
