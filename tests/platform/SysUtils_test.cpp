@@ -5,6 +5,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "vxgrid/platform/Exceptions.h"
@@ -39,6 +40,10 @@ TEST(SysUtilsTest, FloatToStrGeneralFifteenDigits) {
         // Fifteen digits round the largest double up, beyond it; the text still reads back.
         {DBL_MAX, "1.79769313486232E308"},
         {-DBL_MAX, "-1.79769313486232E308"},
+        // The smallest subnormal: its shortest text ("5E-324") is not its value to 15 digits.
+        {std::numeric_limits<double>::denorm_min(), "4.94065645841247E-324"},
+        {25.5, "25.5"},
+        {0.07, "0.07"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(FloatToStr(c.In), c.Out);

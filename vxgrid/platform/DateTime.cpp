@@ -139,8 +139,18 @@ bool StartsWithNoCase(const std::string& S, std::size_t Pos, const char* Prefix)
 
 std::string Pad(long long Value, int Width) {
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%0*lld", Width, Value);
-    return buf;
+    if (Value < 0) {
+        std::snprintf(buf, sizeof buf, "%0*lld", Width, Value);
+        return buf;
+    }
+    char* const end = buf + sizeof buf;
+    char* p = end;
+    do {
+        *--p = static_cast<char>('0' + Value % 10);
+        Value /= 10;
+    } while (Value != 0);
+    while (end - p < Width && p > buf) *--p = '0';
+    return std::string(p, end);
 }
 
 // True when an am/pm marker follows Pos in the format (outside quotes): hours then count 1-12.

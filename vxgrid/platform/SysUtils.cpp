@@ -130,6 +130,25 @@ Decimal15 SplitScientific(const char* First, const char* Last, std::size_t KeepD
 // would go to the even digit.
 Decimal15 ToDecimal15(double Magnitude) {
     char buf[64];
+    // The shortest text that reads back as the value, when it has at most 15 digits, is already
+    // the value rounded to 15 digits: a normal double lies within half a unit in its last place
+    // of that text, far less than half a step of the 15th digit, so neither rounding nor a tie
+    // can make them differ. (Subnormals have wider steps and take the long way.)
+    if (Magnitude >= std::numeric_limits<double>::min()) {
+        auto res = std::to_chars(buf, buf + sizeof buf - 1, Magnitude, std::chars_format::scientific);
+        *res.ptr = '\0';
+        char* e = std::find(buf, res.ptr, 'e');
+        const std::size_t digits = e - buf > 1 ? static_cast<std::size_t>(e - buf - 1) : 1;
+        if (digits <= 15) {
+            Decimal15 d;
+            d.Digits.reserve(15);
+            d.Digits.push_back(buf[0]);
+            if (digits > 1) d.Digits.append(buf + 2, e);
+            d.Digits.resize(15, '0');
+            d.Exponent = std::atoi(e + 1);
+            return d;
+        }
+    }
     auto res = std::to_chars(buf, buf + sizeof buf, Magnitude, std::chars_format::scientific, 14);
     Decimal15 d = SplitScientific(buf, res.ptr, 15);
 
