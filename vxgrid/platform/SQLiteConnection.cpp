@@ -62,8 +62,10 @@ bool IsOnlyStatementEnd(const std::string& Text) {
 }
 
 TSQLiteConnection::TSQLiteConnection(const std::string& Path, bool Create) {
-    // No SQLITE_OPEN_URI: a path is a file name, never a URI with options.
-    int flags = SQLITE_OPEN_READWRITE | (Create ? SQLITE_OPEN_CREATE : 0);
+    // No SQLITE_OPEN_URI: a path is a file name, never a URI with options. No mutex: a
+    // connection belongs to one thread at a time (AcquireConnection keeps one per thread), so
+    // the library need not lock it around every call.
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (Create ? SQLITE_OPEN_CREATE : 0);
     if (sqlite3_open_v2(Path.c_str(), &FDb, flags, nullptr) != SQLITE_OK) {
         const std::string msg = FDb ? sqlite3_errmsg(FDb) : "out of memory";
         sqlite3_close_v2(FDb);
