@@ -25,7 +25,7 @@ void TVXHTMLGrid::PopulateRow(int ARow) {
         cell->SetNumericValue(0);
         cell->SetDateValue(0);
         cell->SetBoolValue(false);
-        const TVariant value = field->Value();
+        const TVariant& value = field->ValueRef();
         if (value.IsClear()) {
             cell->SetVariantValue(TVariant::Null());
             continue;

@@ -3,12 +3,12 @@
 
 namespace vx {
 
-TVXField::TVXField(TVXHTMLGrid* Grid) : FFont(std::make_unique<TFont>()), FGrid(Grid) {}
+TVXField::TVXField(TVXHTMLGrid* Grid) : FGrid(Grid) {}
 
 TVXField::~TVXField() = default;
 
 void TVXField::SetFont(const TFont* Value) {
-    FFont->Assign(Value);
+    FFont.Assign(Value);
 }
 
 void TVXField::Assign(const TPersistent* Source) {
@@ -30,7 +30,7 @@ void TVXField::Assign(const TPersistent* Source) {
     FDateValue = src->FDateValue;
     FBoolValue = src->FBoolValue;
     FVariantValue = src->FVariantValue;
-    FFont->Assign(src->FFont.get());
+    FFont.Assign(&src->FFont);
 }
 
 }  // namespace vx

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "vxgrid/model/VXTypes.h"
 #include "vxgrid/platform/Color.h"
@@ -40,7 +41,7 @@ public:
     TColor Color() const { return FColor; }
     void SetColor(TColor Value) { FColor = Value; }
     // Owned; Arial, black, 8 pt, no style.
-    TFont* Font() const { return FFont.get(); }
+    TFont* Font() const { return &FFont; }
     // Copies the given font's attributes into the cell's own font.
     void SetFont(const TFont* Value);
     // Default fsSanSerif.
@@ -64,6 +65,7 @@ public:
     const std::string& Value() const { return FValue; }
     const std::string& GetValue() const { return FValue; }
     void SetValue(const std::string& Value) { FValue = Value; }
+    void SetValue(std::string&& Value) { FValue = std::move(Value); }
     // Default 0.
     double NumericValue() const { return FNumericValue; }
     void SetNumericValue(double Value) { FNumericValue = Value; }
@@ -99,7 +101,7 @@ private:
     int FHeight = -1;
     int FWidth = -1;
     TColor FColor = clNone;
-    std::unique_ptr<TFont> FFont;
+    mutable TFont FFont;  // a part of the cell, handed out for changes by Font()
     TFontStyle FFontStyle = fsSanSerif;
     HAlignment FHAlign = alLeft;
     VAlignment FVAlign = alMiddle;

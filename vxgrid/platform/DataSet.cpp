@@ -282,9 +282,10 @@ void TDataSet::Delete() {
     NotifyFollowers();
 }
 
-TVariant TDataSet::FieldValue(int Index) const {
-    if (!Active() || Index < 0 || Index >= static_cast<int>(FBuffer.size())) return TVariant::Null();
-    if (FRecNo < 0 && FState != dsInsert) return TVariant::Null();
+const TVariant& TDataSet::FieldValue(int Index) const {
+    static const TVariant null = TVariant::Null();
+    if (!Active() || Index < 0 || Index >= static_cast<int>(FBuffer.size())) return null;
+    if (FRecNo < 0 && FState != dsInsert) return null;
     return FBuffer[Index];
 }
 

@@ -98,8 +98,9 @@ public:
     void AddFollower(TDataSet* Follower);
     void RemoveFollower(TDataSet* Follower);
 
-    // Used by TField: the value of field Index in the current record, and its change.
-    TVariant FieldValue(int Index) const;
+    // Used by TField: the value of field Index in the current record (valid until the record or
+    // the dataset changes), and its change.
+    const TVariant& FieldValue(int Index) const;
     void SetFieldValue(int Index, const TVariant& Value);
 
 protected:

@@ -159,30 +159,34 @@ TVariant TField::Value() const {
     return FDataSet->FieldValue(FIndex);
 }
 
+const TVariant& TField::ValueRef() const {
+    return FDataSet->FieldValue(FIndex);
+}
+
 bool TField::IsNull() const {
-    return Value().IsClear();
+    return ValueRef().IsClear();
 }
 
 std::string TField::AsString() const {
-    return FieldValueText(FDataType, Value());
+    return FieldValueText(FDataType, ValueRef());
 }
 
 double TField::AsFloat() const {
-    const TVariant v = Value();
+    const TVariant& v = ValueRef();
     if (v.IsClear()) return 0;
     if (v.VarType() == varDate) return v.AsDateTime();
     return v.AsFloat();
 }
 
 long long TField::AsInteger() const {
-    const TVariant v = Value();
+    const TVariant& v = ValueRef();
     if (v.IsClear()) return 0;
     if (v.VarType() == varDouble || v.VarType() == varDate) return static_cast<long long>(std::nearbyint(AsFloat()));
     return v.AsInteger();
 }
 
 TDateTime TField::AsDateTime() const {
-    const TVariant v = Value();
+    const TVariant& v = ValueRef();
     if (v.IsClear()) return 0;
     if (v.VarType() == varString) return TextToDate(IsDateFieldType(FDataType) ? FDataType : ftDateTime, v.AsString());
     if (v.VarType() == varDate) return v.AsDateTime();
@@ -190,7 +194,7 @@ TDateTime TField::AsDateTime() const {
 }
 
 bool TField::AsBoolean() const {
-    const TVariant v = Value();
+    const TVariant& v = ValueRef();
     if (v.IsClear()) return false;
     if (v.VarType() == varString) return StrToBool(v.AsString());
     if (v.VarType() == varBoolean) return v.AsBoolean();

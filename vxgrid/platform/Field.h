@@ -43,6 +43,8 @@ public:
 
     // The value in the current record; null when the field holds none (or there is no record).
     TVariant Value() const;
+    // The same without a copy; valid until the dataset's record or state changes.
+    const TVariant& ValueRef() const;
     bool IsNull() const;
     // The field's own text: "" for null; dates dd.mm.yyyy, times hh:nn:ss, a date-time both (no
     // time at midnight); "True"/"False"; numbers by IntToStr / FloatToStr; text as it is.

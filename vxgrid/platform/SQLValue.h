@@ -53,6 +53,8 @@ TSQLValue ToSQLValue(const TVariant& V, TFieldType T);
 // A stored value read as a field of type T (ISO text to dates, 0/1 to Booleans); a value in
 // another form comes back as it is.
 TVariant FromSQLValue(const TSQLValue& V, TFieldType T);
+// The same for a value read once: text that stays text moves into the result.
+TVariant FromSQLValue(TSQLValue&& V, TFieldType T);
 
 // "name" with inner double quotes doubled: an identifier in SQL, whatever it holds.
 std::string QuoteIdent(const std::string& Name);

@@ -309,4 +309,9 @@ TVariant FromSQLValue(const TSQLValue& V, TFieldType T) {
     return TVariant::Null();
 }
 
+TVariant FromSQLValue(TSQLValue&& V, TFieldType T) {
+    const bool text = V.Kind == TSQLValue::Blob || (V.Kind == TSQLValue::Text && !IsDateFieldType(T) && T != ftBoolean);
+    return text ? TVariant(std::move(V.S)) : FromSQLValue(static_cast<const TSQLValue&>(V), T);
+}
+
 }  // namespace vx

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <variant>
 
 #include "vxgrid/platform/DateTime.h"
@@ -18,6 +19,7 @@ class TVariant {
 public:
     TVariant() = default;  // empty (unassigned)
     TVariant(const std::string& S) : FType(varString), FValue(S) {}
+    TVariant(std::string&& S) : FType(varString), FValue(std::move(S)) {}
     TVariant(const char* S) : FType(varString), FValue(std::string(S)) {}
     TVariant(int V) : FType(varInteger), FValue(static_cast<long long>(V)) {}
     TVariant(long long V) : FType(varInteger), FValue(V) {}

@@ -174,7 +174,7 @@ std::string TVXField::Build(int ARow, int ACol) {
     const bool control = editable && column->EditMode() && !column->ReadOnly() && !calcRow;
 
     std::string cls;
-    grid->ComposeClass(FFont.get(), FFontStyle, column->WordWrap(), FHAlign, column->AlignmentChar(),
+    grid->ComposeClass(&FFont, FFontStyle, column->WordWrap(), FHAlign, column->AlignmentChar(),
                        control ? -1 : grid->TextIndent(), cls);
     w << " CLASS=\"" << AsMarkup(cls) << "\"";
     AppendAlignAttributes(s, FHAlign, FVAlign);
@@ -185,7 +185,7 @@ std::string TVXField::Build(int ARow, int ACol) {
     if (control) {
         const std::string name = fields::GCELL_ + IntToStr(row->RecNo()) + "_" + IntToStr(column->FieldIndex());
         const std::string head = "NAME=\"" + name + "\" CLASS=\"" + cls + "\" STYLE=\"";
-        const TColor fontColor = FFont->Color();
+        const TColor fontColor = FFont.Color();
         if (picks->Count() > 0 && (!grid->AddingRecord() || column->LimitToPickList())) {
             s += "<SELECT " + head + grid->ComposeSTYLE("100%", "", "", fontColor, cellColor) + "\">";
             // A value list shorter than the pick list offers only the entries that have a value.
