@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 
@@ -153,6 +154,41 @@ TEST(StringListTest, UpdateBracketReportsOnceAndOnlyWhenChanged) {
     s.BeginUpdate();
     s.EndUpdate();
     EXPECT_EQ(changes, 1);
+}
+
+// Readers that keep the text version rely on it changing with every change to the lines (and
+// their order) but not with the object slots, and on no other list ever showing the same value.
+TEST(StringListTest, TextVersionChangesWithTheLinesOnly) {
+    TStringList s = ListOf({"b", "a"});
+    const TStringList other = ListOf({"b", "a"});
+    EXPECT_NE(s.TextVersion(), other.TextVersion());
+    EXPECT_NE(TStringList(s).TextVersion(), s.TextVersion());
+
+    const std::function<void(TStringList&)> changes[] = {
+        [](TStringList& L) { L.Add("c"); },
+        [](TStringList& L) { L.Insert(0, "d"); },
+        [](TStringList& L) { L.SetStrings(0, "e"); },
+        [](TStringList& L) { L.Exchange(0, 1); },
+        [](TStringList& L) { L.Delete(0); },
+        [&](TStringList& L) { L.Assign(&other); },
+        [](TStringList& L) { L.SetText("x\r\ny"); },
+        [](TStringList& L) { L.SetCommaText("p,q"); },
+        [](TStringList& L) { L.SetValues("k", "v"); },
+        [](TStringList& L) { L.SetSorted(true); },
+        [](TStringList& L) { L.Clear(); },
+    };
+    for (std::size_t i = 0; i < std::size(changes); ++i) {
+        const auto before = s.TextVersion();
+        changes[i](s);
+        EXPECT_NE(s.TextVersion(), before) << "change " << i;
+    }
+    s.SetSorted(false);
+    s.Add("z");
+    const auto kept = s.TextVersion();
+    s.SetObjects(0, 7);
+    s.BeginUpdate();
+    s.EndUpdate();
+    EXPECT_EQ(s.TextVersion(), kept);
 }
 
 TEST(StringListTest, IndexErrorsAndForeignAssign) {

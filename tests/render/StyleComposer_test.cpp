@@ -203,10 +203,13 @@ int ReferenceFirstLine(const TStringList& Lines, const std::string& Block) {
 
 // Random compositions mixed with lines of others (braces in odd places included), deletions,
 // insertions and lines edited in place: every class name must be the one the full search gives.
+// A third of the compositions repeat the one before, which the composer answers from the line
+// it remembers for the block unless the sheet changed in between.
 TEST(StyleComposerRenderTest, IndexedLookupAgreesWithTheFullSearch) {
     std::mt19937 rnd(12345);
     const char* names[] = {"Arial", "Verdana", "A{b", "Co}ur", "Tahoma"};
     Sheet s;
+    unsigned seed = 0;
     for (int step = 0; step < 1500; ++step) {
         int op = rnd() % 20;
         if (op == 0) {
@@ -224,13 +227,15 @@ TEST(StyleComposerRenderTest, IndexedLookupAgreesWithTheFullSearch) {
         } else if (op == 5 && rnd() % 10 == 0) {
             s.Lines().Clear();
         } else {
+            if (rnd() % 3 != 0) seed = rnd();
+            std::mt19937 pick(seed);
             TFont font;
-            font.SetName(names[rnd() % 5]);
-            font.SetSize(8 + rnd() % 3);
-            if (rnd() % 2) font.SetStyle({fsBold});
-            TFontStyle family = rnd() % 2 ? fsSerif : fsSanSerif;
-            bool wrap = rnd() % 2;
-            int indent = static_cast<int>(rnd() % 3) - 1;
+            font.SetName(names[pick() % 5]);
+            font.SetSize(8 + pick() % 3);
+            if (pick() % 2) font.SetStyle({fsBold});
+            TFontStyle family = pick() % 2 ? fsSerif : fsSanSerif;
+            bool wrap = pick() % 2;
+            int indent = static_cast<int>(pick() % 3) - 1;
             std::string cls;
             TStringList before(s.Lines());
             std::string block = s.grid.ComposeCSS(&font, family, wrap, alLeft, alMiddle, ".", indent, cls);

@@ -105,6 +105,13 @@ private:
         mutable long IndexVersion = -1;
         mutable int HitLine = -1;
         mutable const std::string* HitText = nullptr;
+        // The line it was last found in and that line's class name, as of the sheet's text
+        // version SheetVersion and index version SheetIndexVersion: while neither has changed
+        // the lookup would find the same line again.
+        mutable std::uint64_t SheetVersion = 0;
+        mutable long SheetIndexVersion = -1;
+        mutable int SheetLine = -1;
+        mutable std::string SheetClass{};
     };
     const ComposedBlock& Composed(const TFont* Font, TFontStyle FontStyle, HAlignment HAlign,
                                   const std::string& AlignChar, int Indent);

@@ -2,6 +2,7 @@
 #include "vxgrid/platform/StringList.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -13,6 +14,11 @@
 #include "vxgrid/platform/SysUtils.h"
 
 namespace vx {
+
+std::uint64_t TStringList::NextTextVersion() {
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
 
 TStringList::TStringList(const TStringList& Other) : FItems(Other.FItems), FSorted(Other.FSorted) {}
 
@@ -30,6 +36,7 @@ void TStringList::Assign(const TPersistent* Source) {
     }
     if (src == this) return;
     FItems = src->FItems;
+    TextChanged();
     if (FSorted) SortItems();
     Changed();
 }
@@ -48,6 +55,7 @@ void TStringList::SetStrings(int Index, const std::string& S) {
     if (FSorted) throw EListError("Operation not allowed on sorted list");
     CheckIndex(Index);
     FItems[Index].S = S;
+    TextChanged();
     Changed();
 }
 
@@ -69,6 +77,7 @@ int TStringList::Add(const std::string& S) {
 int TStringList::AddObject(const std::string& S, std::intptr_t Object) {
     const int index = FSorted ? SortedIndexFor(S) : Count();
     FItems.insert(FItems.begin() + index, Item{S, Object});
+    TextChanged();
     Changed();
     return index;
 }
@@ -81,18 +90,21 @@ void TStringList::InsertObject(int Index, const std::string& S, std::intptr_t Ob
     if (FSorted) throw EListError("Operation not allowed on sorted list");
     if (Index < 0 || Index > Count()) throw EListError::OutOfBounds(Index);
     FItems.insert(FItems.begin() + Index, Item{S, Object});
+    TextChanged();
     Changed();
 }
 
 void TStringList::Delete(int Index) {
     CheckIndex(Index);
     FItems.erase(FItems.begin() + Index);
+    TextChanged();
     Changed();
 }
 
 void TStringList::Clear() {
     if (FItems.empty()) return;
     FItems.clear();
+    TextChanged();
     Changed();
 }
 
@@ -100,6 +112,7 @@ void TStringList::Exchange(int Index1, int Index2) {
     CheckIndex(Index1);
     CheckIndex(Index2);
     std::swap(FItems[Index1], FItems[Index2]);
+    TextChanged();
     Changed();
 }
 
@@ -181,6 +194,7 @@ void TStringList::SetText(const std::string& Value) {
             start = end + 1;
     }
     FItems = std::move(items);
+    TextChanged();
     if (FSorted) SortItems();
     Changed();
 }
@@ -265,6 +279,7 @@ void TStringList::SetCommaText(const std::string& Value) {
         }
     }
     FItems = std::move(items);
+    TextChanged();
     if (FSorted) SortItems();
     Changed();
 }
@@ -281,6 +296,7 @@ void TStringList::Sort() {
 }
 
 void TStringList::SortItems() {
+    TextChanged();
     std::stable_sort(FItems.begin(), FItems.end(),
                      [](const Item& A, const Item& B) { return AnsiCompareText(A.S, B.S) < 0; });
 }

@@ -23,6 +23,10 @@ public:
     void Assign(const TPersistent* Source) override;
 
     int Count() const { return static_cast<int>(FItems.size()); }
+    // Changes whenever a line's text, the number of lines or their order changes (object slots
+    // do not count). No two lists ever show the same value, so a reader that kept it knows the
+    // lines are as it last saw them when it finds it unchanged.
+    std::uint64_t TextVersion() const { return FTextVersion; }
     // The line at Index; EListError outside 0..Count-1.
     const std::string& Strings(int Index) const;
     const std::string& operator[](int Index) const { return Strings(Index); }
@@ -86,11 +90,14 @@ private:
     };
     void CheckIndex(int Index) const;
     void Changed();
+    static std::uint64_t NextTextVersion();
+    void TextChanged() { FTextVersion = NextTextVersion(); }
     int SortedIndexFor(const std::string& S) const;
     // Orders the lines without notifying.
     void SortItems();
 
     std::vector<Item> FItems;
+    std::uint64_t FTextVersion = NextTextVersion();
     bool FSorted = false;
     int FUpdateCount = 0;
     bool FChangedInUpdate = false;

@@ -14,8 +14,11 @@
 //     rebuilds the index when the sheet shrank, its last covered line changed or the line found
 //     no longer holds the block (a line still as it was indexed needs no search); a sorted
 //     sheet, which inserts anywhere, is searched line by line.
-//     Other lines edited in place between two compositions go unnoticed: the sheet has no change
-//     counter, and checking every line would cost the full search the index is there to avoid.
+//     Other lines edited in place between two compositions go unnoticed by the index: checking
+//     every line would cost the full search the index is there to avoid.
+//  4. A composed block remembers the line it was found in (UseClass) together with the sheet's
+//     text version and the index version; while both are unchanged, the lookup would give the
+//     same line, so it is not repeated.
 #include "vxgrid/model/VXCSS.h"
 #include "vxgrid/model/VXHTMLGridClass.h"
 #include "vxgrid/platform/SysUtils.h"
@@ -98,9 +101,11 @@ int TVXCSS::FirstLineContaining(const std::string& LowerBlock, const ComposedBlo
             FIndexedLines = 0;
             ++FIndexVersion;
         }
-        if (FIndexedLines < count) ++FIndexVersion;
-        for (; FIndexedLines < count; ++FIndexedLines) IndexSheetLine(FIndexedLines);
-        FLastIndexedLine = count > 0 ? FCSS->Strings(count - 1) : std::string();
+        if (FIndexedLines < count || !intact) {
+            ++FIndexVersion;
+            for (; FIndexedLines < count; ++FIndexedLines) IndexSheetLine(FIndexedLines);
+            FLastIndexedLine = count > 0 ? FCSS->Strings(count - 1) : std::string();
+        }
 
         int found = -1;
         bool unchanged = false;
@@ -198,15 +203,28 @@ const TVXCSS::ComposedBlock& TVXCSS::Composed(const TFont* Font, TFontStyle Font
 }
 
 bool TVXCSS::UseClass(const ComposedBlock& Block, std::string& ClassName, std::string* AddedLine) {
-    const int line = FirstLineContaining(Block.Lower, &Block);
+    const bool indexed = !FCSS->Sorted();
+    const bool same = indexed && Block.SheetLine >= 0 && Block.SheetVersion == FCSS->TextVersion() &&
+                      Block.SheetIndexVersion == FIndexVersion;
+    const int line = same ? Block.SheetLine : FirstLineContaining(Block.Lower, &Block);
     if (line >= 0) {
-        const std::string& text = FCSS->Strings(line);
-        // The name without its leading dot.
-        const std::size_t gap = text.find("   ");
-        if (gap == std::string::npos)
-            ClassName.assign(text, text.empty() ? 0 : 1);
-        else
-            ClassName.assign(text, gap == 0 ? 0 : 1, gap == 0 ? 0 : gap - 1);
+        if (same) {
+            ClassName = Block.SheetClass;
+        } else {
+            const std::string& text = FCSS->Strings(line);
+            // The name without its leading dot.
+            const std::size_t gap = text.find("   ");
+            if (gap == std::string::npos)
+                ClassName.assign(text, text.empty() ? 0 : 1);
+            else
+                ClassName.assign(text, gap == 0 ? 0 : 1, gap == 0 ? 0 : gap - 1);
+            if (indexed) {
+                Block.SheetVersion = FCSS->TextVersion();
+                Block.SheetIndexVersion = FIndexVersion;
+                Block.SheetLine = line;
+                Block.SheetClass = ClassName;
+            }
+        }
         FCSS->SetObjects(line, FCSS->Objects(line) + 1);
         return false;
     }
