@@ -34,6 +34,12 @@ bool AllAscii8(const char* P) {
     return (word & 0x8080808080808080ULL) == 0;
 }
 
+bool AllAscii32(const char* P) {
+    std::uint64_t words[4];
+    std::memcpy(words, P, sizeof words);
+    return ((words[0] | words[1] | words[2] | words[3]) & 0x8080808080808080ULL) == 0;
+}
+
 }  // namespace
 
 std::size_t Utf8Decode(std::string_view S, std::size_t Pos, char32_t& Cp, bool& Valid) {
@@ -99,7 +105,11 @@ bool IsValidUtf8(std::string_view S) {
     char32_t cp;
     bool valid = true;
     for (std::size_t i = 0; i < S.size() && valid;) {
-        // Plain ASCII, the bulk of a page, eight bytes at a time.
+        // Plain ASCII, the bulk of a page, 32 or eight bytes at a time.
+        if (i + 32 <= S.size() && AllAscii32(S.data() + i)) {
+            i += 32;
+            continue;
+        }
         if (i + 8 <= S.size() && AllAscii8(S.data() + i)) {
             i += 8;
             continue;
