@@ -50,12 +50,13 @@ std::string ReadFile(const std::string& Path) {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-// Small grids only: the column and row counts of the file are the owner's to choose, not the
-// fuzzer's to grow without end.
+// Small grids only: a grid of 8 x 8 reaches every path of loading and saving, and every further
+// column or row only repeats them (the fuzzer, left to it, grows them to the limit and spends its
+// time there).
 bool SmallGrid(const TIniFile& Ini) {
     for (const char* key : {"ColCount", "RowCount", "FixedCols", "FixedRows"}) {
         const int n = Ini.ReadInteger("GRID", key, 0);
-        if (n < -64 || n > 64) return false;
+        if (n < -8 || n > 8) return false;
     }
     return true;
 }

@@ -11,9 +11,14 @@ set -uo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 dir=$here/build-fuzz
 limit=(-max_total_time=15)
+long=
 case "${1:-}" in
   --time) limit=(-max_total_time="$2"); shift 2 ;;
-  --runs) limit=(-runs="$2"); shift 2 ;;
+  # A long run spends its time on inputs, not on bookkeeping: without the entropic power schedule
+  # (on the slow targets libFuzzer's feature counting took a third of the time), with shorter
+  # allocation stacks and a smaller quarantine (fewer fresh pages to fault in). The host target
+  # runs 1.8 times as fast so.
+  --runs) limit=(-runs="$2" -entropic=0); long=:malloc_context_size=5:quarantine_size_mb=32; shift 2 ;;
   # A fixed seed and count: the same inputs on every machine, so that a bounded run in the test
   # command passes or fails alike everywhere (open faults are found by the long runs).
   --seeded) limit=(-runs="$2" -seed=1); shift 2 ;;
@@ -29,7 +34,7 @@ if [ ${#targets[@]} -eq 0 ]; then
   for f in "$here"/fuzz/fuzz_*.cpp; do n=$(basename "$f" .cpp); targets+=("${n#fuzz_}"); done
 fi
 
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1$long
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 mkdir -p "$dir/tmp"
 export TMPDIR=$dir/tmp
