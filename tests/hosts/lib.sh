@@ -47,15 +47,30 @@ stop_serve() {
 }
 
 # start_site VAR: the CGI site under $work/site behind lighttpd on a free port; stores the port in VAR
-# and waits until the server answers.
+# once the server answers. A port that turns out to be taken (lighttpd stops) is replaced by another;
+# a server that does not answer within 20 seconds (a loaded machine) ends the test, with its output.
 start_site() {
-    local site_port _
-    site_port=$(shuf -i 20000-60000 -n 1)
-    site_conf=$(bash "$repo/hosts/cgi/make-site.sh" "$build" "$work/site" "$site_port")
-    # In the foreground, as a child of the test: a test killed for its time limit takes the server
-    # with it (a daemon would be left behind, its parent gone).
-    lighttpd -D -f "$site_conf" >"$work/lighttpd.out" 2>&1 &
-    server_pids+=("$!")
-    for _ in $(seq 50); do curl -s -o /dev/null "http://127.0.0.1:$site_port/" && break; sleep 0.1; done
-    printf -v "$1" '%s' "$site_port"
+    local site_port site_pid _ attempt
+    for attempt in 1 2 3 4 5; do
+        site_port=$(shuf -i 20000-60000 -n 1)
+        site_conf=$(bash "$repo/hosts/cgi/make-site.sh" "$build" "$work/site" "$site_port")
+        # In the foreground, as a child of the test: a test killed for its time limit takes the
+        # server with it (a daemon would be left behind, its parent gone).
+        lighttpd -D -f "$site_conf" >"$work/lighttpd.out" 2>&1 &
+        site_pid=$!
+        server_pids+=("$site_pid")
+        for _ in $(seq 200); do
+            if curl -s -o /dev/null "http://127.0.0.1:$site_port/"; then
+                printf -v "$1" '%s' "$site_port"
+                return
+            fi
+            kill -0 "$site_pid" 2>/dev/null || break
+            sleep 0.1
+        done
+        kill "$site_pid" 2>/dev/null || true
+        wait "$site_pid" 2>/dev/null || true
+    done
+    echo "FAIL: lighttpd did not start:" >&2
+    cat "$work/lighttpd.out" >&2
+    exit 1
 }
