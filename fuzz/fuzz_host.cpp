@@ -45,6 +45,8 @@ std::string MakeDatabase() {
 
 GridApp& App(TModuleType Mode) {
     static const std::string db = MakeDatabase();
+    // As both hosts run: a thread keeps its connection and prepared statements between requests.
+    SetKeepConnections(true);
     auto make = [](TModuleType M) {
         // The first table (customers) is the master.
         GridSite site;
