@@ -320,7 +320,7 @@ TEST_F(SQLiteDataSetTest, KeptConnectionsAndStatements) {
     EXPECT_EQ(read(), std::vector<std::string>{"a"});
     sqlite3* db = AcquireConnection(FPath, false)->Handle();
     const int kept = statements(db);
-    EXPECT_GE(kept, 2);  // the column list and the first window
+    EXPECT_GE(kept, 2);  // the schema version checks and the first window
     EXPECT_EQ(read(), std::vector<std::string>{"a"});
     EXPECT_EQ(AcquireConnection(FPath, false)->Handle(), db);
     EXPECT_EQ(statements(db), kept);
@@ -337,6 +337,36 @@ TEST_F(SQLiteDataSetTest, KeptConnectionsAndStatements) {
     SetKeepConnections(false);
     std::weak_ptr<TSQLiteConnection> last = AcquireConnection(FPath, false);
     EXPECT_TRUE(last.expired());
+}
+
+// A kept connection knows a table's columns from its first open, and reads them again after any
+// change of the schema: its own, another connection's, or a temporary table that now comes first.
+TEST_F(SQLiteDataSetTest, AKeptConnectionFollowsSchemaChanges) {
+    FDb.ExecSQL("CREATE TABLE t (v TEXT)");
+    SetKeepConnections(true);
+    struct Restore {
+        ~Restore() { SetKeepConnections(false); }
+    } restore;
+    const auto columns = [this] {
+        TTable t;
+        t.SetDatabaseName(FPath);
+        t.SetTableName("t");
+        t.Open();
+        std::vector<std::string> names;
+        for (int i = 0; i < t.FieldCount(); ++i) names.push_back(t.Fields(i)->FieldName());
+        return names;
+    };
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(columns(), (Names{"v"}));
+    FDb.ExecSQL("ALTER TABLE t ADD COLUMN w INTEGER");
+    EXPECT_EQ(columns(), (Names{"v", "w"}));
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(FPath.c_str(), &raw), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(raw, "ALTER TABLE t ADD COLUMN x REAL", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(raw);
+    EXPECT_EQ(columns(), (Names{"v", "w", "x"}));
+    FDb.ExecSQL("CREATE TEMP TABLE t (z TEXT)");
+    EXPECT_EQ(columns(), (Names{"z"}));
 }
 
 TEST_F(SQLiteDataSetTest, CursorEdges) {

@@ -79,6 +79,8 @@ TSQLiteConnection::TSQLiteConnection(const std::string& Path, bool Create) {
 TSQLiteConnection::~TSQLiteConnection() {
     FKept.clear();
     sqlite3_finalize(FDataVersion);
+    sqlite3_finalize(FMainSchemaVersion);
+    sqlite3_finalize(FTempSchemaVersion);
     sqlite3_close_v2(FDb);
 }
 
@@ -101,13 +103,34 @@ void TSQLiteConnection::KeepStatement(const std::string& SQL, std::unique_ptr<TS
     FKept.try_emplace(SQL, std::move(Statement));
 }
 
-long long TSQLiteConnection::DataVersion() {
-    if (!FDataVersion && sqlite3_prepare_v2(FDb, "PRAGMA data_version", -1, &FDataVersion, nullptr) != SQLITE_OK)
-        RaiseSQLiteError(FDb);
+long long TSQLiteConnection::PragmaValue(sqlite3_stmt*& Statement, const char* SQL) {
+    if (!Statement && sqlite3_prepare_v2(FDb, SQL, -1, &Statement, nullptr) != SQLITE_OK) RaiseSQLiteError(FDb);
     long long v = -1;
-    if (sqlite3_step(FDataVersion) == SQLITE_ROW) v = sqlite3_column_int64(FDataVersion, 0);
-    sqlite3_reset(FDataVersion);
+    if (sqlite3_step(Statement) == SQLITE_ROW) v = sqlite3_column_int64(Statement, 0);
+    sqlite3_reset(Statement);
     return v;
+}
+
+long long TSQLiteConnection::DataVersion() {
+    return PragmaValue(FDataVersion, "PRAGMA data_version");
+}
+
+const std::vector<TSQLiteColumnInfo>& TSQLiteConnection::TableColumns(const std::string& Table) {
+    const std::pair<long long, long long> version{PragmaValue(FMainSchemaVersion, "PRAGMA main.schema_version"),
+                                                  PragmaValue(FTempSchemaVersion, "PRAGMA temp.schema_version")};
+    if (version != FColumnsVersion) {
+        FColumns.clear();
+        FColumnsVersion = version;
+    }
+    const auto known = FColumns.find(Table);
+    if (known != FColumns.end()) return known->second;
+    std::vector<TSQLiteColumnInfo> columns;
+    TSQLiteStatement st(FDb, "SELECT name, type, pk, hidden FROM pragma_table_xinfo(?1)");
+    st.Bind(1, TSQLValue::OfText(Table));
+    while (st.Step())
+        columns.push_back(
+            {st.Column(0).S, st.Column(1).S, static_cast<int>(st.Column(2).I), static_cast<int>(st.Column(3).I)});
+    return FColumns.emplace(Table, std::move(columns)).first->second;
 }
 
 std::shared_ptr<TSQLiteConnection> AcquireConnection(const std::string& Path, bool Create) {

@@ -119,6 +119,7 @@ protected:
 
     // Connection helpers for the concrete datasets.
     sqlite3* Handle() const;
+    TSQLiteConnection& Connection() const { return *FConnection; }
     // A prepared statement for SQL, kept for reuse while the dataset is open; reset by the caller.
     TSQLiteStatement& Prepare(const std::string& SQL);
     // Reads the current row of St into Row: rowid from column RowIdColumn (-1: none), field i from

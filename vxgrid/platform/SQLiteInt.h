@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <sqlite3.h>
@@ -22,6 +23,12 @@ struct TSQLiteRow {
 };
 
 class TSQLiteStatement;
+
+// A column of a table as the schema declares it (PRAGMA table_xinfo).
+struct TSQLiteColumnInfo {
+    std::string Name, Type;
+    int Pk = 0, Hidden = 0;
+};
 
 // An open sqlite3 handle; closed when the last dataset or database using it lets go, or with
 // KeepConnections when its thread ends.
@@ -44,9 +51,20 @@ public:
     std::unique_ptr<TSQLiteStatement> TakeStatement(const std::string& SQL);
     void KeepStatement(const std::string& SQL, std::unique_ptr<TSQLiteStatement> Statement);
 
+    // The columns of Table (none when there is no such table). Read from the schema once and
+    // again only after a schema change (PRAGMA schema_version of the main and temp schemas), so
+    // that a kept connection opens a table without reading its columns every request.
+    const std::vector<TSQLiteColumnInfo>& TableColumns(const std::string& Table);
+
 private:
+    long long PragmaValue(sqlite3_stmt*& Statement, const char* SQL);
+
     sqlite3* FDb = nullptr;
     sqlite3_stmt* FDataVersion = nullptr;
+    sqlite3_stmt* FMainSchemaVersion = nullptr;
+    sqlite3_stmt* FTempSchemaVersion = nullptr;
+    std::pair<long long, long long> FColumnsVersion{-1, -1};
+    std::map<std::string, std::vector<TSQLiteColumnInfo>> FColumns;
     unsigned long long FDevice = 0, FInode = 0;
     std::map<std::string, std::unique_ptr<TSQLiteStatement>> FKept;
 };

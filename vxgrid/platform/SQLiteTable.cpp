@@ -18,25 +18,14 @@ void TTable::OrderChanged() {
 
 void TTable::OpenCursor() {
     if (FTableName.empty()) throw EDatabaseError("No table name given");
-    struct TColumn {
-        std::string Name, Type;
-        int Pk, Hidden;
-    };
-    std::vector<TColumn> columns;
-    {
-        TSQLiteStatement& st = Prepare("SELECT name, type, pk, hidden FROM pragma_table_xinfo(?1)");
-        TSQLiteReset reset(st);
-        st.Bind(1, TSQLValue::OfText(FTableName));
-        while (st.Step())
-            columns.push_back(
-                {st.Column(0).S, st.Column(1).S, static_cast<int>(st.Column(2).I), static_cast<int>(st.Column(3).I)});
-    }
+    // A copy: the connection drops its list when the schema changes.
+    const std::vector<TSQLiteColumnInfo> columns = Connection().TableColumns(FTableName);
     if (columns.empty()) throw EDatabaseError("Table '" + FTableName + "' not found");
     int pkCount = 0;
-    for (const TColumn& c : columns) pkCount += c.Pk > 0;
+    for (const TSQLiteColumnInfo& c : columns) pkCount += c.Pk > 0;
 
     FSelect.clear();
-    for (const TColumn& c : columns) {
+    for (const TSQLiteColumnInfo& c : columns) {
         if (c.Hidden == 1) continue;  // hidden columns of virtual tables
         // Only a lone "INTEGER PRIMARY KEY" is the rowid, numbered by the database.
         const bool autoInc = c.Pk == 1 && pkCount == 1 && UpperCase(Trim(c.Type)) == "INTEGER";
@@ -48,7 +37,7 @@ void TTable::OpenCursor() {
     FRowIdName.clear();
     for (const char* candidate : {"rowid", "_rowid_", "oid"}) {
         bool shadowed = false;
-        for (const TColumn& c : columns) shadowed = shadowed || SameText(c.Name, candidate);
+        for (const TSQLiteColumnInfo& c : columns) shadowed = shadowed || SameText(c.Name, candidate);
         if (!shadowed) {
             FRowIdName = candidate;
             break;
