@@ -416,6 +416,7 @@ void GridApp::Serve(const HostRequest& Request, HostResponse& Response) const {
 
     // 6. The edit locks of the page just written.
     for (TVXHTMLGrid* grid : grids) grid->Done();
+    if (FOneResponsePerProcess) Response.PageParts = std::shared_ptr<PageComponents>(std::move(c));
 }
 
 }  // namespace vx::host

@@ -37,6 +37,11 @@ public:
 
     const GridSite& Site() const { return FSite; }
 
+    // For a host whose process ends after its one response (a CGI program): the components a
+    // page was built from go to the response (HostResponse::PageParts) instead of being taken
+    // apart at the end of the request. Off by default.
+    void SetOneResponsePerProcess(bool Value) { FOneResponsePerProcess = Value; }
+
     // Fills Response; never throws. Errors become an error page: 400 for bad input (a malformed
     // number, a body shorter than announced or longer than allowed), 404 for an unknown page or
     // table, 405, else 500, each logged with the request line.
@@ -58,6 +63,7 @@ private:
     // Where the edit markers live when not in a directory (a PostgreSQL source); shared by the
     // requests, so it keeps no state of its own.
     std::shared_ptr<TEditMarkerStore> FMarkerStore;
+    bool FOneResponsePerProcess = false;
 };
 
 }  // namespace vx::host

@@ -1,6 +1,7 @@
 // The one request/response interface every host fills in: the grid application sees nothing else.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -38,6 +39,10 @@ struct HostResponse {
     // The response already went out by another way (a CGI download written straight to
     // standard output): the host writes nothing more.
     bool Sent = false;
+    // What the page was built from, when the host asked to keep it with the response
+    // (GridApp::SetOneResponsePerProcess): a process that ends after this response lets it go
+    // with the process instead of taking it apart.
+    std::shared_ptr<void> PageParts;
 
     // Replaces a header of that name (ignoring letter case) or adds it.
     void SetHeader(const std::string& Name, const std::string& Value);

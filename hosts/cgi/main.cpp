@@ -69,8 +69,9 @@ int main(int argc, char** argv) {
     const HostRequest request = RequestFromEnvironment();
     HostResponse response;
     try {
-        const GridApp app(ReadCgiSite(CgiIniPath(argc > 0 ? argv[0] : nullptr)),
-                          [](const std::string& Line) { std::fprintf(stderr, "vxgrid.cgi: %s\n", Line.c_str()); });
+        GridApp app(ReadCgiSite(CgiIniPath(argc > 0 ? argv[0] : nullptr)),
+                    [](const std::string& Line) { std::fprintf(stderr, "vxgrid.cgi: %s\n", Line.c_str()); });
+        app.SetOneResponsePerProcess(true);
         app.Handle(request, response);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "vxgrid.cgi: %s \"%s\" 500: %s\n", request.RemoteAddress.c_str(),
@@ -81,5 +82,14 @@ int main(int argc, char** argv) {
         response.Body = ErrorPage(500, "The grid is not set up correctly. The server log has the details.");
     }
     if (!response.Sent) Write(response);
+#if !defined(__SANITIZE_ADDRESS__)
+    // The process ends with its response: the page's components, the database connection and
+    // the rest go with it rather than being taken apart piece by piece (for page 1 of a large
+    // table, about a twelfth of the process's work). The sanitizer build takes them apart, so
+    // that its leak check sees them.
+    std::fflush(stdout);
+    std::_Exit(0);
+#else
     return 0;
+#endif
 }
