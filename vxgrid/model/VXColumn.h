@@ -221,6 +221,23 @@ private:
     bool FLimitToPickList = false;
     std::string FAlignmentChar = ".";
     bool FUpdatingFont = false;  // SetFont is copying into Font; its notification must not recurse
+
+    // The parts of a caption that the captions of a page share (its bevel colours and its top
+    // and bottom edge rows), kept with what they were made from (vxgrid/render/ColumnRenderer.cpp).
+    struct Frame {
+        bool Made = false;
+        bool Flat = false;
+        TColor Color = clNone;
+        bool Selector = false;
+        bool Current = false;
+        bool Glyph = false;
+        std::string Images;
+        std::string Hex[13];  // Hex[1] .. Hex[12]
+        std::string Top;
+        std::string Bottom;
+    };
+    const Frame& CaptionFrame(bool Flat);
+    Frame FFrame;
 };
 
 }  // namespace vx

@@ -21,21 +21,61 @@ std::string TVXColumn::GetHTML() {
     return html;
 }
 
+// The bevel colours and the edge rows depend only on the colour, the images address and which
+// content cells there are; a page's captions (one per row where the rows carry a record button)
+// share them, so they are made again only when one of those changes.
+const TVXColumn::Frame& TVXColumn::CaptionFrame(bool Flat) {
+    TVXHTMLGrid* grid = FGrid;
+    const TColor color = Flat ? FColor : FCaptionColor;
+    Frame& f = FFrame;
+    if (f.Made && f.Flat == Flat && f.Color == color && f.Selector == FShowSelector && f.Current == FShowCurrent &&
+        f.Glyph == FShowGlyph && f.Images == grid->ImagesURL())
+        return f;
+    std::string* hex = f.Hex;
+    if (Flat) {
+        for (int i = 1; i <= 12; ++i) hex[i] = HexRGB(grid->ColorToRGB(color));
+    } else {
+        const int delta[13] = {0, 47, 32, 32, -32, 47, 0, 0, -80, -32, -80, -80, -80};
+        for (int i = 1; i <= 12; ++i) hex[i] = HexRGB(grid->ColorToRGB(grid->AddBrigthness(color, delta[i])));
+    }
+    std::string spacer;
+    MarkupWriter(spacer) << "<IMG SRC=\"" << AsUrl(grid->ImagesURL()) << "Gt.gif\" WIDTH=\"2\" HEIGHT=\"2\">";
+    // An edge row: a corner cell, an edge cell under or over each content cell (colours
+    // hex[First] .. hex[First + 3]), the other corner cell. The top row has always written two
+    // blanks before its right corner's HEIGHT.
+    auto edgeRow = [&](std::string& Out, int First, std::string_view CornerGap) {
+        Out.clear();
+        MarkupWriter w(Out);
+        w.Push(Esc::Markup);
+        w << "     <TR>" << CRLF;
+        w << "       <TD WIDTH=\"2\" HEIGHT=\"2\" BGCOLOR=\"#" << hex[First] << "\">" << spacer << "</TD>" << CRLF;
+        if (FShowSelector) w << "       <TD HEIGHT=\"2\" BGCOLOR=\"#" << hex[First + 1] << "\"></TD>" << CRLF;
+        if (FShowCurrent) w << "       <TD HEIGHT=\"2\" BGCOLOR=\"#" << hex[First + 1] << "\"></TD>" << CRLF;
+        w << "       <TD HEIGHT=\"2\" BGCOLOR=\"#" << hex[First + 1] << "\"></TD>" << CRLF;
+        if (FShowGlyph) w << "       <TD WIDTH=\"32\" HEIGHT=\"2\" BGCOLOR=\"#" << hex[First + 2] << "\"></TD>" << CRLF;
+        w << "       <TD WIDTH=\"2\"" << AsMarkup(CornerGap) << "HEIGHT=\"2\" BGCOLOR=\"#" << hex[First + 3] << "\">"
+          << spacer << "</TD>" << CRLF;
+        w << "     </TR>" << CRLF;
+    };
+    edgeRow(f.Top, 1, "  ");
+    edgeRow(f.Bottom, 9, " ");
+    f.Made = true;
+    f.Flat = Flat;
+    f.Color = color;
+    f.Selector = FShowSelector;
+    f.Current = FShowCurrent;
+    f.Glyph = FShowGlyph;
+    f.Images = grid->ImagesURL();
+    return f;
+}
+
 // The caption is a 3 x n table: a top edge row, the content row between a left and a right edge,
 // and a bottom edge row. Each optional content cell (selection box, record button, sort buttons)
 // brings its own edge cell above and below, so the three rows always line up.
 std::string TVXColumn::Build(const std::string& Caption, bool Flat, bool AsCell) {
     TVXHTMLGrid* grid = FGrid;
-    std::string hex[13];  // hex[1] .. hex[12]: the twelve bevel colours
-    if (Flat) {
-        for (int i = 1; i <= 12; ++i) hex[i] = HexRGB(grid->ColorToRGB(FColor));
-    } else {
-        const TColor b = FCaptionColor;
-        const int delta[13] = {0, 47, 32, 32, -32, 47, 0, 0, -80, -32, -80, -80, -80};
-        for (int i = 1; i <= 12; ++i) hex[i] = HexRGB(grid->ColorToRGB(grid->AddBrigthness(b, delta[i])));
-    }
-    std::string spacer;
-    MarkupWriter(spacer) << "<IMG SRC=\"" << AsUrl(grid->ImagesURL()) << "Gt.gif\" WIDTH=\"2\" HEIGHT=\"2\">";
+    const Frame& frame = CaptionFrame(Flat);
+    const std::string* hex = frame.Hex;
 
     std::string cls;
     grid->ComposeClass(FCaptionFont.get(), FCaptionFontStyle, FWordWrap, FCaptionHAlign, FAlignmentChar,
@@ -51,24 +91,9 @@ std::string TVXColumn::Build(const std::string& Caption, bool Flat, bool AsCell)
     s.reserve(1280 + caption.size() + glyphs.size() + FMarkerHTML.size());
     MarkupWriter w(s);
     w.Push(Esc::Markup);
-    // An edge row: a corner cell, an edge cell under or over each content cell (colours
-    // hex[First] .. hex[First + 3]), the other corner cell. The top row has always written two
-    // blanks before its right corner's HEIGHT.
-    auto edgeRow = [&](int First, std::string_view CornerGap) {
-        w << "     <TR>" << CRLF;
-        w << "       <TD WIDTH=\"2\" HEIGHT=\"2\" BGCOLOR=\"#" << hex[First] << "\">" << spacer << "</TD>" << CRLF;
-        if (FShowSelector) w << "       <TD HEIGHT=\"2\" BGCOLOR=\"#" << hex[First + 1] << "\"></TD>" << CRLF;
-        if (FShowCurrent) w << "       <TD HEIGHT=\"2\" BGCOLOR=\"#" << hex[First + 1] << "\"></TD>" << CRLF;
-        w << "       <TD HEIGHT=\"2\" BGCOLOR=\"#" << hex[First + 1] << "\"></TD>" << CRLF;
-        if (FShowGlyph) w << "       <TD WIDTH=\"32\" HEIGHT=\"2\" BGCOLOR=\"#" << hex[First + 2] << "\"></TD>" << CRLF;
-        w << "       <TD WIDTH=\"2\"" << AsMarkup(CornerGap) << "HEIGHT=\"2\" BGCOLOR=\"#" << hex[First + 3] << "\">"
-          << spacer << "</TD>" << CRLF;
-        w << "     </TR>" << CRLF;
-    };
-
     w << "<TD HEIGHT=\"100%\">" << CRLF;
     w << "  <TABLE WIDTH=\"100%\" HEIGHT=\"100%\" BORDER=\"0\" CELLSPACING=\"0\" CELLPADDING=\"0\">" << CRLF;
-    edgeRow(1, "  ");
+    s += frame.Top;
     w << "     <TR>" << CRLF;
     w << "       <TD WIDTH=\"2\" BGCOLOR=\"#" << hex[5] << "\"></TD>" << CRLF;
     if (FShowSelector)
@@ -85,7 +110,7 @@ std::string TVXColumn::Build(const std::string& Caption, bool Flat, bool AsCell)
     if (FShowGlyph) w << "       <TD WIDTH=\"34\" BGCOLOR=\"#" << hex[7] << "\">" << glyphs << "</TD>" << CRLF;
     w << "       <TD WIDTH=\"2\" BGCOLOR=\"#" << hex[8] << "\"></TD>" << CRLF;
     w << "     </TR>" << CRLF;
-    edgeRow(9, " ");
+    s += frame.Bottom;
     w << "  </TABLE>" << CRLF;
     w << "</TD>";
     return s;
