@@ -101,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
         }
         std::string key, print;
         for (int r = -1; r < 5; ++r) PostedIdentity(&posted, r, key, print);
-        grid.GetHTML();
+        grid.GetHTMLText();
     } catch (const Exception&) {
         // A named error (a malformed number, say) is an answer.
         return 0;
