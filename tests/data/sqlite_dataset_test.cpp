@@ -369,6 +369,53 @@ TEST_F(SQLiteDataSetTest, AKeptConnectionFollowsSchemaChanges) {
     EXPECT_EQ(columns(), (Names{"z"}));
 }
 
+// A kept connection counts a table once while its data stays: a row written through it, a commit
+// by another connection or a table swapped by a schema change alone makes it count again; a detail
+// counts each master's records apart.
+TEST_F(SQLiteDataSetTest, AKeptConnectionCountsOnceWhileTheDataStays) {
+    MakePeople();
+    // Counts beyond a first window (which would tell them without counting).
+    FDb.ExecSQL("CREATE TABLE few (v INTEGER)");
+    FDb.ExecSQL(
+        "WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 300) "
+        "INSERT INTO few SELECT i FROM c");
+    SetKeepConnections(true);
+    struct Restore {
+        ~Restore() { SetKeepConnections(false); }
+    } restore;
+    test::SelectLog log(FDb);
+    const auto count = [this] { return Table("people")->RecordCount(); };
+    EXPECT_EQ(count(), 700);
+    EXPECT_EQ(count(), 700);
+    EXPECT_EQ(log.Count("COUNT(*)"), 1);
+    FDb.ExecSQL("DELETE FROM people WHERE id = 1");
+    EXPECT_EQ(count(), 699);
+    RawExec("INSERT INTO people (name) VALUES ('new')");
+    EXPECT_EQ(count(), 700);
+    FDb.ExecSQL("ALTER TABLE people RENAME TO many");
+    FDb.ExecSQL("ALTER TABLE few RENAME TO people");
+    EXPECT_EQ(count(), 300);
+
+    FDb.ExecSQL("CREATE TABLE orders (id INTEGER PRIMARY KEY, person INTEGER)");
+    FDb.ExecSQL(
+        "WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 500) "
+        "INSERT INTO orders (person) SELECT 2 + i % 2 FROM c WHERE i <= 400 OR i % 2 = 0");
+    auto master = Table("many", "id");
+    TTable detail;
+    detail.SetDatabase(&FDb);
+    detail.SetTableName("orders");
+    detail.SetMasterSource(master.get());
+    detail.SetMasterFields("id");
+    detail.SetDetailFields("person");
+    detail.Open();
+    master->First();
+    EXPECT_EQ(detail.RecordCount(), 250);  // person 1 was deleted above: id 2 comes first
+    master->Next();
+    EXPECT_EQ(detail.RecordCount(), 200);
+    master->First();
+    EXPECT_EQ(detail.RecordCount(), 250);
+}
+
 TEST_F(SQLiteDataSetTest, CursorEdges) {
     FDb.ExecSQL("CREATE TABLE t (id INTEGER PRIMARY KEY, v TEXT)");
     auto empty = Table("t");

@@ -17,6 +17,8 @@ namespace {
 constexpr int BusyTimeoutMs = 5000;
 // Statements kept by one connection: enough for the datasets of a page and their orders.
 constexpr std::size_t MaxKeptStatements = 64;
+// Record counts kept by one connection: a page's grid and its detail grids, for a few masters.
+constexpr std::size_t MaxKeptCounts = 32;
 
 std::atomic<bool> KeepOpen{false};
 
@@ -115,9 +117,32 @@ long long TSQLiteConnection::DataVersion() {
     return PragmaValue(FDataVersion, "PRAGMA data_version");
 }
 
+std::pair<long long, long long> TSQLiteConnection::SchemaVersions() {
+    return {PragmaValue(FMainSchemaVersion, "PRAGMA main.schema_version"),
+            PragmaValue(FTempSchemaVersion, "PRAGMA temp.schema_version")};
+}
+
+long long TSQLiteConnection::KeptCount(const std::string& SQL, const std::vector<TSQLValue>& Binds,
+                                       const std::function<long long()>& Count) {
+    if (!KeepConnections()) return Count();
+    // Taken before counting: a commit by another connection while the count runs makes the next
+    // stamp differ, and the count is taken again then.
+    const auto [main, temp] = SchemaVersions();
+    std::vector<long long> stamp{sqlite3_total_changes64(FDb), DataVersion(), main, temp};
+    if (stamp != FCountsStamp) {
+        FCounts.clear();
+        FCountsStamp = std::move(stamp);
+    }
+    for (const TKeptCount& kept : FCounts)
+        if (kept.SQL == SQL && kept.Binds == Binds) return kept.Count;
+    const long long n = Count();
+    if (FCounts.size() >= MaxKeptCounts) FCounts.clear();
+    FCounts.push_back({SQL, Binds, n});
+    return n;
+}
+
 const std::vector<TSQLiteColumnInfo>& TSQLiteConnection::TableColumns(const std::string& Table) {
-    const std::pair<long long, long long> version{PragmaValue(FMainSchemaVersion, "PRAGMA main.schema_version"),
-                                                  PragmaValue(FTempSchemaVersion, "PRAGMA temp.schema_version")};
+    const std::pair<long long, long long> version = SchemaVersions();
     if (version != FColumnsVersion) {
         FColumns.clear();
         FColumnsVersion = version;

@@ -1,6 +1,7 @@
 // Private pieces of the SQLite datasets: connections, statements, stored values and type mapping.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -56,8 +57,23 @@ public:
     // that a kept connection opens a table without reading its columns every request.
     const std::vector<TSQLiteColumnInfo>& TableColumns(const std::string& Table);
 
+    // With KeepConnections, the result of a counting statement (SQL with Binds) kept while the
+    // data stays as it was: no row written through this connection, no commit by another, no
+    // schema change. Count runs the statement when no kept result holds.
+    long long KeptCount(const std::string& SQL, const std::vector<TSQLValue>& Binds,
+                        const std::function<long long()>& Count);
+
 private:
     long long PragmaValue(sqlite3_stmt*& Statement, const char* SQL);
+    std::pair<long long, long long> SchemaVersions();
+
+    struct TKeptCount {
+        std::string SQL;
+        std::vector<TSQLValue> Binds;
+        long long Count;
+    };
+    std::vector<TKeptCount> FCounts;
+    std::vector<long long> FCountsStamp;  // total changes, data_version, schema versions
 
     sqlite3* FDb = nullptr;
     sqlite3_stmt* FDataVersion = nullptr;

@@ -154,12 +154,18 @@ void TTable::ReadQuery(const std::string& SQL, const std::vector<TSQLValue>& Bin
     ReadRows(st, Rows);
 }
 
+// A table's count is the same for every dataset over it while the data stays as it was, so a kept
+// connection (a server's) counts once for many requests. (A query's need not be: its text may
+// hold a clock or a random number.)
 long long TTable::CountRows() {
     std::vector<TSQLValue> binds;
-    TSQLiteStatement& st = Prepare("SELECT COUNT(*) FROM " + QuoteIdent(FTableName) + WhereClause("", {}, binds));
-    TSQLiteReset reset(st);
-    st.BindAll(binds);
-    return st.Step() ? sqlite3_column_int64(st.Handle(), 0) : 0;
+    const std::string sql = "SELECT COUNT(*) FROM " + QuoteIdent(FTableName) + WhereClause("", {}, binds);
+    return Connection().KeptCount(sql, binds, [&] {
+        TSQLiteStatement& st = Prepare(sql);
+        TSQLiteReset reset(st);
+        st.BindAll(binds);
+        return st.Step() ? sqlite3_column_int64(st.Handle(), 0) : 0LL;
+    });
 }
 
 long long TTable::PositionOfRowId(long long RowId) {
