@@ -18,6 +18,14 @@
 namespace vx {
 namespace {
 
+// Connections kept between datasets, as the hosts run, for one test.
+struct KeptConnections {
+    KeptConnections() { SetKeepConnections(true); }
+    ~KeptConnections() { SetKeepConnections(false); }
+    KeptConnections(const KeptConnections&) = delete;
+    KeptConnections& operator=(const KeptConnections&) = delete;
+};
+
 class SQLiteDataSetTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -301,10 +309,7 @@ TEST_F(SQLiteDataSetTest, KeptConnectionsAndStatements) {
     FDb.ExecSQL("CREATE TABLE t (v TEXT)");
     FDb.ExecSQL("INSERT INTO t VALUES ('a')");
     FDb.Close();
-    SetKeepConnections(true);
-    struct Restore {
-        ~Restore() { SetKeepConnections(false); }
-    } restore;
+    const KeptConnections keep;
     const auto read = [this] {
         TTable t;
         t.SetDatabaseName(FPath);
@@ -343,10 +348,7 @@ TEST_F(SQLiteDataSetTest, KeptConnectionsAndStatements) {
 // change of the schema: its own, another connection's, or a temporary table that now comes first.
 TEST_F(SQLiteDataSetTest, AKeptConnectionFollowsSchemaChanges) {
     FDb.ExecSQL("CREATE TABLE t (v TEXT)");
-    SetKeepConnections(true);
-    struct Restore {
-        ~Restore() { SetKeepConnections(false); }
-    } restore;
+    const KeptConnections keep;
     const auto columns = [this] {
         TTable t;
         t.SetDatabaseName(FPath);
@@ -379,10 +381,7 @@ TEST_F(SQLiteDataSetTest, AKeptConnectionCountsOnceWhileTheDataStays) {
     FDb.ExecSQL(
         "WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 300) "
         "INSERT INTO few SELECT i FROM c");
-    SetKeepConnections(true);
-    struct Restore {
-        ~Restore() { SetKeepConnections(false); }
-    } restore;
+    const KeptConnections keep;
     test::SelectLog log(FDb);
     const auto count = [this] { return Table("people")->RecordCount(); };
     EXPECT_EQ(count(), 700);
