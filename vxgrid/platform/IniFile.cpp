@@ -70,7 +70,10 @@ void TIniFile::Parse(const std::string& Text) {
         if (end < Text.size()) line.End = "\n";
         if (!line.Raw.empty() && line.Raw.back() == '\r') {
             line.Raw.pop_back();
-            if (end < Text.size()) line.End = "\r\n";
+            // A CR that ends the file ends its last line too; that line is written back with CR LF,
+            // since the file's own line end may be LF, and a CR of the value before it would then
+            // be read as the line end and lost.
+            line.End = "\r\n";
         }
         start = end + 1;
         const std::string body = Trimmed(line.Raw);
