@@ -42,9 +42,13 @@ std::string GridPage(const std::string& Title, const std::string& Style, const s
         }
         w << "</P>" << CRLF;
     }
+    // A grid's text is valid UTF-8 already (the grid replaces what is not): only what is written
+    // around it is checked. The head ends with a line end, so no character spans the seam.
+    if (!IsValidUtf8(page)) page = Utf8Sanitize(page);
     w << AsMarkup(Fragment);
     if (!Fragment.empty() && Fragment.back() != '\n') w.EndLine();
-    return Finish(page);
+    page += "</BODY>\r\n</HTML>\r\n";
+    return page;
 }
 
 std::string ErrorPage(int Status, const std::string& Message) {

@@ -10,7 +10,8 @@ namespace vx::host {
 // Links shown above the grid: (text, address) pairs, escaped here.
 using PageLinks = std::vector<std::pair<std::string, std::string>>;
 
-// A whole page: Style (the style sheet's lines) in the head, Fragment in the body. The grids'
+// A whole page: Style (the style sheet's lines) in the head, Fragment (a grid's text, which is
+// valid UTF-8) in the body. The grids'
 // markup relies on the browser's lenient mode (sizes without units), so no document type is written.
 std::string GridPage(const std::string& Title, const std::string& Style, const std::string& Fragment,
                      const PageLinks& Links);

@@ -111,6 +111,87 @@ TEST(PageAssemblerTest, WholeFragments) {
 }
 
 // Each event with the list's last line at that moment, which shows where it fired.
+// Without cell and row events the rows are written into the page where they stand, and the cells
+// of a column share what they compose alike; a handler that changes nothing sends them the way of
+// GetHTML instead. Both ways give the same page, style sheet and use counts, also where the cells
+// of a column differ from one another.
+TEST(PageAssemblerTest, RowsWrittenInPlaceMatchRowsBuiltOneByOne) {
+    const std::function<void(TVXHTMLGrid&)> cases[] = {
+        [](TVXHTMLGrid&) {},
+        [](TVXHTMLGrid& g) {  // colours and sizes, the current record
+            g.SetOddColColor(clYellow);
+            g.SetOddRowColor(clSilver);
+            g.Cells(1, 1)->SetColor(clRed);
+            g.Cells(2, 2)->SetWidth(40);
+            g.Cells(2, 2)->SetHeight(12);
+            g.SetRecNo(2);
+        },
+        [](TVXHTMLGrid& g) {  // looks that change from cell to cell within a column
+            g.Cells(1, 1)->SetHAlign(alRight);
+            g.Cells(2, 1)->SetHAlign(alChar);
+            g.Columns(1)->SetAlignmentChar(".");
+            g.Cells(3, 1)->SetVAlign(alTop);
+            g.Cells(1, 2)->Font()->SetStyle({fsBold});
+            g.Cells(3, 2)->Font()->SetName("Courier");
+            g.Cells(4, 2)->SetFontStyle(fsSerif);
+            g.Columns(2)->SetWordWrap(true);
+            g.SetTextIndent(3);
+        },
+        [](TVXHTMLGrid& g) {  // Boolean, memo with line breaks, an empty value, a pick list, sums
+            g.Columns(1)->SetDataType(ftBoolean);
+            g.Cells(1, 1)->SetBoolValue(true);
+            g.Columns(2)->SetDataType(ftMemo);
+            g.Cells(0, 2)->SetValue("one\r\ntwo <b>");
+            g.Cells(1, 2)->SetValue("lone\nbreak");
+            g.Cells(2, 2)->SetValue("");
+            TStringList picks;
+            picks.Add("Leeds city");
+            TStringList values;
+            values.Add("Leeds");
+            g.Columns(2)->SetPickList(&picks);
+            g.Columns(2)->SetValueList(&values);
+            g.SetDoMadeSum(true);
+        },
+        [](TVXHTMLGrid& g) {  // markup of its own, hidden rows and columns, unescaped values
+            g.Cells(1, 1)->SetHTML("<TD>own</TD>");
+            g.Cells(1, 1)->SetCSS(".own { color: red }");
+            g.Rows(2)->SetHTML("<TR><TD>row</TD></TR>");
+            g.Rows(3)->SetVisible(false);
+            g.Columns(2)->SetVisible(false);
+            g.SetEscapeValues(false);
+        },
+        [](TVXHTMLGrid& g) {  // edit controls
+            g.SetEditMode(true);
+            g.SetEditStyle(AllRows);
+            g.Columns(1)->SetEditMode(true);
+            g.Columns(2)->SetEditMode(true);
+            g.Columns(2)->SetDataType(ftMemo);
+        },
+        [](TVXHTMLGrid& g) {  // a sorted style sheet, which finds its lines by searching
+            g.CSSComponent()->GetCSS()->SetSorted(true);
+            g.Cells(2, 1)->Font()->SetColor(clBlue);
+        },
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i);
+        const auto render = [&](bool Handler) {
+            PageEnv env;
+            TVXHTMLGrid grid;
+            FillGrid(grid, "Grid1", 5);
+            grid.SetCSS(env.Css.get());
+            cases[i](grid);
+            if (Handler) grid.OnGetCellHTML = [](TPersistent*, TVXHTMLGrid*, int, int, int, std::string&) {};
+            std::string out = grid.GetHTMLText();
+            out += grid.GetHTMLText();  // again, on the sheet the first build filled
+            const TStringList* sheet = env.Css->GetCSS();
+            for (int l = 0; l < sheet->Count(); ++l)
+                out += sheet->Strings(l) + " used " + std::to_string(sheet->Objects(l)) + "\n";
+            return out;
+        };
+        EXPECT_EQ(render(false), render(true));
+    }
+}
+
 TEST(PageAssemblerTest, EventsFireInOrderAtTheirPlace) {
     struct Case {
         const char* name;

@@ -83,6 +83,28 @@ public:
     // The same without the declaration: ClassName receives the class's name.
     void ComposeClass(const TFont* Font, TFontStyle FontStyle, HAlignment HAlign, const std::string& AlignChar,
                       int Indent, std::string& ClassName);
+    // What one caller's last ComposeClass was given and found. Passed again, it spares the
+    // composing and the search while the inputs are the same and the sheet's text and index have
+    // not changed since: the class is then the one found before, and its use is counted as usual.
+    // The cells of one column take one each, since their looks are mostly alike.
+    struct ClassMemo {
+        std::string FontName;
+        int FontHeight = 0;
+        TColor FontColor = clNone;
+        TFontStyles Style;
+        TFontStyle Family = fsSanSerif;
+        HAlignment HAlign = alLeft;
+        std::string AlignChar;
+        int Indent = 0;
+        bool WordWrap = false;
+        TCSSUnits Units = cuPoints;
+        std::uint64_t SheetVersion = 0;
+        long IndexVersion = -1;
+        int Line = -1;  // -1: nothing to reuse
+        std::string ClassName;
+    };
+    void ComposeClass(const TFont* Font, TFontStyle FontStyle, HAlignment HAlign, const std::string& AlignChar,
+                      int Indent, std::string& ClassName, ClassMemo* Memo);
 
 private:
     // A composed block and its lower-case text, kept for the inputs it was composed from: a page

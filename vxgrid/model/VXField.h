@@ -15,6 +15,7 @@
 namespace vx {
 
 class TVXHTMLGrid;
+class PageCells;
 
 // A cell. The five value fields (Value, NumericValue, DateValue, VariantValue, BoolValue) are
 // independent: each setter stores only its own field, and whoever fills a cell sets the ones its
@@ -84,6 +85,9 @@ public:
     std::string GetHTML();
     // The generated markup for the cell at matrix row ARow, column ACol.
     std::string Build(int ARow, int ACol);
+    // Appends the cell's markup at ARow, ACol to Out, for a page whose grid sets no cell or row
+    // event (PageCells::Applies): the same text GetHTML gives there.
+    void AppendHTML(std::string& Out, int ARow, int ACol, PageCells& Cells);
     // The row renderer tells the cell where it stands, so GetHTML need not search the matrix; the
     // next GetHTML uses the hint once, after checking that the matrix still holds the cell there.
     void SetPositionHint(int ARow, int ACol) {
@@ -92,6 +96,11 @@ public:
     }
 
 private:
+    // The cell's markup (its own HTML or the generated one) appended to Out; Cells, when given,
+    // is the page's shared cell work.
+    void Write(std::string& Out, int ARow, int ACol, PageCells* Cells);
+    void AppendBuilt(std::string& Out, int ARow, int ACol, PageCells* Cells);
+
     // Position hint of the row renderer; -1 = none.
     int FHintRow = -1;
     int FHintCol = -1;

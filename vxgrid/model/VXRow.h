@@ -12,6 +12,7 @@ namespace vx {
 
 class TVXHTMLGrid;
 class TVXField;
+class PageCells;
 
 // A row describes matrix row RowNo of its grid; the cells themselves live in the grid's matrix.
 class TVXRow : public TPersistent {
@@ -65,10 +66,16 @@ public:
     // The row's markup with its HTML and the grid's events applied.
     std::string GetHTML();
     std::string Build();
+    // Appends the row's markup (its HTML, else the generated row) to Out, for a page whose grid
+    // sets no cell or row event (PageCells::Applies); the same text GetHTML gives.
+    void AppendHTML(std::string& Out, PageCells& Cells);
     // Stores the colour without touching the cells (the row renderer's odd/even/current colour).
     void StoreColor(TColor Value) { FColor = Value; }
 
 private:
+    // The generated row appended to Out; Cells, when given, is the page's shared cell work.
+    void Write(std::string& Out, PageCells* Cells);
+
     TVXHTMLGrid* FGrid;
     int FRowNo = -1;
     TColor FColor = clNone;

@@ -34,11 +34,17 @@ int HalfToEven(int A, int B) {
 
 }  // namespace
 
-std::string HexRGB(int RGB) {
+void AppendHexRGB(std::string& Out, int RGB) {
     static const char digits[] = "0123456789ABCDEF";
-    std::string out(6, '0');
+    char out[6];
     unsigned v = static_cast<unsigned>(RGB) & 0xFFFFFFu;
     for (int i = 5; i >= 0; --i, v >>= 4) out[i] = digits[v & 0xF];
+    Out.append(out, 6);
+}
+
+std::string HexRGB(int RGB) {
+    std::string out;
+    AppendHexRGB(out, RGB);
     return out;
 }
 

@@ -9,6 +9,8 @@ namespace vx {
 
 // A colour value 0x00RRGGBB (as TVXHTMLGrid::ColorToRGB gives it) as six upper-case hex digits.
 std::string HexRGB(int RGB);
+// The same six digits appended to Out.
+void AppendHexRGB(std::string& Out, int RGB);
 
 // The HTML text of a colour: its three low bytes in red-green-blue order, as six upper-case hex
 // digits. The high byte is ignored, so clNone reads FFFFFF.

@@ -8,6 +8,7 @@
 #include "vxgrid/platform/SysUtils.h"
 #include "vxgrid/render/Colors.h"
 #include "vxgrid/render/HtmlWriter.h"
+#include "vxgrid/render/PageCells.h"
 
 namespace vx {
 
@@ -103,17 +104,34 @@ std::string TVXField::GetHTML() {
     if (FGrid->OnProcessCellData) FGrid->OnProcessCellData(this, R, C, recNo, FValue);
 
     std::string html;
-    if (FHTML.empty()) {
-        html = Build(R, C);
-    } else {
-        html = FHTML;
-        if (!FCSS.empty() && FGrid->CSSComponent()) FGrid->CSSComponent()->GetCSS()->Add(FCSS);
-    }
+    Write(html, R, C, nullptr);
     if (FGrid->OnGetCellHTML) FGrid->OnGetCellHTML(this, FGrid, R, C, recNo, html);
     return html;
 }
 
+void TVXField::AppendHTML(std::string& Out, int ARow, int ACol, PageCells& Cells) {
+    if (FGrid->Columns(ACol)->Visible()) Write(Out, ARow, ACol, &Cells);
+}
+
+// The cell's own markup (its style text goes into the sheet each time), else the generated one.
+void TVXField::Write(std::string& Out, int ARow, int ACol, PageCells* Cells) {
+    if (FHTML.empty()) {
+        Out.reserve(Out.size() + 128 + FValue.size());
+        AppendBuilt(Out, ARow, ACol, Cells);
+    } else {
+        Out += FHTML;
+        if (!FCSS.empty() && FGrid->CSSComponent()) FGrid->CSSComponent()->GetCSS()->Add(FCSS);
+    }
+}
+
 std::string TVXField::Build(int ARow, int ACol) {
+    std::string s;
+    s.reserve(128 + FValue.size());
+    AppendBuilt(s, ARow, ACol, nullptr);
+    return s;
+}
+
+void TVXField::AppendBuilt(std::string& s, int ARow, int ACol, PageCells* Cells) {
     TVXHTMLGrid* grid = FGrid;
     TVXRow* row = grid->Rows(ARow);
     TVXColumn* column = grid->Columns(ACol);
@@ -146,7 +164,8 @@ std::string TVXField::Build(int ARow, int ACol) {
             column->SetMarkerHTML(marker);
             column->SetShowCurrent(true);
         }
-        return column->Build(FValue, false, true);
+        s += column->Build(FValue, false, true);
+        return;
     }
 
     // Background: the cell's own colour, else the column stripe, else white; then the row colour.
@@ -159,14 +178,16 @@ std::string TVXField::Build(int ARow, int ACol) {
     const TColor cellColor =
         currentRecord && row->Color() != clNone ? row->Color() : grid->MixColors(row->Color(), background);
 
-    // The cell is written into one string; generated parts go in as they are.
-    std::string s;
-    s.reserve(128 + FValue.size());
+    // Generated parts go in as they are.
     MarkupWriter w(s);
     w << "<TD";
     if (FWidth >= 0) w << " WIDTH=\"" << FWidth << "\"";
     if (FHeight >= 0) w << " HEIGHT=\"" << FHeight << "\"";
-    if (cellColor != clNone) w << " BGCOLOR=\"" << AsMarkup(HexRGB(grid->ColorToRGB(cellColor))) << "\"";
+    if (cellColor != clNone) {
+        w << " BGCOLOR=\"";
+        AppendHexRGB(s, grid->ColorToRGB(cellColor));
+        w << "\"";
+    }
 
     // While a record is added only its row (the last, whose RecNo is -1) takes input, whatever
     // the edit style: under CurrentRow it would otherwise match no current record and show no controls.
@@ -175,7 +196,7 @@ std::string TVXField::Build(int ARow, int ACol) {
 
     std::string cls;
     grid->ComposeClass(&FFont, FFontStyle, column->WordWrap(), FHAlign, column->AlignmentChar(),
-                       control ? -1 : grid->TextIndent(), cls);
+                       control ? -1 : grid->TextIndent(), cls, Cells ? Cells->ClassOf(ACol) : nullptr);
     w << " CLASS=\"" << AsMarkup(cls) << "\"";
     AppendAlignAttributes(s, FHAlign, FVAlign);
     w << ">";
@@ -221,7 +242,6 @@ std::string TVXField::Build(int ARow, int ACol) {
         s += grid->ProcessLine(DataText(grid, FValue), column->WordWrap());
     }
     s += "</TD>";
-    return s;
 }
 
 }  // namespace vx

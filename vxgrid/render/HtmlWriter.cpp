@@ -1,6 +1,7 @@
 // Line ends and escaping by context for every renderer and for the hosts' pages.
 #include "vxgrid/render/HtmlWriter.h"
 
+#include <array>
 #include <charconv>
 
 namespace vx {
@@ -39,6 +40,25 @@ void Replace(std::string& Out, std::string_view Value, Replacer ReplaceOne) {
         plain = i + 1;
     }
     Out.append(Value.data() + plain, Value.size() - plain);
+}
+
+// Text and Attribute: runs without a byte to replace are found by table and copied in one piece.
+void AppendEntities(std::string& Out, std::string_view Value) {
+    static constexpr auto replaced = [] {
+        std::array<bool, 256> t{};
+        for (const unsigned char c : {'&', '<', '>', '"'}) t[c] = true;
+        return t;
+    }();
+    const char* p = Value.data();
+    const char* const end = p + Value.size();
+    const char* plain = p;
+    for (; p != end; ++p) {
+        if (!replaced[static_cast<unsigned char>(*p)]) continue;
+        Out.append(plain, static_cast<std::size_t>(p - plain));
+        Out += Entity(*p);
+        plain = p + 1;
+    }
+    Out.append(plain, static_cast<std::size_t>(end - plain));
 }
 
 bool EntityFor(char Ch, char*, std::string_view& With) {
@@ -125,7 +145,7 @@ void MarkupWriter::Append(std::string& Out, Esc Context, std::string_view Value)
             return;
         case Esc::Text:
         case Esc::Attribute:
-            Replace(Out, Value, EntityFor);
+            AppendEntities(Out, Value);
             return;
         case Esc::Url:
             Replace(Out, Value, UrlEscape);

@@ -1,6 +1,7 @@
 // The grid's HTML property: assembles the whole fragment (title bar, toolbars, grid table with its
 // two forms, edit bar, detail grid) line by line into the grid's HTML list.
 #include <cstring>
+#include <optional>
 #include <string_view>
 #include <unordered_set>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "vxgrid/platform/SysUtils.h"
 #include "vxgrid/render/Colors.h"
 #include "vxgrid/render/HtmlWriter.h"
+#include "vxgrid/render/PageCells.h"
 
 namespace vx {
 
@@ -162,6 +164,14 @@ std::string WithEnterButton(TVXHTMLGrid& Grid, std::string RowHtml) {
     MarkupWriter(button) << "<INPUT TYPE=\"IMAGE\" NAME=\"" << fields::GUPDATE << "\" SRC=\"" << AsUrl(Grid.ImagesURL())
                          << "Gt.gif\" BORDER=\"0\" WIDTH=\"0\" HEIGHT=\"0\" ALT=\"\">";
     return RowHtml.insert(open + 1, button);
+}
+
+// Room in Page for Rows more rows of about RowBytes each, within a bound, so that a page of many
+// rows grows once; a wrong guess costs a reallocation, as it would without one.
+void ReserveRows(std::string& Page, std::size_t RowBytes, int Rows) {
+    constexpr std::size_t most = 16u << 20;
+    if (Rows <= 0 || RowBytes == 0 || RowBytes > most / static_cast<std::size_t>(Rows)) return;
+    Page.reserve(Page.size() + (RowBytes + RowBytes / 8) * static_cast<std::size_t>(Rows) + 4096);
 }
 
 // Runs an event handler that takes the HTML list: the list is made from the page before, and the
@@ -381,10 +391,25 @@ void TVXHTMLGrid::BuildHTML() {
     add();
     page.Add(GetSettingsHV("", this));
     if (EditMode() && !underAddingMaster) AddRecordKeys(*this, page);
-    if (!underAddingMaster)
-        for (int r = 0; r < RowCount(); ++r)
-            page.Add(r == 0 && EnterSaves() && EditMode() ? WithEnterButton(*this, Rows(r)->GetHTML())
-                                                          : Rows(r)->GetHTML());
+    if (!underAddingMaster) {
+        // Without cell and row events the rows are written into the page where they stand.
+        std::optional<PageCells> cells;
+        if (PageCells::Applies(*this)) cells.emplace(*this);
+        for (int r = 0; r < RowCount(); ++r) {
+            if (r == 0 && EnterSaves() && EditMode()) {
+                page.Add(WithEnterButton(*this, Rows(r)->GetHTML()));
+            } else if (cells) {
+                const std::size_t before = page.Out().size();
+                Rows(r)->AppendHTML(page.Out(), *cells);
+                page.EndEntry();
+                // Rows are mostly alike: room for the rest, as long as the first, is made once
+                // rather than by doubling the page again and again.
+                if (r <= 1) ReserveRows(page.Out(), page.Out().size() - before, RowCount() - r - 1);
+            } else {
+                page.Add(Rows(r)->GetHTML());
+            }
+        }
+    }
     page.Add("  </TABLE>");
     page.Add(" </TD>");
     if (!EditMode()) page.Add("</FORM>");

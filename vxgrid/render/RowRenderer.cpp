@@ -1,9 +1,34 @@
 // Rows: the row colour (odd, even, current) and the table row made of its cells.
 #include "vxgrid/model/VXRow.h"
 
+#include <algorithm>
+
 #include "vxgrid/model/VXHTMLGridClass.h"
+#include "vxgrid/render/PageCells.h"
 
 namespace vx {
+
+PageCells::PageCells(const TVXHTMLGrid& Grid) : FGrid(Grid), FClasses(static_cast<std::size_t>(Grid.ColCount())) {
+    const TVXMatrix* matrix = Grid.Matrix();
+    std::vector<const TVXCellList*> lists;
+    lists.reserve(static_cast<std::size_t>(matrix->Count()));
+    for (int r = 0; r < matrix->Count(); ++r) lists.push_back(&matrix->RowList(r));
+    std::sort(lists.begin(), lists.end());
+    FAnyShared = std::adjacent_find(lists.begin(), lists.end()) != lists.end();
+}
+
+bool PageCells::Applies(const TVXHTMLGrid& Grid) {
+    return !Grid.OnGetRowHTML && !Grid.OnGetCellHTML && !Grid.OnProcessCellData;
+}
+
+bool PageCells::Placed(int ARow) const {
+    const TVXMatrix* matrix = FGrid.Matrix();
+    return ARow >= 0 && ARow < matrix->Count() && (!FAnyShared || !matrix->RowListSharedEarlier(ARow));
+}
+
+TVXCSS::ClassMemo* PageCells::ClassOf(int ACol) {
+    return ACol >= 0 && ACol < static_cast<int>(FClasses.size()) ? &FClasses[static_cast<std::size_t>(ACol)] : nullptr;
+}
 
 std::string TVXRow::GetHTML() {
     std::string html = FHTML.empty() ? Build() : FHTML;
@@ -11,10 +36,23 @@ std::string TVXRow::GetHTML() {
     return html;
 }
 
+std::string TVXRow::Build() {
+    std::string s;
+    Write(s, nullptr);
+    return s;
+}
+
+void TVXRow::AppendHTML(std::string& Out, PageCells& Cells) {
+    if (FHTML.empty())
+        Write(Out, &Cells);
+    else
+        Out += FHTML;
+}
+
 // The colour is stored in the row, so a row that was once current keeps the current colour in
 // later renderings until something sets its colour again.
-std::string TVXRow::Build() {
-    if (!FVisible) return "";
+void TVXRow::Write(std::string& Out, PageCells* Cells) {
+    if (!FVisible) return;
     TVXHTMLGrid* grid = FGrid;
     if (grid->ShowRowNumber() && !grid->AddingRecord() && FRecNo == grid->RecNo()) {
         StoreColor(grid->CurrentRowColor());
@@ -26,19 +64,22 @@ std::string TVXRow::Build() {
     TVXMatrix* matrix = grid->Matrix();
     // A cell's first position is its own place here unless this row list also stands earlier in
     // the matrix; only then must the cells search for themselves.
-    const bool placed = FRowNo >= 0 && FRowNo < matrix->Count() && !matrix->RowListSharedEarlier(FRowNo);
+    const bool placed = Cells ? Cells->Placed(FRowNo)
+                              : FRowNo >= 0 && FRowNo < matrix->Count() && !matrix->RowListSharedEarlier(FRowNo);
 
     const int cols = grid->ColCount();
-    std::string s;
-    s.reserve(256 * static_cast<std::size_t>(cols) + 16);
-    s += "<TR>";
+    if (!Cells) Out.reserve(Out.size() + 256 * static_cast<std::size_t>(cols) + 16);
+    Out += "<TR>";
     for (int c = 0; c < cols; ++c) {
         TVXField* cell = GetItems(c);
+        if (placed && Cells) {
+            cell->AppendHTML(Out, FRowNo, c, *Cells);
+            continue;
+        }
         if (placed) cell->SetPositionHint(FRowNo, c);
-        s += cell->GetHTML();
+        Out += cell->GetHTML();
     }
-    s += "</TR>";
-    return s;
+    Out += "</TR>";
 }
 
 }  // namespace vx

@@ -55,14 +55,15 @@ std::string TVXHTMLGrid::ComposeCSS(const TFont* Font, TFontStyle FontStyle, boo
 }
 
 void TVXHTMLGrid::ComposeClass(const TFont* Font, TFontStyle FontStyle, bool WordWrap, HAlignment HAlign,
-                               const std::string& AlignChar, int Indent, std::string& ClassName) {
+                               const std::string& AlignChar, int Indent, std::string& ClassName,
+                               TVXCSS::ClassMemo* Memo) {
     if (!FCSS) {
         ClassName.clear();
         return;
     }
     FCSS->SetCSSUnits(FCSSUnits);
     FCSS->SetWordWrap(WordWrap);
-    FCSS->ComposeClass(Font, FontStyle, HAlign, AlignChar, Indent, ClassName);
+    FCSS->ComposeClass(Font, FontStyle, HAlign, AlignChar, Indent, ClassName, Memo);
 }
 
 void TVXCSS::IndexSheetLine(int Index) {
@@ -247,6 +248,46 @@ std::string TVXCSS::ComposeCSS(const TFont* Font, TFontStyle FontStyle, HAlignme
 void TVXCSS::ComposeClass(const TFont* Font, TFontStyle FontStyle, HAlignment HAlign, const std::string& AlignChar,
                           int Indent, std::string& ClassName) {
     UseClass(Composed(Font, FontStyle, HAlign, AlignChar, Indent), ClassName, nullptr);
+}
+
+// The memo holds what UseClass's own shortcut (a block's remembered line) would take: the line
+// and class found while the sheet's text and index were at the versions kept with them.
+void TVXCSS::ComposeClass(const TFont* Font, TFontStyle FontStyle, HAlignment HAlign, const std::string& AlignChar,
+                          int Indent, std::string& ClassName, ClassMemo* Memo) {
+    if (Memo == nullptr) {
+        ComposeClass(Font, FontStyle, HAlign, AlignChar, Indent, ClassName);
+        return;
+    }
+    const TFontStyles style = Font->Style();
+    const bool sameInputs = Memo->FontHeight == Font->Height() && Memo->FontColor == Font->Color() &&
+                            Memo->Style == style && Memo->Family == FontStyle && Memo->HAlign == HAlign &&
+                            Memo->Indent == Indent && Memo->WordWrap == FWordWrap && Memo->Units == FCSSUnits &&
+                            Memo->FontName == Font->Name() && (HAlign != alChar || Memo->AlignChar == AlignChar);
+    if (sameInputs && Memo->Line >= 0 && !FCSS->Sorted() && Memo->SheetVersion == FCSS->TextVersion() &&
+        Memo->IndexVersion == FIndexVersion) {
+        ClassName = Memo->ClassName;
+        FCSS->SetObjects(Memo->Line, FCSS->Objects(Memo->Line) + 1);
+        return;
+    }
+    const ComposedBlock& block = Composed(Font, FontStyle, HAlign, AlignChar, Indent);
+    UseClass(block, ClassName, nullptr);
+    *Memo = ClassMemo{Font->Name(),
+                      Font->Height(),
+                      Font->Color(),
+                      style,
+                      FontStyle,
+                      HAlign,
+                      HAlign == alChar ? AlignChar : std::string(),
+                      Indent,
+                      FWordWrap,
+                      FCSSUnits,
+                      block.SheetVersion,
+                      block.SheetIndexVersion,
+                      block.SheetLine,
+                      ClassName};
+    // Only a line found in the sheet as it stands now may be taken again.
+    if (FCSS->Sorted() || block.SheetVersion != FCSS->TextVersion() || block.SheetIndexVersion != FIndexVersion)
+        Memo->Line = -1;
 }
 
 }  // namespace vx
