@@ -192,6 +192,29 @@ TEST(PageAssemblerTest, RowsWrittenInPlaceMatchRowsBuiltOneByOne) {
     }
 }
 
+// Text appended the way the list appends it (the bottom toolbar) splits all before it into lines:
+// a lone CR or LF in a row becomes CR LF wherever it stands, in a page of mostly paired breaks.
+TEST(PageAssemblerTest, LoneBreaksBeforeTheBottomToolbarBecomeLineEnds) {
+    for (int at = 0; at < 70; ++at) {  // every place in a block of 64 bytes
+        SCOPED_TRACE(at);
+        PageEnv env;
+        TVXHTMLGrid grid;
+        FillGrid(grid, "Grid1", 3);
+        grid.SetCSS(env.Css.get());
+        grid.Cells(0, 1)->SetValue(std::string(static_cast<std::size_t>(at), 'x') + "\ny");
+        grid.Cells(1, 2)->SetValue(std::string(static_cast<std::size_t>(at), 'z') + "\rw\r");
+        grid.Cells(2, 1)->SetValue(std::string(static_cast<std::size_t>(at), 'q') + "\n\r");
+        const std::string page = grid.GetHTMLText();
+        for (std::size_t i = 0; i < page.size(); ++i) {
+            if (page[i] == '\n') ASSERT_TRUE(i > 0 && page[i - 1] == '\r') << i;
+            if (page[i] == '\r') ASSERT_TRUE(i + 1 < page.size() && page[i + 1] == '\n') << i;
+        }
+        EXPECT_NE(page.find(std::string(static_cast<std::size_t>(at), 'x') + "\r\ny<"), std::string::npos);
+        EXPECT_NE(page.find(std::string(static_cast<std::size_t>(at), 'z') + "\r\nw\r\n<"), std::string::npos);
+        EXPECT_NE(page.find(std::string(static_cast<std::size_t>(at), 'q') + "\r\n\r\n<"), std::string::npos);
+    }
+}
+
 TEST(PageAssemblerTest, EventsFireInOrderAtTheirPlace) {
     struct Case {
         const char* name;

@@ -5,6 +5,11 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 #include <limits>
 #include <vector>
 
@@ -50,6 +55,48 @@ TEST(SysUtilsTest, FloatToStrGeneralFifteenDigits) {
         // What FloatToStr writes reads back as the same number to 15 digits.
         EXPECT_EQ(FloatToStr(StrToFloat(c.Out)), c.Out);
     }
+}
+
+// Numbers with few digits take a shorter way to their text; across magnitudes and digit counts
+// the text is still the value rounded to 15 digits, as printf's rounding gives it (exact halves,
+// which round another way, are left to the table above), written fixed from 1E-5 to below 1E15.
+TEST(SysUtilsTest, FloatToStrAgreesWithFifteenDigitRounding) {
+    const auto half = [](double V) {
+        char buf[80];
+        std::snprintf(buf, sizeof buf, "%.40e", std::fabs(V));
+        return buf[16] == '5' &&
+               std::string(buf + 17, std::strchr(buf, 'e')).find_first_not_of('0') == std::string::npos;
+    };
+    const auto expected = [](double V) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.14e", std::fabs(V));
+        std::string digits = std::string(1, buf[0]) + std::string(buf + 2, 14);
+        int exponent = std::atoi(std::strchr(buf, 'e') + 1);
+        digits.erase(digits.find_last_not_of('0') + 1);
+        std::string out = V < 0 ? "-" : "";
+        if (exponent < -5 || exponent > 14) {
+            out += digits.substr(0, 1) + (digits.size() > 1 ? "." + digits.substr(1) : "") + "E" +
+                   std::to_string(exponent);
+        } else if (exponent < 0) {
+            out += "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+        } else if (digits.size() <= static_cast<std::size_t>(exponent) + 1) {
+            out += digits + std::string(static_cast<std::size_t>(exponent) + 1 - digits.size(), '0');
+        } else {
+            out += digits.substr(0, static_cast<std::size_t>(exponent) + 1) + "." +
+                   digits.substr(static_cast<std::size_t>(exponent) + 1);
+        }
+        return out;
+    };
+    std::vector<double> values;
+    for (int i = 1; i <= 3000; ++i) values.insert(values.end(), {i / 100.0, i * 25.5, i / 7.0, -i * 0.001});
+    std::uint64_t seed = 88172645463325252u;
+    for (int i = 0; i < 20000; ++i) {  // magnitudes from 1E-7 to 1E16, digits from few to all
+        seed ^= seed << 13, seed ^= seed >> 7, seed ^= seed << 17;
+        const double v = std::pow(10.0, static_cast<double>(seed % 23000) / 1000 - 7);
+        values.push_back(i % 3 == 0 ? v : std::round(v * 1000) / 1000);
+    }
+    for (const double v : values)
+        if (!half(v)) EXPECT_EQ(FloatToStr(v), expected(v)) << v;
 }
 
 TEST(SysUtilsTest, FloatToStrFRoundsTheDecimalForm) {

@@ -176,6 +176,8 @@ public:
     std::string GetHTML();
     // The bevelled caption cell showing Caption.
     std::string Build(const std::string& Caption, bool Flat, bool AsCell);
+    // The same cell appended to Out.
+    void AppendBuilt(std::string& Out, const std::string& Caption, bool Flat, bool AsCell);
 
 private:
     // Calls Fn for every cell of the column, rows 0 to RowCount - 1.

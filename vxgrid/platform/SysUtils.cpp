@@ -187,6 +187,24 @@ std::string FloatToStr(double Value) {
     if (std::isinf(Value)) return Value < 0 ? "-INF" : "INF";
     if (Value == 0) return "0";
 
+    // From 1E-5 up to 1E15 the text is the fixed form of the value's shortest digits whenever
+    // they are at most 15 (ToDecimal15 takes them as they are): written directly.
+    const double magnitude = std::fabs(Value);
+    if (magnitude >= 1e-5 && magnitude < 1e15) {
+        char buf[48];
+        char* const first = buf + 1;
+        const auto res = std::to_chars(first, buf + sizeof buf, magnitude, std::chars_format::fixed);
+        if (res.ec == std::errc()) {
+            char* lead = first;
+            while (lead < res.ptr && (*lead == '0' || *lead == '.')) ++lead;
+            const auto digits = std::count_if(lead, res.ptr, [](char c) { return c != '.'; });
+            if (digits <= 15) {
+                buf[0] = '-';
+                return Value < 0 ? std::string(buf, res.ptr) : std::string(first, res.ptr);
+            }
+        }
+    }
+
     Decimal15 d = ToDecimal15(std::fabs(Value));
     StripTrailingZeros(d.Digits);
     std::string out = Value < 0 ? "-" : "";

@@ -73,6 +73,12 @@ const TVXColumn::Frame& TVXColumn::CaptionFrame(bool Flat) {
 // and a bottom edge row. Each optional content cell (selection box, record button, sort buttons)
 // brings its own edge cell above and below, so the three rows always line up.
 std::string TVXColumn::Build(const std::string& Caption, bool Flat, bool AsCell) {
+    std::string s;
+    AppendBuilt(s, Caption, Flat, AsCell);
+    return s;
+}
+
+void TVXColumn::AppendBuilt(std::string& s, const std::string& Caption, bool Flat, bool AsCell) {
     TVXHTMLGrid* grid = FGrid;
     const Frame& frame = CaptionFrame(Flat);
     const std::string* hex = frame.Hex;
@@ -85,12 +91,9 @@ std::string TVXColumn::Build(const std::string& Caption, bool Flat, bool AsCell)
     const std::string caption =
         grid->ProcessLine(EscapeFor(grid->EscapeValues() ? Esc::Text : Esc::Markup, Caption), FWordWrap);
 
-    // Everything below is generated markup or was escaped above: written as it is, into one
-    // string, line by line.
-    std::string s;
-    s.reserve(1280 + caption.size() + glyphs.size() + FMarkerHTML.size());
-    MarkupWriter w(s);
-    w.Push(Esc::Markup);
+    // Everything below is generated markup or was escaped above: written as it is, line by line.
+    s.reserve(s.size() + 1280 + caption.size() + glyphs.size() + FMarkerHTML.size());
+    MarkupWriter w(s, Esc::Markup);
     w << "<TD HEIGHT=\"100%\">" << CRLF;
     w << "  <TABLE WIDTH=\"100%\" HEIGHT=\"100%\" BORDER=\"0\" CELLSPACING=\"0\" CELLPADDING=\"0\">" << CRLF;
     s += frame.Top;
@@ -113,7 +116,6 @@ std::string TVXColumn::Build(const std::string& Caption, bool Flat, bool AsCell)
     s += frame.Bottom;
     w << "  </TABLE>" << CRLF;
     w << "</TD>";
-    return s;
 }
 
 }  // namespace vx

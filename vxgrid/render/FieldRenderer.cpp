@@ -70,6 +70,22 @@ struct CaptionSwitches {
 
 }  // namespace
 
+void AppendCellOpening(std::string& Out, const CellOpening& Look, const std::string& Class) {
+    // Generated parts go in as they are.
+    MarkupWriter w(Out);
+    w << "<TD";
+    if (Look.Width >= 0) w << " WIDTH=\"" << Look.Width << "\"";
+    if (Look.Height >= 0) w << " HEIGHT=\"" << Look.Height << "\"";
+    if (Look.RGB >= 0) {
+        w << " BGCOLOR=\"";
+        AppendHexRGB(Out, Look.RGB);
+        w << "\"";
+    }
+    w << " CLASS=\"" << AsMarkup(Class) << "\"";
+    AppendAlignAttributes(Out, Look.HAlign, Look.VAlign);
+    w << ">";
+}
+
 std::string TVXHTMLGrid::ProcessLine(const std::string& S, bool WordWrap) {
     const std::string with = WordWrap ? "<BR>" : " ";
     std::string out;
@@ -164,7 +180,7 @@ void TVXField::AppendBuilt(std::string& s, int ARow, int ACol, PageCells* Cells)
             column->SetMarkerHTML(marker);
             column->SetShowCurrent(true);
         }
-        s += column->Build(FValue, false, true);
+        column->AppendBuilt(s, FValue, false, true);
         return;
     }
 
@@ -178,17 +194,6 @@ void TVXField::AppendBuilt(std::string& s, int ARow, int ACol, PageCells* Cells)
     const TColor cellColor =
         currentRecord && row->Color() != clNone ? row->Color() : grid->MixColors(row->Color(), background);
 
-    // Generated parts go in as they are.
-    MarkupWriter w(s);
-    w << "<TD";
-    if (FWidth >= 0) w << " WIDTH=\"" << FWidth << "\"";
-    if (FHeight >= 0) w << " HEIGHT=\"" << FHeight << "\"";
-    if (cellColor != clNone) {
-        w << " BGCOLOR=\"";
-        AppendHexRGB(s, grid->ColorToRGB(cellColor));
-        w << "\"";
-    }
-
     // While a record is added only its row (the last, whose RecNo is -1) takes input, whatever
     // the edit style: under CurrentRow it would otherwise match no current record and show no controls.
     const bool editable = grid->AddingRecord() ? ARow == lastRow : !(grid->EditStyle() == CurrentRow && !currentRecord);
@@ -197,9 +202,12 @@ void TVXField::AppendBuilt(std::string& s, int ARow, int ACol, PageCells* Cells)
     std::string cls;
     grid->ComposeClass(&FFont, FFontStyle, column->WordWrap(), FHAlign, column->AlignmentChar(),
                        control ? -1 : grid->TextIndent(), cls, Cells ? Cells->ClassOf(ACol) : nullptr);
-    w << " CLASS=\"" << AsMarkup(cls) << "\"";
-    AppendAlignAttributes(s, FHAlign, FVAlign);
-    w << ">";
+    const CellOpening opening{FWidth, FHeight, cellColor != clNone ? grid->ColorToRGB(cellColor) : -1, FHAlign,
+                              FVAlign};
+    if (Cells)
+        s += Cells->Opening(ACol, opening, cls);
+    else
+        AppendCellOpening(s, opening, cls);
 
     const TStringList* picks = column->PickList();
     const TStringList* values = column->ValueList();

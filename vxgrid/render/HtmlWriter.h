@@ -51,11 +51,13 @@ struct LineEndTag {};
 inline constexpr LineEndTag CRLF{};
 
 // Appends to a string it does not own. A string literal is markup and goes out as it is; every
-// other string is a value and is escaped for the current context (Text unless a caller pushed
-// another one), or for the context it is tagged with (AsUrl(...), AsMarkup(...), ...).
+// other string is a value and is escaped for the current context (Text unless the writer was
+// made for another or a caller pushed one), or for the context it is tagged with (AsUrl(...), AsMarkup(...), ...).
 class MarkupWriter {
 public:
     explicit MarkupWriter(std::string& Out) : FOut(Out) {}
+    // Values go to Context until a Push says otherwise.
+    MarkupWriter(std::string& Out, Esc Context) : FOut(Out), FBase(Context) {}
     MarkupWriter(const MarkupWriter&) = delete;
     MarkupWriter& operator=(const MarkupWriter&) = delete;
 
@@ -95,13 +97,14 @@ public:
     static void Append(std::string& Out, Esc Context, std::string_view Value);
 
 private:
-    Esc Current() const { return FStack.empty() ? Esc::Text : FStack.back(); }
+    Esc Current() const { return FStack.empty() ? FBase : FStack.back(); }
     MarkupWriter& Write(Esc Context, std::string_view Value) {
         Append(FOut, Context, Value);
         return *this;
     }
 
     std::string& FOut;
+    Esc FBase = Esc::Text;
     std::vector<Esc> FStack;
 };
 

@@ -1,6 +1,10 @@
 // The grid's HTML property: assembles the whole fragment (title bar, toolbars, grid table with its
 // two forms, edit bar, detail grid) line by line into the grid's HTML list.
+#include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <optional>
 #include <string_view>
 #include <unordered_set>
@@ -62,11 +66,48 @@ private:
     std::size_t FSplitTo = 0;             // the text before it is one entry per line
 };
 
+// The start of the first line at or after From (a line start) that the quick scan cannot vouch
+// for: before it every CR is followed by an LF and every LF follows a CR. 64 bytes are looked at
+// together; the scan stops at the first block where a break is not part of a pair (a pair may
+// straddle blocks) and answers the start of the line that block begins in.
+std::size_t SkipPairedBreaks(const char* P, std::size_t From, std::size_t N) {
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    const auto masks = [&](const char* At, std::uint64_t& Crs, std::uint64_t& Lfs) {
+        Crs = Lfs = 0;
+        for (int k = 0; k < 4; ++k) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(At + 16 * k));
+            Crs |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cr))))
+                   << (16 * k);
+            Lfs |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf))))
+                   << (16 * k);
+        }
+    };
+    std::uint64_t carry = 0;  // a CR in the last byte of the block before
+    std::size_t i = From;
+    for (; i + 64 <= N; i += 64) {
+        std::uint64_t crs, lfs;
+        masks(P + i, crs, lfs);
+        if ((lfs ^ ((crs << 1) | carry)) != 0) break;
+        carry = crs >> 63;
+    }
+    // Back to the start of the line the first unchecked byte is in.
+    while (i > From && P[i - 1] != '\n') --i;
+    return i;
+#else
+    (void)P;
+    (void)N;
+    return From;
+#endif
+}
+
 // The first CR or LF at or after From that is not part of a CR LF pair, or S.size(). From is at
 // the start of a line. Searched with memchr: the text is mostly long runs between line breaks.
 std::size_t FirstLoneBreak(const std::string& S, std::size_t From) {
     const char* p = S.data();
     const std::size_t n = S.size();
+    From = SkipPairedBreaks(p, From, n);
     while (From < n) {
         const char* lf = static_cast<const char*>(std::memchr(p + From, '\n', n - From));
         const std::size_t at = lf ? static_cast<std::size_t>(lf - p) : n;

@@ -8,7 +8,7 @@
 
 namespace vx {
 
-PageCells::PageCells(const TVXHTMLGrid& Grid) : FGrid(Grid), FClasses(static_cast<std::size_t>(Grid.ColCount())) {
+PageCells::PageCells(const TVXHTMLGrid& Grid) : FGrid(Grid), FColumns(static_cast<std::size_t>(Grid.ColCount())) {
     const TVXMatrix* matrix = Grid.Matrix();
     std::vector<const TVXCellList*> lists;
     lists.reserve(static_cast<std::size_t>(matrix->Count()));
@@ -27,7 +27,23 @@ bool PageCells::Placed(int ARow) const {
 }
 
 TVXCSS::ClassMemo* PageCells::ClassOf(int ACol) {
-    return ACol >= 0 && ACol < static_cast<int>(FClasses.size()) ? &FClasses[static_cast<std::size_t>(ACol)] : nullptr;
+    return ACol >= 0 && ACol < static_cast<int>(FColumns.size()) ? &FColumns[static_cast<std::size_t>(ACol)].Class
+                                                                 : nullptr;
+}
+
+const std::string& PageCells::Opening(int ACol, const CellOpening& Look, const std::string& Class) {
+    const bool known = ACol >= 0 && ACol < static_cast<int>(FColumns.size());
+    ColumnWork* column = known ? &FColumns[static_cast<std::size_t>(ACol)] : nullptr;
+    if (column)
+        for (const KeptOpening& kept : column->Openings)
+            if (!kept.Text.empty() && kept.Look == Look && kept.Class == Class) return kept.Text;
+    KeptOpening& slot = column ? column->Openings[column->Older] : FSpare;
+    if (column) column->Older ^= 1;
+    slot.Look = Look;
+    slot.Class = Class;
+    slot.Text.clear();
+    AppendCellOpening(slot.Text, Look, Class);
+    return slot.Text;
 }
 
 std::string TVXRow::GetHTML() {
