@@ -309,6 +309,8 @@ void GridApp::Fail(const HostRequest& Request, HostResponse& Response, int Statu
     FLog(Request.LogLine(Status, Message));
     // A download that already went out cannot be taken back.
     if (Response.Sent) return;
+    Response.BodyFragment = {};
+    Response.BodyTail.clear();
     Response.Status = Status;
     Response.Headers.clear();
     Response.SetHeader("Content-Type", kPageContentType);
@@ -412,11 +414,22 @@ void GridApp::Serve(const HostRequest& Request, HostResponse& Response) const {
     // The browser's title names what is shown: the table, or the text file.
     const std::string pageTitle =
         FSite.Kind != SourceKind::TextFile ? table : FSite.Source.substr(FSite.Source.rfind('/') + 1);
-    Response.Body = GridPage("vxgrid: " + pageTitle, css->GetCSS()->Text(), fragment, links);
+    PageFrame frame;
+    if (FOneResponsePerProcess)
+        frame = GridPageFrame("vxgrid: " + pageTitle, css->GetCSS()->Text(), fragment, links);
+    else
+        Response.Body = GridPage("vxgrid: " + pageTitle, css->GetCSS()->Text(), fragment, links);
 
     // 6. The edit locks of the page just written.
     for (TVXHTMLGrid* grid : grids) grid->Done();
-    if (FOneResponsePerProcess) Response.PageParts = std::shared_ptr<PageComponents>(std::move(c));
+    if (FOneResponsePerProcess) {
+        // The page's text stays with the grid, which goes with the response, and is sent from
+        // there instead of being copied into the body.
+        Response.PageParts = std::shared_ptr<PageComponents>(std::move(c));
+        Response.Body = std::move(frame.Head);
+        Response.BodyFragment = fragment;
+        Response.BodyTail = std::move(frame.Tail);
+    }
 }
 
 }  // namespace vx::host

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -36,6 +37,11 @@ struct HostResponse {
     int Status = 200;
     NameValues Headers;
     std::string Body;
+    // The rest of the body, sent after Body, for a host that sends one response per process
+    // (GridApp::SetOneResponsePerProcess): the grid's page text where the grid keeps it (it lives
+    // as long as PageParts), then the page's end. Empty otherwise.
+    std::string_view BodyFragment;
+    std::string BodyTail;
     // The response already went out by another way (a CGI download written straight to
     // standard output): the host writes nothing more.
     bool Sent = false;

@@ -28,10 +28,11 @@ static std::string Finish(std::string& Page) {
     return std::move(Page);
 }
 
-std::string GridPage(const std::string& Title, const std::string& Style, const std::string& Fragment,
-                     const PageLinks& Links) {
-    std::string page;
-    page.reserve(Style.size() + Fragment.size() + 512);
+PageFrame GridPageFrame(const std::string& Title, const std::string& Style, const std::string& Fragment,
+                        const PageLinks& Links) {
+    PageFrame frame;
+    std::string& page = frame.Head;
+    page.reserve(Style.size() + 512);
     MarkupWriter w(page);
     Head(w, Title, Style);
     if (!Links.empty()) {
@@ -45,9 +46,18 @@ std::string GridPage(const std::string& Title, const std::string& Style, const s
     // A grid's text is valid UTF-8 already (the grid replaces what is not): only what is written
     // around it is checked. The head ends with a line end, so no character spans the seam.
     if (!IsValidUtf8(page)) page = Utf8Sanitize(page);
-    w << AsMarkup(Fragment);
-    if (!Fragment.empty() && Fragment.back() != '\n') w.EndLine();
-    page += "</BODY>\r\n</HTML>\r\n";
+    if (!Fragment.empty() && Fragment.back() != '\n') frame.Tail += HtmlLineEnd;
+    frame.Tail += "</BODY>\r\n</HTML>\r\n";
+    return frame;
+}
+
+std::string GridPage(const std::string& Title, const std::string& Style, const std::string& Fragment,
+                     const PageLinks& Links) {
+    PageFrame frame = GridPageFrame(Title, Style, Fragment, Links);
+    std::string page = std::move(frame.Head);
+    page.reserve(page.size() + Fragment.size() + frame.Tail.size());
+    page += Fragment;
+    page += frame.Tail;
     return page;
 }
 

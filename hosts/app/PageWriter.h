@@ -16,6 +16,15 @@ using PageLinks = std::vector<std::pair<std::string, std::string>>;
 std::string GridPage(const std::string& Title, const std::string& Style, const std::string& Fragment,
                      const PageLinks& Links);
 
+// The same page as the text before the fragment and the text after it, for a host that sends
+// the fragment from where it is.
+struct PageFrame {
+    std::string Head;
+    std::string Tail;
+};
+PageFrame GridPageFrame(const std::string& Title, const std::string& Style, const std::string& Fragment,
+                        const PageLinks& Links);
+
 // A short page for an answer other than 200; Message is escaped here.
 std::string ErrorPage(int Status, const std::string& Message);
 

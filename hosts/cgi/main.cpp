@@ -40,6 +40,8 @@ static void Write(const HostResponse& Response) {
     head += "\r\n";
     std::fwrite(head.data(), 1, head.size(), stdout);
     std::fwrite(Response.Body.data(), 1, Response.Body.size(), stdout);
+    std::fwrite(Response.BodyFragment.data(), 1, Response.BodyFragment.size(), stdout);
+    std::fwrite(Response.BodyTail.data(), 1, Response.BodyTail.size(), stdout);
     std::fflush(stdout);
 }
 

@@ -39,6 +39,18 @@ TEST(EncodingTest, ValidityAndSanitize) {
     }
 }
 
+// Plain ASCII is skipped in blocks: a byte that is not valid, or a valid character, is found at
+// every place of a long text.
+TEST(EncodingTest, EveryPlaceOfALongTextIsChecked) {
+    for (std::size_t at = 0; at < 140; ++at) {
+        std::string text(150, 'a');
+        text[at] = '\xFF';
+        EXPECT_FALSE(IsValidUtf8(text)) << at;
+        text.replace(at, 1, "\xC3\xBC");
+        EXPECT_TRUE(IsValidUtf8(text)) << at;
+    }
+}
+
 TEST(EncodingTest, Utf16) {
     struct Case {
         std::string Utf8;

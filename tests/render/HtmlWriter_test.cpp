@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vx {
@@ -42,6 +43,22 @@ TEST(MarkupWriterTest, EscapesEachValueForItsContext) {
         w.Push(c.context) << c.value;
         w.Pop() << "</P>" << CRLF;
         EXPECT_EQ(out, "<P>" + c.written + "</P>\r\n");
+    }
+}
+
+// Long text is searched sixteen bytes at a time: a character to replace is found wherever it
+// stands, also next to another one and across the blocks.
+TEST(MarkupWriterTest, TextEscapesAtEveryPlaceOfALongValue) {
+    const std::pair<char, std::string> entities[] = {{'&', "&amp;"}, {'<', "&lt;"}, {'>', "&gt;"}, {'"', "&quot;"}};
+    for (std::size_t at = 0; at < 40; ++at) {
+        for (const auto& [ch, entity] : entities) {
+            std::string value(40, 'x');
+            value[at] = ch;
+            value[39 - at] = ch;
+            std::string written;
+            for (const char c : value) written += c == ch ? entity : std::string(1, c);
+            EXPECT_EQ(EscapeFor(Esc::Text, value), written) << at;
+        }
     }
 }
 

@@ -21,7 +21,7 @@ void TVXHTMLGrid::PopulateRow(int ARow) {
         const TField* field = FDataset->Fields(index);
         TVXField* cell = Cells(ARow, c);
         // A row filled again must not keep a typed value of the record it showed before.
-        cell->SetValue("");
+        cell->SetValue(std::string());
         cell->SetNumericValue(0);
         cell->SetDateValue(0);
         cell->SetBoolValue(false);

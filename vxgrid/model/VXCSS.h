@@ -103,8 +103,10 @@ public:
         int Line = -1;  // -1: nothing to reuse
         std::string ClassName;
     };
-    void ComposeClass(const TFont* Font, TFontStyle FontStyle, HAlignment HAlign, const std::string& AlignChar,
-                      int Indent, std::string& ClassName, ClassMemo* Memo);
+    // Returns the class name: the memo's, when it was used again (ClassName is then left as it
+    // was), else ClassName.
+    const std::string& ComposeClass(const TFont* Font, TFontStyle FontStyle, HAlignment HAlign,
+                                    const std::string& AlignChar, int Indent, std::string& ClassName, ClassMemo* Memo);
 
 private:
     // A composed block and its lower-case text, kept for the inputs it was composed from: a page

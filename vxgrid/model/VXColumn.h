@@ -228,6 +228,7 @@ private:
     // and bottom edge rows), kept with what they were made from (vxgrid/render/ColumnRenderer.cpp).
     struct Frame {
         bool Made = false;
+        unsigned long Version = 0;  // goes up each time the frame is made again
         bool Flat = false;
         TColor Color = clNone;
         bool Selector = false;
@@ -240,6 +241,27 @@ private:
     };
     const Frame& CaptionFrame(bool Flat);
     Frame FFrame;
+    // The text of a caption before its record button, between the button and the caption text,
+    // and after that text, kept with what it was made from: the captions of a page's rows differ
+    // only in their button and text.
+    struct Pieces {
+        // The frame's version stands for the switches the frame was made for as well.
+        struct Key {
+            unsigned long FrameVersion = 0;
+            int ColNo = 0;
+            bool AsCell = false;
+            bool Selectable = false;
+            std::string Class;
+            std::string Glyphs;
+        };
+        bool Made = false;
+        Key From;
+        std::string Before;
+        std::string Middle;
+        std::string After;
+    };
+    const Pieces& CaptionPieces(const Frame& F, const std::string& Class, const std::string& Glyphs, bool AsCell);
+    Pieces FPieces;
 };
 
 }  // namespace vx

@@ -445,10 +445,11 @@ public:
     std::string ComposeCSS(const TFont* Font, TFontStyle FontStyle, bool WordWrap, HAlignment HAlign, VAlignment VAlign,
                            const std::string& AlignChar, int Indent, std::string& ClassName);
     // The same without the declaration, for the grid's own markup; "" without a style-sheet component.
-    // Memo (may be null) is the caller's TVXCSS::ClassMemo for repeated compositions.
-    void ComposeClass(const TFont* Font, TFontStyle FontStyle, bool WordWrap, HAlignment HAlign,
-                      const std::string& AlignChar, int Indent, std::string& ClassName,
-                      TVXCSS::ClassMemo* Memo = nullptr);
+    // Memo (may be null) is the caller's TVXCSS::ClassMemo for repeated compositions; the class
+    // name is returned as well, and where Memo gave it, only returned.
+    const std::string& ComposeClass(const TFont* Font, TFontStyle FontStyle, bool WordWrap, HAlignment HAlign,
+                                    const std::string& AlignChar, int Indent, std::string& ClassName,
+                                    TVXCSS::ClassMemo* Memo = nullptr);
     // S with every CR LF replaced by "<BR>" (WordWrap) or a space.
     std::string ProcessLine(const std::string& S, bool WordWrap);
     // Text from the data (cell values, pick-list texts and values, captions) is HTML-escaped where

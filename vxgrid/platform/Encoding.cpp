@@ -4,6 +4,9 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace vx {
 
@@ -38,6 +41,15 @@ bool AllAscii32(const char* P) {
     std::uint64_t words[4];
     std::memcpy(words, P, sizeof words);
     return ((words[0] | words[1] | words[2] | words[3]) & 0x8080808080808080ULL) == 0;
+}
+
+bool AllAscii64(const char* P) {
+#if defined(__SSE2__)
+    const auto at = [P](int K) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(P + 16 * K)); };
+    return _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(at(0), at(1)), _mm_or_si128(at(2), at(3)))) == 0;
+#else
+    return AllAscii32(P) && AllAscii32(P + 32);
+#endif
 }
 
 }  // namespace
@@ -105,7 +117,12 @@ bool IsValidUtf8(std::string_view S) {
     char32_t cp;
     bool valid = true;
     for (std::size_t i = 0; i < S.size() && valid;) {
-        // Plain ASCII, the bulk of a page, 32 or eight bytes at a time.
+        // Plain ASCII, the bulk of a page, 64, 32 or eight bytes at a time.
+        if (i + 64 <= S.size() && AllAscii64(S.data() + i)) {
+            i += 64;
+            while (i + 64 <= S.size() && AllAscii64(S.data() + i)) i += 64;
+            continue;
+        }
         if (i + 32 <= S.size() && AllAscii32(S.data() + i)) {
             i += 32;
             continue;

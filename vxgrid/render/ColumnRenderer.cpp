@@ -59,6 +59,7 @@ const TVXColumn::Frame& TVXColumn::CaptionFrame(bool Flat) {
     };
     edgeRow(f.Top, 1, "  ");
     edgeRow(f.Bottom, 9, " ");
+    ++f.Version;
     f.Made = true;
     f.Flat = Flat;
     f.Color = color;
@@ -81,41 +82,70 @@ std::string TVXColumn::Build(const std::string& Caption, bool Flat, bool AsCell)
 void TVXColumn::AppendBuilt(std::string& s, const std::string& Caption, bool Flat, bool AsCell) {
     TVXHTMLGrid* grid = FGrid;
     const Frame& frame = CaptionFrame(Flat);
-    const std::string* hex = frame.Hex;
 
     std::string cls;
     grid->ComposeClass(FCaptionFont.get(), FCaptionFontStyle, FWordWrap, FCaptionHAlign, FAlignmentChar,
                        grid->TextIndent(), cls);
     const std::string glyphs = FShowGlyph && grid->RowCount() != 0 ? FGlyph->GetHTML() : std::string();
-    const std::string col = IntToStr(FColNo);
     const std::string caption =
         grid->ProcessLine(EscapeFor(grid->EscapeValues() ? Esc::Text : Esc::Markup, Caption), FWordWrap);
+    const Pieces& pieces = CaptionPieces(frame, cls, glyphs, AsCell);
 
-    // Everything below is generated markup or was escaped above: written as it is, line by line.
-    s.reserve(s.size() + 1280 + caption.size() + glyphs.size() + FMarkerHTML.size());
-    MarkupWriter w(s, Esc::Markup);
+    s.reserve(s.size() + pieces.Before.size() + FMarkerHTML.size() + pieces.Middle.size() + caption.size() +
+              pieces.After.size());
+    s += pieces.Before;
+    if (FShowCurrent) s += FMarkerHTML;
+    s += pieces.Middle;
+    s += caption;
+    s += pieces.After;
+}
+
+const TVXColumn::Pieces& TVXColumn::CaptionPieces(const Frame& F, const std::string& Class, const std::string& Glyphs,
+                                                  bool AsCell) {
+    Pieces& p = FPieces;
+    const bool selectable = FGrid->Selectable();
+    const Pieces::Key& from = p.From;
+    if (p.Made && from.FrameVersion == F.Version && from.ColNo == FColNo && from.AsCell == AsCell &&
+        from.Selectable == selectable && from.Class == Class && from.Glyphs == Glyphs)
+        return p;
+    p.Made = false;  // until all three are made again
+    const std::string* hex = F.Hex;
+    const std::string col = IntToStr(FColNo);
+
+    // Everything here is generated markup or was escaped before: written as it is, line by line.
+    p.Before.clear();
+    MarkupWriter w(p.Before, Esc::Markup);
     w << "<TD HEIGHT=\"100%\">" << CRLF;
     w << "  <TABLE WIDTH=\"100%\" HEIGHT=\"100%\" BORDER=\"0\" CELLSPACING=\"0\" CELLPADDING=\"0\">" << CRLF;
-    s += frame.Top;
+    w << F.Top;
     w << "     <TR>" << CRLF;
     w << "       <TD WIDTH=\"2\" BGCOLOR=\"#" << hex[5] << "\"></TD>" << CRLF;
     if (FShowSelector)
-        w << "       <TD WIDTH=\"16\" BGCOLOR=\"#" << hex[6] << "\" CLASS=\"" << cls
+        w << "       <TD WIDTH=\"16\" BGCOLOR=\"#" << hex[6] << "\" CLASS=\"" << Class
           << "\"><INPUT TYPE=\"CHECKBOX\" NAME=\"" << fields::GSel << "\" VALUE=" << col << " CHECKED></TD>" << CRLF;
-    else if (grid->Selectable() && !AsCell)
+    else if (selectable && !AsCell)
         // Keeps an unboxed column selected on the next request.
         w << "       <INPUT TYPE=\"HIDDEN\" NAME=\"" << fields::GSel << "\" VALUE=" << col << ">" << CRLF;
-    if (FShowCurrent)
-        w << "       <TD WIDTH=\"16\" BGCOLOR=\"#" << hex[6] << "\" CLASS=\"" << cls << "\">" << FMarkerHTML << "</TD>"
-          << CRLF;
-    w << "       <TD BGCOLOR=\"#" << hex[6] << "\" CLASS=\"" << cls << "\">&nbsp;" << caption << "&nbsp;&nbsp;</TD>"
-      << CRLF;
-    if (FShowGlyph) w << "       <TD WIDTH=\"34\" BGCOLOR=\"#" << hex[7] << "\">" << glyphs << "</TD>" << CRLF;
-    w << "       <TD WIDTH=\"2\" BGCOLOR=\"#" << hex[8] << "\"></TD>" << CRLF;
-    w << "     </TR>" << CRLF;
-    s += frame.Bottom;
-    w << "  </TABLE>" << CRLF;
-    w << "</TD>";
+    if (FShowCurrent) w << "       <TD WIDTH=\"16\" BGCOLOR=\"#" << hex[6] << "\" CLASS=\"" << Class << "\">";
+
+    p.Middle.clear();
+    MarkupWriter m(p.Middle, Esc::Markup);
+    if (FShowCurrent) m << "</TD>" << CRLF;
+    m << "       <TD BGCOLOR=\"#" << hex[6] << "\" CLASS=\"" << Class << "\">&nbsp;";
+
+    p.After.clear();
+    MarkupWriter a(p.After, Esc::Markup);
+    a << "&nbsp;&nbsp;</TD>" << CRLF;
+    if (FShowGlyph) a << "       <TD WIDTH=\"34\" BGCOLOR=\"#" << hex[7] << "\">" << Glyphs << "</TD>" << CRLF;
+    a << "       <TD WIDTH=\"2\" BGCOLOR=\"#" << hex[8] << "\"></TD>" << CRLF;
+    a << "     </TR>" << CRLF;
+    a << F.Bottom;
+    a << "  </TABLE>" << CRLF;
+    a << "</TD>";
+
+    p.From = Pieces::Key{F.Version, FColNo, AsCell, selectable, Class, Glyphs};
+    p.Made = true;
+    return p;
 }
 
 }  // namespace vx

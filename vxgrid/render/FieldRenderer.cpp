@@ -132,7 +132,7 @@ void TVXField::AppendHTML(std::string& Out, int ARow, int ACol, PageCells& Cells
 // The cell's own markup (its style text goes into the sheet each time), else the generated one.
 void TVXField::Write(std::string& Out, int ARow, int ACol, PageCells* Cells) {
     if (FHTML.empty()) {
-        Out.reserve(Out.size() + 128 + FValue.size());
+        if (!Cells) Out.reserve(Out.size() + 128 + FValue.size());  // a page has room made for its rows
         AppendBuilt(Out, ARow, ACol, Cells);
     } else {
         Out += FHTML;
@@ -199,9 +199,10 @@ void TVXField::AppendBuilt(std::string& s, int ARow, int ACol, PageCells* Cells)
     const bool editable = grid->AddingRecord() ? ARow == lastRow : !(grid->EditStyle() == CurrentRow && !currentRecord);
     const bool control = editable && column->EditMode() && !column->ReadOnly() && !calcRow;
 
-    std::string cls;
-    grid->ComposeClass(&FFont, FFontStyle, column->WordWrap(), FHAlign, column->AlignmentChar(),
-                       control ? -1 : grid->TextIndent(), cls, Cells ? Cells->ClassOf(ACol) : nullptr);
+    std::string ownClass;
+    const std::string& cls =
+        grid->ComposeClass(&FFont, FFontStyle, column->WordWrap(), FHAlign, column->AlignmentChar(),
+                           control ? -1 : grid->TextIndent(), ownClass, Cells ? Cells->ClassOf(ACol) : nullptr);
     const CellOpening opening{FWidth, FHeight, cellColor != clNone ? grid->ColorToRGB(cellColor) : -1, FHAlign,
                               FVAlign};
     if (Cells)

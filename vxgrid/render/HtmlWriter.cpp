@@ -3,6 +3,9 @@
 
 #include <array>
 #include <charconv>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace vx {
 
@@ -52,6 +55,24 @@ void AppendEntities(std::string& Out, std::string_view Value) {
     const char* p = Value.data();
     const char* const end = p + Value.size();
     const char* plain = p;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time up to the first byte to replace.
+    const __m128i amp = _mm_set1_epi8('&'), lt = _mm_set1_epi8('<'), gt = _mm_set1_epi8('>'), quot = _mm_set1_epi8('"');
+    while (end - p >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, amp), _mm_cmpeq_epi8(v, lt)),
+                                         _mm_or_si128(_mm_cmpeq_epi8(v, gt), _mm_cmpeq_epi8(v, quot)));
+        const auto mask = static_cast<unsigned>(_mm_movemask_epi8(hit));
+        if (mask == 0) {
+            p += 16;
+            continue;
+        }
+        p += __builtin_ctz(mask);
+        Out.append(plain, static_cast<std::size_t>(p - plain));
+        Out += Entity(*p);
+        plain = ++p;
+    }
+#endif
     for (; p != end; ++p) {
         if (!replaced[static_cast<unsigned char>(*p)]) continue;
         Out.append(plain, static_cast<std::size_t>(p - plain));
@@ -148,7 +169,9 @@ void MarkupWriter::Append(std::string& Out, Esc Context, std::string_view Value)
             AppendEntities(Out, Value);
             return;
         case Esc::Url:
-            Replace(Out, Value, UrlEscape);
+            // A lambda, unlike a function pointer, lets the check be made inline for each byte.
+            Replace(Out, Value,
+                    [](char Ch, char* Buffer, std::string_view& With) { return UrlEscape(Ch, Buffer, With); });
             return;
         case Esc::Script:
             AppendScript(Out, Value);

@@ -54,16 +54,16 @@ std::string TVXHTMLGrid::ComposeCSS(const TFont* Font, TFontStyle FontStyle, boo
     return FCSS->ComposeCSS(Font, FontStyle, HAlign, VAlign, AlignChar, Indent, ClassName);
 }
 
-void TVXHTMLGrid::ComposeClass(const TFont* Font, TFontStyle FontStyle, bool WordWrap, HAlignment HAlign,
-                               const std::string& AlignChar, int Indent, std::string& ClassName,
-                               TVXCSS::ClassMemo* Memo) {
+const std::string& TVXHTMLGrid::ComposeClass(const TFont* Font, TFontStyle FontStyle, bool WordWrap, HAlignment HAlign,
+                                             const std::string& AlignChar, int Indent, std::string& ClassName,
+                                             TVXCSS::ClassMemo* Memo) {
     if (!FCSS) {
         ClassName.clear();
-        return;
+        return ClassName;
     }
     FCSS->SetCSSUnits(FCSSUnits);
     FCSS->SetWordWrap(WordWrap);
-    FCSS->ComposeClass(Font, FontStyle, HAlign, AlignChar, Indent, ClassName, Memo);
+    return FCSS->ComposeClass(Font, FontStyle, HAlign, AlignChar, Indent, ClassName, Memo);
 }
 
 void TVXCSS::IndexSheetLine(int Index) {
@@ -252,11 +252,12 @@ void TVXCSS::ComposeClass(const TFont* Font, TFontStyle FontStyle, HAlignment HA
 
 // The memo holds what UseClass's own shortcut (a block's remembered line) would take: the line
 // and class found while the sheet's text and index were at the versions kept with them.
-void TVXCSS::ComposeClass(const TFont* Font, TFontStyle FontStyle, HAlignment HAlign, const std::string& AlignChar,
-                          int Indent, std::string& ClassName, ClassMemo* Memo) {
+const std::string& TVXCSS::ComposeClass(const TFont* Font, TFontStyle FontStyle, HAlignment HAlign,
+                                        const std::string& AlignChar, int Indent, std::string& ClassName,
+                                        ClassMemo* Memo) {
     if (Memo == nullptr) {
         ComposeClass(Font, FontStyle, HAlign, AlignChar, Indent, ClassName);
-        return;
+        return ClassName;
     }
     const TFontStyles style = Font->Style();
     const bool sameInputs = Memo->FontHeight == Font->Height() && Memo->FontColor == Font->Color() &&
@@ -265,9 +266,8 @@ void TVXCSS::ComposeClass(const TFont* Font, TFontStyle FontStyle, HAlignment HA
                             Memo->FontName == Font->Name() && (HAlign != alChar || Memo->AlignChar == AlignChar);
     if (sameInputs && Memo->Line >= 0 && !FCSS->Sorted() && Memo->SheetVersion == FCSS->TextVersion() &&
         Memo->IndexVersion == FIndexVersion) {
-        ClassName = Memo->ClassName;
         FCSS->SetObjects(Memo->Line, FCSS->Objects(Memo->Line) + 1);
-        return;
+        return Memo->ClassName;
     }
     const ComposedBlock& block = Composed(Font, FontStyle, HAlign, AlignChar, Indent);
     UseClass(block, ClassName, nullptr);
@@ -288,6 +288,7 @@ void TVXCSS::ComposeClass(const TFont* Font, TFontStyle FontStyle, HAlignment HA
     // Only a line found in the sheet as it stands now may be taken again.
     if (FCSS->Sorted() || block.SheetVersion != FCSS->TextVersion() || block.SheetIndexVersion != FIndexVersion)
         Memo->Line = -1;
+    return ClassName;
 }
 
 }  // namespace vx
