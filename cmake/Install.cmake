@@ -46,19 +46,15 @@ install(CODE "
   message(STATUS \"Installing: \${pc}\")
   configure_file(\"${PROJECT_BINARY_DIR}/vxgrid.pc.in\" \"\${pc}\" @ONLY)")
 
-# vx_install_program(TARGET FOLDER): a program that links libvxgrid finds it through a relative RPATH, so
-# that a prefix can be moved; installed into /usr, where the loader looks anyway, it has none.
+# vx_install_program(TARGET FOLDER): the programs link the library statically and need no RPATH.
+# None is set: CMake would pad the build tree's copy with empty entries to make room for it, and
+# the loader reads an empty entry as the current directory (a program run from a folder holding a
+# libc.so.6 would load that one).
 function(vx_install_program target folder)
   if(NOT TARGET ${target})
     return()
   endif()
-  file(RELATIVE_PATH to_lib ${CMAKE_INSTALL_PREFIX}/${folder} ${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR})
-  set_target_properties(${target} PROPERTIES INSTALL_RPATH "$ORIGIN/${to_lib}")
   install(TARGETS ${target} RUNTIME DESTINATION ${folder})
-  install(CODE "
-    if(CMAKE_INSTALL_PREFIX STREQUAL \"/usr\")
-      file(RPATH_REMOVE FILE \"\$ENV{DESTDIR}/usr/${folder}/$<TARGET_FILE_NAME:${target}>\")
-    endif()")
 endfunction()
 
 set(VXGRID_INSTALL_CGIDIR lib/cgi-bin CACHE STRING "Where the CGI programs are installed, under the prefix")

@@ -25,8 +25,8 @@ set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_CURRENT_LIST_DIR}/debian/triggers)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_STRIP_FILES ON)
-# Installed with DESTDIR and the prefix /usr, so that what the install writes (vxgrid.pc, the
-# programs' missing RPATH) is what it would write on the machine itself.
+# Installed with DESTDIR and the prefix /usr, so that what the install writes (vxgrid.pc) is what
+# it would write on the machine itself.
 set(CPACK_SET_DESTDIR ON)
 set(CPACK_INSTALL_PREFIX /usr)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
