@@ -73,8 +73,13 @@ std::string WithoutGlyphNames(const std::string& Text) {
         end = end == std::string::npos ? Text.size() : end + 1;
         std::string line = Text.substr(start, end - start);
         if (line.rfind("CaptionGlyph=", 0) == 0) {
+            // The value as the reader sees it: without its line end and the quotes that keep a
+            // blank (or a NUL) at either end.
+            std::string value = line.substr(13, line.find_last_not_of("\r\n") + 1 - 13);
+            if (value.size() >= 2 && (value[0] == '"' || value[0] == '\'') && value.back() == value[0])
+                value = value.substr(1, value.size() - 2);
             std::vector<std::string> parts{""};
-            for (char c : line.substr(13)) {
+            for (char c : value) {
                 if (c == ',')
                     parts.emplace_back();
                 else
@@ -83,6 +88,7 @@ std::string WithoutGlyphNames(const std::string& Text) {
             line = "CaptionGlyph=";
             for (std::size_t i = 0; i < parts.size(); ++i)
                 line += (i ? "," : "") + (i == 0 || i == 5 ? std::string("*") : parts[i]);
+            line += "\n";
         }
         out += line;
         start = end;
