@@ -21,6 +21,7 @@ constexpr std::size_t MaxKeptStatements = 64;
 constexpr std::size_t MaxKeptCounts = 32;
 
 std::atomic<bool> KeepOpen{false};
+std::atomic<int> CacheKiB{0};
 
 // Device and inode of a file; false when it cannot be looked at.
 bool FileIdentity(const std::string& Path, unsigned long long& Device, unsigned long long& Inode) {
@@ -39,6 +40,10 @@ void SetKeepConnections(bool Value) {
 
 bool KeepConnections() {
     return KeepOpen;
+}
+
+void SetConnectionCacheKiB(int Value) {
+    CacheKiB = Value;
 }
 
 void RaiseSQLiteError(sqlite3* Db) {
@@ -75,6 +80,10 @@ TSQLiteConnection::TSQLiteConnection(const std::string& Path, bool Create) {
         throw EDatabaseError("Cannot open database '" + Path + "': " + msg);
     }
     sqlite3_busy_timeout(FDb, BusyTimeoutMs);
+    if (const int kib = CacheKiB; kib > 0) {
+        const std::string pragma = "PRAGMA cache_size = -" + std::to_string(kib);
+        sqlite3_exec(FDb, pragma.c_str(), nullptr, nullptr, nullptr);
+    }
     FileIdentity(Path, FDevice, FInode);
 }
 

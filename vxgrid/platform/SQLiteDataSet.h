@@ -52,6 +52,12 @@ struct TSQLiteRow;
 void SetKeepConnections(bool Value);
 bool KeepConnections();
 
+// The page cache of each SQLite connection opened from now on, in KiB (0, the default: SQLite's
+// own, 2 MB). A process that answers one request and ends sets a small one: counting a large
+// table fills the whole cache with pages read once, and faulting in that fresh memory costs more
+// time than the count itself.
+void SetConnectionCacheKiB(int Value);
+
 // A connection to one SQLite file, shared by the datasets that name it. Connections to the same
 // file within one thread are one connection, so a dataset's reads and another's writes never wait
 // for each other.
