@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "hosts/app/GridApp.h"
@@ -38,10 +39,14 @@ static void Write(const HostResponse& Response) {
     std::string head = "Status: " + std::to_string(Response.Status) + " " + StatusText(Response.Status) + "\r\n";
     for (const auto& [name, value] : Response.Headers) head += name + ": " + value + "\r\n";
     head += "\r\n";
-    std::fwrite(head.data(), 1, head.size(), stdout);
-    std::fwrite(Response.Body.data(), 1, Response.Body.size(), stdout);
-    std::fwrite(Response.BodyFragment.data(), 1, Response.BodyFragment.size(), stdout);
-    std::fwrite(Response.BodyTail.data(), 1, Response.BodyTail.size(), stdout);
+    // An empty part may have no storage at all (a null pointer, which fwrite must not be given).
+    const auto put = [](std::string_view Part) {
+        if (!Part.empty()) std::fwrite(Part.data(), 1, Part.size(), stdout);
+    };
+    put(head);
+    put(Response.Body);
+    put(Response.BodyFragment);
+    put(Response.BodyTail);
     std::fflush(stdout);
 }
 
