@@ -88,11 +88,13 @@ void TVXMatrix::MoveRowList(int From, int To) {
     FRows.insert(FRows.begin() + To, std::move(list));
 }
 
-bool TVXMatrix::RowListSharedEarlier(int ARow) const {
+bool TVXMatrix::RowListAtOwnPlace(int ARow, bool MayStandTwice) const {
+    if (ARow < 0 || ARow >= Count()) return false;
+    if (!MayStandTwice) return true;
     const TVXCellList* list = FRows[static_cast<std::size_t>(ARow)].get();
     for (int r = 0; r < ARow; ++r)
-        if (FRows[static_cast<std::size_t>(r)].get() == list) return true;
-    return false;
+        if (FRows[static_cast<std::size_t>(r)].get() == list) return false;
+    return true;
 }
 
 void TVXMatrix::Assign(const TPersistent* Source) {

@@ -64,8 +64,9 @@ public:
     void DeleteRowList(int Index);
     // Takes row list From out and puts it back at index To; EListError outside.
     void MoveRowList(int From, int To);
-    // Whether row list ARow (in range) also stands at an earlier index.
-    bool RowListSharedEarlier(int ARow) const;
+    // Whether ARow is a row of the matrix whose row list is its own there: it stands at no earlier
+    // index. MayStandTwice false says that no row list stands twice, which spares the search.
+    bool RowListAtOwnPlace(int ARow, bool MayStandTwice = true) const;
 
     // ---- sorting (vxgrid/ops) ----
     // Puts the first Order.size() row lists in the order given: new row list i is old row list

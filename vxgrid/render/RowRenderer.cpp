@@ -22,8 +22,7 @@ bool PageCells::Applies(const TVXHTMLGrid& Grid) {
 }
 
 bool PageCells::Placed(int ARow) const {
-    const TVXMatrix* matrix = FGrid.Matrix();
-    return ARow >= 0 && ARow < matrix->Count() && (!FAnyShared || !matrix->RowListSharedEarlier(ARow));
+    return FGrid.Matrix()->RowListAtOwnPlace(ARow, FAnyShared);
 }
 
 TVXCSS::ClassMemo* PageCells::ClassOf(int ACol) {
@@ -77,11 +76,9 @@ void TVXRow::Write(std::string& Out, PageCells* Cells) {
         if (stripe != clNone) StoreColor(stripe);
     }
 
-    TVXMatrix* matrix = grid->Matrix();
     // A cell's first position is its own place here unless this row list also stands earlier in
     // the matrix; only then must the cells search for themselves.
-    const bool placed = Cells ? Cells->Placed(FRowNo)
-                              : FRowNo >= 0 && FRowNo < matrix->Count() && !matrix->RowListSharedEarlier(FRowNo);
+    const bool placed = Cells ? Cells->Placed(FRowNo) : grid->Matrix()->RowListAtOwnPlace(FRowNo);
 
     const int cols = grid->ColCount();
     if (!Cells) Out.reserve(Out.size() + 256 * static_cast<std::size_t>(cols) + 16);
