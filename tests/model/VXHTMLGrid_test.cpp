@@ -398,6 +398,9 @@ TEST(VXHTMLGridTest, AssignBringsTheReceiverToTheSourceShape) {
         src.Columns(1)->SetCaption("Name");
         src.Columns(1)->SetDataType(ftInteger);
         src.SetEscapeValues(false);
+        src.SetTextEncoding("ISO-8859-1");
+        src.SetProtectRecords(true);
+        src.SetEnterSaves(true);
 
         TVXHTMLGrid dst;
         Shape(dst, 6, 6);
@@ -413,6 +416,10 @@ TEST(VXHTMLGridTest, AssignBringsTheReceiverToTheSourceShape) {
         EXPECT_EQ(dst.Columns(1)->Caption(), "Name");
         EXPECT_EQ(dst.Columns(1)->DataType(), ftInteger);
         EXPECT_FALSE(dst.EscapeValues());
+        EXPECT_EQ(dst.TextEncoding(), "ISO-8859-1");
+        EXPECT_EQ(dst.FileEncoding(), src.FileEncoding());
+        EXPECT_TRUE(dst.ProtectRecords());  // edits of the copy are checked as the source's are
+        EXPECT_TRUE(dst.EnterSaves());
         for (int r = 0; r < rows; ++r)
             for (int c = 0; c < cols; ++c) EXPECT_EQ(dst.Cells(r, c)->Value(), src.Cells(r, c)->Value());
     }

@@ -98,6 +98,11 @@ void TVXHTMLGrid::Assign(const TPersistent* Source) {
     FAddressableViews = src->FAddressableViews;
     FMaxPageOptions = src->FMaxPageOptions;
     FFileSeparator = src->FFileSeparator;
+    // The file is read and written back in the source's encoding, and edits are checked as there.
+    FTextEncoding = src->FTextEncoding;
+    FFileCodec = src->FFileCodec;
+    FProtectRecords = src->FProtectRecords;
+    FEnterSaves = src->FEnterSaves;
     FMaxRows = src->FMaxRows;
     FShowMemos = src->FShowMemos;
     FShowBlobs = src->FShowBlobs;
