@@ -212,11 +212,6 @@ void PrepareSite(GridSite& Site) {
         if (Site.Detail) throw SiteError("a detail grid needs an SQLite source");
         if (!Site.Picks.empty()) throw SiteError("pick lists need an SQLite source");
         if (Site.Separator == 0) Site.Separator = HasCsvExtension(Site.Source) ? CsvSeparator(Site.Source) : '\t';
-        // Saving edits writes the file TAB-separated; until it keeps the file's own separator,
-        // editing another kind of file is refused rather than silently converting it.
-        if (Site.Edit && Site.Separator != '\t')
-            throw SiteError("editing is only available for tab-separated text files; " + Site.Source +
-                            " is read with the separator '" + std::string(1, Site.Separator) + "'");
         return;
     }
 

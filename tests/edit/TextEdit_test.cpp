@@ -71,6 +71,44 @@ TEST_F(TextEditTest, UpdateChangesTheRecordsLineOnly) {
     EXPECT_EQ(st.st_mode & 0777, 0640u);
 }
 
+// A file read with another separator is written back with it, so that it reads as before: a
+// value holding the separator or a quote stays one value, and added and deleted records land.
+TEST_F(TextEditTest, EditsKeepTheFileSeparator) {
+    for (const char sep : {',', ';', '|'}) {
+        SCOPED_TRACE(std::string(1, sep));
+        const std::string s(1, sep);
+        WriteFile(File, "A" + s + "B\r\nr0" + s + "0\r\nr1" + s + "1\r\n");
+        const auto open = [&](EditRequest& R) {
+            R.Grid.SetFileSeparator(sep);
+            R.Grid.SetFileName(File);
+            R.Grid.SetEditMode(true);
+        };
+        const std::string value = "a" + s + "b \"c\"";
+        {
+            EditRequest request{Dir.Path};
+            open(request);
+            request.Post({"GCELL_1_1=" + value});
+            ASSERT_TRUE(request.Grid.UpdateTextFile());
+        }
+        EXPECT_EQ(LinesOf(ReadFile(File))[2], "\"r1\"" + s + "\"a" + s + "b \"\"c\"\"\"");
+        {
+            EditRequest request{Dir.Path};
+            open(request);
+            request.Post({"GCELL_-1_0=r2", "GCELL_-1_1=2"});
+            ASSERT_TRUE(request.Grid.AddTextRecord());
+        }
+        EditRequest reread{Dir.Path};
+        open(reread);
+        ASSERT_EQ(reread.Grid.RowCount(), 3) << ReadFile(File);
+        EXPECT_EQ(reread.Grid.Cells(0, 2)->Value(), "0");
+        EXPECT_EQ(reread.Grid.Cells(1, 2)->Value(), value);
+        EXPECT_EQ(reread.Grid.Cells(2, 1)->Value(), "r2");
+        reread.Grid.SetRecNo(0);
+        ASSERT_TRUE(reread.Grid.DeleteTextRecord());
+        EXPECT_EQ(LinesOf(ReadFile(File)), (std::vector<std::string>{"\"A\"" + s + "\"B\"", "\"r1\"" + s + "\"a" + s + "b \"\"c\"\"\"", "\"r2\"" + s + "\"2\""}));
+    }
+}
+
 TEST_F(TextEditTest, AddAndDeletePlaceTheCurrentRecord) {
     struct Case {
         const char* Name;

@@ -370,16 +370,6 @@ TEST(GridAppTextFile, SeparatorFromTheCaptionLineOrTheSettings) {
         for (const char* cell : c.Cells) EXPECT_TRUE(Contains(r.Body, cell)) << cell;
         EXPECT_TRUE(Contains(r.Body, "<TITLE>vxgrid: " + path.substr(path.rfind('/') + 1) + "</TITLE>"));
     }
-    // Saving an edit would rewrite the file TAB-separated: editing such a file is refused.
-    GridSite site;
-    site.Source = TempPath("c.csv");
-    site.Edit = true;
-    try {
-        PrepareSite(site);
-        ADD_FAILURE() << "accepted";
-    } catch (const SiteError& e) {
-        EXPECT_TRUE(Contains(e.what(), "only available for tab-separated")) << e.what();
-    }
 }
 
 // A text file in whatever encoding it is in: recognised (UTF-8, else Windows-1252) or named.

@@ -102,6 +102,26 @@ TEST_P(GridEditTest, UpdateAddDeleteCancel) {
     EXPECT_NE(Companies(Path), before);
 }
 
+// A delimited file is edited like a TAB-separated one and keeps its separator: a comma file stays
+// one, a value holding a comma stays one value.
+TEST(GridEditTextFile, ACommaFileStaysOne) {
+    vx::test::TempFolder dir{"csvedit"}, markers{"csvmarkers"};
+    const std::string path = dir.Path + "/people.csv";
+    vx::test::WriteFile(path, "Name,City\r\nAnn,Oslo\r\nBo,Rome\r\n");
+    GridSite site;
+    site.Source = path;
+    site.Edit = true;
+    site.MarkerDirectory = markers.Path;
+    PrepareSite(site);
+    const GridApp app(site, [](const std::string&) {});
+    HostResponse page = Serve(app, Get("/"));
+    ASSERT_EQ(page.Status, 200);
+    page = Serve(app, PostForm(page.Body, {{"GCELL_0_1", "Bergen, West"}, {"GUPDATE.x", "1"}, {"GUPDATE.y", "1"}}));
+    ASSERT_EQ(page.Status, 200) << page.Body;
+    EXPECT_FALSE(ShowsErrorBox(page.Body)) << page.Body;
+    EXPECT_EQ(vx::test::ReadFile(path), "\"Name\",\"City\"\r\n\"Ann\",\"Bergen, West\"\r\n\"Bo\",\"Rome\"\r\n");
+}
+
 // A page made before another user's addition: its update is refused and the page says so.
 TEST_P(GridEditTest, StalePageIsRefusedVisibly) {
     const HostResponse first = Serve(*App, Get("/"));

@@ -564,7 +564,8 @@ public:
     std::string ParseLine(const std::string& Line, char Separator);
     // Stores the name; a non-empty name forgets the dataset and loads the file.
     void SetFileName(const std::string& Value);
-    // The field separator of the FileName source; default TAB. Set it before FileName.
+    // The field separator of the FileName source; default TAB. Set it before FileName. Edits
+    // write the file back with it.
     char FileSeparator() const { return FFileSeparator; }
     void SetFileSeparator(char Value) { FFileSeparator = Value; }
     bool UpdateTextFile();

@@ -132,7 +132,8 @@ bool TVXHTMLGrid::EditTextFile(TTextEdit Kind) {
                 changed = DeleteTextRow();
                 break;
         }
-        if (changed) SaveToFile(fileName);
+        // In the separator it was read with: TAB (SaveToFile's) unless the file is read otherwise.
+        if (changed) SaveToTextFile(fileName, FFileSeparator);
     } catch (const std::exception& e) {
         restore();
         ReportUpdateError(e.what());
