@@ -105,7 +105,9 @@ TEST_F(TextEditTest, EditsKeepTheFileSeparator) {
         EXPECT_EQ(reread.Grid.Cells(2, 1)->Value(), "r2");
         reread.Grid.SetRecNo(0);
         ASSERT_TRUE(reread.Grid.DeleteTextRecord());
-        EXPECT_EQ(LinesOf(ReadFile(File)), (std::vector<std::string>{"\"A\"" + s + "\"B\"", "\"r1\"" + s + "\"a" + s + "b \"\"c\"\"\"", "\"r2\"" + s + "\"2\""}));
+        EXPECT_EQ(LinesOf(ReadFile(File)),
+                  (std::vector<std::string>{"\"A\"" + s + "\"B\"", "\"r1\"" + s + "\"a" + s + "b \"\"c\"\"\"",
+                                            "\"r2\"" + s + "\"2\""}));
     }
 }
 
