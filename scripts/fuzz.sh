@@ -15,6 +15,7 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 dir=$here/build-fuzz
 limit=(-max_total_time=15)
 long=
+merge=0
 case "${1:-}" in
   --time) limit=(-max_total_time="$2"); shift 2 ;;
   # A long run spends its time on inputs, not on bookkeeping: without the entropic power schedule
@@ -25,7 +26,7 @@ case "${1:-}" in
   # A fixed seed and count: the same inputs on every machine, so that a bounded run in the test
   # command passes or fails alike everywhere (open faults are found by the long runs).
   --seeded) limit=(-runs="$2" -seed=1); shift 2 ;;
-  --merge) limit=(); shift ;;
+  --merge) merge=1; shift ;;
 esac
 
 CC=clang CXX=clang++ cmake -S "$here" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=None \
@@ -52,7 +53,7 @@ else
 fi
 export TMPDIR
 status=0
-if [ ${#limit[@]} -eq 0 ]; then
+if [ $merge -eq 1 ]; then
   for t in "${targets[@]}"; do
     seeds=$here/fuzz/corpus/$t
     mkdir -p "$dir/corpus/$t" "$dir/findings"
