@@ -256,6 +256,24 @@ TEST_F(ConfigFileTest, AGridSavedWithoutTheNumberColumnLoadsWhole) {
     EXPECT_EQ(ReadFile(Path("again.ini")), ReadFile(Path("saved.ini")));
 }
 
+// With every column taken away the number column is gone too, though ShowRowNumber stays on:
+// saving leaves the grid without columns, and the file gives a grid without columns back.
+TEST_F(ConfigFileTest, AGridWithoutAnyColumnStaysWithout) {
+    TVXHTMLGrid saved;
+    Shape(saved);
+    saved.SetColCount(0);
+    ASSERT_TRUE(saved.ShowRowNumber());
+    saved.SaveConfig(Path("saved.ini"));
+    EXPECT_EQ(saved.ColCount(), 0) << "saving added a column";
+    EXPECT_EQ(TIniFile(Path("saved.ini")).ReadInteger("GRID", "ColCount", -1), 0);
+    TVXHTMLGrid fresh;
+    fresh.LoadConfig(Path("saved.ini"));
+    EXPECT_EQ(fresh.ColCount(), 0);
+    EXPECT_TRUE(fresh.ShowRowNumber());
+    fresh.SaveConfig(Path("again.ini"));
+    EXPECT_EQ(ReadFile(Path("again.ini")), ReadFile(Path("saved.ini")));
+}
+
 TEST_F(ConfigFileTest, SectionsWrittenForColumnsRowsAndChangedCells) {
     TVXHTMLGrid grid;
     Shape(grid);

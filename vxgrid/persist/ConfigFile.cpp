@@ -47,6 +47,13 @@ bool CellDiffers(TVXHTMLGrid& Grid, int Row, int Col) {
            cell.HAlign() != column.HAlign() || cell.VAlign() != column.VAlign();
 }
 
+// Column 0 is the number column while ShowRowNumber is on. A grid whose columns were all taken
+// away has none: there is nothing to take out while columns are handled, and putting one back
+// would add a column the grid did not have.
+bool HasNumberColumn(const TVXHTMLGrid& Grid) {
+    return Grid.ShowRowNumber() && Grid.ColCount() > 0;
+}
+
 template <class T>
 void SaveKeys(T& Object, TIniFile& Ini, const std::string& Section, const std::vector<TConfigKey<T>>& Keys) {
     for (const TConfigKey<T>& key : Keys) key.Save(Object, Ini, Section);
@@ -76,7 +83,7 @@ void TVXHTMLGrid::SaveConfig(const std::string& FileName) {
     TIniFile ini(FileName);
     SaveKeys(*this, ini, "GRID", GridKeys());
 
-    const bool hadRowNumber = FShowRowNumber;
+    const bool hadRowNumber = HasNumberColumn(*this);
     if (hadRowNumber) SetShowRowNumber(false);
     try {
         for (int c = 0; c < ColCount(); ++c) SaveKeys(*Columns(c), ini, ColumnSection(c), ColumnKeys());
@@ -103,7 +110,7 @@ void TVXHTMLGrid::LoadConfig(const std::string& FileName) {
     LoadKeys(*this, ini, "GRID", GridKeys(), GridLoadOrder());
 
     // An error below leaves the number column out (ShowRowNumber then reads false).
-    const bool hadRowNumber = FShowRowNumber;
+    const bool hadRowNumber = HasNumberColumn(*this);
     if (hadRowNumber) SetShowRowNumber(false);
     for (int c = 0; c < ColCount(); ++c) LoadKeys(*Columns(c), ini, ColumnSection(c), ColumnKeys(), ColumnLoadOrder());
     for (int r = 0; r < RowCount(); ++r) {

@@ -197,15 +197,18 @@ const std::vector<TConfigKey<TVXHTMLGrid>>& GridKeys() {
 }
 
 // Keys 1-31; Selectable, WordWrap, TextIndent (37-39); ShowMemos to UpdatByEnter (32-36);
-// 40-79; AltSum (81) before AltSA (80); 82-88. MaxCols so comes before ColCount, which it
-// limits, and ColCount before ShowRowNumber, which then adds or removes the number column.
+// 40 and 42-79; AltSum (81) before AltSA (80); 82-88. MaxCols so comes before ColCount, which it
+// limits. ShowRowNumber (41) is not among them: LoadConfig reads it before all others, as
+// ColCount counts the number column of the grid that was saved. Read again after ColCount, it
+// would add a number column to a grid saved without any column.
 const std::vector<int>& GridLoadOrder() {
     static const std::vector<int> order = [] {
         std::vector<int> o;
         AppendRange(o, 1, 31);
         AppendRange(o, 37, 39);
         AppendRange(o, 32, 36);
-        AppendRange(o, 40, 79);
+        AppendRange(o, 40, 40);
+        AppendRange(o, 42, 79);
         AppendRange(o, 81, 81);
         AppendRange(o, 80, 80);
         AppendRange(o, 82, 88);
