@@ -7,7 +7,16 @@ host_test_init() {
     work=$(mktemp -d -t "vxgrid-$1.XXXXXX")
     server_pids=()
     trap host_test_cleanup EXIT
+    # A command that ends the test under set -e (curl -s, say) says which one it was; inside
+    # $(...) a failing grep is only a count of nothing.
+    set -E
+    trap 'host_test_failed $? "$BASH_COMMAND" "$LINENO"' ERR
     trap 'exit 1' INT TERM HUP
+}
+
+host_test_failed() {
+    [ "$BASH_SUBSHELL" = 0 ] && echo "FAIL: line $3: \"$2\" exited with $1" >&2
+    return 0
 }
 
 host_test_cleanup() {
@@ -25,6 +34,10 @@ host_test_cleanup() {
 start_serve() {
     local var=$1 _
     shift
+    # Emptied here, not by the redirection below: that happens in the child, which may not have
+    # run yet when the loop first looks, and the line of a server started before with the same
+    # VAR would then name a port nobody listens on any more.
+    : >"$work/serve-$var.out"
     "${serve_program:-$build/hosts/serve/vxgrid-serve}" --port 0 "$@" >"$work/serve-$var.out" 2>"$work/serve-$var.err" &
     served_pid=$!
     server_pids+=("$served_pid")
