@@ -101,9 +101,10 @@ void SetUpGrid(TVXHTMLGrid& Grid, const std::string& Name, const std::string& Ti
     Grid.SetKeepSort(Site.KeepSort);
     Grid.SetAddressableViews(Site.AddressableViews);
     Grid.SetMaxPageOptions(Site.MaxPageOptions);
-    // An edit lands on the record it was made on or nowhere, and Enter saves the row.
+    // An edit lands on the record it was made on or nowhere (also under the classic switch: a
+    // mend, not a host default), and Enter saves the row.
     Grid.SetProtectRecords(Site.Edit);
-    Grid.SetEnterSaves(Site.Edit);
+    Grid.SetEnterSaves(Site.Edit && Site.EnterSaves);
     Grid.EndLoading();
 }
 

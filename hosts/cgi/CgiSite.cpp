@@ -1,6 +1,8 @@
 // Settings of the CGI program from its INI file.
 #include "hosts/cgi/CgiSite.h"
 
+#include "hosts/app/HostDefaults.h"
+
 #include <unistd.h>
 
 #include <climits>
@@ -9,14 +11,6 @@
 #include "vxgrid/platform/IniFile.h"
 
 namespace vx::host {
-
-static bool IniBool(const std::string& Value, const std::string& Key) {
-    std::string v;
-    for (char c : Value) v += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    if (v == "1" || v == "true" || v == "yes" || v == "on") return true;
-    if (v.empty() || v == "0" || v == "false" || v == "no" || v == "off") return false;
-    throw SiteError(Key + " must be true or false, not \"" + Value + "\"");
-}
 
 static int IniInt(const std::string& Value, const std::string& Key, int Default) {
     if (Value.empty()) return Default;
@@ -55,12 +49,11 @@ GridSite ReadCgiSite(const std::string& IniPath) {
     if (!ini.ReadString(s, "Detail", "").empty()) site.Detail = ParseDetailLink(ini.ReadString(s, "Detail", ""));
     site.RowsPerPage = IniInt(ini.ReadString(s, "RowsPerPage", ""), "RowsPerPage", 40);
     site.DetailRowsPerPage = IniInt(ini.ReadString(s, "DetailRowsPerPage", ""), "DetailRowsPerPage", 10);
-    site.Edit = IniBool(ini.ReadString(s, "Edit", ""), "Edit");
-    site.GlobalSorting = IniBool(ini.ReadString(s, "GlobalSorting", "true"), "GlobalSorting");
-    site.KeepSort = IniBool(ini.ReadString(s, "KeepSort", "true"), "KeepSort");
-    site.AddressableViews = IniBool(ini.ReadString(s, "AddressableViews", "true"), "AddressableViews");
-    site.MaxPageOptions = IniInt(ini.ReadString(s, "MaxPageOptions", ""), "MaxPageOptions", 50);
-    if (site.MaxPageOptions < 0) throw SiteError("MaxPageOptions must be 0 or more");
+    site.Edit = ParseIniBool(ini.ReadString(s, "Edit", ""), "Edit");
+    site.GlobalSorting = ParseIniBool(ini.ReadString(s, "GlobalSorting", "true"), "GlobalSorting");
+    HostDefaultChoices hostDefaults;
+    hostDefaults.ReadIni(ini, s);
+    hostDefaults.ApplyTo(site);
     if (const std::string separator = ini.ReadString(s, "Separator", ""); !separator.empty())
         site.Separator = ParseSeparator(separator);
     site.ConfigFile = BesideIni(ini.ReadString(s, "ConfigFile", ""), IniPath);

@@ -8,9 +8,10 @@
 namespace vx::host {
 
 // Section [Grid] of IniPath: Source, Table, Detail, RowsPerPage, DetailRowsPerPage, Edit,
-// GlobalSorting, KeepSort, AddressableViews, MaxPageOptions, Separator, ConfigFile, ImagesURL,
-// Pick (specs separated by ";"). A relative Source or
-// ConfigFile is taken from the INI file's folder. The site is prepared (PrepareSite); SiteError when anything is wrong.
+// GlobalSorting, Separator, ConfigFile, ImagesURL, Encoding, Markers, Origin, Pick (specs
+// separated by ";"), and Classic with the keys of the host defaults (HostDefaults.h). A relative
+// Source or ConfigFile is taken from the INI file's folder. The site is prepared (PrepareSite);
+// SiteError when anything is wrong.
 GridSite ReadCgiSite(const std::string& IniPath);
 
 // The INI file of the program started as Argv0: its path with ".ini" appended.

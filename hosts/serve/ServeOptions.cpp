@@ -1,9 +1,11 @@
 // Reading vxgrid-serve's options: "--name value" or "--name=value", then the data source.
 #include "hosts/serve/ServeOptions.h"
 
+#include "hosts/app/HostDefaults.h"
+
 namespace vx::host {
 
-const char* const kServeUsage =
+static const char* const kServeOptionsUsage =
     "usage: vxgrid-serve [options] SOURCE\n"
     "  SOURCE              an SQLite database file, a delimited text file (TAB-separated;\n"
     "                      a .csv file comma- or semicolon-separated, as its first line shows),\n"
@@ -22,12 +24,6 @@ const char* const kServeUsage =
     "  --origin URL        the address browsers reach this server at, when a proxy is in front\n"
     "                      (default: the request's Host)\n"
     "  --page-sort         sort the rows of the page shown only (default: the whole table)\n"
-    "  --no-keep-sort      paging and the toolbar buttons drop the sort order\n"
-    "  --post-forms        navigate with POST forms: the address does not show the view\n"
-    "                      (default: GET forms whose address reproduces the view; pages\n"
-    "                      with edit controls always post)\n"
-    "  --page-options N    the page box lists at most N pages, the others can be typed\n"
-    "                      (default 50; 0 lists every page)\n"
     "  --separator C       field separator of a text file: tab, comma, semicolon or one\n"
     "                      character (default: tab; for a .csv file as its first line shows)\n"
     "  --pick FIELD=TABLE:TEXTFIELD[:VALUEFIELD]\n"
@@ -49,6 +45,10 @@ const char* const kServeUsage =
     "  --read-timeout N    seconds a connection has for a request's headers, and again for\n"
     "                      its body (default 10)\n";
 
+std::string ServeUsage() {
+    return kServeOptionsUsage + HostDefaultsUsage();
+}
+
 static int Number(const std::string& Option, const std::string& Value, int Min, int Max) {
     try {
         std::size_t used = 0;
@@ -62,6 +62,8 @@ static int Number(const std::string& Option, const std::string& Value, int Min, 
 
 ServeOptions ParseServeOptions(const std::vector<std::string>& Args) {
     ServeOptions o;
+    // Set after the loop, so that an option of a host default wins over --classic wherever it stands.
+    HostDefaultChoices hostDefaults;
     std::vector<std::string> sources;
     for (std::size_t i = 0; i < Args.size(); ++i) {
         std::string arg = Args[i];
@@ -85,16 +87,12 @@ ServeOptions ParseServeOptions(const std::vector<std::string>& Args) {
             o.Help = true;
         else if (arg == "--edit")
             o.Site.Edit = true;
+        else if (hostDefaults.TakeOption(arg, take))
+            continue;
         else if (arg == "--page-sort")
             o.Site.GlobalSorting = false;
-        else if (arg == "--no-keep-sort")
-            o.Site.KeepSort = false;
         else if (arg == "--fresh-connections")
             o.KeepConnections = false;
-        else if (arg == "--post-forms")
-            o.Site.AddressableViews = false;
-        else if (arg == "--page-options")
-            o.Site.MaxPageOptions = Number(arg, take(), 0, 100000);
         else if (arg == "--separator")
             o.Site.Separator = ParseSeparator(take());
         else if (arg == "--table")
@@ -139,6 +137,7 @@ ServeOptions ParseServeOptions(const std::vector<std::string>& Args) {
             throw SiteError("unknown option " + arg);
         }
     }
+    hostDefaults.ApplyTo(o.Site);
     if (o.Help) return o;
     if (sources.size() != 1)
         throw SiteError(sources.empty() ? "no data source given" : "more than one data source given");

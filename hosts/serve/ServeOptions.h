@@ -27,6 +27,7 @@ struct ServeOptions {
 // Parses the arguments after the program name; SiteError with a message for a bad one.
 ServeOptions ParseServeOptions(const std::vector<std::string>& Args);
 
-extern const char* const kServeUsage;
+// The text of --help: the options, then the classic switch and the host defaults.
+std::string ServeUsage();
 
 }  // namespace vx::host

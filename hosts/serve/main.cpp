@@ -58,11 +58,11 @@ int main(int argc, char** argv) {
         // The process list shows the arguments: a password in a connection URI goes from there.
         for (int i = 1; i < argc; ++i) BlankSourcePassword(argv[i]);
         if (options.Help) {
-            std::fputs(kServeUsage, stdout);
+            std::fputs(ServeUsage().c_str(), stdout);
             return 0;
         }
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "vxgrid-serve: %s\n%s", e.what(), kServeUsage);
+        std::fprintf(stderr, "vxgrid-serve: %s\n%s", e.what(), ServeUsage().c_str());
         return 2;
     }
     try {

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The hosts' navigation settings and their switches: forms sent with GET (or POST), the sort kept
-# by the toolbars, the bounded page box and the separator of a .csv file, in vxgrid-serve (its
-# options) and vxgrid.cgi run by hand (its INI keys); and the README naming every option that
-# vxgrid-serve --help lists.
+# by the toolbars, the bounded page box (also set back on under the classic switch) and the
+# separator of a .csv file, in vxgrid-serve (its options) and vxgrid.cgi run by hand (its INI
+# keys); and the README naming every option and host-default key that vxgrid-serve --help lists.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(cd "${1:?usage: navigation_switches.sh BUILD_DIR}" && pwd)
@@ -16,6 +16,10 @@ printf 'Name;City;Note\r\nAnn;Oslo;a,b\r\n' >"$work/people.csv"
 # ---- the README ----
 for option in $("$serve" --help | grep -o -- '--[a-z-]*' | sort -u); do
   grep -q -- "\`$option" "$repo/README.md" || { echo "FAIL: README does not name $option"; fail=1; }
+done
+# ... and every INI key of the classic switch and the host defaults that --help names.
+for key in $("$serve" --help | grep -o '([A-Za-z]*=' | tr -d '(=' | sort -u); do
+  grep -q -- "\`$key" "$repo/README.md" || { echo "FAIL: README does not name the INI key $key"; fail=1; }
 done
 
 # What a page shows: METHOD of its forms, sort fields carried (master and detail forms: 6
@@ -47,6 +51,9 @@ serve_page "$work/s1.html" "$work/demo.db" "${detail[@]}"
 expect "serve, defaults" "$work/s1.html" GET 8 no
 serve_page "$work/s2.html" "$work/demo.db" "${detail[@]}" --post-forms --no-keep-sort --page-options 0
 expect "serve, switched off" "$work/s2.html" POST 6 yes
+# The classic switch with two defaults set back on, before and after it.
+serve_page "$work/s5.html" "$work/demo.db" "${detail[@]}" --keep-sort --classic --page-options 50
+expect "serve, classic with two back on" "$work/s5.html" POST 8 no
 serve_page "$work/s3.html" "$work/people.csv"
 grep -q '>a,b<' "$work/s3.html" || { echo "FAIL: serve: the .csv file is not read by semicolons"; fail=1; }
 serve_page "$work/s4.html" "$work/people.csv" --separator comma
@@ -65,6 +72,8 @@ cgi_page "$work/c1.html" "$work/demo.db" "$table"
 expect "cgi, defaults" "$work/c1.html" GET 8 no
 cgi_page "$work/c2.html" "$work/demo.db" "$table"$'AddressableViews=false\r\nKeepSort=false\r\nMaxPageOptions=0\r\n'
 expect "cgi, switched off" "$work/c2.html" POST 6 yes
+cgi_page "$work/c4.html" "$work/demo.db" "$table"$'KeepSort=true\r\nClassic=true\r\nMaxPageOptions=50\r\n'
+expect "cgi, classic with two back on" "$work/c4.html" POST 8 no
 cgi_page "$work/c3.html" "$work/people.csv" $'Separator=comma\r\n'
 grep -q '>b<' "$work/c3.html" || { echo "FAIL: cgi: Separator=comma is not used"; fail=1; }
 

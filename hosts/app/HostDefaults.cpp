@@ -1,0 +1,177 @@
+// The table of host defaults, and reading the options and INI keys that set them.
+#include "hosts/app/HostDefaults.h"
+
+#include "vxgrid/platform/IniFile.h"
+
+namespace vx::host {
+
+namespace {
+
+// The host defaults. Each is a field of GridSite whose default makes the hosts behave otherwise
+// than the grid library does with its own defaults: markup, form protocol or page flow that the
+// library only writes when told to. The classic switch turns every entry off.
+//
+// To add one (a later feature of the hosts):
+//   1. its field in GridSite, defaulting to on, and its use where the hosts set up the grids
+//      (GridApp.cpp);
+//   2. one entry below: the INI key; for a switch the options that turn it on and off and the
+//      Flag, for a number the option that takes it, the Number, its value when off and its range;
+//      and one line on what it does;
+//   3. its row in the README's table of host defaults ("The hosts").
+// vxgrid-serve's options and --help, vxgrid.cgi's INI keys and the classic switch then know it.
+//
+// What mends a fault or keeps a form safe (record keys and fingerprints, escaping, same-origin
+// checks, response headers, the HTTP server's limits) is no host default: it stays on under the
+// switch, and the README says why.
+const HostDefault kHostDefaults[] = {
+    {.IniKey = "KeepSort",
+     .OnOption = "--keep-sort",
+     .OffOption = "--no-keep-sort",
+     .Description = "paging and the toolbar buttons keep the sort order and the current record",
+     .Flag = &GridSite::KeepSort},
+    {.IniKey = "AddressableViews",
+     .OnOption = "--get-forms",
+     .OffOption = "--post-forms",
+     .Description = "the forms are sent with GET, so that the address of every view reproduces it "
+                    "(pages with edit controls always post)",
+     .Flag = &GridSite::AddressableViews},
+    {.IniKey = "MaxPageOptions",
+     .OnOption = "--page-options",
+     .OffOption = nullptr,
+     .Description = "the page box lists at most N pages, the others can be typed; 0 lists every page",
+     .Number = &GridSite::MaxPageOptions,
+     .Off = 0,
+     .Min = 0,
+     .Max = 100000},
+    {.IniKey = "EnterSaves",
+     .OnOption = "--enter-saves",
+     .OffOption = "--no-enter-saves",
+     .Description = "Enter pressed in an edit control saves the row (an invisible update button "
+                    "leads the edit form)",
+     .Flag = &GridSite::EnterSaves},
+};
+
+int Number(const std::string& Name, const std::string& Text, const HostDefault& Entry) {
+    try {
+        std::size_t used = 0;
+        const long n = std::stol(Text, &used);
+        if (used == Text.size() && n >= Entry.Min && n <= Entry.Max) return static_cast<int>(n);
+    } catch (const std::exception&) {
+    }
+    throw SiteError(Name + " needs a number from " + std::to_string(Entry.Min) + " to " + std::to_string(Entry.Max) +
+                    ", not \"" + Text + "\"");
+}
+
+// Text from column Indent on, broken at blanks before column Width.
+std::string Wrapped(const std::string& Text, std::size_t Indent, std::size_t Width) {
+    std::string out;
+    std::size_t column = Indent;
+    std::size_t start = 0;
+    while (start < Text.size()) {
+        std::size_t end = Text.find(' ', start);
+        if (end == std::string::npos) end = Text.size();
+        const std::string word = Text.substr(start, end - start);
+        if (column > Indent && column + 1 + word.size() > Width) {
+            out += "\n" + std::string(Indent, ' ');
+            column = Indent;
+        } else if (column > Indent) {
+            out += ' ';
+            ++column;
+        }
+        out += word;
+        column += word.size();
+        start = end + 1;
+    }
+    return out + "\n";
+}
+
+// "  OPTION" padded to the description's column, or on a line of its own when longer.
+std::string OptionColumn(const std::string& Option) {
+    constexpr std::size_t kColumn = 22;
+    const std::string lead = "  " + Option;
+    return lead.size() < kColumn ? lead + std::string(kColumn - lead.size(), ' ')
+                                 : lead + "\n" + std::string(kColumn, ' ');
+}
+
+}  // namespace
+
+std::span<const HostDefault> HostDefaults() {
+    return kHostDefaults;
+}
+
+HostDefaultChoices::HostDefaultChoices() : FChosen(HostDefaults().size()) {}
+
+bool HostDefaultChoices::TakeOption(const std::string& Option, const std::function<std::string()>& Value) {
+    if (Option == "--classic") {
+        FClassic = true;
+        return true;
+    }
+    for (std::size_t i = 0; i < HostDefaults().size(); ++i) {
+        const HostDefault& entry = HostDefaults()[i];
+        if (entry.Flag && (Option == entry.OnOption || Option == entry.OffOption)) {
+            FChosen[i] = Option == entry.OnOption;
+            return true;
+        }
+        if (entry.Number && Option == entry.OnOption) {
+            FChosen[i] = Number(Option, Value(), entry);
+            return true;
+        }
+    }
+    return false;
+}
+
+void HostDefaultChoices::ReadIni(const TIniFile& Ini, const std::string& Section) {
+    FClassic = ParseIniBool(Ini.ReadString(Section, "Classic", ""), "Classic");
+    for (std::size_t i = 0; i < HostDefaults().size(); ++i) {
+        const HostDefault& entry = HostDefaults()[i];
+        if (!Ini.ValueExists(Section, entry.IniKey)) continue;
+        const std::string value = Ini.ReadString(Section, entry.IniKey, "");
+        if (entry.Flag)
+            FChosen[i] = ParseIniBool(value, entry.IniKey);
+        else if (!value.empty())
+            FChosen[i] = Number(entry.IniKey, value, entry);
+    }
+}
+
+void HostDefaultChoices::ApplyTo(GridSite& Site) const {
+    for (std::size_t i = 0; i < HostDefaults().size(); ++i) {
+        const HostDefault& entry = HostDefaults()[i];
+        if (!FChosen[i] && !FClassic) continue;
+        const int value = FChosen[i] ? *FChosen[i] : entry.Off;
+        if (entry.Flag)
+            Site.*entry.Flag = value != 0;
+        else
+            Site.*entry.Number = value;
+    }
+}
+
+std::string HostDefaultsUsage() {
+    std::string usage =
+        "\nHost defaults, beyond the grid's own behaviour: each is on unless turned off, and its\n"
+        "option or INI key sets it whether it comes before or after the classic switch.\n";
+    usage += OptionColumn("--classic (Classic=true)") +
+             Wrapped("every host default off: the grid's own markup, form protocol and page flow", 22, 94);
+    const GridSite defaults;
+    for (const HostDefault& entry : HostDefaults()) {
+        std::string options;
+        std::string text = entry.Description;
+        if (entry.Flag) {
+            options = std::string(entry.OnOption) + ", " + entry.OffOption + " (" + entry.IniKey + "=true|false)";
+        } else {
+            options = std::string(entry.OnOption) + " N (" + entry.IniKey + "=N)";
+            text += " (default " + std::to_string(defaults.*entry.Number) + ", off " + std::to_string(entry.Off) + ")";
+        }
+        usage += OptionColumn(options) + Wrapped(text, 22, 94);
+    }
+    return usage;
+}
+
+bool ParseIniBool(const std::string& Value, const std::string& Key) {
+    std::string v;
+    for (char c : Value) v += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    if (v == "1" || v == "true" || v == "yes" || v == "on") return true;
+    if (v.empty() || v == "0" || v == "false" || v == "no" || v == "off") return false;
+    throw SiteError(Key + " must be true or false, not \"" + Value + "\"");
+}
+
+}  // namespace vx::host
