@@ -69,9 +69,9 @@ record_keys() {  # PAGE
 
 # ---- the programs of each site: a data copy of their own, a marker directory of their own ----
 declare -A url
+declare -A edit_flag=([view]=0 [edit]=1) edit_key=([view]=false [edit]=true)
 for site in view edit; do
-  edit=$([ $site = edit ] && echo 1 || echo 0)
-  for who in plain serve cgi serve-full; do
+  for who in plain serve cgi serve-defaults; do
     mkdir -p "$work/$site-$who"
     cp "$work/fixture.db" "$work/$site-$who/data.db"
   done
@@ -79,11 +79,12 @@ for site in view edit; do
   [ $site = edit ] && common+=(--edit --pick Status=statuses:Description:Code)
   start_serve "url_$site" --classic "${common[@]}" --markers "$work/$site-serve" "$work/$site-serve/data.db"
   url[$site]=$(eval echo "\$url_$site")
-  start_serve "url_full_$site" "${common[@]}" --markers "$work/$site-serve-full" "$work/$site-serve-full/data.db"
-  url[$site-full]=$(eval echo "\$url_full_$site")
+  start_serve "url_defaults_$site" "${common[@]}" --markers "$work/$site-serve-defaults" \
+    "$work/$site-serve-defaults/data.db"
+  url[$site-defaults]=$(eval echo "\$url_defaults_$site")
   install -m 0755 "$build/hosts/cgi/vxgrid.cgi" "$work/$site-cgi/vxgrid.cgi"
   printf '[Grid]\r\nClassic=true\r\nSource=data.db\r\nTable=customers\r\nDetail=orders:CustomerId=Id\r\nRowsPerPage=2\r\nDetailRowsPerPage=2\r\nMarkers=.\r\nEdit=%s\r\nPick=Status=statuses:Description:Code\r\n' \
-    "$([ $site = edit ] && echo true || echo false)" >"$work/$site-cgi/vxgrid.cgi.ini"
+    "${edit_key[$site]}" >"$work/$site-cgi/vxgrid.cgi.ini"
 done
 
 # One request to one program: run_step WHO SITE METHOD FIELDS OUT. The CGI programs get no
@@ -94,15 +95,14 @@ run_step() {
   case $who in
     plain)
       printf '%s' "$body" | env -i REQUEST_METHOD="$method" QUERY_STRING="$query" CONTENT_LENGTH=${#body} \
-        TMPDIR="$work/$site-plain" "$plain" "$work/$site-plain/data.db" 2 2 "$([ $site = edit ] && echo 1 || echo 0)" \
-        >"$out" ;;
+        TMPDIR="$work/$site-plain" "$plain" "$work/$site-plain/data.db" 2 2 "${edit_flag[$site]}" >"$out" ;;
     cgi)
       printf '%s' "$body" | (cd "$work/$site-cgi" && env -i REQUEST_METHOD="$method" QUERY_STRING="$query" \
         CONTENT_LENGTH=${#body} CONTENT_TYPE=application/x-www-form-urlencoded REMOTE_ADDR=127.0.0.1 \
         "$work/$site-cgi/vxgrid.cgi") >"$out" ;;
-    serve | serve-full)
+    serve | serve-defaults)
       local base=${url[$site]}
-      [ $who = serve-full ] && base=${url[$site-full]}
+      [ $who = serve-defaults ] && base=${url[$site-defaults]}
       if [ "$method" = GET ]; then
         curl -s -o "$out" "$base?$query"
       else
@@ -122,7 +122,8 @@ for step in "${steps[@]}"; do
   golden="$goldens/$name.html"
   for who in plain serve cgi; do
     out="$work/$site-$who/$name.html"
-    # An edit page's data form carries its records' keys back, as a browser posts them.
+    # An edit page's data form posts the keys of its records back (they land in the master's
+    # section, which every edit step ends with).
     extra=""
     if [ "$method" = POST ] && [ -e "$work/$site-$who/last.html" ]; then extra=$(record_keys "$work/$site-$who/last.html"); fi
     run_step "$who" "$site" "$method" "$fields$extra" "$out"
@@ -148,13 +149,16 @@ for step in "${steps[@]}"; do
   done
 done
 
-# Without the switch the hosts write their own markup: a view's forms and an edit page.
-for step in "${steps[1]}" "${steps[8]}"; do
-  read -r name site method fields <<<"$step"
-  run_step serve-full "$site" "$method" "$fields" "$work/$site-full-$name.html"
-  markup_of "$work/$site-full-$name.html" >"$work/$site-full-$name.markup"
-  if cmp -s "$work/$site-full-$name.markup" "$goldens/$name.html"; then
-    echo "FAIL: $name: vxgrid-serve without --classic writes the library's markup"
+# Without the switch vxgrid-serve writes its own markup: GET forms for a view, the Enter button
+# on an edit page.
+for check in "1 METHOD=\"GET\"" "8 NAME=\"GUPDATE\" SRC=\"/img/Gt.gif\""; do
+  read -r index mark <<<"$check"
+  read -r name site method fields <<<"${steps[$index]}"
+  page="$work/$site-serve-defaults/$name.html"
+  run_step serve-defaults "$site" "$method" "$fields" "$page"
+  markup_of "$page" >"$page.markup"
+  if cmp -s "$page.markup" "$goldens/$name.html" || ! grep -qF "$mark" "$page.markup"; then
+    echo "FAIL: $name: vxgrid-serve without --classic does not write its own markup ($mark)"
     fail=1
   fi
 done
