@@ -42,7 +42,6 @@ class HostDefaultChoices {
 public:
     HostDefaultChoices();
 
-    void SetClassic(bool Value) { FClassic = Value; }
     bool Classic() const { return FClassic; }
 
     // Takes Option when it is --classic or an option of a host default (Value gives a number

@@ -1,12 +1,11 @@
 // Settings of the CGI program from its INI file.
 #include "hosts/cgi/CgiSite.h"
 
-#include "hosts/app/HostDefaults.h"
-
 #include <unistd.h>
 
 #include <climits>
 
+#include "hosts/app/HostDefaults.h"
 #include "vxgrid/platform/Exceptions.h"
 #include "vxgrid/platform/IniFile.h"
 
