@@ -133,6 +133,9 @@ for step in "${steps[@]}"; do
         cp "$out" "$golden"
         echo "FAIL: $name: rewrote golden tests/hosts/golden/classic/$name.html"
         fail=1
+      elif [ ! -e "$golden" ]; then
+        echo "FAIL: $name: missing golden tests/hosts/golden/classic/$name.html (scripts/update-goldens.sh makes it)"
+        fail=1
       elif ! cmp -s "$out" "$golden"; then
         echo "FAIL: $name: the library alone no longer writes tests/hosts/golden/classic/$name.html:"
         show_difference "$golden" "$out"
