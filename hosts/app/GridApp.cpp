@@ -27,6 +27,7 @@
 #include "hosts/app/SameOrigin.h"
 #include "vxgrid/VXHTMLExport.h"
 #include "vxgrid/VXHTMLGrid.h"
+#include "vxgrid/persist/Attachment.h"
 #include "vxgrid/persist/ConfigError.h"
 #include "vxgrid/platform/Exceptions.h"
 #include "vxgrid/platform/SQLiteDataSet.h"
@@ -247,7 +248,7 @@ void ReceiveDownloads(TVXCSS& Css, HostResponse& Response, bool& Received) {
         Response.Status = 200;
         Response.Headers.clear();
         Response.SetHeader("Content-Type", ContentType);
-        Response.SetHeader("Content-Disposition", "attachment;filename=\"" + FileName + "\"");
+        Response.SetHeader("Content-Disposition", AttachmentDisposition(FileName));
         Response.Body = Data;
         Received = true;
     };

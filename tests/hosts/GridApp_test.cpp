@@ -278,6 +278,37 @@ TEST_P(GridAppTest, AnAddressReproducesItsView) {
 INSTANTIATE_TEST_SUITE_P(Modes, GridAppTest, ::testing::Values(WebModule, ASP),
                          [](const auto& Info) { return Info.param == ASP ? "ASP" : "WebModule"; });
 
+// The download is named after the table: a name with quotes cannot end the file name and so
+// change the kind of file the browser saves, in either mode.
+TEST(GridAppDownload, ATableNameCannotBreakOutOfTheFileName) {
+    const std::string path = TempPath("hosts_download_name.db");
+    std::filesystem::remove(path);
+    {
+        TDatabase db;
+        db.SetDatabaseName(path);
+        db.SetCreateIfMissing(true);
+        db.ExecSQL("CREATE TABLE \"report.html\"\"; x=\"\"\" (Id INTEGER, Note TEXT)");
+        db.ExecSQL("INSERT INTO \"report.html\"\"; x=\"\"\" VALUES (1, 'one')");
+    }
+    for (const TModuleType mode : {WebModule, ASP}) {
+        SCOPED_TRACE(mode == ASP ? "asp" : "webmodule");
+        GridSite site;
+        site.Source = path;
+        site.Mode = mode;
+        PrepareSite(site);
+        const GridApp app(site, [](const std::string&) {});
+        const HostResponse r = Serve(app, Post("/", {{"GName", "Grid1"},
+                                                     {"GPage", "1"},
+                                                     {"GSave", "TXT"},
+                                                     {"GSAVEAS.x", "1"},
+                                                     {"GSAVEAS.y", "1"}}));
+        ASSERT_EQ(r.Status, 200) << r.Body;
+        EXPECT_EQ(r.Header("Content-Disposition"),
+                  "attachment; filename=\"report.html_; x=_.txt\"; filename*=UTF-8''report.html%22%3B%20x%3D%22.txt");
+        EXPECT_TRUE(Contains(r.Body, "one"));
+    }
+}
+
 // Columns whose names hold the field-list separator ";", quotes or outer blanks sort like any
 // other: each sort button orders the rows by its own column.
 TEST(GridAppSort, FieldNamesWithSeparatorsAndQuotesSort) {
