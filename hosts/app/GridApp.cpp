@@ -197,8 +197,9 @@ void BindTables(PageComponents& C, TDatabaseOf& Db, TTableOf& Master, TTableOf& 
         SetUpGrid(C.Grid2, "Grid2", Site.Detail->Table, C.Css, Site, Site.DetailRowsPerPage);
         OpenTable(Detail, Db, Site.Detail->Table);
         Detail.SetMasterSource(&Master);
-        Detail.SetMasterFields(Site.Detail->MasterField);
-        Detail.SetDetailFields(Site.Detail->Field);
+        // As field lists: a field name may hold the list's separator (PrepareSite checked them so).
+        Detail.SetMasterFields(LinkFieldList(Site.Detail->MasterField));
+        Detail.SetDetailFields(LinkFieldList(Site.Detail->Field));
         Detail.SetReadAhead(ReadAheadFor(Site.DetailRowsPerPage));
         Detail.Open();
         C.Grid2.SetDataset(&Detail);

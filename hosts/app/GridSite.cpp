@@ -10,7 +10,9 @@
 #include <fstream>
 
 #include "vxgrid/platform/Exceptions.h"
+#include "vxgrid/platform/FieldList.h"
 #include "vxgrid/platform/SQLiteDataSet.h"
+#include "vxgrid/platform/TableOrder.h"
 #ifdef VXGRID_HAVE_POSTGRES
 #include "vxgrid/platform/PGDataSet.h"
 #endif
@@ -26,6 +28,10 @@ const std::string* GridSite::FindTable(const std::string& Name) const {
             Name.find('\0') == std::string::npos)
             return &table;
     return nullptr;
+}
+
+std::string LinkFieldList(const std::string& Field) {
+    return QuoteFieldListName(Field);
 }
 
 bool IsPostgresSource(const std::string& Source) {
@@ -88,23 +94,32 @@ static std::vector<std::string> ListTables(TDatabase& Db) {
     return tables;
 }
 
-// The names of Table's fields.
+// Whether Table has a field the dataset finds under Name (FindField: its own comparison of
+// names, which a comparison of C strings would not match for a name with a NUL or letters
+// beyond ASCII).
 template <typename TTableOf, typename TDatabaseOf>
-static std::vector<std::string> FieldNames(TDatabaseOf& Db, const std::string& Table) {
+static bool HasField(TDatabaseOf& Db, const std::string& Table, const std::string& Name) {
     TTableOf table;
     table.SetDatabase(&Db);
     table.SetTableName(Table);
     table.Open();
-    std::vector<std::string> names;
-    for (int i = 0; i < table.FieldCount(); ++i) names.push_back(table.Fields(i)->FieldName());
-    return names;
+    return table.FindField(Name) != nullptr;
 }
 
+// A field a pick list names: looked up by that name alone (FieldByName).
 template <typename TTableOf, typename TDatabaseOf>
 static void CheckField(TDatabaseOf& Db, const std::string& Table, const std::string& Field) {
-    for (const std::string& name : FieldNames<TTableOf>(Db, Table))
-        if (strcasecmp(name.c_str(), Field.c_str()) == 0) return;
-    throw SiteError("Table " + Table + " has no field " + Field);
+    if (!HasField<TTableOf>(Db, Table, Field)) throw SiteError("Table " + Table + " has no field " + Field);
+}
+
+// A field of a detail link: the dataset splits the field list it is handed (LinkFieldList) and
+// looks up each item, so that is what is checked. Handed over bare, a name holding ";" passed
+// a check of the whole name and then failed on every page as two names.
+template <typename TTableOf, typename TDatabaseOf>
+static void CheckLinkField(TDatabaseOf& Db, const std::string& Table, const std::string& Field) {
+    const std::vector<std::string> names = SplitFieldNames(LinkFieldList(Field));
+    if (names.size() != 1 || !HasField<TTableOf>(Db, Table, names.front()))
+        throw SiteError("Table " + Table + " has no field " + Field);
 }
 
 // A .csv file's separator: a comma or a semicolon, whichever occurs more often outside quotes
@@ -147,8 +162,8 @@ static void CheckNames(GridSite& Site, TDatabaseOf& db) {
     resolve(Site.Table);
     if (Site.Detail) {
         resolve(Site.Detail->Table);
-        CheckField<TTableOf>(db, Site.Detail->Table, Site.Detail->Field);
-        CheckField<TTableOf>(db, Site.Table, Site.Detail->MasterField);
+        CheckLinkField<TTableOf>(db, Site.Detail->Table, Site.Detail->Field);
+        CheckLinkField<TTableOf>(db, Site.Table, Site.Detail->MasterField);
     }
     for (PickSpec& pick : Site.Picks) {
         resolve(pick.Table);
