@@ -297,11 +297,9 @@ TEST(GridAppDownload, ATableNameCannotBreakOutOfTheFileName) {
         site.Mode = mode;
         PrepareSite(site);
         const GridApp app(site, [](const std::string&) {});
-        const HostResponse r = Serve(app, Post("/", {{"GName", "Grid1"},
-                                                     {"GPage", "1"},
-                                                     {"GSave", "TXT"},
-                                                     {"GSAVEAS.x", "1"},
-                                                     {"GSAVEAS.y", "1"}}));
+        const HostResponse r = Serve(
+            app,
+            Post("/", {{"GName", "Grid1"}, {"GPage", "1"}, {"GSave", "TXT"}, {"GSAVEAS.x", "1"}, {"GSAVEAS.y", "1"}}));
         ASSERT_EQ(r.Status, 200) << r.Body;
         EXPECT_EQ(r.Header("Content-Disposition"),
                   "attachment; filename=\"report.html_; x=_.txt\"; filename*=UTF-8''report.html%22%3B%20x%3D%22.txt");
