@@ -432,7 +432,7 @@ TEST_F(ConfigFileTest, CountsAndTextsBeyondTheBoundsAreRefused) {
         {"[GRID]\nMaxCols=1000000\n", "[GRID] MaxCols"},
         {"[GRID]\nMaxCols=10000\nColCount=10001\n", "[GRID] ColCount"},
         {"[GRID]\nRowCount=1000000\n", "[GRID] RowCount"},  // with the grid's 4 columns
-        {"[GRID]\nMaxCols=10000\nRowCount=600\nColCount=600\n", "[GRID] ColCount"},
+        {"[GRID]\nMaxCols=10000\nRowCount=600\nColCount=600\n", "[GRID] RowCount"},
         {"[GRID]\nRowsPerPage=100001\n", "[GRID] RowsPerPage"},
         {"[GRID]\nMaxRows=2000000000\n", "[GRID] MaxRows"},
         {"[GRID]\nDateFormat=" + longText + "\n", "[GRID] DateFormat"},

@@ -95,7 +95,7 @@ void CheckCellCount(const TVXHTMLGrid& Grid, const TIniFile& Ini) {
                                IntToStr(static_cast<int>(cols)) + " make more than " +
                                IntToStr(static_cast<int>(kConfigMaxCells)) +
                                " cells, the most a configuration file may set",
-                           Ini.FileName(), "GRID", colsSet ? "ColCount" : "RowCount");
+                           Ini.FileName(), "GRID", rowsSet ? "RowCount" : "ColCount");
 }
 
 }  // namespace
