@@ -31,6 +31,7 @@
 #include "vxgrid/persist/ConfigError.h"
 #include "vxgrid/platform/Exceptions.h"
 #include "vxgrid/platform/SQLiteDataSet.h"
+#include "vxgrid/platform/SysUtils.h"
 #ifdef VXGRID_HAVE_POSTGRES
 #include "vxgrid/platform/PGDataSet.h"
 #endif
@@ -139,7 +140,8 @@ std::unique_ptr<TDataSet> OpenLookup(PageComponents& C, const GridSite& Site, co
 void FillPickLists(PageComponents& C, TVXHTMLGrid& Grid, const GridSite& Site) {
     for (const PickSpec& pick : Site.Picks) {
         for (int col = 0; col < Grid.ColCount(); ++col) {
-            if (strcasecmp(Grid.Columns(col)->FieldName().c_str(), pick.Field.c_str()) != 0) continue;
+            // Compared as the datasets compare field names (and as PrepareSite checked it).
+            if (!SameText(Grid.Columns(col)->FieldName(), pick.Field)) continue;
             auto lookup = OpenLookup(C, Site, pick.Table);
             Grid.PopulatePickListEX(lookup.get(), pick.TextField, pick.ValueField, col);
             C.Lookups.push_back(std::move(lookup));

@@ -241,6 +241,11 @@ static void CheckNames(GridSite& Site, TDatabaseOf& db) {
         resolve(pick.Table);
         CheckField<TTableOf>(db, pick.Table, pick.TextField);
         CheckField<TTableOf>(db, pick.Table, pick.ValueField);
+        // The list goes to the column of that field in whichever table's grid shows one.
+        bool shown = false;
+        for (std::size_t t = 0; t < Site.Tables.size() && !shown; ++t)
+            shown = HasField<TTableOf>(db, Site.Tables[t], pick.Field);
+        if (!shown) throw SiteError("No table of " + SourceForDisplay(Site.Source) + " has a field " + pick.Field);
     }
 }
 

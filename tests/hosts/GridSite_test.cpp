@@ -12,6 +12,8 @@ TEST(GridSite, FindsTablesAndResolvesNames) {
     GridSite site;
     site.Source = MakeDatabase("hosts_site.db");
     site.Detail = ParseDetailLink("ORDERS:customerid=ID");
+    // A pick list's own field may be one of any table (here only the detail's).
+    site.Picks.push_back(ParsePickSpec("customerID=statuses:Description:Code"));
     PrepareSite(site);
     EXPECT_EQ(site.Kind, SourceKind::SQLite);
     EXPECT_EQ(site.Tables, (std::vector<std::string>{"customers", "orders", "statuses"}));
@@ -40,6 +42,10 @@ TEST(GridSite, RefusesSettingsTheSourceCannotServe) {
          },
          "has no field Nope"},
         {"pick table", [](GridSite& s) { s.Picks.push_back(ParsePickSpec("Note=nope:Code")); }, "has no table nope"},
+        {"pick text field", [](GridSite& s) { s.Picks.push_back(ParsePickSpec("Note=statuses:Nope")); },
+         "has no field Nope"},
+        {"pick's own field", [](GridSite& s) { s.Picks.push_back(ParsePickSpec("Nope=statuses:Description:Code")); },
+         "has a field Nope"},
         {"config file", [](GridSite& s) { s.ConfigFile = TempDir() + "/no-such.ini"; },
          "Cannot read the configuration file"},
         {"rows", [](GridSite& s) { s.RowsPerPage = 0; }, "at least 1"},
