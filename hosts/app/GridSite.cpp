@@ -40,8 +40,8 @@ bool IsPostgresSource(const std::string& Source) {
     return strncasecmp(Source.c_str(), "postgresql://", 13) == 0 || strncasecmp(Source.c_str(), "postgres://", 11) == 0;
 }
 
-// Whether Item (a URI parameter or a keyword) names a secret: the password, or the one of the
-// client's key file.
+// Whether Keyword (of a URI parameter or a keyword/value item) names a secret: the password,
+// or the one of the client's key file.
 static bool IsSecretKeyword(std::string_view Keyword) {
     return (Keyword.size() == 8 && strncasecmp(Keyword.data(), "password", 8) == 0) ||
            (Keyword.size() == 11 && strncasecmp(Keyword.data(), "sslpassword", 11) == 0);

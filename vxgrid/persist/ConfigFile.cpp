@@ -10,9 +10,8 @@
 // reads each key with the property's current value as default and assigns it through the
 // setter; a value that cannot be converted, or one beyond the bounds of ConfigKeys.h, ends the
 // load there with EConfigError (a RowCount and ColCount that make too many cells end it before
-// anything is applied). A cell without
-// a section of its own gets the mix of its row's and column's colours, the colour that saving
-// compared it with.
+// anything is applied). A cell without a section of its own gets the mix of its row's and
+// column's colours, the colour that saving compared it with.
 #include <algorithm>
 #include <string>
 

@@ -139,8 +139,9 @@ bool ScriptEscape(char Ch, char* Buffer, std::string_view& With) {
     return false;
 }
 
-// A CSS hex escape ends at the first character that is not a hex digit, or takes one blank
-// after it with it: the blank always written keeps a following digit or blank the value's own.
+// A CSS hex escape runs to the first character that is not a hex digit and takes one blank
+// after it with it: the blank written after every escape ends it, so that a digit or a blank
+// that follows in the value stays the value's own.
 bool CssEscape(char Ch, char* Buffer, std::string_view& With) {
     const auto c = static_cast<unsigned char>(Ch);
     if (c >= 0x20 && c != 0x7F && Ch != '"' && Ch != '\'' && Ch != '\\' && Ch != '<' && Ch != '>' && Ch != '&' &&
