@@ -27,9 +27,11 @@
 #include "hosts/app/SameOrigin.h"
 #include "vxgrid/VXHTMLExport.h"
 #include "vxgrid/VXHTMLGrid.h"
+#include "vxgrid/persist/Attachment.h"
 #include "vxgrid/persist/ConfigError.h"
 #include "vxgrid/platform/Exceptions.h"
 #include "vxgrid/platform/SQLiteDataSet.h"
+#include "vxgrid/platform/SysUtils.h"
 #ifdef VXGRID_HAVE_POSTGRES
 #include "vxgrid/platform/PGDataSet.h"
 #endif
@@ -139,7 +141,8 @@ std::unique_ptr<TDataSet> OpenLookup(PageComponents& C, const GridSite& Site, co
 void FillPickLists(PageComponents& C, TVXHTMLGrid& Grid, const GridSite& Site) {
     for (const PickSpec& pick : Site.Picks) {
         for (int col = 0; col < Grid.ColCount(); ++col) {
-            if (strcasecmp(Grid.Columns(col)->FieldName().c_str(), pick.Field.c_str()) != 0) continue;
+            // Compared as the datasets compare field names (and as PrepareSite checked it).
+            if (!SameText(Grid.Columns(col)->FieldName(), pick.Field)) continue;
             auto lookup = OpenLookup(C, Site, pick.Table);
             Grid.PopulatePickListEX(lookup.get(), pick.TextField, pick.ValueField, col);
             C.Lookups.push_back(std::move(lookup));
@@ -197,8 +200,9 @@ void BindTables(PageComponents& C, TDatabaseOf& Db, TTableOf& Master, TTableOf& 
         SetUpGrid(C.Grid2, "Grid2", Site.Detail->Table, C.Css, Site, Site.DetailRowsPerPage);
         OpenTable(Detail, Db, Site.Detail->Table);
         Detail.SetMasterSource(&Master);
-        Detail.SetMasterFields(Site.Detail->MasterField);
-        Detail.SetDetailFields(Site.Detail->Field);
+        // As field lists: a field name may hold the list's separator (PrepareSite checked them so).
+        Detail.SetMasterFields(LinkFieldList(Site.Detail->MasterField));
+        Detail.SetDetailFields(LinkFieldList(Site.Detail->Field));
         Detail.SetReadAhead(ReadAheadFor(Site.DetailRowsPerPage));
         Detail.Open();
         C.Grid2.SetDataset(&Detail);
@@ -248,7 +252,7 @@ void ReceiveDownloads(TVXCSS& Css, HostResponse& Response, bool& Received) {
         Response.Status = 200;
         Response.Headers.clear();
         Response.SetHeader("Content-Type", ContentType);
-        Response.SetHeader("Content-Disposition", "attachment;filename=\"" + FileName + "\"");
+        Response.SetHeader("Content-Disposition", AttachmentDisposition(FileName));
         Response.Body = Data;
         Received = true;
     };

@@ -4,13 +4,17 @@
 #include <strings.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <algorithm>
 #include <fstream>
+#include <string_view>
 
 #include "vxgrid/platform/Exceptions.h"
+#include "vxgrid/platform/FieldList.h"
 #include "vxgrid/platform/SQLiteDataSet.h"
+#include "vxgrid/platform/TableOrder.h"
 #ifdef VXGRID_HAVE_POSTGRES
 #include "vxgrid/platform/PGDataSet.h"
 #endif
@@ -28,14 +32,86 @@ const std::string* GridSite::FindTable(const std::string& Name) const {
     return nullptr;
 }
 
+std::string LinkFieldList(const std::string& Field) {
+    return QuoteFieldListName(Field);
+}
+
 bool IsPostgresSource(const std::string& Source) {
     return strncasecmp(Source.c_str(), "postgresql://", 13) == 0 || strncasecmp(Source.c_str(), "postgres://", 11) == 0;
 }
 
-// The password spans of a connection URI: [begin, end) pairs, in order.
+// Whether Keyword (of a URI parameter or a keyword/value item) names a secret: the password,
+// or the one of the client's key file.
+static bool IsSecretKeyword(std::string_view Keyword) {
+    return (Keyword.size() == 8 && strncasecmp(Keyword.data(), "password", 8) == 0) ||
+           (Keyword.size() == 11 && strncasecmp(Keyword.data(), "sslpassword", 11) == 0);
+}
+
+// The secret spans of a connection string in keyword/value form ("host=db password='x y'"), as
+// libpq reads it: keywords and values separated by "=" with optional blanks, a value in single
+// quotes (backslash escapes within) or running to the next blank. An unquoted secret runs on to
+// the next item that looks like a keyword, so that a password given with a blank in it and
+// without quotes is hidden whole; an unterminated quote hides the rest.
+static void KeywordSecretSpans(const std::string& Source, std::vector<std::pair<std::size_t, std::size_t>>& Spans) {
+    const auto blank = [&](std::size_t i) {
+        return i < Source.size() && std::isspace(static_cast<unsigned char>(Source[i]));
+    };
+    // The position of "=" when a keyword starts at I, else npos.
+    const auto keywordAt = [&](std::size_t i, std::size_t& keyEnd) {
+        std::size_t j = i;
+        while (j < Source.size() && !blank(j) && Source[j] != '=') ++j;
+        keyEnd = j;
+        if (j == i) return std::string::npos;
+        while (blank(j)) ++j;
+        return j < Source.size() && Source[j] == '=' ? j : std::string::npos;
+    };
+    std::size_t i = 0;
+    while (i < Source.size()) {
+        while (blank(i)) ++i;
+        if (i >= Source.size()) break;
+        std::size_t keyEnd = 0;
+        const std::size_t eq = keywordAt(i, keyEnd);
+        if (eq == std::string::npos) {  // not an item: skip the word
+            while (i < Source.size() && !blank(i)) ++i;
+            continue;
+        }
+        const bool secret = IsSecretKeyword(std::string_view(Source).substr(i, keyEnd - i));
+        std::size_t v = eq + 1;
+        while (blank(v)) ++v;
+        std::size_t end = v;
+        if (end < Source.size() && Source[end] == '\'') {
+            for (++end; end < Source.size() && Source[end] != '\''; ++end)
+                if (Source[end] == '\\') ++end;
+            end = std::min(end + 1, Source.size());
+        } else {
+            while (end < Source.size() && !blank(end)) end += Source[end] == '\\' ? 2 : 1;
+            end = std::min(end, Source.size());
+            if (secret) {
+                // On to the next keyword=value item.
+                for (std::size_t next = end; next < Source.size();) {
+                    while (blank(next)) ++next;
+                    std::size_t ignored = 0;
+                    if (next >= Source.size() || keywordAt(next, ignored) != std::string::npos) break;
+                    while (next < Source.size() && !blank(next)) ++next;
+                    end = next;
+                }
+            }
+        }
+        if (secret && end > v) Spans.emplace_back(v, end);
+        i = end;
+    }
+}
+
+// The secret spans of a connection string: [begin, end) pairs, in order. A URI's password (in
+// its user part, or a "password" or "sslpassword" parameter), or in keyword/value form a
+// "password" or "sslpassword" item. A file name holds none: in it "password=" does not follow
+// a blank or stand first.
 static std::vector<std::pair<std::size_t, std::size_t>> PasswordSpans(const std::string& Source) {
     std::vector<std::pair<std::size_t, std::size_t>> spans;
-    if (!IsPostgresSource(Source)) return spans;
+    if (!IsPostgresSource(Source)) {
+        KeywordSecretSpans(Source, spans);
+        return spans;
+    }
     const std::size_t start = Source.find("://") + 3;
     const std::size_t authorityEnd = std::min(Source.find_first_of("/?", start), Source.size());
     // user:password@host, the last "@" of the authority ending the user part.
@@ -48,7 +124,9 @@ static std::vector<std::pair<std::size_t, std::size_t>> PasswordSpans(const std:
     for (std::size_t q = Source.find('?', authorityEnd); q != std::string::npos && q < Source.size();) {
         const std::size_t end = std::min(Source.find('&', q + 1), Source.size());
         const std::string item = Source.substr(q + 1, end - q - 1);
-        if (strncasecmp(item.c_str(), "password=", 9) == 0) spans.emplace_back(q + 1 + 9, end);
+        const std::size_t eq = item.find('=');
+        if (eq != std::string::npos && IsSecretKeyword(std::string_view(item).substr(0, eq)))
+            spans.emplace_back(q + 1 + eq + 1, end);
         q = end < Source.size() ? end : std::string::npos;
     }
     return spans;
@@ -70,7 +148,7 @@ bool BlankSourcePassword(char* Source) {
 
 static bool IsSQLiteFile(const std::string& Path) {
     std::ifstream in(Path, std::ios::binary);
-    if (!in) throw SiteError("Cannot open the data source " + Path);
+    if (!in) throw SiteError("Cannot open the data source " + SourceForDisplay(Path));
     char magic[16] = {};
     in.read(magic, sizeof magic);
     return in.gcount() == 16 && std::string(magic, 16) == std::string("SQLite format 3\0", 16);
@@ -88,23 +166,32 @@ static std::vector<std::string> ListTables(TDatabase& Db) {
     return tables;
 }
 
-// The names of Table's fields.
+// Whether Table has a field the dataset finds under Name (FindField: its own comparison of
+// names, which a comparison of C strings would not match for a name with a NUL or letters
+// beyond ASCII).
 template <typename TTableOf, typename TDatabaseOf>
-static std::vector<std::string> FieldNames(TDatabaseOf& Db, const std::string& Table) {
+static bool HasField(TDatabaseOf& Db, const std::string& Table, const std::string& Name) {
     TTableOf table;
     table.SetDatabase(&Db);
     table.SetTableName(Table);
     table.Open();
-    std::vector<std::string> names;
-    for (int i = 0; i < table.FieldCount(); ++i) names.push_back(table.Fields(i)->FieldName());
-    return names;
+    return table.FindField(Name) != nullptr;
 }
 
+// A field a pick list names: looked up by that name alone (FieldByName).
 template <typename TTableOf, typename TDatabaseOf>
 static void CheckField(TDatabaseOf& Db, const std::string& Table, const std::string& Field) {
-    for (const std::string& name : FieldNames<TTableOf>(Db, Table))
-        if (strcasecmp(name.c_str(), Field.c_str()) == 0) return;
-    throw SiteError("Table " + Table + " has no field " + Field);
+    if (!HasField<TTableOf>(Db, Table, Field)) throw SiteError("Table " + Table + " has no field " + Field);
+}
+
+// A field of a detail link: the dataset splits the field list it is handed (LinkFieldList) and
+// looks up each item, so that is what is checked. Handed over bare, a name holding ";" passed
+// a check of the whole name and then failed on every page as two names.
+template <typename TTableOf, typename TDatabaseOf>
+static void CheckLinkField(TDatabaseOf& Db, const std::string& Table, const std::string& Field) {
+    const std::vector<std::string> names = SplitFieldNames(LinkFieldList(Field));
+    if (names.size() != 1 || !HasField<TTableOf>(Db, Table, names.front()))
+        throw SiteError("Table " + Table + " has no field " + Field);
 }
 
 // A .csv file's separator: a comma or a semicolon, whichever occurs more often outside quotes
@@ -147,13 +234,18 @@ static void CheckNames(GridSite& Site, TDatabaseOf& db) {
     resolve(Site.Table);
     if (Site.Detail) {
         resolve(Site.Detail->Table);
-        CheckField<TTableOf>(db, Site.Detail->Table, Site.Detail->Field);
-        CheckField<TTableOf>(db, Site.Table, Site.Detail->MasterField);
+        CheckLinkField<TTableOf>(db, Site.Detail->Table, Site.Detail->Field);
+        CheckLinkField<TTableOf>(db, Site.Table, Site.Detail->MasterField);
     }
     for (PickSpec& pick : Site.Picks) {
         resolve(pick.Table);
         CheckField<TTableOf>(db, pick.Table, pick.TextField);
         CheckField<TTableOf>(db, pick.Table, pick.ValueField);
+        // The list goes to the column of that field in whichever table's grid shows one.
+        bool shown = false;
+        for (std::size_t t = 0; t < Site.Tables.size() && !shown; ++t)
+            shown = HasField<TTableOf>(db, Site.Tables[t], pick.Field);
+        if (!shown) throw SiteError("No table of " + SourceForDisplay(Site.Source) + " has a field " + pick.Field);
     }
 }
 

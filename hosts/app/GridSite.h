@@ -97,8 +97,14 @@ std::string SourceForDisplay(const std::string& Source);
 // own arguments, so that the process list does not show it); false when there is none.
 bool BlankSourcePassword(char* Source);
 
+// Field as the one item of a field list (the detail table's MasterFields and DetailFields),
+// quoted when it holds the list's separator ";", a quote or outer blanks. The hosts hand a
+// detail link's fields over in this form, and PrepareSite checks them in it.
+std::string LinkFieldList(const std::string& Field);
+
 // Looks at the source, lists its tables and checks every table and field name the settings
-// use; fills Kind and Tables and resolves an empty Table. Raises SiteError.
+// use, each as the datasets will look it up; fills Kind and Tables and resolves an empty Table.
+// Raises SiteError.
 void PrepareSite(GridSite& Site);
 
 // "TABLE:FIELD=MASTERFIELD"; SiteError when malformed.

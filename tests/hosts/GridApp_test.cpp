@@ -278,6 +278,71 @@ TEST_P(GridAppTest, AnAddressReproducesItsView) {
 INSTANTIATE_TEST_SUITE_P(Modes, GridAppTest, ::testing::Values(WebModule, ASP),
                          [](const auto& Info) { return Info.param == ASP ? "ASP" : "WebModule"; });
 
+// The download is named after the table: a name with quotes cannot end the file name and so
+// change the kind of file the browser saves, in either mode.
+TEST(GridAppDownload, ATableNameCannotBreakOutOfTheFileName) {
+    const std::string path = TempPath("hosts_download_name.db");
+    std::filesystem::remove(path);
+    {
+        TDatabase db;
+        db.SetDatabaseName(path);
+        db.SetCreateIfMissing(true);
+        db.ExecSQL("CREATE TABLE \"report.html\"\"; x=\"\"\" (Id INTEGER, Note TEXT)");
+        db.ExecSQL("INSERT INTO \"report.html\"\"; x=\"\"\" VALUES (1, 'one')");
+    }
+    for (const TModuleType mode : {WebModule, ASP}) {
+        SCOPED_TRACE(mode == ASP ? "asp" : "webmodule");
+        GridSite site;
+        site.Source = path;
+        site.Mode = mode;
+        PrepareSite(site);
+        const GridApp app(site, [](const std::string&) {});
+        const HostResponse r = Serve(
+            app,
+            Post("/", {{"GName", "Grid1"}, {"GPage", "1"}, {"GSave", "TXT"}, {"GSAVEAS.x", "1"}, {"GSAVEAS.y", "1"}}));
+        ASSERT_EQ(r.Status, 200) << r.Body;
+        EXPECT_EQ(r.Header("Content-Disposition"),
+                  "attachment; filename=\"report.html_; x=_.txt\"; filename*=UTF-8''report.html%22%3B%20x%3D%22.txt");
+        EXPECT_TRUE(Contains(r.Body, "one"));
+    }
+}
+
+// A detail link whose fields hold the field-list separator ";", a quote or outer blanks: the
+// start-up check takes exactly the names the datasets will look up, and the pages show the
+// detail rows of the current master record. A name the lists would read otherwise is refused.
+TEST(GridAppDetail, LinkFieldsWithSeparatorsAndQuotes) {
+    const std::string path = TempPath("hosts_link_names.db");
+    std::filesystem::remove(path);
+    {
+        TDatabase db;
+        db.SetDatabaseName(path);
+        db.SetCreateIfMissing(true);
+        db.ExecSQL("CREATE TABLE m (\"Id;x\" INTEGER, \"say \"\"hi\"\"\" INTEGER, \" k \" INTEGER, Name TEXT)");
+        db.ExecSQL("CREATE TABLE d (\"Ref;m\" INTEGER, \"a\"\"b\" INTEGER, Note TEXT)");
+        db.ExecSQL("INSERT INTO m VALUES (1, 1, 1, 'first'), (2, 2, 2, 'second')");
+        db.ExecSQL("INSERT INTO d VALUES (1, 1, 'note of first'), (2, 2, 'note of second')");
+    }
+    for (const char* link : {"d:Ref;m=Id;x", "d:a\"b=say \"hi\"", "d:REF;M= k "}) {
+        SCOPED_TRACE(link);
+        GridSite site;
+        site.Source = path;
+        site.Detail = ParseDetailLink(link);
+        PrepareSite(site);
+        const GridApp app(site, [](const std::string&) {});
+        const HostResponse r = Serve(app, Get("/"));
+        ASSERT_EQ(r.Status, 200) << r.Body;
+        EXPECT_TRUE(Contains(r.Body, "note of first"));
+        EXPECT_FALSE(Contains(r.Body, "note of second"));
+    }
+    for (const char* link : {"d:Ref=Id;x", "d:\"Ref;m\"=Id;x", "d:Ref;m;x=Id;x", "d:Ref;m=Id", "d:Ref;m=k"}) {
+        SCOPED_TRACE(link);
+        GridSite site;
+        site.Source = path;
+        site.Detail = ParseDetailLink(link);
+        EXPECT_THROW(PrepareSite(site), SiteError);
+    }
+}
+
 // Columns whose names hold the field-list separator ";", quotes or outer blanks sort like any
 // other: each sort button orders the rows by its own column.
 TEST(GridAppSort, FieldNamesWithSeparatorsAndQuotesSort) {

@@ -12,6 +12,8 @@ TEST(GridSite, FindsTablesAndResolvesNames) {
     GridSite site;
     site.Source = MakeDatabase("hosts_site.db");
     site.Detail = ParseDetailLink("ORDERS:customerid=ID");
+    // A pick list's own field may be one of any table (here only the detail's).
+    site.Picks.push_back(ParsePickSpec("customerID=statuses:Description:Code"));
     PrepareSite(site);
     EXPECT_EQ(site.Kind, SourceKind::SQLite);
     EXPECT_EQ(site.Tables, (std::vector<std::string>{"customers", "orders", "statuses"}));
@@ -40,6 +42,10 @@ TEST(GridSite, RefusesSettingsTheSourceCannotServe) {
          },
          "has no field Nope"},
         {"pick table", [](GridSite& s) { s.Picks.push_back(ParsePickSpec("Note=nope:Code")); }, "has no table nope"},
+        {"pick text field", [](GridSite& s) { s.Picks.push_back(ParsePickSpec("Note=statuses:Nope")); },
+         "has no field Nope"},
+        {"pick's own field", [](GridSite& s) { s.Picks.push_back(ParsePickSpec("Nope=statuses:Description:Code")); },
+         "has a field Nope"},
         {"config file", [](GridSite& s) { s.ConfigFile = TempDir() + "/no-such.ini"; },
          "Cannot read the configuration file"},
         {"rows", [](GridSite& s) { s.RowsPerPage = 0; }, "at least 1"},
@@ -98,6 +104,15 @@ TEST(GridSite, SourcePasswordsAreNeverShown) {
         {"postgresql://db/shop?password=pw", "postgresql://db/shop?password=****", "=pw"},
         {"postgresql:///shop?host=/run/pg", "postgresql:///shop?host=/run/pg", nullptr},
         {"/data/user:pw@x.db", "/data/user:pw@x.db", nullptr},  // a file name is not a URI
+        {"postgresql://ann@db/shop?sslpassword=k3y", "postgresql://ann@db/shop?sslpassword=****", "k3y"},
+        // Keyword/value connection strings, as libpq reads them.
+        {"host=db password=s3cret dbname=shop", "host=db password=**** dbname=shop", "s3cret"},
+        {"host=db password='x y\\' z' user=ann", "host=db password=**** user=ann", "x y"},
+        {"password = pw host=db", "password = **** host=db", "pw"},
+        {"host=db password=se cret dbname=x", "host=db password=**** dbname=x", "cret"},
+        {"host=db password='unterminated x=1", "host=db password=****", "unterminated"},
+        {"host=db sslpassword=k3y", "host=db sslpassword=****", "k3y"},
+        {"/data/password=x.db", "/data/password=x.db", nullptr},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(SourceForDisplay(c.Source), c.Shown) << c.Source;
@@ -110,6 +125,17 @@ TEST(GridSite, SourcePasswordsAreNeverShown) {
     }
     EXPECT_TRUE(IsPostgresSource("PostgreSQL://x/y"));
     EXPECT_FALSE(IsPostgresSource("postgresql.db"));
+
+    // A source the host cannot open is named without its password in the message.
+    GridSite site;
+    site.Source = "host=/no-such-dir password=s3cret dbname=shop";
+    try {
+        PrepareSite(site);
+        ADD_FAILURE() << "accepted";
+    } catch (const SiteError& e) {
+        EXPECT_TRUE(Contains(e.what(), "password=****")) << e.what();
+        EXPECT_FALSE(Contains(e.what(), "s3cret")) << e.what();
+    }
 }
 
 }  // namespace

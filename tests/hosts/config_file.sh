@@ -58,13 +58,21 @@ check_page "serve, next page" "$work/page2.html"
 grep -q 'NAME="GPage" VALUE="2"' "$work/page2.html" || { echo "FAIL: serve: next page is not page 2"; fail=1; }
 stop_serve "$served_pid"
 
-# A value the grid cannot read stops the start, naming file, section and key.
-cp "$work/look.ini" "$work/bad.ini"
-set_key "$work/bad.ini" "COLUMN 2" CaptionFont "Arial,8,100,clBlack"
-code=0
-"$serve" --port 0 --config "$work/bad.ini" "${args[@]}" >"$work/bad.out" 2>"$work/bad.err" || code=$?
-[ "$code" = 2 ] && grep -qF "$work/bad.ini: [COLUMN 2] CaptionFont: Invalid font info" "$work/bad.err" ||
-  { echo "FAIL: bad file: exit $code"; cat "$work/bad.err"; fail=1; }
+# A value the grid cannot read, a font name that could end the page's style sheet and a count
+# that would cost every request gigabytes stop the start, naming file, section and key.
+while IFS='|' read -r section key value message; do
+  cp "$work/look.ini" "$work/bad.ini"
+  set_key "$work/bad.ini" "$section" "$key" "$value"
+  code=0
+  "$serve" --port 0 --config "$work/bad.ini" "${args[@]}" >"$work/bad.out" 2>"$work/bad.err" || code=$?
+  [ "$code" = 2 ] && grep -qF "$work/bad.ini: [$section] $key: $message" "$work/bad.err" ||
+    { echo "FAIL: bad $key: exit $code"; cat "$work/bad.err"; fail=1; }
+done <<'CASES'
+COLUMN 2|CaptionFont|Arial,8,100,clBlack|Invalid font info
+GRID|HeaderFont|Arial</style><script>alert(1)</script>,8,0000,clBlack|A font name may not hold
+GRID|RowCount|1000000|RowCount 1000000 and ColCount
+GRID|MaxCols|1000000|MaxCols 1000000 is more than 10000
+CASES
 code=0
 "$serve" --port 0 --config "$work/missing.ini" "${args[@]}" >/dev/null 2>"$work/bad.err" || code=$?
 [ "$code" = 2 ] && grep -q "Cannot read the configuration file" "$work/bad.err" ||

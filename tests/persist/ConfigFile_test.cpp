@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "vxgrid/VXHTMLGrid.h"
@@ -387,6 +388,89 @@ TEST_F(ConfigFileTest, AnUnreadableValueStopsTheLoadNamingItsPlace) {
         EXPECT_EQ(grid.Columns(1)->Caption(), "applied too");
         EXPECT_EQ(grid.Columns(1)->CaptionWidth(), -1);
     }
+}
+
+// A font name goes into the page's style sheet: one that holds what only an attack on the sheet
+// needs is refused, wherever the file sets a font, naming the place; an ordinary one is taken.
+TEST_F(ConfigFileTest, FontNamesThatCouldLeaveTheStyleSheetAreRefused) {
+    const std::pair<const char*, const char*> places[] = {
+        {"[GRID]\nHeaderFont=", "[GRID] HeaderFont"},
+        {"[COLUMN 1]\nCaptionFont=", "[COLUMN 1] CaptionFont"},
+        {"[CELL 0,0]\nFont=", "[CELL 0,0] Font"},
+    };
+    for (const auto& [line, place] : places) {
+        for (const char* name :
+             {"Arial</style><script>alert(1)</script>", "Arial; } BODY {", "\"Arial\"", "O'Font", "a>b", "a{b"}) {
+            SCOPED_TRACE(std::string(line) + name);
+            TVXHTMLGrid grid;
+            Shape(grid);
+            const std::string file = WriteFile("font.ini", std::string(line) + name + ",8,0000,clBlack\n");
+            try {
+                grid.LoadConfig(file);
+                ADD_FAILURE() << "accepted";
+            } catch (const EConfigError& e) {
+                EXPECT_EQ(e.Where(), file + ": " + place + ": A font name may not hold < > { } ; or quotes: " + name);
+            }
+        }
+    }
+    TVXHTMLGrid grid;
+    Shape(grid);
+    grid.LoadConfig(WriteFile("font.ini", "[GRID]\nHeaderFont=Times New Roman,9,0000,clBlack\n"));
+    EXPECT_EQ(grid.HeaderFont()->Name(), "Times New Roman");
+}
+
+// What a file sets is what every request's grid holds: a count or a text beyond the bounds
+// ends the load before it costs the memory, naming the key; values at the bounds are taken.
+TEST_F(ConfigFileTest, CountsAndTextsBeyondTheBoundsAreRefused) {
+    const std::string longText(256, 'y');
+    struct Case {
+        std::string Text;   // of the file
+        const char* Place;  // of the error; nullptr when the file is taken
+    };
+    const std::vector<Case> cases = {
+        {"[GRID]\nMaxCols=1000000\nColCount=1000000\n", "[GRID] ColCount"},  // the cells, before anything
+        {"[GRID]\nMaxCols=1000000\n", "[GRID] MaxCols"},
+        {"[GRID]\nMaxCols=10000\nColCount=10001\n", "[GRID] ColCount"},
+        {"[GRID]\nRowCount=1000000\n", "[GRID] RowCount"},  // with the grid's 4 columns
+        {"[GRID]\nMaxCols=10000\nRowCount=600\nColCount=600\n", "[GRID] RowCount"},
+        {"[GRID]\nRowsPerPage=100001\n", "[GRID] RowsPerPage"},
+        {"[GRID]\nMaxRows=2000000000\n", "[GRID] MaxRows"},
+        {"[GRID]\nDateFormat=" + longText + "\n", "[GRID] DateFormat"},
+        {"[GRID]\nTimeFormat=" + longText + "\n", "[GRID] TimeFormat"},
+        {"[COLUMN 0]\nFont=" + longText + ",8,0000,clBlack\n", "[COLUMN 0] Font"},
+        {"[GRID]\nMaxCols=10000\nRowCount=25\nColCount=10000\nRowsPerPage=100000\nMaxRows=100000\n"
+         "DateFormat=" +
+             longText.substr(1) + "\n",
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Text.substr(0, 80));
+        TVXHTMLGrid grid;
+        Shape(grid);
+        const std::string file = WriteFile("counts.ini", c.Text);
+        if (!c.Place) {
+            grid.LoadConfig(file);
+            EXPECT_EQ(grid.ColCount(), 10000);
+            EXPECT_EQ(grid.RowCount(), 25);
+            continue;
+        }
+        try {
+            grid.LoadConfig(file);
+            ADD_FAILURE() << "accepted";
+        } catch (const EConfigError& e) {
+            EXPECT_EQ(e.Where().rfind(file + ": " + c.Place + ": ", 0), 0u) << e.Where();
+        }
+        EXPECT_LE(static_cast<long long>(grid.RowCount()) * grid.ColCount(), 250000);
+    }
+}
+
+// A border width a file may set is doubled for the edit bar's spacing without overflowing.
+TEST_F(ConfigFileTest, ALargeBorderWidthIsWrittenWhole) {
+    TVXHTMLGrid grid;
+    Shape(grid);
+    grid.LoadConfig(WriteFile("border.ini", "[GRID]\nBorderWidth=2000000000\n"));
+    grid.SetEditMode(true);
+    EXPECT_NE(grid.GetHTMLText().find("CELLPADDING=\"4000000000\""), std::string::npos);
 }
 
 TEST_F(ConfigFileTest, OrdinalsOutsideTheirEnumerationAreRefused) {

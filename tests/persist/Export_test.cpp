@@ -13,6 +13,7 @@
 
 #include "vxgrid/VXHTMLExport.h"
 #include "vxgrid/VXHTMLGrid.h"
+#include "vxgrid/persist/Attachment.h"
 #include "vxgrid/platform/Automation.h"
 #include "vxgrid/platform/DateTime.h"
 #include "vxgrid/platform/TempFile.h"
@@ -263,10 +264,10 @@ TEST(SendFileTest, ConsoleWritesHeadersThenTheBytes) {
     std::stringstream s(data);
     s.seekg(5);  // the whole stream is sent, wherever it stands
     CaptureStdout capture;
-    g.SendFile("application/x-msexcel", s, "Re\"port.xls");
+    g.SendFile("application/x-msexcel", s, "Report.xls");
     EXPECT_EQ(capture.Finish(),
               "Content-type: application/x-msexcel\r\n"
-              "Content-disposition: attachment;filename=\"Re\"port.xls\"\r\n\r\n" +
+              "Content-disposition: attachment;filename=\"Report.xls\"\r\n\r\n" +
                   data);
 }
 
@@ -311,6 +312,50 @@ TEST(SendFileTest, AspAndWebModule) {
     };
     g.SendFile("text/plain", s, "a.txt");
     EXPECT_EQ(got, "text/plain a.txt bytes\r\n");
+}
+
+// A download's name cannot end its parameter, add a header or change the file's type: a name
+// that needs it is sent with an ASCII stand-in and its exact text percent-encoded; a plain one
+// as it always was.
+TEST(SendFileTest, TheNameCannotBreakOutOfTheHeader) {
+    struct Case {
+        std::string Name;
+        std::string Disposition;
+    };
+    const Case cases[] = {
+        {"Report.xls", "attachment;filename=\"Report.xls\""},
+        {"Times New Roman (1).txt", "attachment;filename=\"Times New Roman (1).txt\""},
+        {"report.html\"; x=\".txt",
+         "attachment; filename=\"report.html_; x=_.txt\"; filename*=UTF-8''report.html%22%3B%20x%3D%22.txt"},
+        {"a\\b\r\nSet-Cookie: x=1.txt",
+         "attachment; filename=\"a_b__Set-Cookie: x=1.txt\"; filename*=UTF-8''a%5Cb%0D%0ASet-Cookie%3A%20x%3D1.txt"},
+        {"Stra\xC3\x9F"
+         "e 100%.txt",
+         "attachment; filename=\"Stra_e 100_.txt\"; filename*=UTF-8''Stra%C3%9Fe%20100%25.txt"},
+        {"bad\xFF.txt", "attachment; filename=\"bad_.txt\"; filename*=UTF-8''bad%EF%BF%BD.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(AttachmentDisposition(c.Name), c.Disposition);
+    }
+
+    // Every host kind names the file so.
+    const std::string hostile = cases[2].Name;
+    const std::string disposition = cases[2].Disposition;
+    TVXCSS css;
+    TVXHTMLGrid g;
+    g.SetCSS(&css);
+    std::stringstream s("x");
+    css.SetModuleType(Console);
+    CaptureStdout capture;
+    g.SendFile("text/plain", s, hostile);
+    EXPECT_EQ(capture.Finish(), "Content-type: text/plain\r\nContent-disposition: " + disposition + "\r\n\r\nx");
+
+    css.SetModuleType(ASP);
+    auto response = std::make_shared<RecordingResponse>();
+    css.SetASPResponse(TVariant(std::shared_ptr<IDispatchObject>(response)));
+    g.SendFile("text/plain", s, hostile);
+    EXPECT_EQ(response->Calls.at(2), "AddHeader|content-disposition|" + disposition);
 }
 
 }  // namespace

@@ -133,15 +133,32 @@ TEST_F(PgDataSetTest, OddNamesAreQuotedAndTablesWithoutKeysAreReadOnly) {
     EXPECT_THROW(missing.Open(), EDatabaseError);
 }
 
+// A failed connection's message names the problem, never the password, also where libpq
+// quotes the piece of a connection string it could not read.
 TEST_F(PgDataSetTest, ConnectionErrorsNameNoPassword) {
-    pg::TDatabase db;
-    db.SetDatabaseName(FScratch.ConnInfo() + "&password=Sekrit-123&dbname=no_such_db");
-    try {
-        db.Open();
-        FAIL() << "connected";
-    } catch (const EDatabaseError& e) {
-        EXPECT_NE(std::string(e.what()).find("no_such_db"), std::string::npos) << e.what();
-        EXPECT_EQ(std::string(e.what()).find("Sekrit"), std::string::npos) << e.what();
+    struct Case {
+        std::string ConnInfo;
+        const char* Named;   // in the message
+        const char* Secret;  // not in it
+    };
+    const Case cases[] = {
+        {FScratch.ConnInfo() + "&password=Sekrit-123&dbname=no_such_db", "no_such_db", "Sekrit"},
+        {"host=/no-such-dir password=se cret dbname=x", "connection info string", "cret"},
+        {"host=/no-such-dir password=Sekrit-123 cret=1", "invalid connection option", "cret"},
+        {"postgresql://ann:p%zzSekrit@db/shop", "percent-encoded", "Sekrit"},
+        {"postgresql://ann@db/shop?password=s%zzSekrit", "percent-encoded", "Sekrit"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ConnInfo);
+        pg::TDatabase db;
+        db.SetDatabaseName(c.ConnInfo);
+        try {
+            db.Open();
+            ADD_FAILURE() << "connected";
+        } catch (const EDatabaseError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.Named), std::string::npos) << e.what();
+            EXPECT_EQ(std::string(e.what()).find(c.Secret), std::string::npos) << e.what();
+        }
     }
 }
 

@@ -32,6 +32,15 @@ TEST(MarkupWriterTest, EscapesEachValueForItsContext) {
         {Esc::Script, "a\\\"+alert(1)+\"", "a\\\\\\\"+alert(1)+\\\""},
         {Esc::Script, "1\r\n2\t&amp;", "1\\r\\n2\\x09\\x26amp;"},
         {Esc::Script, "line\xE2\x80\xA8para\xE2\x80\xA9 \xE2\x80\x94", "line\\u2028para\\u2029 \xE2\x80\x94"},
+        // A CSS string: ordinary font names stay as they are; nothing can end the string, the
+        // declaration, the block or the STYLE element.
+        {Esc::Css, "Times New Roman", "Times New Roman"},
+        {Esc::Css, "MS \xE3\x82\xB4\xE3\x82\xB7\xE3\x83\x83\xE3\x82\xAF-1.5 (x)",
+         "MS \xE3\x82\xB4\xE3\x82\xB7\xE3\x83\x83\xE3\x82\xAF-1.5 (x)"},
+        {Esc::Css, "Arial</style><script>alert(1)</script>",
+         "Arial\\3C /style\\3E \\3C script\\3E alert(1)\\3C /script\\3E "},
+        {Esc::Css, "x\"; } BODY { color: red; ", "x\\22 \\3B  \\7D  BODY \\7B  color: red\\3B  "},
+        {Esc::Css, std::string("a\\'&\r\n\x7F\0b", 9), "a\\5C \\27 \\26 \\D \\A \\7F \\0 b"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);

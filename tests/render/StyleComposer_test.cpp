@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cstring>
 #include <functional>
 #include <random>
 #include <string>
@@ -95,6 +98,49 @@ TEST(StyleComposerRenderTest, DeclarationText) {
         s.Compose(font, c.family, c.wrap, c.h, ",", c.indent);
         ASSERT_EQ(s.Lines().Count(), 1) << c.what;
         EXPECT_EQ(s.Lines()[0], std::string(".GS0   ") + c.block) << c.what;
+    }
+}
+
+// A font name or alignment character, whoever set it, stays inside its CSS string: the class
+// line keeps one block and nothing that could end the STYLE element, and the name is there as
+// CSS escapes that read back as the name.
+TEST(StyleComposerRenderTest, FontNamesAndAlignmentCharactersStayInTheirString) {
+    // CSS's own reading of an escaped string, written here rather than taken from the library.
+    const auto unescape = [](const std::string& Css) {
+        std::string out;
+        for (std::size_t i = 0; i < Css.size(); ++i) {
+            if (Css[i] != '\\') {
+                out += Css[i];
+                continue;
+            }
+            std::size_t end = i + 1;
+            while (end < Css.size() && end < i + 7 && std::isxdigit(static_cast<unsigned char>(Css[end]))) ++end;
+            out += static_cast<char>(std::stoi(Css.substr(i + 1, end - i - 1), nullptr, 16));
+            i = end < Css.size() && Css[end] == ' ' ? end : end - 1;
+        }
+        return out;
+    };
+    for (const std::string name : {"Arial</style><script>alert(1)</script>", "x\"; } BODY { background: red; } .a {",
+                                   "a\\\"", "a\r\nb;c", "Courier New"}) {
+        SCOPED_TRACE(name);
+        Sheet s;
+        TFont font;
+        font.SetName(name);
+        s.Compose(font, fsSanSerif, false, alChar, name);
+        ASSERT_EQ(s.Lines().Count(), 1);
+        const std::string line = s.Lines()[0];
+        EXPECT_EQ(std::count(line.begin(), line.end(), '{'), 1) << line;
+        EXPECT_EQ(std::count(line.begin(), line.end(), '}'), 1) << line;
+        EXPECT_EQ(std::count(line.begin(), line.end(), ';'), 9) << line;  // one for each declaration
+        EXPECT_EQ(line.find_first_of("<>\r\n"), std::string::npos) << line;
+        // Each string runs from its opening quote to the next quote and reads back as the name.
+        for (const char* before : {"font-family: \"", "text-align: \""}) {
+            const std::size_t open = line.find(before) + std::strlen(before);
+            const std::size_t close = line.find('"', open);
+            ASSERT_NE(close, std::string::npos) << line;
+            EXPECT_EQ(unescape(line.substr(open, close - open)), name) << line;
+            EXPECT_EQ(line[close + 1], before[5] == 'f' ? ',' : ';') << line;
+        }
     }
 }
 

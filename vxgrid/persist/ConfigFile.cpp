@@ -8,9 +8,11 @@
 //  4. [CELL r,c]: only the cells whose look differs from their column (CellDiffers).
 // Saving writes over keys and leaves every other line of an existing file as it was. Loading
 // reads each key with the property's current value as default and assigns it through the
-// setter; a value that cannot be converted ends the load there with EConfigError. A cell without
-// a section of its own gets the mix of its row's and column's colours, the colour that saving
-// compared it with.
+// setter; a value that cannot be converted, or one beyond the bounds of ConfigKeys.h, ends the
+// load there with EConfigError (a RowCount and ColCount that make too many cells end it before
+// anything is applied). A cell without a section of its own gets the mix of its row's and
+// column's colours, the colour that saving compared it with.
+#include <algorithm>
 #include <string>
 
 #include "vxgrid/model/VXHTMLGridClass.h"
@@ -77,6 +79,24 @@ void LoadKeys(T& Object, const TIniFile& Ini, const std::string& Section, const 
     }
 }
 
+// The cells the file's RowCount and ColCount make (ColCount limited by MaxCols, as its setter
+// does), checked before anything is applied: their product may be far beyond what either
+// count's own bound allows.
+void CheckCellCount(const TVXHTMLGrid& Grid, const TIniFile& Ini) {
+    const bool rowsSet = Ini.ValueExists("GRID", "RowCount");
+    const bool colsSet = Ini.ValueExists("GRID", "ColCount");
+    if (!rowsSet && !colsSet) return;
+    const long long rows = std::max(Ini.ReadInteger("GRID", "RowCount", Grid.RowCount()), 0);
+    const int maxCols = Ini.ReadInteger("GRID", "MaxCols", Grid.MaxCols());
+    const long long cols = std::max(std::min(Ini.ReadInteger("GRID", "ColCount", Grid.ColCount()), maxCols), 0);
+    if (rows * cols > kConfigMaxCells)
+        throw EConfigError("RowCount " + IntToStr(static_cast<int>(rows)) + " and ColCount " +
+                               IntToStr(static_cast<int>(cols)) + " make more than " +
+                               IntToStr(static_cast<int>(kConfigMaxCells)) +
+                               " cells, the most a configuration file may set",
+                           Ini.FileName(), "GRID", rowsSet ? "RowCount" : "ColCount");
+}
+
 }  // namespace
 
 void TVXHTMLGrid::SaveConfig(const std::string& FileName) {
@@ -102,6 +122,7 @@ void TVXHTMLGrid::SaveConfig(const std::string& FileName) {
 
 void TVXHTMLGrid::LoadConfig(const std::string& FileName) {
     const TIniFile ini(FileName);
+    CheckCellCount(*this, ini);
     // ColCount counts the row-number column of the grid that was saved: the number column is
     // shown or hidden as that grid had it before the count is applied, so that a grid saved
     // without it gets all its columns back.

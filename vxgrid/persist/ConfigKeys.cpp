@@ -6,7 +6,9 @@
 
 #include "vxgrid/persist/OrdinalText.h"
 #include "vxgrid/platform/Color.h"
+#include "vxgrid/platform/Exceptions.h"
 #include "vxgrid/platform/FieldType.h"
+#include "vxgrid/platform/SysUtils.h"
 
 namespace vx {
 
@@ -33,6 +35,32 @@ TConfigKey<T> Integer(const char* Name, G Get, S Set) {
             [=](T& o, const TIniFile& ini, const std::string& s) { (o.*Set)(ini.ReadInteger(s, Name, (o.*Get)())); }};
 }
 
+// An integer that sets how much the grid holds: a value in the file above Max is refused.
+template <class T, class G, class S>
+TConfigKey<T> Count(const char* Name, int Max, G Get, S Set) {
+    return {Name, [=](T& o, TIniFile& ini, const std::string& s) { ini.WriteInteger(s, Name, (o.*Get)()); },
+            [=](T& o, const TIniFile& ini, const std::string& s) {
+                const int value = ini.ReadInteger(s, Name, (o.*Get)());
+                if (value > Max && ini.ValueExists(s, Name))
+                    throw EConvertError(std::string(Name) + " " + IntToStr(value) + " is more than " + IntToStr(Max) +
+                                        ", the most a configuration file may set");
+                (o.*Set)(value);
+            }};
+}
+
+// A text written out for every value it formats: a longer one in the file is refused.
+template <class T, class G, class S>
+TConfigKey<T> ShortText(const char* Name, G Get, S Set) {
+    return {Name, [=](T& o, TIniFile& ini, const std::string& s) { ini.WriteString(s, Name, (o.*Get)()); },
+            [=](T& o, const TIniFile& ini, const std::string& s) {
+                const std::string value = ini.ReadString(s, Name, (o.*Get)());
+                if (value.size() > kConfigMaxTextBytes && ini.ValueExists(s, Name))
+                    throw EConvertError(std::string(Name) + " is longer than " + IntToStr(kConfigMaxTextBytes) +
+                                        " bytes, the most a configuration file may set");
+                (o.*Set)(value);
+            }};
+}
+
 template <class T, class G, class S>
 TConfigKey<T> Boolean(const char* Name, G Get, S Set) {
     return {Name, [=](T& o, TIniFile& ini, const std::string& s) { ini.WriteBool(s, Name, (o.*Get)()); },
@@ -57,7 +85,22 @@ TConfigKey<T> Colour(const char* Name, G Get, S Set) {
             }};
 }
 
-// A font object of the owner, read in place with StringToFont.
+// The name of a font text read from a file goes into the page's style sheet. The sheet writes
+// it escaped; a name that holds what only an attack on the sheet needs is refused here, so
+// that the file's author learns of it.
+void CheckFontName(const std::string& FontText) {
+    const std::size_t comma = FontText.find(',');
+    if (comma == std::string::npos) return;  // StringToFont refuses it as a whole
+    const std::string name = FontText.substr(0, comma);
+    if (name.find_first_of("<>{};\"'") != std::string::npos)
+        throw EConvertError("A font name may not hold < > { } ; or quotes: " + name);
+    // Every cell of a column keeps a copy of the column's font.
+    if (name.size() > kConfigMaxTextBytes)
+        throw EConvertError("A font name is longer than " + IntToStr(kConfigMaxTextBytes) + " bytes");
+}
+
+// A font object of the owner, read in place with StringToFont. Only a name the file holds is
+// checked: a key missing from it leaves the font as the program set it.
 template <class T, class G>
 TConfigKey<T> Font(const char* Name, G Get) {
     return {Name,
@@ -66,7 +109,9 @@ TConfigKey<T> Font(const char* Name, G Get) {
             },
             [=](T& o, const TIniFile& ini, const std::string& s) {
                 TFont* font = (o.*Get)();
-                GridOf(o).StringToFont(ini.ReadString(s, Name, GridOf(o).FontToString(font)), font);
+                const std::string text = ini.ReadString(s, Name, GridOf(o).FontToString(font));
+                if (ini.ValueExists(s, Name)) CheckFontName(text);
+                GridOf(o).StringToFont(text, font);
             }};
 }
 
@@ -111,12 +156,12 @@ const std::vector<TConfigKey<TVXHTMLGrid>>& GridKeys() {
         Ordinal<G>("HeaderHAlign", alChar, &G::HeaderHAlign, &G::SetHeaderHAlign),
         Ordinal<G>("HeaderVAlign", alBaseline, &G::HeaderVAlign, &G::SetHeaderVAlign),
         Boolean<G>("GlobalSorting", &G::GlobalSorting, &G::SetGlobalSorting),
-        Integer<G>("MaxCols", &G::MaxCols, &G::SetMaxCols),
-        Integer<G>("RowCount", &G::RowCount, &G::SetRowCount),
-        Integer<G>("ColCount", &G::ColCount, &G::SetColCount),
+        Count<G>("MaxCols", kConfigMaxColumns, &G::MaxCols, &G::SetMaxCols),
+        Count<G>("RowCount", kConfigMaxRows, &G::RowCount, &G::SetRowCount),
+        Count<G>("ColCount", kConfigMaxColumns, &G::ColCount, &G::SetColCount),
         Integer<G>("FixedRows", &G::FixedRows, &G::SetFixedRows),
         Integer<G>("FixedCols", &G::FixedCols, &G::SetFixedCols),
-        Integer<G>("RowsPerPage", &G::RowsPerPage, &G::SetRowsPerPage),
+        Count<G>("RowsPerPage", kConfigMaxRows, &G::RowsPerPage, &G::SetRowsPerPage),
         Integer<G>("Width", &G::Width, &G::SetWidth),
         Boolean<G>("WidthPercent", &G::WidthPercent, &G::SetWidthPercent),
         Integer<G>("Height", &G::Height, &G::SetHeight),
@@ -154,13 +199,13 @@ const std::vector<TConfigKey<TVXHTMLGrid>>& GridKeys() {
         Text<G>("TextConfirmDelete", &G::TextConfirmDelete, &G::SetTextConfirmDelete),
         Text<G>("TextUpdateError", &G::TextUpdateError, &G::SetTextUpdateError),
         Text<G>("TextNumber", &G::TextNumber, &G::SetTextNumber),
-        Integer<G>("MaxRows", &G::MaxRows, &G::SetMaxRows),
+        Count<G>("MaxRows", kConfigMaxRows, &G::MaxRows, &G::SetMaxRows),
         Boolean<G>("SmallToolbar", &G::SmallToolbar, &G::SetSmallToolbar),
         Boolean<G>("DoMadeSA", &G::DoMadeSA, &G::SetDoMadeSA),
         Boolean<G>("DoMadeSum", &G::DoMadeSum, &G::SetDoMadeSum),
-        Text<G>("DateFormat", &G::DateFormat, &G::SetDateFormat),
-        Text<G>("DateTimeFormat", &G::DateTimeFormat, &G::SetDateTimeFormat),
-        Text<G>("TimeFormat", &G::TimeFormat, &G::SetTimeFormat),
+        ShortText<G>("DateFormat", &G::DateFormat, &G::SetDateFormat),
+        ShortText<G>("DateTimeFormat", &G::DateTimeFormat, &G::SetDateTimeFormat),
+        ShortText<G>("TimeFormat", &G::TimeFormat, &G::SetTimeFormat),
         Ordinal<G>("EditStyle", CurrentRow, &G::EditStyle, &G::SetEditStyle),
         Colour<G>("CalcRowColor", &G::CalcRowColor, &G::SetCalcRowColor),
         Colour<G>("CurrentRowColor", &G::CurrentRowColor, &G::SetCurrentRowColor),

@@ -1,11 +1,13 @@
 // SaveAs and SendFile: the grid's data as the bytes of a file, and those bytes sent to the browser
-// as a download in the way the host kind needs.
+// as a download in the way the host kind needs, named as AttachmentDisposition says (a name
+// cannot add to the headers or change the file's type).
 #include <cstdio>
 #include <istream>
 #include <vector>
 
 #include "vxgrid/model/VXCSS.h"
 #include "vxgrid/model/VXHTMLGridClass.h"
+#include "vxgrid/persist/Attachment.h"
 #include "vxgrid/persist/ExportFile.h"
 #include "vxgrid/platform/Automation.h"
 #include "vxgrid/platform/Exceptions.h"
@@ -58,7 +60,7 @@ void TVXHTMLGrid::SendFile(const std::string& ContentType, std::iostream& Stream
     switch (css->ModuleType()) {
         case Console: {
             const std::string head = "Content-type: " + ContentType + "\r\n" +
-                                     "Content-disposition: attachment;filename=\"" + FileName + "\"\r\n\r\n";
+                                     "Content-disposition: " + AttachmentDisposition(FileName) + "\r\n\r\n";
             std::fflush(stdout);
             WriteOut(head.data(), head.size());
             Stream.clear();
@@ -79,16 +81,16 @@ void TVXHTMLGrid::SendFile(const std::string& ContentType, std::iostream& Stream
             const std::string data = ReadAll(Stream);
             DispatchInvoke(response, "Clear");
             DispatchInvoke(response, "ContentType", {TVariant(ContentType)});
-            DispatchInvoke(
-                response, "AddHeader",
-                {TVariant(std::string("content-disposition")), TVariant("attachment;filename=\"" + FileName + "\"")});
+            DispatchInvoke(response, "AddHeader",
+                           {TVariant(std::string("content-disposition")), TVariant(AttachmentDisposition(FileName))});
             // The platform's variants carry a byte array as a string of those bytes.
             DispatchInvoke(response, "BinaryWrite", {TVariant(data)});
             DispatchInvoke(response, "End");
             break;
         }
         case WebModule:
-            // The host receives the download through OnDownload of the style-sheet component.
+            // The host receives the download through OnDownload of the style-sheet component
+            // and names it with AttachmentDisposition too.
             if (css->OnDownload) css->OnDownload(css, ContentType, FileName, ReadAll(Stream));
             break;
     }

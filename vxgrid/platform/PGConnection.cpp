@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <string_view>
 
 #include "vxgrid/platform/Exceptions.h"
 
@@ -97,6 +98,46 @@ int HexDigit(char c) {
     return -1;
 }
 
+// Every occurrence of What in Text replaced by "****".
+void Hide(std::string& Text, const std::string& What) {
+    if (What.empty()) return;
+    for (std::size_t at = Text.find(What); at != std::string::npos; at = Text.find(What, at + 4))
+        Text.replace(at, What.size(), "****");
+}
+
+// libpq's message about a failed connection to ConnInfo, without ConnInfo's secrets:
+//  1. A connection string libpq cannot read (PQconninfoParse fails) makes it quote the piece it
+//     stopped at ('missing "=" after "cret"', 'invalid percent-encoded token: "p%zz..."'), which
+//     may be a part of the password: every quoted piece of the message is hidden.
+//  2. Of a string it reads, the password and sslpassword values, as libpq took them, are hidden
+//     wherever they appear.
+// A plain database name (no "=", no URI) is not a connection string and holds no secret.
+std::string WithoutSecrets(std::string Message, const std::string& ConnInfo) {
+    const bool uri = ConnInfo.rfind("postgresql://", 0) == 0 || ConnInfo.rfind("postgres://", 0) == 0;
+    if (!uri && ConnInfo.find('=') == std::string::npos) return Message;
+    char* error = nullptr;
+    PQconninfoOption* options = PQconninfoParse(ConnInfo.c_str(), &error);
+    if (!options) {
+        if (error) PQfreemem(error);
+        std::string shown;
+        bool quoted = false;
+        for (const char c : Message) {
+            if (c == '"') {
+                shown += quoted ? "****\"" : "\"";
+                quoted = !quoted;
+            } else if (!quoted) {
+                shown += c;
+            }
+        }
+        return shown;
+    }
+    for (const PQconninfoOption* o = options; o->keyword; ++o)
+        if (o->val && (std::string_view(o->keyword) == "password" || std::string_view(o->keyword) == "sslpassword"))
+            Hide(Message, o->val);
+    PQconninfoFree(options);
+    return Message;
+}
+
 }  // namespace
 
 long long TPGResult::Affected() const {
@@ -120,7 +161,7 @@ TPGConnection::TPGConnection(const std::string& ConnInfo) {
         while (!msg.empty() && (msg.back() == '\n' || msg.back() == ' ')) msg.pop_back();
         PQfinish(FConn);
         FConn = nullptr;
-        throw EDatabaseError("Cannot connect to the database: " + msg);
+        throw EDatabaseError("Cannot connect to the database: " + WithoutSecrets(msg, ConnInfo));
     }
     // Notices ("table does not exist, skipping") are not errors: no one reads them.
     PQsetNoticeProcessor(

@@ -47,7 +47,7 @@ struct TPGStatement {
 };
 
 // An open libpq connection in UTF-8, ISO dates and UTC. Every failure raises EDatabaseError
-// with the server's message (which never holds the password).
+// with the server's message, without the connection string's password.
 class TPGConnection {
 public:
     explicit TPGConnection(const std::string& ConnInfo);

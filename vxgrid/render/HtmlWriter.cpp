@@ -139,6 +139,23 @@ bool ScriptEscape(char Ch, char* Buffer, std::string_view& With) {
     return false;
 }
 
+// A CSS hex escape runs to the first character that is not a hex digit and takes one blank
+// after it with it: the blank written after every escape ends it, so that a digit or a blank
+// that follows in the value stays the value's own.
+bool CssEscape(char Ch, char* Buffer, std::string_view& With) {
+    const auto c = static_cast<unsigned char>(Ch);
+    if (c >= 0x20 && c != 0x7F && Ch != '"' && Ch != '\'' && Ch != '\\' && Ch != '<' && Ch != '>' && Ch != '&' &&
+        Ch != '{' && Ch != '}' && Ch != ';')
+        return false;
+    std::size_t n = 0;
+    Buffer[n++] = '\\';
+    if (c >= 16) Buffer[n++] = kHex[c >> 4];
+    Buffer[n++] = kHex[c & 15];
+    Buffer[n++] = ' ';
+    With = std::string_view(Buffer, n);
+    return true;
+}
+
 // U+2028 and U+2029 end a line inside a JavaScript string in older engines.
 void AppendScript(std::string& Out, std::string_view Value) {
     for (std::size_t i = 0; i < Value.size(); ++i) {
@@ -175,6 +192,10 @@ void MarkupWriter::Append(std::string& Out, Esc Context, std::string_view Value)
             return;
         case Esc::Script:
             AppendScript(Out, Value);
+            return;
+        case Esc::Css:
+            Replace(Out, Value,
+                    [](char Ch, char* Buffer, std::string_view& With) { return CssEscape(Ch, Buffer, With); });
             return;
     }
 }

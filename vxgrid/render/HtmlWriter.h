@@ -23,7 +23,11 @@ inline constexpr std::string_view HtmlLineEnd = "\r\n";
 //  - Script: the inside of a double-quoted JavaScript string, in a script element or an event
 //    attribute. Quotes, backslashes and line breaks get a backslash escape; < > & become \x3C \x3E
 //    \x26, so that neither "</script>" nor an entity can end the script or the attribute early.
-enum class Esc { Markup, Text, Attribute, Url, Script };
+//  - Css: the inside of a double-quoted CSS string in the style sheet (a font name, an alignment
+//    character). Controls, quotes, backslashes and < > & { } ; become CSS hex escapes ("\3C "),
+//    so that the value can end neither the string, the declaration, the block nor the STYLE
+//    element ("</style>"), whichever parser reads it; other text, UTF-8 included, is kept.
+enum class Esc { Markup, Text, Attribute, Url, Script, Css };
 
 // A value and the place it goes, for one write: W << AsUrl(Address).
 struct EscapedValue {
@@ -41,6 +45,9 @@ inline EscapedValue AsUrl(std::string_view V) {
 }
 inline EscapedValue AsScript(std::string_view V) {
     return {Esc::Script, V};
+}
+inline EscapedValue AsCss(std::string_view V) {
+    return {Esc::Css, V};
 }
 inline EscapedValue AsMarkup(std::string_view V) {
     return {Esc::Markup, V};

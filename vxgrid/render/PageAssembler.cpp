@@ -6,6 +6,7 @@
 #include <emmintrin.h>
 #endif
 #include <optional>
+#include <string>
 #include <string_view>
 #include <unordered_set>
 #include <vector>
@@ -475,7 +476,8 @@ void TVXHTMLGrid::BuildHTML() {
         button(hasRows, fields::GUPDATE, "GUpdate.gif", AltUpdate(), false);
         button(hasRows && special, fields::GCANCEL, "GCancel.gif", AltCancelUpdate(), false);
 
-        page.Add("<TABLE BORDER=\"0\" CELLPADDING=\"" + IntToStr(2 * BorderWidth()) +
+        // Doubled in 64 bits: any border width a file or a program sets has a double.
+        page.Add("<TABLE BORDER=\"0\" CELLPADDING=\"" + std::to_string(2LL * BorderWidth()) +
                  "\" CELLSPACING=\"0\" WIDTH=\"100%\">");
         page.Add("<TR>");
         w << "<TD BACKGROUND=\"" << AsUrl(img) << "GBevel.gif\">";

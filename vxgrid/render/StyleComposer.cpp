@@ -8,8 +8,8 @@
 //     "{" and ends with "}") only as the text between them; IndexSheetLine files that text under
 //     the line, keeping the first line for each text.
 //  2. A line with several braces might hold a block anywhere; it is kept in FIrregularLines and
-//     searched in full on every lookup (composed lines never land there unless a font name or an
-//     alignment character holds a brace).
+//     searched in full on every lookup (composed lines never land there: a brace of a font name
+//     or an alignment character is written as an escape).
 //  3. FirstLineContaining takes in lines appended since the last lookup (whoever added them) and
 //     rebuilds the index when the sheet shrank, its last covered line changed or the line found
 //     no longer holds the block (a line still as it was indexed needs no search); a sorted
@@ -23,6 +23,7 @@
 #include "vxgrid/model/VXHTMLGridClass.h"
 #include "vxgrid/platform/SysUtils.h"
 #include "vxgrid/render/Colors.h"
+#include "vxgrid/render/HtmlWriter.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -157,8 +158,12 @@ const TVXCSS::ComposedBlock& TVXCSS::Composed(const TFont* Font, TFontStyle Font
             return b;
 
     const bool pixels = FCSSUnits == cuPixels;
+    // The font's name and the alignment character go into CSS strings, escaped for them: a
+    // name from a configuration file or a program cannot end the declaration or the sheet.
     std::string s = "{";
-    s += " font-family: \"" + Font->Name() + "\",";
+    s += " font-family: \"";
+    MarkupWriter::Append(s, Esc::Css, Font->Name());
+    s += "\",";
     s += FontStyle == fsSerif ? " serif;" : " sans-serif;";
     if (pixels)
         s += " font-size: " + IntToStr(std::abs(Font->Height())) + "px;";
@@ -180,7 +185,9 @@ const TVXCSS::ComposedBlock& TVXCSS::Composed(const TFont* Font, TFontStyle Font
             s += " text-align: justify;";
             break;
         case alChar:
-            s += " text-align: \"" + AlignChar + "\";";
+            s += " text-align: \"";
+            MarkupWriter::Append(s, Esc::Css, AlignChar);
+            s += "\";";
             break;
     }
     if (!FWordWrap) s += " white-space: nowrap;";

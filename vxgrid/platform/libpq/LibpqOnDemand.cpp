@@ -78,4 +78,7 @@ VX_LIBPQ(char*, PQgetvalue, (const PGresult* r, int t, int f), (r, t, f))
 VX_LIBPQ(int, PQgetlength, (const PGresult* r, int t, int f), (r, t, f))
 VX_LIBPQ(int, PQgetisnull, (const PGresult* r, int t, int f), (r, t, f))
 VX_LIBPQ(void, PQclear, (PGresult * r), (r))
+VX_LIBPQ(PQconninfoOption*, PQconninfoParse, (const char* s, char** e), (s, e))
+VX_LIBPQ(void, PQconninfoFree, (PQconninfoOption * o), (o))
+VX_LIBPQ(void, PQfreemem, (void* p), (p))
 }
