@@ -14,9 +14,18 @@ namespace vx::pg {
 
 namespace {
 
+// The table or view a name means, exactly as spelled: one the search path shows by its own name,
+// else one of another schema as "schema.name". The first row is the search path's; two rows
+// without it are two readings of a name holding dots.
+const char* const kRelationSQL =
+    "SELECT c.oid, n.nspname, c.relname, c.relname = $1 AND pg_table_is_visible(c.oid)"
+    " FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace"
+    " WHERE c.relkind IN ('r', 'p', 'v', 'm')"
+    " AND ((c.relname = $1 AND pg_table_is_visible(c.oid)) OR n.nspname || '.' || c.relname = $1)"
+    " ORDER BY 4 DESC LIMIT 2";
+
 // The columns of a table: name, type, modifier, whether the server numbers it (serial or
-// identity) or computes it (generated), and its place in the primary key (0: none). The name is
-// one identifier, looked up on the search path.
+// identity) or computes it (generated), and its place in the primary key (0: none).
 const char* const kColumnsSQL =
     "SELECT a.attname, a.atttypid, a.atttypmod,"
     " a.attidentity <> '' OR coalesce(pg_get_expr(d.adbin, d.adrelid) LIKE 'nextval(%', false),"
@@ -25,7 +34,7 @@ const char* const kColumnsSQL =
     " FROM pg_attribute a"
     " LEFT JOIN pg_attrdef d ON d.adrelid = a.attrelid AND d.adnum = a.attnum"
     " LEFT JOIN pg_index i ON i.indrelid = a.attrelid AND i.indisprimary"
-    " WHERE a.attrelid = to_regclass(quote_ident($1)) AND a.attnum > 0 AND NOT a.attisdropped"
+    " WHERE a.attrelid = $1::oid AND a.attnum > 0 AND NOT a.attisdropped"
     " ORDER BY a.attnum";
 
 bool IsIntegerType(TFieldType T) {
@@ -67,7 +76,13 @@ bool UnescapeKeyPart(const std::string& S, std::string& Out) {
 
 void TTable::OpenCursor() {
     if (FTableName.empty()) throw EDatabaseError("No table name given");
-    const TPGResult columns = Connection().Exec({kColumnsSQL, {TSQLValue::OfText(FTableName)}});
+    const TPGResult relation = Connection().Read({kRelationSQL, {TSQLValue::OfText(FTableName)}});
+    if (relation.Rows() == 0) throw EDatabaseError("Table '" + FTableName + "' not found");
+    if (relation.Rows() > 1 && relation.Text(0, 3) != "t")
+        throw EDatabaseError("Table name '" + FTableName + "' names more than one table");
+    FQuotedName = relation.Text(0, 3) == "t" ? QuoteIdent(relation.Text(0, 2))
+                                             : QuoteIdent(relation.Text(0, 1)) + "." + QuoteIdent(relation.Text(0, 2));
+    const TPGResult columns = Connection().Read({kColumnsSQL, {TSQLValue::OfText(relation.Text(0, 0))}});
     if (columns.Rows() == 0) throw EDatabaseError("Table '" + FTableName + "' not found");
     std::vector<std::pair<int, int>> keys;  // (place in the primary key, field)
     FSelectList.clear();
@@ -84,7 +99,7 @@ void TTable::OpenCursor() {
     }
     std::sort(keys.begin(), keys.end());
     for (const auto& k : keys) FKeyFields.push_back(k.second);
-    FFrom = " FROM " + QuoteIdent(FTableName);
+    FFrom = " FROM " + FQuotedName;
     ApplyIndexFieldNames();
 }
 
@@ -158,8 +173,10 @@ long long TTable::PositionOfKey(const std::vector<std::string>& Key) {
     const std::string link2 = WhereClause(st);
     st.SQL += link2 + (link2.empty() ? " WHERE (" : " AND (") + terms + ")) FROM r";
     try {
-        const TPGResult r = Connection().Exec(st);
+        const TPGResult r = Connection().Read(st);
         return r.Rows() > 0 ? std::atoll(r.Text(0, 0).c_str()) : -1;
+    } catch (const EDatabaseUnavailable&) {
+        throw;
     } catch (const EDatabaseError&) {
         return -1;  // a key that is not a value of the key's type names no record
     }
@@ -216,7 +233,7 @@ long long TTable::InternalPost(bool Inserting) {
 
 void TTable::InternalDelete() {
     TPGStatement st;
-    st.SQL = "DELETE FROM " + QuoteIdent(FTableName) + " WHERE " + KeyCondition(st, CurrentKey());
+    st.SQL = "DELETE FROM " + QuotedTableName() + " WHERE " + KeyCondition(st, CurrentKey());
     const long long gone = Connection().Exec(st).Affected();
     Connection().NoteWrite();
     InternalRefresh();
