@@ -90,7 +90,8 @@ int main(int argc, char** argv) {
         response.Status = 503;
         response.SetHeader("Content-Type", kPageContentType);
         response.SetHeader("Retry-After", "5");
-        response.Body = ErrorPage(503, "The database does not answer at the moment. Please try again in a little while.");
+        response.Body =
+            ErrorPage(503, "The database does not answer at the moment. Please try again in a little while.");
     } catch (const std::exception& e) {
         std::fprintf(stderr, "vxgrid.cgi: %s \"%s\" 500: %s\n", request.RemoteAddress.c_str(),
                      request.RequestLine().c_str(), e.what());

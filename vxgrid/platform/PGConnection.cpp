@@ -194,7 +194,7 @@ TPGConnection::~TPGConnection() {
 TPGResult TPGConnection::Exec(const TPGStatement& St) {
     const TParams p(St.Binds);
     return Check(PQexecParams(FConn, St.SQL.c_str(), p.Count(), nullptr, p.Values.data(), p.Lengths.data(),
-                                p.Formats.data(), 0));
+                              p.Formats.data(), 0));
 }
 
 TPGResult TPGConnection::Read(const TPGStatement& St) {
