@@ -1,6 +1,8 @@
 // PostgreSQL connections kept per thread, statements with bound values, and the type mapping.
 #include "vxgrid/platform/PGInt.h"
 
+#include <poll.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -180,8 +182,13 @@ void TPGConnection::Reconnect() {
     SetUpSession();
 }
 
+void TPGConnection::NoteState() {
+    if (PQstatus(FConn) == CONNECTION_OK) FIdle = PQtransactionStatus(FConn) == PQTRANS_IDLE;
+}
+
 TPGResult TPGConnection::Check(PGresult* R) {
     TPGResult result(R);
+    NoteState();
     const ExecStatusType st = R ? PQresultStatus(R) : PGRES_FATAL_ERROR;
     if (st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK) return result;
     RaiseFailure(FConn, R ? PQresultErrorMessage(R) : "", SqlStateOf(R));
@@ -250,6 +257,7 @@ std::vector<TPGResult> TPGConnection::ExecAll(const std::vector<TPGStatement>& S
         if (sync) break;
     }
     PQexitPipelineMode(FConn);
+    NoteState();
     if (!error.empty() || PQstatus(FConn) != CONNECTION_OK) RaiseFailure(FConn, error, errorState);
     return results;
 }
@@ -258,8 +266,12 @@ bool TPGConnection::Recover() {
     // A server that went away (a restart, an administrator ending the session) has sent its
     // last message and closed the socket: reading what has arrived, without waiting, finds that
     // before a statement of the next request does.
-    if (PQstatus(FConn) != CONNECTION_OK || PQconsumeInput(FConn) != 1 || PQstatus(FConn) != CONNECTION_OK)
-        return false;
+    // Its last message and the end of the stream may come apart: read while there is input.
+    for (int i = 0; i < 4 && PQstatus(FConn) == CONNECTION_OK; ++i) {
+        pollfd input{PQsocket(FConn), POLLIN, 0};
+        if (::poll(&input, 1, 0) <= 0 || PQconsumeInput(FConn) != 1) break;
+    }
+    if (PQstatus(FConn) != CONNECTION_OK) return false;
     if (PQtransactionStatus(FConn) != PQTRANS_IDLE) {
         try {
             Check(PQexec(FConn, "ROLLBACK"));

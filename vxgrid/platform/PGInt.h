@@ -70,7 +70,9 @@ public:
     // Runs Reading (which only reads) as Read does.
     template <typename TReading>
     auto Retried(TReading Reading) {
-        const bool idle = PQtransactionStatus(FConn) == PQTRANS_IDLE;
+        // Outside a transaction: a read of a new session sees what the old one would have.
+        const PGTransactionStatusType state = PQtransactionStatus(FConn);
+        const bool idle = state == PQTRANS_IDLE || (state == PQTRANS_UNKNOWN && FIdle);
         try {
             return Reading();
         } catch (const EDatabaseUnavailable&) {
@@ -97,8 +99,14 @@ private:
     // Opens the connection again (EDatabaseUnavailable when that fails) and sets it up.
     void Reconnect();
 
+    // Notes whether the session is outside a transaction, while it can tell.
+    void NoteState();
+
     PGconn* FConn = nullptr;
     TSessionLimits FLimits;  // as when it was opened
+    // Whether the session was outside a transaction after its last statement: a connection that
+    // broke inside one is not replaced under the transaction's feet.
+    bool FIdle = true;
     long long FWrites = 0;
 };
 
