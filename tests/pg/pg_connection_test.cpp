@@ -9,6 +9,7 @@
 
 #include "hosts/app/GridSite.h"
 #include "tests/pg/Backends.h"
+#include "vxgrid/VXHTMLGrid.h"
 #include "vxgrid/platform/Exceptions.h"
 
 namespace vx {
@@ -96,6 +97,35 @@ TEST_F(PgConnectionTest, TimeLimitsEndStatementsWithUnavailable) {
     pg::SetSessionLimits(before);
     FDb.ExecSQL("ROLLBACK");
     EXPECT_EQ(FDb.QueryValue("SELECT v FROM n"), "1");
+}
+
+TEST_F(PgConnectionTest, GridReadThatRunsOutOfTimeIsNotAShortPage) {
+    const pg::TSessionLimits before = pg::SessionLimits();
+    pg::SetSessionLimits({0, 0, 1});
+    FDb.ExecSQL("CREATE TABLE n (id integer PRIMARY KEY)");
+    FDb.ExecSQL("INSERT INTO n SELECT generate_series(1, 300)");
+    pg::TTable t;
+    t.SetDatabase(&FDb);
+    t.SetTableName("n");
+    t.Open();
+    TVXHTMLGrid grid;
+    grid.SetRowsPerPage(40);
+    grid.SetDataset(&t);
+    grid.ReadValues();
+    ASSERT_EQ(grid.RowCount(), 40);
+    // Another session (another connection string: another connection) holds the table.
+    pg::TDatabase holder;
+    holder.SetDatabaseName(FScratch.ConnInfo() + "&application_name=holder");
+    holder.ExecSQL("BEGIN");
+    holder.ExecSQL("LOCK TABLE n IN ACCESS EXCLUSIVE MODE");
+    grid.SetPage(5);  // rows beyond the window read so far
+    // The read stops at the first wait (each lasts at least the lock timeout): going on would
+    // wait again to place the cursor, and show a page of no rows if the lock went meanwhile.
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_THROW(grid.ReadValues(), EDatabaseUnavailable);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    holder.ExecSQL("ROLLBACK");
+    pg::SetSessionLimits(before);
 }
 
 TEST_F(PgConnectionTest, TableNamesAreExactAndReachOtherSchemas) {

@@ -8,7 +8,8 @@
    in the error box, and the row is left alone.
 3. The cluster stops while clients keep asking: /healthz and the pages answer 503 (never 500),
    vxgrid.cgi too; a second server started meanwhile waits for the database and serves once it
-   is back; once /healthz says 200 again, no request fails.
+   is back; once /healthz says 200 again, no request fails, nor after a restart while the
+   server was idle.
 4. A database that never comes: the server tries for --wait-db seconds, one line an attempt,
    and exits with a message and a non-zero status.
 
@@ -199,6 +200,17 @@ try:
     check(all(s in (200, 503) for s in seen["down"]), "answers while down: %s" % sorted(set(seen["down"])))
     check(len(seen["back"]) > 20 and all(s == 200 for s in seen["back"]),
           "after the restart %d of %d requests failed" % (sum(s != 200 for s in seen["back"]), len(seen["back"])))
+    # A restart while the server is idle: every worker thread's kept connection is dead.
+    pg_server("pause")
+    pg_server("resume")
+    statuses = []
+    workers = [threading.Thread(target=lambda: statuses.extend(request(base + "/t/items")[0] for _ in range(4)))
+               for _ in range(6)]
+    for t in workers:
+        t.start()
+    for t in workers:
+        t.join()
+    check(statuses == [200] * 24, "after a restart while idle: %s" % statuses)
     second = waiter_address()
     check(request(second + "/")[0] == 200, "the server that waited for the database does not serve")
     check(any("attempt 1" in line for line in waiter_lines), "no log line for the attempts: %s" % waiter_lines)
