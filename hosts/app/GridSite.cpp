@@ -263,6 +263,9 @@ bool SourceAnswers(const GridSite& Site) {
             return db.QueryValue("SELECT 1") == "1";
         }
 #endif
+        // A kept connection still reads a file that was removed or replaced: the name is
+        // looked at first.
+        if (::access(Site.Source.c_str(), R_OK) != 0) return false;
         TDatabase db;
         db.SetDatabaseName(Site.Source);
         db.Open();
