@@ -14,27 +14,28 @@ namespace vx::pg {
 
 namespace {
 
-// The table or view a name means, exactly as spelled: one the search path shows by its own name,
-// else one of another schema as "schema.name". The first row is the search path's; two rows
-// without it are two readings of a name holding dots.
-const char* const kRelationSQL =
-    "SELECT c.oid, n.nspname, c.relname, c.relname = $1 AND pg_table_is_visible(c.oid)"
-    " FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace"
-    " WHERE c.relkind IN ('r', 'p', 'v', 'm')"
-    " AND ((c.relname = $1 AND pg_table_is_visible(c.oid)) OR n.nspname || '.' || c.relname = $1)"
-    " ORDER BY 4 DESC LIMIT 2";
-
-// The columns of a table: name, type, modifier, whether the server numbers it (serial or
-// identity) or computes it (generated), and its place in the primary key (0: none).
+// The columns of a table, in one round trip with the table itself. The table is the one the
+// name means, exactly as spelled: one the search path shows by its own name, else one of another
+// schema as "schema.name" (r holds at most two readings; two without the search path's are two
+// readings of a name holding dots). Each row: the column's name, type, modifier, whether the
+// server numbers it (serial or identity) or computes it (generated), its place in the primary
+// key (0: none), then the table's schema, name, whether the search path shows it, and the
+// number of readings.
 const char* const kColumnsSQL =
-    "SELECT a.attname, a.atttypid, a.atttypmod,"
+    "WITH r AS (SELECT c.oid, n.nspname, c.relname, c.relname = $1 AND pg_table_is_visible(c.oid) AS shown"
+    " FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace WHERE c.relkind IN ('r', 'p', 'v', 'm')"
+    " AND ((c.relname = $1 AND pg_table_is_visible(c.oid)) OR n.nspname || '.' || c.relname = $1)"
+    " ORDER BY shown DESC LIMIT 2),"
+    " t AS (SELECT * FROM r ORDER BY shown DESC LIMIT 1)"
+    " SELECT a.attname, a.atttypid, a.atttypmod,"
     " a.attidentity <> '' OR coalesce(pg_get_expr(d.adbin, d.adrelid) LIKE 'nextval(%', false),"
     " a.attgenerated <> '',"
-    " coalesce((SELECT k.n FROM unnest(i.indkey::int2[]) WITH ORDINALITY AS k(att, n) WHERE k.att = a.attnum), 0)"
-    " FROM pg_attribute a"
+    " coalesce((SELECT k.n FROM unnest(i.indkey::int2[]) WITH ORDINALITY AS k(att, n) WHERE k.att = a.attnum), 0),"
+    " t.nspname, t.relname, t.shown, (SELECT count(*) FROM r)"
+    " FROM t JOIN pg_attribute a ON a.attrelid = t.oid"
     " LEFT JOIN pg_attrdef d ON d.adrelid = a.attrelid AND d.adnum = a.attnum"
     " LEFT JOIN pg_index i ON i.indrelid = a.attrelid AND i.indisprimary"
-    " WHERE a.attrelid = $1::oid AND a.attnum > 0 AND NOT a.attisdropped"
+    " WHERE a.attnum > 0 AND NOT a.attisdropped"
     " ORDER BY a.attnum";
 
 bool IsIntegerType(TFieldType T) {
@@ -76,14 +77,13 @@ bool UnescapeKeyPart(const std::string& S, std::string& Out) {
 
 void TTable::OpenCursor() {
     if (FTableName.empty()) throw EDatabaseError("No table name given");
-    const TPGResult relation = Connection().Read({kRelationSQL, {TSQLValue::OfText(FTableName)}});
-    if (relation.Rows() == 0) throw EDatabaseError("Table '" + FTableName + "' not found");
-    if (relation.Rows() > 1 && relation.Text(0, 3) != "t")
-        throw EDatabaseError("Table name '" + FTableName + "' names more than one table");
-    FQuotedName = relation.Text(0, 3) == "t" ? QuoteIdent(relation.Text(0, 2))
-                                             : QuoteIdent(relation.Text(0, 1)) + "." + QuoteIdent(relation.Text(0, 2));
-    const TPGResult columns = Connection().Read({kColumnsSQL, {TSQLValue::OfText(relation.Text(0, 0))}});
+    const TPGResult columns = Connection().Read({kColumnsSQL, {TSQLValue::OfText(FTableName)}});
     if (columns.Rows() == 0) throw EDatabaseError("Table '" + FTableName + "' not found");
+    const bool shown = columns.Text(0, 8) == "t";
+    if (!shown && columns.Text(0, 9) != "1")
+        throw EDatabaseError("Table name '" + FTableName + "' names more than one table");
+    FQuotedName =
+        shown ? QuoteIdent(columns.Text(0, 7)) : QuoteIdent(columns.Text(0, 6)) + "." + QuoteIdent(columns.Text(0, 7));
     std::vector<std::pair<int, int>> keys;  // (place in the primary key, field)
     FSelectList.clear();
     for (int row = 0; row < columns.Rows(); ++row) {
