@@ -54,8 +54,8 @@ std::string Trimmed(std::string Text) {
     if (!Conn || PQstatus(Conn) != CONNECTION_OK || SqlState.rfind("08", 0) == 0 || SqlState == "57P01" ||
         SqlState == "57P02" || SqlState == "57P03")
         throw EDatabaseUnavailable("The connection to the database was lost: " + Message);
-    // The server's text of these two names the setting and the row's place in the file, which
-    // says nothing to a user.
+    // The server's text of these two names the setting and the row's physical address ("tuple
+    // (0,1)"), which say nothing to a user.
     if (SqlState == "55P03")
         throw EDatabaseUnavailable(
             "Another user holds a lock on this data and the wait for it ran out (lock timeout): this change was not "
