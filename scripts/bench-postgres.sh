@@ -80,5 +80,9 @@ echo "median of 7, microsecond clock; psql runs the count and the 128-row window
 run "page 1" "$base/" "$count" "SELECT $cols FROM items ORDER BY \"Id\" LIMIT 128 OFFSET 0"
 run "last page (25000)" "$base/?GName=Grid1&GPage=25000&GRPP=40" \
   "$count" "SELECT $cols FROM items ORDER BY \"Id\" LIMIT 128 OFFSET 999960"
-run "page 2 sorted by Name" "$base/?GName=Grid1&GPage=2&GRPP=40&GSortASC_1.x=0&GSortASC_1.y=0" \
+# The sort buttons count the grid's columns, and column 0 is the row number: Name is column 2.
+sorted="$base/?GName=Grid1&GPage=2&GRPP=40&GSortASC_2.x=0&GSortASC_2.y=0"
+first=$(psql -X -q -t -A "$db" -c 'SELECT "Name" FROM items ORDER BY "Name", "Id" LIMIT 1 OFFSET 40')
+curl -sf "$sorted" | grep -qF "$first" || { echo "the sorted page does not start with $first: not sorted by Name" >&2; exit 1; }
+run "page 2 sorted by Name" "$sorted" \
   "$count" "SELECT $cols FROM items ORDER BY \"Name\", \"Id\" LIMIT 128 OFFSET 40"

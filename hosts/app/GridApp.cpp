@@ -260,7 +260,15 @@ void ReceiveDownloads(TVXCSS& Css, HostResponse& Response, bool& Received) {
 
 }  // namespace
 
-GridApp::GridApp(GridSite Site, LogSink Log) : FSite(std::move(Site)), FLog(std::move(Log)) {
+// A name not found lists the tables again, but not more often than this: a stream of requests
+// for unknown names costs the catalog one query every interval.
+constexpr std::chrono::seconds TablesRereadInterval{2};
+
+GridApp::GridApp(GridSite Site, LogSink Log)
+    : FSite(std::move(Site)),
+      FLog(std::move(Log)),
+      FTables(std::make_shared<const std::vector<std::string>>(FSite.Tables)),
+      FTablesRead(std::chrono::steady_clock::now() - TablesRereadInterval) {
     if (!FLog) FLog = [](const std::string& Line) { std::fprintf(stderr, "%s\n", Line.c_str()); };
         // Every web server of a PostgreSQL source sees the same edit markers: they live in the
         // database, unless a marker directory is set.
@@ -285,6 +293,33 @@ std::unique_ptr<PageComponents> GridApp::MainPageComponents() const {
     return c;
 }
 
+std::shared_ptr<const std::vector<std::string>> GridApp::Tables() const {
+    const std::lock_guard<std::mutex> hold(FTablesMutex);
+    return FTables;
+}
+
+std::shared_ptr<const std::vector<std::string>> GridApp::RereadTables() const {
+    const std::lock_guard<std::mutex> hold(FTablesMutex);
+    const auto now = std::chrono::steady_clock::now();
+    if (now - FTablesRead < TablesRereadInterval) return FTables;
+    FTablesRead = now;
+    try {
+        FTables = std::make_shared<const std::vector<std::string>>(ListSourceTables(FSite));
+    } catch (const std::exception& e) {
+        FLog("cannot list the tables again: " + std::string(e.what()));
+    }
+    return FTables;
+}
+
+void GridApp::HandleHealth(HostResponse& Response) const {
+    const bool answers = SourceAnswers(FSite);
+    Response.Status = answers ? 200 : 503;
+    Response.Headers.clear();
+    Response.SetHeader("Content-Type", "text/plain; charset=utf-8");
+    Response.SetHeader("Cache-Control", "no-store");
+    Response.Body = answers ? "ok\n" : "unavailable\n";
+}
+
 void GridApp::WriteConfig(const std::string& FileName) const {
     MainPageComponents()->Grid1.SaveConfig(FileName);
 }
@@ -295,6 +330,8 @@ void GridApp::Handle(const HostRequest& Request, HostResponse& Response) const {
         return;
     } catch (const HostError& e) {
         Fail(Request, Response, e.Status(), e.what());
+    } catch (const EDatabaseUnavailable& e) {
+        Fail(Request, Response, 503, e.Message());
     } catch (const fmt::EExportError& e) {
         // A download the file kind cannot hold: the user can choose another kind.
         Fail(Request, Response, 500, "The file could not be made: " + e.Message(), true);
@@ -321,10 +358,12 @@ void GridApp::Fail(const HostRequest& Request, HostResponse& Response, int Statu
     Response.SetHeader("Content-Type", kPageContentType);
     Response.SetHeader("Cache-Control", "no-store");
     if (Status == 405) Response.SetHeader("Allow", "GET, HEAD, POST");
-    // Internal messages may name files and settings; the log has them, the page does not.
-    Response.Body =
-        ErrorPage(Status, Status >= 500 && !ShowMessage ? "The grid could not be shown. The server log has the details."
-                                                        : Message);
+    if (Status == 503) Response.SetHeader("Retry-After", "5");
+    // Internal messages may name files, hosts and settings; the log has them, the page does not.
+    Response.Body = ErrorPage(
+        Status, Status == 503 ? "The database does not answer at the moment. Please try again in a little while."
+                : Status >= 500 && !ShowMessage ? "The grid could not be shown. The server log has the details."
+                                                : Message);
 }
 
 void GridApp::Serve(const HostRequest& Request, HostResponse& Response) const {
@@ -333,9 +372,13 @@ void GridApp::Serve(const HostRequest& Request, HostResponse& Response) const {
     if (!post && strcasecmp(Request.Method.c_str(), "GET") != 0 && strcasecmp(Request.Method.c_str(), "HEAD") != 0)
         throw HostError(405, "Method " + Request.Method + " is not served");
     std::string table = FSite.Table;
+    auto tables = Tables();
     if (FSite.TableLinks && Request.Path.rfind("/t/", 0) == 0) {
-        const std::string* found = FSite.FindTable(Request.Path.substr(3));
-        if (!found) throw HostError(404, "Unknown table: " + Request.Path.substr(3));
+        const std::string name = Request.Path.substr(3);
+        const std::string* found = FindTableIn(*tables, name);
+        // A table made since the list was read is served without a restart.
+        if (!found && FSite.Kind != SourceKind::TextFile) found = FindTableIn(*(tables = RereadTables()), name);
+        if (!found) throw HostError(404, "Unknown table: " + name);
         table = *found;
     } else if (Request.Path != "/" && !Request.Path.empty()) {
         throw HostError(404, "No page at " + Request.Path);
@@ -407,9 +450,9 @@ void GridApp::Serve(const HostRequest& Request, HostResponse& Response) const {
     const std::string& fragment = c->Grid1.GetHTMLText();
     TVXCSS* css = c->Grid1.CSSComponent();
     PageLinks links;
-    if (FSite.TableLinks && FSite.Tables.size() > 1) {
+    if (FSite.TableLinks && tables->size() > 1) {
         links.emplace_back(FSite.Detail ? FSite.Table + " with " + FSite.Detail->Table : FSite.Table, "/");
-        for (const std::string& name : FSite.Tables) links.emplace_back(name, "/t/" + PathSegment(name));
+        for (const std::string& name : *tables) links.emplace_back(name, "/t/" + PathSegment(name));
     }
     Response.Status = 200;
     Response.Headers.clear();

@@ -1,10 +1,13 @@
 // The application every host runs: one request in, one grid page (or download, or error page) out.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "hosts/app/GridSite.h"
 #include "hosts/app/HostRequest.h"
@@ -44,8 +47,13 @@ public:
 
     // Fills Response; never throws. Errors become an error page: 400 for bad input (a malformed
     // number, a body shorter than announced or longer than allowed), 404 for an unknown page or
-    // table, 405, else 500, each logged with the request line.
+    // table, 405, 503 when the database does not answer (EDatabaseUnavailable), else 500, each
+    // logged with the request line.
     void Handle(const HostRequest& Request, HostResponse& Response) const;
+
+    // The answer to a load balancer's health check: 200 when the source answers a trivial
+    // question (SourceAnswers), else 503; plain text, nothing logged.
+    void HandleHealth(HostResponse& Response) const;
 
     // Writes the configuration of the main page's grid (as the first request would show it,
     // the configuration file applied) to FileName.
@@ -58,8 +66,16 @@ private:
     void Fail(const HostRequest& Request, HostResponse& Response, int Status, const std::string& Message,
               bool ShowMessage = false) const;
 
+    // The site's tables now: those PrepareSite found, listed again when a request names a table
+    // that is not among them (at most every TablesRereadInterval).
+    std::shared_ptr<const std::vector<std::string>> Tables() const;
+    std::shared_ptr<const std::vector<std::string>> RereadTables() const;
+
     GridSite FSite;
     LogSink FLog;
+    mutable std::mutex FTablesMutex;
+    mutable std::shared_ptr<const std::vector<std::string>> FTables;
+    mutable std::chrono::steady_clock::time_point FTablesRead;
     // Where the edit markers live when not in a directory (a PostgreSQL source); shared by the
     // requests, so it keeps no state of its own.
     std::shared_ptr<TEditMarkerStore> FMarkerStore;

@@ -8,8 +8,10 @@
 #include <cerrno>
 #include <cstring>
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <string_view>
+#include <thread>
 
 #include "vxgrid/platform/Exceptions.h"
 #include "vxgrid/platform/FieldList.h"
@@ -23,13 +25,23 @@
 namespace vx::host {
 
 const std::string* GridSite::FindTable(const std::string& Name) const {
-    // Table names in SQLite ignore letter case, so a link may too. The whole name must match: a
-    // name from a request may hold a NUL, where a comparison of C strings would stop.
+    return FindTableIn(Tables, Name);
+}
+
+const std::string* FindTableIn(const std::vector<std::string>& Tables, const std::string& Name) {
+    // A name from a request may hold a NUL, where a comparison of C strings would stop.
+    if (Name.find('\0') != std::string::npos) return nullptr;
     for (const std::string& table : Tables)
-        if (table.size() == Name.size() && strncasecmp(table.data(), Name.data(), Name.size()) == 0 &&
-            Name.find('\0') == std::string::npos)
-            return &table;
-    return nullptr;
+        if (table == Name) return &table;
+    // Two tables may differ in letter case alone (PostgreSQL's "Orders" and orders): a link
+    // that ignores case takes only a choice it cannot get wrong.
+    const std::string* found = nullptr;
+    for (const std::string& table : Tables) {
+        if (table.size() != Name.size() || strncasecmp(table.data(), Name.data(), Name.size()) != 0) continue;
+        if (found) return nullptr;
+        found = &table;
+    }
+    return found;
 }
 
 std::string LinkFieldList(const std::string& Field) {
@@ -249,37 +261,117 @@ static void CheckNames(GridSite& Site, TDatabaseOf& db) {
     }
 }
 
-static void PreparePostgresSite(GridSite& Site) {
+#ifdef VXGRID_HAVE_POSTGRES
+// The tables and views the search path shows, in the order they were made, then those of the
+// other schemas whose tables the user may read, as "schema.name"; the edit markers' own table is
+// not data. A table of the search path hidden by one of the same name earlier on it is one of
+// the others.
+static std::vector<std::string> ListPostgresTables(pg::TDatabase& Db) {
+    pg::TQuery query;
+    query.SetDatabase(&Db);
+    query.SetSQL(
+        "SELECT CASE WHEN pg_table_is_visible(c.oid) THEN c.relname ELSE n.nspname || '.' || c.relname END"
+        " FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace"
+        " WHERE c.relkind IN ('r', 'p', 'v', 'm') AND c.relname <> :markers"
+        " AND n.nspname NOT IN ('pg_catalog', 'information_schema') AND n.nspname NOT LIKE 'pg\\_%'"
+        " AND (pg_table_is_visible(c.oid) OR (has_schema_privilege(n.oid, 'USAGE')"
+        " AND has_table_privilege(c.oid, 'SELECT')))"
+        " ORDER BY NOT pg_table_is_visible(c.oid), c.oid");
+    query.SetParam("markers", TVariant(std::string(pg::EditMarkerTable)));
+    query.Open();
+    std::vector<std::string> tables;
+    for (; !query.Eof(); query.Next()) tables.push_back(query.Fields(0)->AsString());
+    return tables;
+}
+#endif
+
+static void PreparePostgresSite(GridSite& Site, const std::function<void(const std::string&)>& Log) {
 #ifdef VXGRID_HAVE_POSTGRES
     Site.Kind = SourceKind::PostgreSQL;
     if (!Site.Encoding.empty())
         throw SiteError("PostgreSQL text reaches the grid as UTF-8: an encoding is for text-file sources only");
-    try {
-        pg::TDatabase db;
-        db.SetDatabaseName(Site.Source);
-        pg::TQuery query;
-        query.SetDatabase(&db);
-        // The tables and views the search path shows, in the order they were made; the edit
-        // markers' own table is not data.
-        query.SetSQL(
-            "SELECT c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace"
-            " WHERE c.relkind IN ('r', 'p', 'v', 'm') AND pg_table_is_visible(c.oid)"
-            " AND n.nspname NOT IN ('pg_catalog', 'information_schema') AND c.relname <> :markers ORDER BY c.oid");
-        query.SetParam("markers", TVariant(std::string(pg::EditMarkerTable)));
-        query.Open();
-        Site.Tables.clear();
-        for (; !query.Eof(); query.Next()) Site.Tables.push_back(query.Fields(0)->AsString());
-        query.Close();
-        CheckNames<pg::TTable>(Site, db);
-    } catch (const Exception& e) {
-        throw SiteError(SourceForDisplay(Site.Source) + ": " + e.Message());
+    pg::SetSessionLimits({Site.ConnectTimeout, Site.StatementTimeout, Site.LockTimeout});
+    // A database that is starting with the host, or briefly gone, is waited for: one attempt a
+    // second (each bounded by the connect timeout) until WaitDatabase seconds have passed.
+    const auto start = std::chrono::steady_clock::now();
+    for (int attempt = 1;; ++attempt) {
+        try {
+            pg::TDatabase db;
+            db.SetDatabaseName(Site.Source);
+            Site.Tables = ListPostgresTables(db);
+            CheckNames<pg::TTable>(Site, db);
+            return;
+        } catch (const EDatabaseUnavailable& e) {
+            const auto waited = std::chrono::steady_clock::now() - start;
+            if (waited >= std::chrono::seconds(Site.WaitDatabase)) {
+                throw SourceUnavailable(SourceForDisplay(Site.Source) + ": " + e.Message() +
+                                        (attempt > 1 ? " (gave up after " + std::to_string(attempt) + " attempts in " +
+                                                           std::to_string(Site.WaitDatabase) + " s)"
+                                                     : ""));
+            }
+            if (Log)
+                Log("the database does not answer (attempt " + std::to_string(attempt) + ", trying for " +
+                    std::to_string(Site.WaitDatabase) + " s): " + e.Message());
+            std::this_thread::sleep_until(start + std::chrono::seconds(attempt));
+        } catch (const Exception& e) {
+            throw SiteError(SourceForDisplay(Site.Source) + ": " + e.Message());
+        }
     }
 #else
+    (void)Log;
     throw SiteError("this build of vxgrid has no PostgreSQL support (libpq was not found)");
 #endif
 }
 
-void PrepareSite(GridSite& Site) {
+std::vector<std::string> ListSourceTables(const GridSite& Site) {
+    switch (Site.Kind) {
+        case SourceKind::TextFile:
+            return {};
+        case SourceKind::PostgreSQL: {
+#ifdef VXGRID_HAVE_POSTGRES
+            pg::TDatabase db;
+            db.SetDatabaseName(Site.Source);
+            return ListPostgresTables(db);
+#else
+            return {};
+#endif
+        }
+        case SourceKind::SQLite:
+            break;
+    }
+    TDatabase db;
+    db.SetDatabaseName(Site.Source);
+    db.Open();
+    return ListTables(db);
+}
+
+bool SourceAnswers(const GridSite& Site) {
+    try {
+        if (Site.Kind == SourceKind::TextFile) return std::ifstream(Site.Source, std::ios::binary).good();
+#ifdef VXGRID_HAVE_POSTGRES
+        if (Site.Kind == SourceKind::PostgreSQL) {
+            pg::TDatabase db;
+            db.SetDatabaseName(Site.Source);
+            return db.QueryValue("SELECT 1") == "1";
+        }
+#endif
+        // A kept connection still reads a file that was removed or replaced: the name is
+        // looked at first.
+        if (::access(Site.Source.c_str(), R_OK) != 0) return false;
+        TDatabase db;
+        db.SetDatabaseName(Site.Source);
+        db.Open();
+        TQuery query;
+        query.SetDatabase(&db);
+        query.SetSQL("SELECT count(*) FROM sqlite_master");
+        query.Open();
+        return !query.Eof();
+    } catch (...) {
+        return false;
+    }
+}
+
+void PrepareSite(GridSite& Site, const std::function<void(const std::string&)>& Log) {
     // Read here so that a missing file stops the host at start; its values are checked when the
     // application applies it (GridApp).
     if (!Site.ConfigFile.empty() && ::access(Site.ConfigFile.c_str(), R_OK) != 0)
@@ -287,7 +379,7 @@ void PrepareSite(GridSite& Site) {
     if (Site.RowsPerPage < 1 || Site.DetailRowsPerPage < 1) throw SiteError("rows per page must be at least 1");
 
     if (IsPostgresSource(Site.Source)) {
-        PreparePostgresSite(Site);
+        PreparePostgresSite(Site, Log);
         return;
     }
     if (!IsSQLiteFile(Site.Source)) {

@@ -1,6 +1,7 @@
 // What a host serves: the data source, its tables, the master/detail link and the grid settings.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -14,6 +15,13 @@ namespace vx::host {
 class SiteError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+};
+
+// The source is a database that does not answer now (cannot be reached, or too slow); the same
+// settings may work later.
+class SourceUnavailable : public SiteError {
+public:
+    using SiteError::SiteError;
 };
 
 enum class SourceKind { SQLite, TextFile, PostgreSQL };
@@ -79,14 +87,37 @@ struct GridSite {
     std::string Origin;
     std::string ServerName = "localhost";
     std::string ServerPort = "80";
+    // Time limits of each PostgreSQL connection, in seconds (0: none, as the connection string
+    // and the server have it): opening it, one statement, the wait for a row another session
+    // holds locked. A page that runs into one answers 503; an edit shows the message in the
+    // grid's error box.
+    int ConnectTimeout = 5;
+    int StatementTimeout = 15;
+    int LockTimeout = 5;
+    // Seconds PrepareSite keeps trying a database that does not answer, logging each attempt
+    // (0: one attempt).
+    int WaitDatabase = 30;
 
     // ---- found by PrepareSite ----
     SourceKind Kind = SourceKind::SQLite;
-    std::vector<std::string> Tables;  // user tables in the order the file defines them
+    // User tables in the order the source defines them; for PostgreSQL the search path's by
+    // their names, then those of other schemas the user may read as "schema.name".
+    std::vector<std::string> Tables;
 
-    // The table of that name, spelled as the file spells it; nullptr when there is none.
+    // The table of that name, spelled as the source spells it; nullptr when there is none.
     const std::string* FindTable(const std::string& Name) const;
 };
+
+// The table of Tables named Name: the one spelled exactly so, else the only one whose name
+// differs from it in letter case alone; nullptr when there is none or the case leaves a choice.
+const std::string* FindTableIn(const std::vector<std::string>& Tables, const std::string& Name);
+
+// The tables of a prepared site's source as they are now (for GridSite::Tables).
+std::vector<std::string> ListSourceTables(const GridSite& Site);
+
+// Whether the site's source answers a trivial question now: the database a query, a text file
+// a read. Never throws.
+bool SourceAnswers(const GridSite& Site);
 
 // Whether Source names a PostgreSQL database ("postgresql://..." or "postgres://...").
 bool IsPostgresSource(const std::string& Source);
@@ -104,8 +135,10 @@ std::string LinkFieldList(const std::string& Field);
 
 // Looks at the source, lists its tables and checks every table and field name the settings
 // use, each as the datasets will look it up; fills Kind and Tables and resolves an empty Table.
-// Raises SiteError.
-void PrepareSite(GridSite& Site);
+// Raises SiteError. For PostgreSQL it sets the connection time limits (pg::SetSessionLimits) and,
+// while the database does not answer, tries again for Site.WaitDatabase seconds, with a line to
+// Log for each failed attempt; then SourceUnavailable.
+void PrepareSite(GridSite& Site, const std::function<void(const std::string& Line)>& Log = {});
 
 // "TABLE:FIELD=MASTERFIELD"; SiteError when malformed.
 DetailLink ParseDetailLink(const std::string& Text);

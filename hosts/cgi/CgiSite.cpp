@@ -60,6 +60,17 @@ GridSite ReadCgiSite(const std::string& IniPath) {
     site.Encoding = ini.ReadString(s, "Encoding", "");
     site.MarkerDirectory = BesideIni(ini.ReadString(s, "Markers", ""), IniPath);
     site.Origin = ini.ReadString(s, "Origin", "");
+    const auto seconds = [&](const char* Key, int Default) {
+        const int n = IniInt(ini.ReadString(s, Key, ""), Key, Default);
+        if (n < 0) throw SiteError(std::string(Key) + " must be 0 or more seconds");
+        return n;
+    };
+    site.ConnectTimeout = seconds("ConnectTimeout", site.ConnectTimeout);
+    site.StatementTimeout = seconds("StatementTimeout", site.StatementTimeout);
+    site.LockTimeout = seconds("LockTimeout", site.LockTimeout);
+    // Each request starts the program again: by default it does not keep the web server
+    // waiting for a database that is down, but answers 503 at once.
+    site.WaitDatabase = seconds("WaitDatabase", 0);
     const std::string picks = ini.ReadString(s, "Pick", "");
     for (std::size_t start = 0; start < picks.size();) {
         std::size_t end = picks.find(';', start);

@@ -83,6 +83,15 @@ int main(int argc, char** argv) {
                     [](const std::string& Line) { std::fprintf(stderr, "vxgrid.cgi: %s\n", Line.c_str()); });
         app.SetOneResponsePerProcess(true);
         app.Handle(request, response);
+    } catch (const SourceUnavailable& e) {
+        std::fprintf(stderr, "vxgrid.cgi: %s \"%s\" 503: %s\n", request.RemoteAddress.c_str(),
+                     request.RequestLine().c_str(), e.what());
+        response = HostResponse();
+        response.Status = 503;
+        response.SetHeader("Content-Type", kPageContentType);
+        response.SetHeader("Retry-After", "5");
+        response.Body =
+            ErrorPage(503, "The database does not answer at the moment. Please try again in a little while.");
     } catch (const std::exception& e) {
         std::fprintf(stderr, "vxgrid.cgi: %s \"%s\" 500: %s\n", request.RemoteAddress.c_str(),
                      request.RequestLine().c_str(), e.what());

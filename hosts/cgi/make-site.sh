@@ -5,7 +5,9 @@
 #   SITE_DIR/data/      the demo database, made once by the build's vxgrid-demo-db
 #   SITE_DIR/img/       the grid's button images (GTab.Gif too: the error box spells it so)
 #   SITE_DIR/pictures/  picserve's image directory (files put here are sent once, then deleted)
-#   SITE_DIR/lighttpd.conf, listening on 127.0.0.1:PORT only
+#   SITE_DIR/lighttpd.conf, listening on 127.0.0.1:PORT only; with PGPASSFILE set, the CGI
+#                       programs get it too (mod_setenv), for a PostgreSQL Source whose password
+#                       is kept in that file
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(cd "${1:?usage: make-site.sh BUILD_DIR SITE_DIR PORT}" && pwd)
@@ -34,8 +36,14 @@ if [ -d "$repo/images/gif" ]; then
   if [ -e "$site/img/GTab.gif" ]; then cp "$site/img/GTab.gif" "$site/img/GTab.Gif"; fi
 fi
 
+# A CGI program sees only what the server hands it: PGPASSFILE goes through mod_setenv.
+setenv=
+if [ -n "${PGPASSFILE:-}" ]; then
+  setenv="setenv.add-environment = (\"PGPASSFILE\" => \"$PGPASSFILE\")"
+fi
+
 cat > "$site/lighttpd.conf" <<CONF
-server.modules = ("mod_access", "mod_alias", "mod_cgi")
+server.modules = ("mod_access", "mod_alias", "mod_setenv", "mod_cgi")
 server.bind = "127.0.0.1"
 server.port = $port
 server.document-root = "$site/docroot"
@@ -45,6 +53,7 @@ index-file.names = ()
 server.max-request-size = 16384
 mimetype.assign = (".gif" => "image/gif", ".html" => "text/html")
 alias.url = ("/cgi-bin/" => "$site/cgi-bin/", "/img/" => "$site/img/")
+$setenv
 \$HTTP["url"] =~ "^/cgi-bin/" {
   cgi.assign = ("" => "")
   # the INI files beside the programs are configuration, not content

@@ -43,7 +43,14 @@ static const char* const kServeOptionsUsage =
     "                      localhost and the --origin name (may be repeated; \"*\" takes any);\n"
     "                      requests whose Host header names anything else are refused\n"
     "  --read-timeout N    seconds a connection has for a request's headers, and again for\n"
-    "                      its body (default 10)\n";
+    "                      its body (default 10)\n"
+    "  --connect-timeout N, --statement-timeout N, --lock-timeout N\n"
+    "                      PostgreSQL: seconds for opening a connection (default 5), for one\n"
+    "                      statement (default 15) and for the wait for a locked row (default\n"
+    "                      5); 0 leaves it to the connection string and the server\n"
+    "  --wait-db N         PostgreSQL: seconds to keep trying a database that does not answer\n"
+    "                      at start (default 30), then exit\n"
+    "GET /healthz answers 200 while the data source answers, else 503 (for a load balancer).\n";
 
 std::string ServeUsage() {
     return kServeOptionsUsage + HostDefaultsUsage();
@@ -125,6 +132,14 @@ ServeOptions ParseServeOptions(const std::vector<std::string>& Args) {
             o.Hosts.push_back(take());
         else if (arg == "--read-timeout")
             o.ReadSeconds = Number(arg, take(), 1, 3600);
+        else if (arg == "--connect-timeout")
+            o.Site.ConnectTimeout = Number(arg, take(), 0, 3600);
+        else if (arg == "--statement-timeout")
+            o.Site.StatementTimeout = Number(arg, take(), 0, 86400);
+        else if (arg == "--lock-timeout")
+            o.Site.LockTimeout = Number(arg, take(), 0, 86400);
+        else if (arg == "--wait-db")
+            o.Site.WaitDatabase = Number(arg, take(), 0, 86400);
         else if (arg == "--mode") {
             const std::string mode = take();
             if (mode == "webmodule")

@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        PrepareSite(options.Site);
+        PrepareSite(options.Site, Log);
     } catch (const std::exception& e) {
         // The options were fine; the source or its tables were not: no usage text to wade through.
         std::fprintf(stderr, "vxgrid-serve: %s\n", e.what());
@@ -111,6 +111,10 @@ int main(int argc, char** argv) {
         [&](const HostRequest& Request, HostResponse& Response) {
             if (Request.Path.rfind("/img/", 0) == 0 && Request.Method != "POST") {
                 SendImage(images, Request.Path.substr(5), Response);
+                return;
+            }
+            if (Request.Path == "/healthz" && Request.Method != "POST") {
+                app->HandleHealth(Response);
                 return;
             }
             app->Handle(Request, Response);

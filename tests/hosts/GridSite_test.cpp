@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
 #include "HostFixture.h"
 
 namespace vx::host::test {
@@ -19,6 +24,60 @@ TEST(GridSite, FindsTablesAndResolvesNames) {
     EXPECT_EQ(site.Tables, (std::vector<std::string>{"customers", "orders", "statuses"}));
     EXPECT_EQ(site.Table, "customers");  // the first table
     EXPECT_EQ(site.Detail->Table, "orders");
+}
+
+TEST(GridSite, TableNamesMatchExactlyOrByCaseWhenThatLeavesNoChoice) {
+    const std::vector<std::string> tables{"MixedCase", "mixedcase", "Orders", "sales.orders"};
+    struct Case {
+        const char* Name;
+        const char* Found;  // nullptr: none
+    };
+    const Case cases[] = {
+        {"MixedCase", "MixedCase"}, {"mixedcase", "mixedcase"},       {"MIXEDCASE", nullptr},
+        {"orders", "Orders"},       {"SALES.ORDERS", "sales.orders"}, {"Orders2", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string* found = FindTableIn(tables, c.Name);
+        EXPECT_EQ(found ? found->c_str() : "(none)", std::string(c.Found ? c.Found : "(none)"));
+    }
+    EXPECT_EQ(FindTableIn(tables, std::string("Orders\0x", 8)), nullptr);
+}
+
+TEST(GridSite, TablesMadeAfterStartAreServedAndTheHealthCheckAsksTheSource) {
+    GridSite site = MakeSite(MakeDatabase("hosts_site_later.db"), WebModule);
+    const GridApp app(site, [](const std::string&) {});
+    EXPECT_EQ(Serve(app, Get("/t/later")).Status, 404);
+    {
+        TDatabase db;
+        db.SetDatabaseName(site.Source);
+        db.ExecSQL("CREATE TABLE later (Id INTEGER PRIMARY KEY, Note TEXT)");
+        db.ExecSQL("INSERT INTO later VALUES (1, 'made later')");
+    }
+    // The catalog is read again at most every two seconds.
+    HostResponse page;
+    page.Status = 0;
+    for (int i = 0; i < 40 && page.Status != 200; ++i) {
+        if (i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        page = Serve(app, Get("/t/later"));
+    }
+    EXPECT_EQ(page.Status, 200);
+    EXPECT_TRUE(Contains(page.Body, "made later"));
+
+    const std::string text = TempPath("hosts_site_health.txt");
+    { std::ofstream(text) << "A\tB\r\n1\t2\r\n"; }
+    GridSite textSite;
+    textSite.Source = text;
+    PrepareSite(textSite);
+    for (GridSite* s : {&site, &textSite}) {
+        SCOPED_TRACE(s->Source);
+        HostResponse health;
+        GridApp(*s, [](const std::string&) {}).HandleHealth(health);
+        EXPECT_EQ(health.Status, 200);
+        EXPECT_EQ(health.Body, "ok\n");
+        std::filesystem::remove(s->Source);
+        EXPECT_FALSE(SourceAnswers(*s));
+    }
 }
 
 TEST(GridSite, RefusesSettingsTheSourceCannotServe) {

@@ -6,13 +6,15 @@
 #         directories never meet it); DIR/conninfo then holds the connection string of its
 #         "postgres" database. A server left running in DIR by an interrupted run is stopped first.
 #  stop   stops the server (fast shutdown, then immediate) and removes DIR.
+#  pause  stops the server and keeps its data; resume starts it again (a restart in two steps,
+#         for tests of what clients see meanwhile).
 # initdb refuses to run as root: as root the server runs as the "postgres" user of Debian's
 # package (or "nobody" without it), which then owns DIR. When that user cannot reach DIR (a
 # checkout under /root) or its socket path would be too long, the cluster and socket live in a
 # temporary directory under /tmp instead, named in DIR/home.
 set -euo pipefail
-cmd=${1:?usage: pg-server.sh start|stop DIR}
-dir=${2:?usage: pg-server.sh start|stop DIR}
+cmd=${1:?usage: pg-server.sh start|stop|pause|resume DIR}
+dir=${2:?usage: pg-server.sh start|stop|pause|resume DIR}
 bin=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1)
 [ -x "$bin/pg_ctl" ] || { echo "pg-server.sh: no PostgreSQL server in /usr/lib/postgresql/*/bin" >&2; exit 1; }
 
@@ -40,6 +42,18 @@ stop_server() {
   if [ "$home" != "$dir" ]; then rm -rf "$home"; fi
 }
 
+server_options() {
+  echo "-c listen_addresses='' -c unix_socket_directories='$1' -c port=5432 -c max_connections=200" \
+    "-c fsync=off -c synchronous_commit=off -c full_page_writes=off"
+}
+
+start_server() {  # HOME
+  if ! as_owner "$bin/pg_ctl" -D "$1/data" -l "$1/server.log" -o "$(server_options "$1")" -w -t 60 start >/dev/null; then
+    cat "$1/server.log" >&2
+    exit 1
+  fi
+}
+
 case "$cmd" in
   start)
     stop_server
@@ -57,20 +71,24 @@ case "$cmd" in
     cd "$home"
     as_owner "$bin/initdb" -D "$home/data" -U postgres --auth=trust -E UTF8 --locale=C.UTF-8 >"$dir/initdb.log" 2>&1 ||
       { cat "$dir/initdb.log" >&2; exit 1; }
-    opts="-c listen_addresses='' -c unix_socket_directories='$home' -c port=5432 -c max_connections=200"
-    opts+=" -c fsync=off -c synchronous_commit=off -c full_page_writes=off"
-    if ! as_owner "$bin/pg_ctl" -D "$home/data" -l "$home/server.log" -o "$opts" -w -t 60 start >/dev/null; then
-      cat "$home/server.log" >&2
-      exit 1
-    fi
+    start_server "$home"
     echo "postgresql:///postgres?host=$home&port=5432&user=postgres" >"$dir/conninfo"
     ;;
   stop)
     stop_server
     rm -rf "$dir"
     ;;
+  pause)
+    home=$(cat "$dir/home")
+    as_owner "$bin/pg_ctl" -D "$home/data" -m fast -w -t 20 stop >/dev/null
+    ;;
+  resume)
+    home=$(cat "$dir/home")
+    cd "$home"
+    start_server "$home"
+    ;;
   *)
-    echo "usage: pg-server.sh start|stop DIR" >&2
+    echo "usage: pg-server.sh start|stop|pause|resume DIR" >&2
     exit 2
     ;;
 esac

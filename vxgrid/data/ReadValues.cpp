@@ -77,6 +77,8 @@ void TVXHTMLGrid::ReadValues() {
             FDataset->First();
             if (wanted > 0) FDataset->MoveBy(ClampToInt(wanted));
             placed = FDataset->RecNo();
+        } catch (const EDatabaseUnavailable&) {
+            throw;  // not a short page: the database did not answer
         } catch (const Exception&) {
             // Read again below, where an error ends the read.
         }
@@ -109,6 +111,10 @@ void TVXHTMLGrid::ReadValues() {
             PopulateRow(row->RowNo());
             FDataset->Next();
         }
+    } catch (const EDatabaseUnavailable&) {
+        // A database that broke off or ran out of time would leave a page that looks complete
+        // and is not; the host answers that the data is not available now instead.
+        throw;
     } catch (const Exception&) {
         // The page shows what was read before the error.
     }

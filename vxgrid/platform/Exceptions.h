@@ -73,4 +73,13 @@ public:
     using Exception::Exception;
 };
 
+// A database that could not answer: it cannot be reached, the connection broke, or a statement
+// ran into a time limit (a statement or lock timeout). Nothing is wrong with the request, and the
+// same request may work a moment later; a read that meets it does not show a short page but
+// passes it on (hosts answer 503).
+class EDatabaseUnavailable : public EDatabaseError {
+public:
+    using EDatabaseError::EDatabaseError;
+};
+
 }  // namespace vx

@@ -1,10 +1,13 @@
 // PostgreSQL connections kept per thread, statements with bound values, and the type mapping.
 #include "vxgrid/platform/PGInt.h"
 
+#include <poll.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <string_view>
+#include <mutex>
 
 #include "vxgrid/platform/Exceptions.h"
 
@@ -37,22 +40,38 @@ enum : Oid {
     JsonbOid = 3802,
 };
 
-[[noreturn]] void Raise(PGconn* Conn, const char* Fallback) {
-    std::string msg = Conn ? PQerrorMessage(Conn) : "";
-    while (!msg.empty() && (msg.back() == '\n' || msg.back() == ' ')) msg.pop_back();
-    throw EDatabaseError(msg.empty() ? Fallback : msg);
+std::string Trimmed(std::string Text) {
+    while (!Text.empty() && (Text.back() == '\n' || Text.back() == ' ')) Text.pop_back();
+    return Text;
 }
 
-// Raises for a result that is not a success; takes ownership of R either way.
-TPGResult Checked(PGconn* Conn, PGresult* R) {
-    TPGResult result(R);
-    const ExecStatusType st = R ? PQresultStatus(R) : PGRES_FATAL_ERROR;
-    if (st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK) return result;
-    std::string msg = R ? PQresultErrorMessage(R) : "";
-    while (!msg.empty() && (msg.back() == '\n' || msg.back() == ' ')) msg.pop_back();
-    if (msg.empty()) Raise(Conn, "the statement failed");
-    throw EDatabaseError(msg);
+// Raises the failure of a statement: Message from the server (or libpq), SqlState its error
+// code ("" when there is none, as for a connection that broke).
+[[noreturn]] void RaiseFailure(PGconn* Conn, std::string Message, const std::string& SqlState) {
+    Message = Trimmed(std::move(Message));
+    if (Message.empty()) Message = Conn ? Trimmed(PQerrorMessage(Conn)) : "";
+    if (Message.empty()) Message = "the statement failed";
+    // Class 08 is the connection's own trouble; 57P01 to 57P03 a server going down or not yet up.
+    if (!Conn || PQstatus(Conn) != CONNECTION_OK || SqlState.rfind("08", 0) == 0 || SqlState == "57P01" ||
+        SqlState == "57P02" || SqlState == "57P03")
+        throw EDatabaseUnavailable("The connection to the database was lost: " + Message);
+    // The server's text of these two names the setting and the row's physical address ("tuple
+    // (0,1)"), which say nothing to a user.
+    if (SqlState == "55P03")
+        throw EDatabaseUnavailable(
+            "Another user holds a lock on this data and the wait for it ran out (lock timeout): this change was not "
+            "saved. Try again in a moment.");
+    if (SqlState == "57014") throw EDatabaseUnavailable("The database took too long to answer (statement timeout).");
+    throw EDatabaseError(Message);
 }
+
+std::string SqlStateOf(const PGresult* R) {
+    const char* state = R ? PQresultErrorField(R, PG_DIAG_SQLSTATE) : nullptr;
+    return state ? state : "";
+}
+
+std::mutex LimitsMutex;
+TSessionLimits Limits;
 
 // The parameters of St in libpq's form: text values, blobs in binary form, nulls as null.
 struct TParams {
@@ -150,25 +169,70 @@ std::string TPGStatement::Bind(TSQLValue V) {
     return "$" + std::to_string(Binds.size());
 }
 
-TPGConnection::TPGConnection(const std::string& ConnInfo) {
-    // The connection string (a URI or key=value pairs) comes first and may set anything; the
-    // password comes from it, a password file or the environment, as libpq finds it.
-    const char* keys[] = {"dbname", "client_encoding", "application_name", nullptr};
-    const char* values[] = {ConnInfo.c_str(), "UTF8", "vxgrid", nullptr};
+void SetSessionLimits(const TSessionLimits& Value) {
+    const std::lock_guard<std::mutex> hold(LimitsMutex);
+    Limits = Value;
+}
+
+TSessionLimits SessionLimits() {
+    const std::lock_guard<std::mutex> hold(LimitsMutex);
+    return Limits;
+}
+
+TPGConnection::TPGConnection(const std::string& ConnInfo) : FLimits(SessionLimits()) {
+    // The connection string (a URI or key=value pairs) comes after connect_timeout, so that one
+    // it names wins, and before the encoding and name, which it cannot change; the password
+    // comes from it, a password file or the environment, as libpq finds it. An empty value is
+    // no setting.
+    const std::string connectTimeout = FLimits.ConnectTimeout > 0 ? std::to_string(FLimits.ConnectTimeout) : "";
+    const char* keys[] = {"connect_timeout", "dbname", "client_encoding", "application_name", nullptr};
+    const char* values[] = {connectTimeout.c_str(), ConnInfo.c_str(), "UTF8", "vxgrid", nullptr};
     FConn = PQconnectdbParams(keys, values, 1);
     if (!FConn || PQstatus(FConn) != CONNECTION_OK) {
-        std::string msg = FConn ? PQerrorMessage(FConn) : "out of memory";
-        while (!msg.empty() && (msg.back() == '\n' || msg.back() == ' ')) msg.pop_back();
+        const std::string msg = FConn ? Trimmed(PQerrorMessage(FConn)) : "out of memory";
         PQfinish(FConn);
         FConn = nullptr;
-        throw EDatabaseError("Cannot connect to the database: " + WithoutSecrets(msg, ConnInfo));
+        throw EDatabaseUnavailable("Cannot connect to the database: " + WithoutSecrets(msg, ConnInfo));
     }
+    try {
+        SetUpSession();
+    } catch (...) {
+        PQfinish(FConn);
+        FConn = nullptr;
+        throw;
+    }
+}
+
+void TPGConnection::SetUpSession() {
     // Notices ("table does not exist, skipping") are not errors: no one reads them.
     PQsetNoticeProcessor(
         FConn, [](void*, const char*) {}, nullptr);
     // Values are read in one form whatever the server's defaults: ISO dates, times in UTC,
-    // floats exact.
-    Checked(FConn, PQexec(FConn, "SET DateStyle = 'ISO, YMD'; SET TimeZone = 'UTC'; SET extra_float_digits = 3"));
+    // floats exact. The time limits go in the same round trip.
+    std::string set = "SET DateStyle = 'ISO, YMD'; SET TimeZone = 'UTC'; SET extra_float_digits = 3";
+    if (FLimits.StatementTimeout > 0)
+        set += "; SET statement_timeout = " + std::to_string(FLimits.StatementTimeout * 1000LL);
+    if (FLimits.LockTimeout > 0) set += "; SET lock_timeout = " + std::to_string(FLimits.LockTimeout * 1000LL);
+    Check(PQexec(FConn, set.c_str()));
+}
+
+void TPGConnection::Reconnect() {
+    PQreset(FConn);
+    if (PQstatus(FConn) != CONNECTION_OK)
+        throw EDatabaseUnavailable("Cannot connect to the database: " + Trimmed(PQerrorMessage(FConn)));
+    SetUpSession();
+}
+
+void TPGConnection::NoteState() {
+    if (PQstatus(FConn) == CONNECTION_OK) FIdle = PQtransactionStatus(FConn) == PQTRANS_IDLE;
+}
+
+TPGResult TPGConnection::Check(PGresult* R) {
+    TPGResult result(R);
+    NoteState();
+    const ExecStatusType st = R ? PQresultStatus(R) : PGRES_FATAL_ERROR;
+    if (st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK) return result;
+    RaiseFailure(FConn, R ? PQresultErrorMessage(R) : "", SqlStateOf(R));
 }
 
 TPGConnection::~TPGConnection() {
@@ -177,8 +241,16 @@ TPGConnection::~TPGConnection() {
 
 TPGResult TPGConnection::Exec(const TPGStatement& St) {
     const TParams p(St.Binds);
-    return Checked(FConn, PQexecParams(FConn, St.SQL.c_str(), p.Count(), nullptr, p.Values.data(), p.Lengths.data(),
-                                       p.Formats.data(), 0));
+    return Check(PQexecParams(FConn, St.SQL.c_str(), p.Count(), nullptr, p.Values.data(), p.Lengths.data(),
+                              p.Formats.data(), 0));
+}
+
+TPGResult TPGConnection::Read(const TPGStatement& St) {
+    return Retried([&] { return Exec(St); });
+}
+
+std::vector<TPGResult> TPGConnection::ReadAll(const std::vector<TPGStatement>& Statements) {
+    return Retried([&] { return ExecAll(Statements); });
 }
 
 std::vector<TPGResult> TPGConnection::ExecAll(const std::vector<TPGStatement>& Statements) {
@@ -190,7 +262,7 @@ std::vector<TPGResult> TPGConnection::ExecAll(const std::vector<TPGStatement>& S
     // 1. Send every statement and one sync, 2. read each statement's result and its end marker,
     // 3. read the sync's result; an error ends the pipeline (the rest is skipped) and is raised
     // once the connection is back in its normal mode.
-    std::string error;
+    std::string error, errorState;
     bool sent = true;
     for (const TPGStatement& st : Statements) {
         const TParams p(st.Binds);
@@ -206,32 +278,44 @@ std::vector<TPGResult> TPGConnection::ExecAll(const std::vector<TPGStatement>& S
         if (st == PGRES_TUPLES_OK || st == PGRES_COMMAND_OK) {
             results.emplace_back(r);
         } else {
-            if (error.empty()) error = st == PGRES_PIPELINE_ABORTED ? "pipeline aborted" : PQresultErrorMessage(r);
+            if (error.empty()) {
+                error = st == PGRES_PIPELINE_ABORTED ? "pipeline aborted" : PQresultErrorMessage(r);
+                errorState = SqlStateOf(r);
+            }
             PQclear(r);
         }
         while (PGresult* extra = PQgetResult(FConn)) PQclear(extra);  // the statement's end marker
     }
     while (sent) {  // up to and including the sync's result
         PGresult* r = PQgetResult(FConn);
-        if (!r) continue;
+        if (!r) {
+            // A broken connection answers nothing but this, and never the sync.
+            if (PQstatus(FConn) != CONNECTION_OK) break;
+            continue;
+        }
         const bool sync = PQresultStatus(r) == PGRES_PIPELINE_SYNC;
         PQclear(r);
         if (sync) break;
     }
     PQexitPipelineMode(FConn);
-    if (!error.empty()) {
-        while (!error.empty() && (error.back() == '\n' || error.back() == ' ')) error.pop_back();
-        throw EDatabaseError(error);
-    }
+    NoteState();
+    if (!error.empty() || PQstatus(FConn) != CONNECTION_OK) RaiseFailure(FConn, error, errorState);
     return results;
 }
 
 bool TPGConnection::Recover() {
-    if (PQstatus(FConn) != CONNECTION_OK) PQreset(FConn);
+    // A server that went away (a restart, an administrator ending the session) has sent its
+    // last message and closed the socket: reading what has arrived, without waiting, finds that
+    // before a statement of the next request does.
+    // Its last message and the end of the stream may come apart: read while there is input.
+    for (int i = 0; i < 4 && PQstatus(FConn) == CONNECTION_OK; ++i) {
+        pollfd input{PQsocket(FConn), POLLIN, 0};
+        if (::poll(&input, 1, 0) <= 0 || PQconsumeInput(FConn) != 1) break;
+    }
     if (PQstatus(FConn) != CONNECTION_OK) return false;
     if (PQtransactionStatus(FConn) != PQTRANS_IDLE) {
         try {
-            Checked(FConn, PQexec(FConn, "ROLLBACK"));
+            Check(PQexec(FConn, "ROLLBACK"));
         } catch (const Exception&) {
             return false;
         }
@@ -242,7 +326,8 @@ bool TPGConnection::Recover() {
 std::shared_ptr<TPGConnection> AcquirePGConnection(const std::string& ConnInfo) {
     // Each thread keeps one connection per connection string, shared by every dataset it opens
     // (statements run one at a time and leave nothing pending), and reused by the thread's next
-    // request instead of starting a new server process. An idle one is checked first.
+    // request instead of starting a new server process. An idle one is checked first, and a
+    // broken one replaced.
     thread_local std::map<std::string, std::shared_ptr<TPGConnection>> kept;
     auto& slot = kept[ConnInfo];
     if (slot && slot.use_count() == 1 && !slot->Recover()) slot.reset();

@@ -116,7 +116,7 @@ long long TDatabase::ExecSQL(const std::string& SQL, const std::vector<TVariant>
 }
 
 std::string TDatabase::QueryValue(const std::string& SQL, const std::vector<TVariant>& Params) {
-    const TPGResult r = Connection()->Exec({SQL, ParamValues(Params)});
+    const TPGResult r = Connection()->Read({SQL, ParamValues(Params)});
     return r.Rows() > 0 && r.Columns() > 0 && !r.IsNull(0, 0) ? r.Text(0, 0) : "";
 }
 
@@ -203,7 +203,7 @@ void TPGDataSet::LoadWindow(long long Start, int Limit) {
         statements.emplace_back();
         statements[1].SQL = CountSQL(statements[1]);
     }
-    const std::vector<TPGResult> results = FConnection->ExecAll(statements);
+    const std::vector<TPGResult> results = FConnection->ReadAll(statements);
     ReadRows(results[0], FWindow);
     if (counting && results.size() > 1 && results[1].Rows() > 0) FCount = std::atoll(results[1].Text(0, 0).c_str());
     if (static_cast<int>(FWindow.size()) < Limit && (!FWindow.empty() || Start == 0))
@@ -236,7 +236,7 @@ long long TPGDataSet::InternalRecordCount() {
         TPGStatement st;
         st.SQL = CountSQL(st);
         if (st.SQL.empty()) return FCount = 0;
-        const TPGResult r = FConnection->Exec(st);
+        const TPGResult r = FConnection->Read(st);
         FCount = r.Rows() > 0 ? std::atoll(r.Text(0, 0).c_str()) : 0;
     }
     return FCount;
@@ -253,17 +253,12 @@ void TQuery::OpenCursor() {
 
     // The statement is wrapped as a subquery, which also refuses anything but a query. The line
     // breaks keep a trailing "--" comment from swallowing the wrapper.
-    PGconn* conn = Connection().Handle();
+    TPGConnection& conn = Connection();
     const std::string probe = "SELECT * FROM (\n" + FBody + "\n) AS vx_q";
-    TPGResult described(nullptr);
-    {
-        TPGResult prepared(PQprepare(conn, "", probe.c_str(), 0, nullptr));
-        if (PQresultStatus(prepared.Raw()) != PGRES_COMMAND_OK)
-            throw EDatabaseError(TrimRight(PQresultErrorMessage(prepared.Raw())));
-        described = TPGResult(PQdescribePrepared(conn, ""));
-        if (PQresultStatus(described.Raw()) != PGRES_COMMAND_OK)
-            throw EDatabaseError(TrimRight(PQresultErrorMessage(described.Raw())));
-    }
+    const TPGResult described = conn.Retried([&] {
+        conn.Check(PQprepare(conn.Handle(), "", probe.c_str(), 0, nullptr));
+        return conn.Check(PQdescribePrepared(conn.Handle(), ""));
+    });
     const int paramCount = PQnparams(described.Raw());
     FParamValues.assign(paramCount, TSQLValue());
     for (int i = 1; i <= paramCount; ++i) {

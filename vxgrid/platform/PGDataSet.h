@@ -37,6 +37,19 @@ class TPGResult;
 // Values read and written as on SQLite: dates as TDateTime, Booleans as Booleans, numbers as
 // numbers; every value goes to the server as a bound parameter.
 
+// Time limits of the PostgreSQL connections opened after SetSessionLimits, in seconds; 0 leaves
+// the setting to the connection string and the server. ConnectTimeout is libpq's
+// connect_timeout (a connection string that names one keeps its own); StatementTimeout and
+// LockTimeout are set in each new session (statement_timeout, lock_timeout). A statement that
+// runs into one raises EDatabaseUnavailable. All 0 unless set.
+struct TSessionLimits {
+    int ConnectTimeout = 0;
+    int StatementTimeout = 0;
+    int LockTimeout = 0;
+};
+void SetSessionLimits(const TSessionLimits& Limits);
+TSessionLimits SessionLimits();
+
 // A connection to one database. DatabaseName is a libpq connection string: a URI
 // ("postgresql://user@host:5432/db") or "key=value" pairs; the password may come from it, from
 // a password file (PGPASSFILE, ~/.pgpass) or from the environment (PGPASSWORD).
@@ -58,7 +71,8 @@ public:
     // EDatabaseError on any failure.
     long long ExecSQL(const std::string& SQL, const std::vector<TVariant>& Params = {});
     // Runs one query and returns the first column of its first row as text ("" without a row
-    // or for null).
+    // or for null). A query only reads: on a connection that turns out to be broken it is sent
+    // again on a new one.
     std::string QueryValue(const std::string& SQL, const std::vector<TVariant>& Params = {});
 
     // The open connection (opening it first).
@@ -127,7 +141,9 @@ private:
     long long FStampWrites = -1;  // the connection's write count when the cache was filled
 };
 
-// A table in the order IndexFieldNames gives, then by its primary key. Writes go through
+// A table in the order IndexFieldNames gives, then by its primary key. TableName is the table's
+// exact name (letter case counts): a table or view the search path shows, or "schema.name" for
+// one in another schema. Writes go through
 // UPDATE / INSERT / DELETE that find the record by its primary key; a table without one is
 // read-only. Its properties and master/detail link: TTableDataSet, as for the SQLite TTable.
 class TTable : public TTableDataSet<TPGDataSet> {
@@ -139,6 +155,7 @@ public:
     long long KeyPosition(const std::string& Key) override;
 
 protected:
+    std::string QuotedTableName() const override { return FQuotedName; }
     void OpenCursor() override;
     void CloseCursor() override;
     std::string SelectSQL(TPGStatement& St) const override;
@@ -156,6 +173,7 @@ private:
     long long PositionOfKey(const std::vector<std::string>& Key);
 
     // While open:
+    std::string FQuotedName;  // "t", or "schema"."t" outside the search path
     std::string FFrom;        // " FROM "t""
     std::string FSelectList;  // "a", "b"::numeric, ...
 };

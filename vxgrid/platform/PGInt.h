@@ -7,7 +7,9 @@
 
 #include <libpq-fe.h>
 
+#include "vxgrid/platform/Exceptions.h"
 #include "vxgrid/platform/FieldType.h"
+#include "vxgrid/platform/PGDataSet.h"
 #include "vxgrid/platform/SQLValue.h"
 
 namespace vx::pg {
@@ -59,14 +61,52 @@ public:
     TPGResult Exec(const TPGStatement& St);
     // Several statements in one round trip (pipeline mode); results in order.
     std::vector<TPGResult> ExecAll(const std::vector<TPGStatement>& Statements);
+    // Exec and ExecAll for statements that only read: when the connection turns out to be
+    // broken (the server restarted since it was opened), it is opened again and the statement
+    // sent once more. A write is never sent twice: its broken connection raises
+    // EDatabaseUnavailable, and the next read or request opens a new one.
+    TPGResult Read(const TPGStatement& St);
+    std::vector<TPGResult> ReadAll(const std::vector<TPGStatement>& Statements);
+    // Runs Reading (which only reads) as Read does.
+    template <typename TReading>
+    auto Retried(TReading Reading) {
+        // Outside a transaction: a read of a new session sees what the old one would have.
+        const PGTransactionStatusType state = PQtransactionStatus(FConn);
+        const bool idle = state == PQTRANS_IDLE || (state == PQTRANS_UNKNOWN && FIdle);
+        try {
+            return Reading();
+        } catch (const EDatabaseUnavailable&) {
+            // A time limit leaves the connection usable and is not worth a second wait; inside
+            // a transaction a new connection would not carry on where the old one stopped.
+            if (!idle || PQstatus(FConn) == CONNECTION_OK) throw;
+        }
+        Reconnect();
+        return Reading();
+    }
+    // R when it is a success; otherwise raises its error (EDatabaseUnavailable for a broken
+    // connection or a time limit, EDatabaseError for anything else). Takes ownership of R.
+    TPGResult Check(PGresult* R);
     // Counts the writes made through this connection (ExecSQL, posts, deletes).
     long long Writes() const { return FWrites; }
     void NoteWrite() { ++FWrites; }
-    // Back to a usable idle state after a request (a broken link is reset); false when not.
+    // Back to a usable idle state after a request; false when the connection is broken (the
+    // server closed it: a restart, an administrator) or cannot be made idle.
     bool Recover();
 
 private:
+    // Makes the session settings: dates, time zone, float digits and the time limits.
+    void SetUpSession();
+    // Opens the connection again (EDatabaseUnavailable when that fails) and sets it up.
+    void Reconnect();
+
+    // Notes whether the session is outside a transaction, while it can tell.
+    void NoteState();
+
     PGconn* FConn = nullptr;
+    TSessionLimits FLimits;  // as when it was opened
+    // Whether the session was outside a transaction after its last statement: a connection that
+    // broke inside one is not replaced under the transaction's feet.
+    bool FIdle = true;
     long long FWrites = 0;
 };
 

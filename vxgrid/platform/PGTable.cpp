@@ -14,18 +14,28 @@ namespace vx::pg {
 
 namespace {
 
-// The columns of a table: name, type, modifier, whether the server numbers it (serial or
-// identity) or computes it (generated), and its place in the primary key (0: none). The name is
-// one identifier, looked up on the search path.
+// The columns of a table, in one round trip with the table itself. The table is the one the
+// name means, exactly as spelled: one the search path shows by its own name, else one of another
+// schema as "schema.name" (r holds at most two readings; two without the search path's are two
+// readings of a name holding dots). Each row: the column's name, type, modifier, whether the
+// server numbers it (serial or identity) or computes it (generated), its place in the primary
+// key (0: none), then the table's schema, name, whether the search path shows it, and the
+// number of readings.
 const char* const kColumnsSQL =
-    "SELECT a.attname, a.atttypid, a.atttypmod,"
+    "WITH r AS (SELECT c.oid, n.nspname, c.relname, c.relname = $1 AND pg_table_is_visible(c.oid) AS shown"
+    " FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace WHERE c.relkind IN ('r', 'p', 'v', 'm')"
+    " AND ((c.relname = $1 AND pg_table_is_visible(c.oid)) OR n.nspname || '.' || c.relname = $1)"
+    " ORDER BY shown DESC LIMIT 2),"
+    " t AS (SELECT * FROM r ORDER BY shown DESC LIMIT 1)"
+    " SELECT a.attname, a.atttypid, a.atttypmod,"
     " a.attidentity <> '' OR coalesce(pg_get_expr(d.adbin, d.adrelid) LIKE 'nextval(%', false),"
     " a.attgenerated <> '',"
-    " coalesce((SELECT k.n FROM unnest(i.indkey::int2[]) WITH ORDINALITY AS k(att, n) WHERE k.att = a.attnum), 0)"
-    " FROM pg_attribute a"
+    " coalesce((SELECT k.n FROM unnest(i.indkey::int2[]) WITH ORDINALITY AS k(att, n) WHERE k.att = a.attnum), 0),"
+    " t.nspname, t.relname, t.shown, (SELECT count(*) FROM r)"
+    " FROM t JOIN pg_attribute a ON a.attrelid = t.oid"
     " LEFT JOIN pg_attrdef d ON d.adrelid = a.attrelid AND d.adnum = a.attnum"
     " LEFT JOIN pg_index i ON i.indrelid = a.attrelid AND i.indisprimary"
-    " WHERE a.attrelid = to_regclass(quote_ident($1)) AND a.attnum > 0 AND NOT a.attisdropped"
+    " WHERE a.attnum > 0 AND NOT a.attisdropped"
     " ORDER BY a.attnum";
 
 bool IsIntegerType(TFieldType T) {
@@ -67,8 +77,13 @@ bool UnescapeKeyPart(const std::string& S, std::string& Out) {
 
 void TTable::OpenCursor() {
     if (FTableName.empty()) throw EDatabaseError("No table name given");
-    const TPGResult columns = Connection().Exec({kColumnsSQL, {TSQLValue::OfText(FTableName)}});
+    const TPGResult columns = Connection().Read({kColumnsSQL, {TSQLValue::OfText(FTableName)}});
     if (columns.Rows() == 0) throw EDatabaseError("Table '" + FTableName + "' not found");
+    const bool shown = columns.Text(0, 8) == "t";
+    if (!shown && columns.Text(0, 9) != "1")
+        throw EDatabaseError("Table name '" + FTableName + "' names more than one table");
+    FQuotedName =
+        shown ? QuoteIdent(columns.Text(0, 7)) : QuoteIdent(columns.Text(0, 6)) + "." + QuoteIdent(columns.Text(0, 7));
     std::vector<std::pair<int, int>> keys;  // (place in the primary key, field)
     FSelectList.clear();
     for (int row = 0; row < columns.Rows(); ++row) {
@@ -84,7 +99,7 @@ void TTable::OpenCursor() {
     }
     std::sort(keys.begin(), keys.end());
     for (const auto& k : keys) FKeyFields.push_back(k.second);
-    FFrom = " FROM " + QuoteIdent(FTableName);
+    FFrom = " FROM " + FQuotedName;
     ApplyIndexFieldNames();
 }
 
@@ -158,8 +173,10 @@ long long TTable::PositionOfKey(const std::vector<std::string>& Key) {
     const std::string link2 = WhereClause(st);
     st.SQL += link2 + (link2.empty() ? " WHERE (" : " AND (") + terms + ")) FROM r";
     try {
-        const TPGResult r = Connection().Exec(st);
+        const TPGResult r = Connection().Read(st);
         return r.Rows() > 0 ? std::atoll(r.Text(0, 0).c_str()) : -1;
+    } catch (const EDatabaseUnavailable&) {
+        throw;
     } catch (const EDatabaseError&) {
         return -1;  // a key that is not a value of the key's type names no record
     }
@@ -216,7 +233,7 @@ long long TTable::InternalPost(bool Inserting) {
 
 void TTable::InternalDelete() {
     TPGStatement st;
-    st.SQL = "DELETE FROM " + QuoteIdent(FTableName) + " WHERE " + KeyCondition(st, CurrentKey());
+    st.SQL = "DELETE FROM " + QuotedTableName() + " WHERE " + KeyCondition(st, CurrentKey());
     const long long gone = Connection().Exec(st).Affected();
     Connection().NoteWrite();
     InternalRefresh();

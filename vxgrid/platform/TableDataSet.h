@@ -235,7 +235,7 @@ protected:
     // "INSERT INTO t (a, b) VALUES (m1, m2)" for Columns and their placeholders Marks, or
     // "INSERT INTO t DEFAULT VALUES" without columns.
     std::string InsertSQL(const std::vector<std::string>& Columns, const std::vector<std::string>& Marks) const {
-        const std::string table = QuoteIdent(FTableName);
+        const std::string table = QuotedTableName();
         if (Columns.empty()) return "INSERT INTO " + table + " DEFAULT VALUES";
         std::string names, values;
         for (size_t i = 0; i < Columns.size(); ++i) {
@@ -248,8 +248,10 @@ protected:
     std::string UpdateSQL(const std::vector<std::string>& Columns, const std::vector<std::string>& Marks) const {
         std::string sets;
         for (size_t i = 0; i < Columns.size(); ++i) sets += (i ? ", " : "") + Columns[i] + " = " + Marks[i];
-        return "UPDATE " + QuoteIdent(FTableName) + " SET " + sets;
+        return "UPDATE " + QuotedTableName() + " SET " + sets;
     }
+    // The table's name as the statements write it.
+    virtual std::string QuotedTableName() const { return QuoteIdent(FTableName); }
 
     void InitNewRecord() override {
         if (!Linked() || FLinkEmpty) return;
