@@ -163,12 +163,13 @@ bool GoToPostedRecord(TDataSet& D, int R, const TStringList* Posted, bool Protec
 //     commit that fails writes nothing of the record and is reported.
 // A dataset without keys (RecordKey "") finds the record by its position and checks it there,
 // value by value as without ProtectRecords; its check is not one step with the write.
-// The refused records are reported once, with TextUpdateError; when the post named more than one
-// record, the message lists them by their row numbers.
+// The refused records are reported once at the end (ReportRefusedRecords).
+// Returns the refused records; Records receives how many the post named.
 template <typename ReportFn>
-void UpdateRecordsByKey(TVXHTMLGrid& Grid, TDataSet& D, const std::vector<TPostedCell>& Cells,
-                        const TStringList* Posted, ReportFn ReportUpdateError) {
+std::vector<int> UpdateRecordsByKey(TVXHTMLGrid& Grid, TDataSet& D, const std::vector<TPostedCell>& Cells,
+                                    const TStringList* Posted, std::size_t& Records, ReportFn ReportUpdateError) {
     const std::vector<TRecordCells> records = CellsByRecord(Cells);
+    Records = records.size();
     std::vector<int> refused;
     for (const TRecordCells& record : records) {
         if (record.RecNo < 0) continue;
@@ -217,18 +218,22 @@ void UpdateRecordsByKey(TVXHTMLGrid& Grid, TDataSet& D, const std::vector<TPoste
             ReportUpdateError(e.what());
         }
     }
-    if (refused.empty()) return;
-    std::string message = Grid.TextUpdateError();
-    if (records.size() > 1) {
+    return refused;
+}
+
+}  // namespace
+
+void TVXHTMLGrid::ReportRefusedRecords(const std::vector<int>& Refused, std::size_t Records) {
+    if (Refused.empty()) return;
+    std::string message = FTextUpdateError;
+    if (Records > 1) {
         message += "\\n Not saved: record";
-        message += refused.size() > 1 ? "s " : " ";
-        for (std::size_t i = 0; i < refused.size(); ++i) message += (i ? ", " : "") + IntToStr(refused[i] + 1);
+        message += Refused.size() > 1 ? "s " : " ";
+        for (std::size_t i = 0; i < Refused.size(); ++i) message += (i ? ", " : "") + IntToStr(Refused[i] + 1);
         message += ".";
     }
     ReportUpdateError(message);
 }
-
-}  // namespace
 
 void TVXHTMLGrid::ReportUpdateError(const std::string& Message) {
     FLastUpdateError = Message;
@@ -257,8 +262,11 @@ bool TVXHTMLGrid::UpdateDatabase() {
     }
     const std::vector<TPostedCell> cells = PostedCells(posted);
     if (FProtectRecords) {
-        UpdateRecordsByKey(*this, *FDataset, cells, posted,
-                           [this](const std::string& Message) { ReportUpdateError(Message); });
+        std::size_t records = 0;
+        const std::vector<int> refused =
+            UpdateRecordsByKey(*this, *FDataset, cells, posted, records,
+                               [this](const std::string& Message) { ReportUpdateError(Message); });
+        ReportRefusedRecords(refused, records);
         ReadValues();
         return true;
     }
