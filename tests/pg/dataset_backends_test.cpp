@@ -225,7 +225,7 @@ TEST_P(DataSetBackendTest, EditsLandOnTheRecordTheKeyNames) {
 }
 
 // A record locked by its key: read afresh whatever the cursor's windows hold, written in one
-// transaction that commits or rolls back, and afterwards the cursor is on the first record.
+// transaction that commits or rolls back; afterwards a move counts from the first record.
 TEST_P(DataSetBackendTest, ALockedRecordIsReadAfreshAndWrittenByItsKey) {
     FDb->Exec("CREATE TABLE t (id " + FDb->SerialKey() + ", name TEXT, n INTEGER)");
     FDb->Exec("INSERT INTO t (name, n) VALUES ('a', 1), ('b', 2), ('c', 3)");
@@ -243,7 +243,9 @@ TEST_P(DataSetBackendTest, ALockedRecordIsReadAfreshAndWrittenByItsKey) {
     t->FieldByName("name")->SetAsString("z");  // moves it in the order: no position is looked for
     t->Post();
     t->UnlockRecord(true);
-    EXPECT_EQ(t->RecNo(), 0);
+    EXPECT_EQ(t->RecNo(), -1);
+    EXPECT_EQ(t->MoveBy(1), 1);
+    EXPECT_EQ(t->FieldByName("n")->AsInteger(), 3);
     EXPECT_EQ(Column(*t, "n"), (std::vector<std::string>{"1", "3", "21"}));
 
     // Rolled back: a post and a deletion leave nothing behind; Cancel puts back the values read.

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <exception>
 
 #include "vxgrid/platform/Exceptions.h"
 #include "vxgrid/platform/SysUtils.h"
@@ -78,6 +77,7 @@ void TDataSet::DoClose(bool Notify) {
     FModified = false;
     FRecNo = -1;
     FBof = FEof = true;
+    FUnplaced = false;
     if (Notify) NotifyFollowers();
 }
 
@@ -133,6 +133,7 @@ int TDataSet::RecordCount() {
 
 bool TDataSet::IsEmpty() {
     CheckActive();
+    if (FUnplaced) return InternalRecordCount() == 0;
     return FRecNo < 0 && FState != dsInsert;
 }
 
@@ -148,6 +149,7 @@ void TDataSet::ClearBuffer() {
 }
 
 void TDataSet::GoToFirst() {
+    FUnplaced = false;
     if (InternalGoTo(0)) {
         FRecNo = 0;
         FBof = true;
@@ -180,6 +182,7 @@ void TDataSet::Last() {
     CheckUnlocked();
     CheckBrowseMode();
     InternalCheckChanges();
+    FUnplaced = false;
     FRecNo = GoToClamped(InternalRecordCount() - 1);
     FBof = FRecNo < 0;
     FEof = true;
@@ -197,6 +200,7 @@ void TDataSet::Prior() {
 int TDataSet::MoveBy(int Distance) {
     CheckUnlocked();
     CheckBrowseMode();
+    if (FUnplaced) GoToFirst();
     if (Distance == 0 || (Distance > 0 && FEof) || (Distance < 0 && FBof)) return 0;
     if (FRecNo < 0) {  // empty
         FBof = FEof = true;
@@ -229,6 +233,7 @@ void TDataSet::Refresh() {
     CheckUnlocked();
     CheckBrowseMode();
     InternalRefresh();
+    FUnplaced = false;
     FRecNo = GoToClamped(FRecNo);
     if (FRecNo < 0) FBof = FEof = true;
     NotifyFollowers();
@@ -367,17 +372,19 @@ void TDataSet::UnlockRecord(bool Commit) {
     FLocked = false;
     FLockedFound = false;
     FLockedValues.clear();
-    std::exception_ptr failed;
+    // Others may have written while the cursor stood aside: nothing cached is trusted.
+    ClearBuffer();
+    FRecNo = -1;
+    FBof = FEof = true;
+    FUnplaced = true;
+    InternalRefresh();
     try {
         InternalUnlockRecord(Commit);
     } catch (...) {
-        failed = std::current_exception();
+        NotifyFollowers();
+        throw;
     }
-    // Others may have written while the cursor stood aside: nothing cached is trusted.
-    InternalRefresh();
-    GoToFirst();
     NotifyFollowers();
-    if (failed) std::rethrow_exception(failed);
 }
 
 void TDataSet::AddFollower(TDataSet* Follower) {

@@ -35,8 +35,11 @@ enum TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert };
 //        -1); moving, Append and Refresh raise EDatabaseError until UnlockRecord.
 //     b. Edit, the field setters and Post write the changed fields in one statement (Cancel puts
 //        the values read back), or Delete removes the record.
-//     c. UnlockRecord(Commit) commits or rolls back (InternalUnlockRecord) and puts the cursor on
-//        the first record, as Open does; a failed commit rolls back and raises.
+//     c. UnlockRecord(Commit) commits or rolls back (InternalUnlockRecord) and leaves the cursor
+//        before the first record, reading nothing: no current record (RecNo -1, Bof and Eof
+//        true) until First, Last or a move, which counts from the first record. So records
+//        written one after the other by key cost no reading of records around them; a failed
+//        commit rolls back and raises.
 //     Reading the record and writing it inside one transaction is what makes "write only if it
 //     still holds what the page showed" one step that no other writer can come between.
 class TDataSet : public TComponent {
@@ -186,6 +189,7 @@ private:
     bool FStreamedActive = false;
     int FReadAhead = 0;
     bool FLocked = false;                 // a record is locked (step 7)
+    bool FUnplaced = false;               // before the first record after UnlockRecord (step 7c)
     bool FLockedFound = false;            // ... and it exists
     std::vector<TVariant> FLockedValues;  // its values as read or last posted
     std::vector<TDataSet*> FFollowers;
