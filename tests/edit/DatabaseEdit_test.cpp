@@ -165,7 +165,8 @@ TEST(DatabaseEditProtectTest, ARecordThatMovedOrChangedIsFoundByItsKey) {
     post.Post({"GCELL_0_2=9", apple, "GCELL_1_2=8", pear});
     EXPECT_TRUE(post.Grid.UpdateDatabase());
     EXPECT_EQ(Dump(db), "1|'zucchini'|5|'2024-01-05'|1|NULL\n2|'pear'|8|NULL|0|''\n3|'plum'|0|'2024-02-29'|0|'x'\n");
-    EXPECT_EQ(post.Grid.LastUpdateError(), post.Grid.TextUpdateError());
+    // The page named two records: the refused one is named by its row number.
+    EXPECT_EQ(post.Grid.LastUpdateError(), post.Grid.TextUpdateError() + "\\n Not saved: record 1.");
     EXPECT_TRUE(post.Grid.ShowErrorBox());
 
     // A post without the record's key, or a deletion of a changed record, writes nothing.

@@ -196,7 +196,40 @@ TEST_F(TextEditTest, ARecordThatChangedIsNotWritten) {
     EXPECT_EQ(LinesOf(ReadFile(File)),
               (std::vector<std::string>{Written({"A", "B", "C"}), Written({"r0", "0", "x"}), Written({"r2", "2", "x"}),
                                         Written({"r1", "1", "x"})}));
-    EXPECT_EQ(Request.Grid.LastUpdateError(), Request.Grid.TextUpdateError());
+    EXPECT_EQ(Request.Grid.LastUpdateError(), Request.Grid.TextUpdateError() + "\\n Not saved: records 2, 3.");
+}
+
+// A record changed behind the page's back in any of its fields, one the user hid included:
+// neither the page's edit nor its deletion is written.
+TEST_F(TextEditTest, AChangeOfAnyFieldRefusesThePagesEditAndDeletion) {
+    // The record as it becomes; the page showed r0, 0, w.
+    const std::vector<std::string> changed[] = {
+        {"r0", "0", "y"},  // a field the page shows
+        {"r0", "0", "x"},  // in column C, which the user hid
+        {"r0", "", "w"},   // a field emptied
+    };
+    for (const std::vector<std::string>& record : changed) {
+        SCOPED_TRACE(record[1] + record[2]);
+        WriteFile(File, "A\tB\tC\r\nr0\t0\tw\r\n");
+        EditRequest page(Dir.Path);
+        page.Grid.SetProtectRecords(true);
+        page.Grid.SetFileName(File);
+        page.Grid.SetEditMode(true);
+        page.Grid.Columns(2)->SetVisible(false);
+        page.Grid.SetFileName(File);
+        ASSERT_EQ(page.Grid.Rows(0)->RecNo(), 0);
+        const std::string key = "GRecKey0=" + page.Grid.Rows(0)->Identity();
+        WriteFile(File, "A\tB\tC\r\n" + record[0] + "\t" + record[1] + "\t" + record[2] + "\r\n");
+
+        page.Post({"GCELL_0_0=posted", key});
+        page.Grid.UpdateTextFile();
+        EXPECT_EQ(page.Grid.LastUpdateError(), page.Grid.TextUpdateError());
+        page.Post({key});
+        page.Grid.SetRecNo(0);
+        EXPECT_FALSE(page.Grid.DeleteTextRecord());
+        EXPECT_EQ(page.Grid.LastUpdateError(), page.Grid.TextUpdateError());
+        EXPECT_EQ(LinesOf(ReadFile(File)), (std::vector<std::string>{Written({"A", "B", "C"}), Written(record)}));
+    }
 }
 
 }  // namespace

@@ -224,6 +224,58 @@ TEST_P(DataSetBackendTest, EditsLandOnTheRecordTheKeyNames) {
     EXPECT_EQ(Column(*t, "name"), (std::vector<std::string>{"c", "z"}));
 }
 
+// A record locked by its key: read afresh whatever the cursor's windows hold, written in one
+// transaction that commits or rolls back; afterwards a move counts from the first record.
+TEST_P(DataSetBackendTest, ALockedRecordIsReadAfreshAndWrittenByItsKey) {
+    FDb->Exec("CREATE TABLE t (id " + FDb->SerialKey() + ", name TEXT, n INTEGER)");
+    FDb->Exec("INSERT INTO t (name, n) VALUES ('a', 1), ('b', 2), ('c', 3)");
+    auto t = FDb->Table("t", "name");
+    t->MoveBy(1);
+    const std::string key = t->RecordKey();
+    FDb->Exec("UPDATE t SET n = 20 WHERE name = 'b'");
+
+    ASSERT_TRUE(t->LockRecord(key));
+    EXPECT_EQ(t->RecNo(), -1);
+    EXPECT_EQ(t->FieldByName("n")->AsInteger(), 20);
+    EXPECT_THROW(t->Next(), EDatabaseError);
+    t->Edit();
+    t->FieldByName("n")->SetAsString("21");
+    t->FieldByName("name")->SetAsString("z");  // moves it in the order: no position is looked for
+    t->Post();
+    t->UnlockRecord(true);
+    EXPECT_EQ(t->RecNo(), -1);
+    EXPECT_EQ(t->MoveBy(1), 1);
+    EXPECT_EQ(t->FieldByName("n")->AsInteger(), 3);
+    EXPECT_EQ(Column(*t, "n"), (std::vector<std::string>{"1", "3", "21"}));
+
+    // Rolled back: a post and a deletion leave nothing behind; Cancel puts back the values read.
+    ASSERT_TRUE(t->LockRecord(key));
+    t->Edit();
+    t->FieldByName("n")->SetAsString("99");
+    t->Cancel();
+    EXPECT_EQ(t->FieldByName("n")->AsInteger(), 21);
+    t->Edit();
+    t->FieldByName("n")->SetAsString("99");
+    t->Post();
+    t->UnlockRecord(false);
+    ASSERT_TRUE(t->LockRecord(key));
+    t->Delete();
+    EXPECT_THROW(t->Edit(), EDatabaseError);
+    t->UnlockRecord(false);
+    EXPECT_EQ(Column(*t, "n"), (std::vector<std::string>{"1", "3", "21"}));
+
+    // Committed deletion; a key that names nothing, or is no key at all.
+    ASSERT_TRUE(t->LockRecord(key));
+    t->Delete();
+    t->UnlockRecord(true);
+    EXPECT_EQ(Column(*t, "n"), (std::vector<std::string>{"1", "3"}));
+    for (const std::string missing : {key, std::string("not a key")}) {
+        EXPECT_FALSE(t->LockRecord(missing));
+        t->UnlockRecord(false);
+    }
+    EXPECT_EQ(t->RecordCount(), 2);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, DataSetBackendTest, ::testing::Values("SQLite", "PostgreSQL"),
                          [](const auto& Info) { return Info.param; });
 

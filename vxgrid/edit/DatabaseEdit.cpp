@@ -1,6 +1,8 @@
 // Writing posted edits into the grid's dataset: updates of existing records, one new record,
 // the deletion of the current record, and the empty row in which a new record is typed.
+#include <algorithm>
 #include <climits>
+#include <utility>
 
 #include "vxgrid/model/CellText.h"
 #include "vxgrid/model/FormFields.h"
@@ -33,26 +35,102 @@ std::string ShownText(TVXHTMLGrid& Grid, const TField& F) {
     return column ? celltext::ShownText(Grid, *column, F) : F.AsString();
 }
 
-// One value written and posted on its own. A value equal to what the page showed is not
-// written at all, so a value the user left alone keeps the form it is stored in (a date posted
-// back in the grid's DateFormat stays the ISO text SQLite holds, "" stays "" and null null).
-void WriteValue(TVXHTMLGrid& Grid, TDataSet& D, int Field, const std::string& Value) {
+void CancelEdits(TDataSet& D) {
+    if (D.State() == dsEdit || D.State() == dsInsert) D.Cancel();
+}
+
+// Sets field Field of the current record to the posted Value, entering the edit state first;
+// false, and nothing set, when the value equals what the record holds. A value the user left
+// alone so keeps the form it is stored in (a date posted back in the grid's DateFormat stays the
+// ISO text SQLite holds, "" stays "" and null null).
+bool SetPostedValue(TVXHTMLGrid& Grid, TDataSet& D, int Field, const std::string& Value) {
     TField* f = D.Fields(Field);
     if (f->DataType() == ftBoolean) {
         const bool ticked = IsTicked(Value);
-        if (!f->IsNull() && f->AsBoolean() == ticked) return;
+        if (!f->IsNull() && f->AsBoolean() == ticked) return false;
         D.Edit();
         f->SetAsBoolean(ticked);
     } else if (Value.empty()) {
-        if (f->IsNull() || f->AsString().empty()) return;
+        if (f->IsNull() || f->AsString().empty()) return false;
         D.Edit();
         f->Clear();
     } else {
-        if (!f->IsNull() && Value == ShownText(Grid, *f)) return;
+        if (!f->IsNull() && Value == ShownText(Grid, *f)) return false;
         D.Edit();
         f->SetAsString(Value);
     }
-    D.Post();
+    return true;
+}
+
+// One value written and posted on its own.
+void WriteValue(TVXHTMLGrid& Grid, TDataSet& D, int Field, const std::string& Value) {
+    if (SetPostedValue(Grid, D, Field, Value)) D.Post();
+}
+
+// The check boxes of the current record that the page offered: a browser posts only ticked
+// boxes, so each is set from its posted "on" or cleared. Write applies one box (WriteValue, or
+// SetPostedValue inside a locked record); a box the dataset refuses keeps its value.
+template <typename WriteFn>
+void SetCheckBoxes(TVXHTMLGrid& Grid, TDataSet& D, const TStringList* Posted, const std::string& Record,
+                   WriteFn Write) {
+    for (int k = 0; k < Grid.ColCount(); ++k) {
+        const TVXColumn* column = Grid.Columns(k);
+        if (column->DataType() != ftBoolean || !column->Visible() || !column->EditMode() || column->ReadOnly())
+            continue;
+        std::string value;
+        PostedValue(Posted, fields::GCELL_ + Record + "_" + IntToStr(column->FieldIndex()), value);
+        try {
+            Write(column->FieldIndex(), value);
+        } catch (const std::exception&) {
+            if (!D.RecordLocked()) CancelEdits(D);
+        }
+    }
+}
+
+// Ends the transaction of a locked record: rolled back unless Commit is called.
+class TRecordLock {
+public:
+    explicit TRecordLock(TDataSet& D) : FD(D) {}
+    ~TRecordLock() {
+        try {
+            FD.UnlockRecord(false);
+        } catch (...) {
+        }
+    }
+    TRecordLock(const TRecordLock&) = delete;
+    TRecordLock& operator=(const TRecordLock&) = delete;
+    // Locks the record with Key; true when it exists and still holds what the page showed.
+    bool Lock(const std::string& Key, const std::string& Fingerprint) {
+        return FD.LockRecord(Key) && RecordFingerprint(FD) == Fingerprint;
+    }
+    void Commit() { FD.UnlockRecord(true); }
+
+private:
+    TDataSet& FD;
+};
+
+// The posted cells of one record, in posted order.
+struct TRecordCells {
+    std::string Record;  // as posted
+    int RecNo = 0;
+    std::vector<std::pair<int, const std::string*>> Values;  // field index, value
+};
+
+// The cells grouped by record, records in the order of their first cell. A record or field
+// part that is not a number raises EConvertError before anything is written.
+std::vector<TRecordCells> CellsByRecord(const std::vector<TPostedCell>& Cells) {
+    std::vector<TRecordCells> records;
+    for (const TPostedCell& cell : Cells) {
+        const int r = StrToInt(cell.Record);
+        const int c = StrToInt(cell.Field);
+        auto it = std::find_if(records.begin(), records.end(), [r](const TRecordCells& R) { return R.RecNo == r; });
+        if (it == records.end()) {
+            records.push_back({cell.Record, r, {}});
+            it = records.end() - 1;
+        }
+        it->Values.emplace_back(c, &cell.Value);
+    }
+    return records;
 }
 
 // Puts D on the record that the page showed as record R. Without Protect that is the record at
@@ -73,11 +151,89 @@ bool GoToPostedRecord(TDataSet& D, int R, const TStringList* Posted, bool Protec
     return !Protect || RecordFingerprint(D) == fingerprint;
 }
 
-void CancelEdits(TDataSet& D) {
-    if (D.State() == dsEdit || D.State() == dsInsert) D.Cancel();
+// With ProtectRecords, each record the post names is written as one step of the data source
+// (step 7 of the dataset's state machine), so that no other writer, in this process or another,
+// can come between the check and the write:
+//  1. The record is locked by the key the page carried (LockRecord: BEGIN IMMEDIATE on SQLite,
+//     SELECT ... FOR UPDATE on PostgreSQL) and read afresh; unless it exists and its fingerprint
+//     is the page's, nothing is written and the record counts as refused.
+//  2. Its check boxes are set, then each posted value (SetPostedValue); a value the dataset
+//     rejects is reported and the record's other values go on.
+//  3. One Post writes every changed field in one UPDATE, and the transaction commits. A Post or
+//     commit that fails writes nothing of the record and is reported.
+// A dataset without keys (RecordKey "") finds the record by its position and checks it there,
+// value by value as without ProtectRecords; its check is not one step with the write.
+// The refused records are reported once at the end (ReportRefusedRecords).
+// Returns the refused records; Records receives how many the post named.
+template <typename ReportFn>
+std::vector<int> UpdateRecordsByKey(TVXHTMLGrid& Grid, TDataSet& D, const std::vector<TPostedCell>& Cells,
+                                    const TStringList* Posted, std::size_t& Records, ReportFn ReportUpdateError) {
+    const std::vector<TRecordCells> records = CellsByRecord(Cells);
+    Records = records.size();
+    std::vector<int> refused;
+    for (const TRecordCells& record : records) {
+        if (record.RecNo < 0) continue;
+        std::string key, fingerprint;
+        if (!PostedIdentity(Posted, record.RecNo, key, fingerprint)) {
+            refused.push_back(record.RecNo);
+            continue;
+        }
+        if (key.empty()) {
+            if (record.RecNo >= D.RecordCount()) continue;
+            if (!GoToPostedRecord(D, record.RecNo, Posted, true)) {
+                refused.push_back(record.RecNo);
+                continue;
+            }
+            SetCheckBoxes(Grid, D, Posted, record.Record,
+                          [&](int Field, const std::string& Value) { WriteValue(Grid, D, Field, Value); });
+            for (const auto& [field, value] : record.Values) {
+                try {
+                    WriteValue(Grid, D, field, *value);
+                } catch (const std::exception& e) {
+                    CancelEdits(D);
+                    ReportUpdateError(e.what());
+                }
+            }
+            continue;
+        }
+        try {
+            TRecordLock lock(D);
+            if (!lock.Lock(key, fingerprint)) {
+                refused.push_back(record.RecNo);
+                continue;
+            }
+            SetCheckBoxes(Grid, D, Posted, record.Record,
+                          [&](int Field, const std::string& Value) { SetPostedValue(Grid, D, Field, Value); });
+            for (const auto& [field, value] : record.Values) {
+                try {
+                    SetPostedValue(Grid, D, field, *value);
+                } catch (const std::exception& e) {
+                    ReportUpdateError(e.what());
+                }
+            }
+            if (D.State() == dsEdit) D.Post();
+            lock.Commit();
+        } catch (const std::exception& e) {
+            // The record's transaction was rolled back: none of its values was written.
+            ReportUpdateError(e.what());
+        }
+    }
+    return refused;
 }
 
 }  // namespace
+
+void TVXHTMLGrid::ReportRefusedRecords(const std::vector<int>& Refused, std::size_t Records) {
+    if (Refused.empty()) return;
+    std::string message = FTextUpdateError;
+    if (Records > 1) {
+        message += "\\n Not saved: record";
+        message += Refused.size() > 1 ? "s " : " ";
+        for (std::size_t i = 0; i < Refused.size(); ++i) message += (i ? ", " : "") + IntToStr(Refused[i] + 1);
+        message += ".";
+    }
+    ReportUpdateError(message);
+}
 
 void TVXHTMLGrid::ReportUpdateError(const std::string& Message) {
     FLastUpdateError = Message;
@@ -87,11 +243,10 @@ void TVXHTMLGrid::ReportUpdateError(const std::string& Message) {
     }
 }
 
-// Updating existing records, in posted order:
+// Updating existing records, in posted order (with ProtectRecords: UpdateRecordsByKey):
 //  1. An entry whose record lies outside the dataset is skipped.
-//  2. The first entry of a record puts the dataset on it: by position, or with ProtectRecords
-//     by the key the page carried, and only when the record still holds what the page showed;
-//     otherwise every entry of that record is skipped and the page says TextUpdateError.
+//  2. The first entry of a record puts the dataset on the record at that position; when there is
+//     none, every entry of that record is skipped and the page says TextUpdateError.
 //  3. Then the record's check boxes are set: a browser posts only ticked boxes, so every box
 //     the page offered is cleared unless its "on" was posted.
 //  4. Each value is written and posted on its own (WriteValue); a value the dataset rejects is
@@ -106,6 +261,15 @@ bool TVXHTMLGrid::UpdateDatabase() {
         return true;
     }
     const std::vector<TPostedCell> cells = PostedCells(posted);
+    if (FProtectRecords) {
+        std::size_t records = 0;
+        const std::vector<int> refused =
+            UpdateRecordsByKey(*this, *FDataset, cells, posted, records,
+                               [this](const std::string& Message) { ReportUpdateError(Message); });
+        ReportRefusedRecords(refused, records);
+        ReadValues();
+        return true;
+    }
     FDataset->First();
     bool started = false;
     int record = 0;
@@ -117,23 +281,13 @@ bool TVXHTMLGrid::UpdateDatabase() {
         if (!started || r != record) {
             started = true;
             record = r;
-            skipping = !GoToPostedRecord(*FDataset, r, posted, FProtectRecords);
+            skipping = !GoToPostedRecord(*FDataset, r, posted, false);
             if (skipping) {
                 ReportUpdateError(FTextUpdateError);
                 continue;
             }
-            for (int k = 0; k < ColCount(); ++k) {
-                const TVXColumn* column = Columns(k);
-                if (column->DataType() != ftBoolean || !column->Visible() || !column->EditMode() || column->ReadOnly())
-                    continue;
-                std::string value;
-                PostedValue(posted, fields::GCELL_ + cell.Record + "_" + IntToStr(column->FieldIndex()), value);
-                try {
-                    WriteValue(*this, *FDataset, column->FieldIndex(), value);
-                } catch (const std::exception&) {
-                    CancelEdits(*FDataset);
-                }
-            }
+            SetCheckBoxes(*this, *FDataset, posted, cell.Record,
+                          [&](int Field, const std::string& Value) { WriteValue(*this, *FDataset, Field, Value); });
         }
         if (skipping) continue;
         try {
@@ -213,7 +367,8 @@ void TVXHTMLGrid::KeepPickListsComplete() {
 }
 
 // Deletes the current record. With ProtectRecords only the record the page showed as current,
-// found by its key and unchanged since; otherwise nothing is deleted and the page says
+// found by its key and unchanged since, checked and deleted in one step of the data source as
+// an update is (UpdateRecordsByKey); otherwise nothing is deleted and the page says
 // TextUpdateError. A deletion the dataset refuses is shown in the error box. Every edit page's
 // marker goes, whether or not the deletion went through.
 bool TVXHTMLGrid::DeleteDBRecord() {
@@ -221,7 +376,22 @@ bool TVXHTMLGrid::DeleteDBRecord() {
     ReadValues();
     if (FDataset && FDataset->Active()) {
         TStringList* posted = FCSS ? FCSS->GetPostData() : nullptr;
-        if (FProtectRecords && !GoToPostedRecord(*FDataset, FRecNo, posted, true)) {
+        std::string key, fingerprint;
+        if (FProtectRecords && PostedIdentity(posted, FRecNo, key, fingerprint) && !key.empty()) {
+            try {
+                TRecordLock lock(*FDataset);
+                if (lock.Lock(key, fingerprint)) {
+                    FDataset->Delete();
+                    lock.Commit();
+                } else {
+                    result = false;
+                    ReportUpdateError(FTextUpdateError);
+                }
+            } catch (const std::exception& e) {
+                result = false;
+                ReportUpdateError(e.what());
+            }
+        } else if (FProtectRecords && !GoToPostedRecord(*FDataset, FRecNo, posted, true)) {
             result = false;
             ReportUpdateError(FTextUpdateError);
         } else {

@@ -2,8 +2,11 @@
 #include "vxgrid/model/RecordIdentity.h"
 
 #include <cstdint>
+#include <cstdio>
 
 #include "vxgrid/platform/DataSet.h"
+#include "vxgrid/platform/Field.h"
+#include "vxgrid/platform/Variant.h"
 
 namespace vx {
 
@@ -33,16 +36,47 @@ private:
     std::uint64_t FHash = 0xcbf29ce484222325ULL;
 };
 
+// The exact value of a double: its hexadecimal floating-point text.
+std::string ExactText(double D) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%a", D);
+    return text;
+}
+
 }  // namespace
 
+// Each value goes in by its kind and in a form that loses nothing: a float or date as its exact
+// bits (the field's own text rounds floats to 15 digits and dates to the second, so a change
+// below that went unseen), text, memo and blob as their bytes, and the kind itself, so that null,
+// empty text, 0 and "0" all differ.
 std::string RecordFingerprint(const TDataSet& Dataset) {
     Fnv64 h;
     for (int i = 0; i < Dataset.FieldCount(); ++i) {
-        const TField* f = Dataset.Fields(i);
-        if (f->IsNull())
-            h.AddItem('N', "");
-        else
-            h.AddItem('V', f->AsString());
+        const TVariant& v = Dataset.Fields(i)->ValueRef();
+        switch (v.VarType()) {
+            case varEmpty:
+            case varNull:
+                h.AddItem('N', "");
+                break;
+            case varString:
+                h.AddItem('S', v.AsString());
+                break;
+            case varInteger:
+                h.AddItem('I', std::to_string(v.AsInteger()));
+                break;
+            case varDouble:
+                h.AddItem('F', ExactText(v.AsFloat()));
+                break;
+            case varBoolean:
+                h.AddItem('B', v.AsBoolean() ? "1" : "0");
+                break;
+            case varDate:
+                h.AddItem('D', ExactText(v.AsDateTime()));
+                break;
+            default:
+                h.AddItem('O', v.AsString());
+                break;
+        }
     }
     return h.Hex();
 }

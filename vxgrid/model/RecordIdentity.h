@@ -11,7 +11,9 @@ class TDataSet;
 
 // A digest of a record's values (64-bit FNV-1a, 16 hexadecimal digits). Not a secret: it only
 // tells whether the record still holds what the page showed.
-//  - a dataset record: every field of the current record, null told apart from empty text;
+//  - a dataset record: every stored value of the current record, shown or not, each with its
+//    kind (null, text, integer, float, Boolean, date) and in full (floats and dates exactly,
+//    text, memos and blobs byte for byte);
 //  - a text record: its fields in file order, trailing empty fields left out (a rewrite pads
 //    every line to the widest one).
 std::string RecordFingerprint(const TDataSet& Dataset);

@@ -644,6 +644,10 @@ public:
 private:
     // The error box shows Message as the answer to this request's update.
     void ReportUpdateError(const std::string& Message);
+    // The error box shows TextUpdateError for the records (RecNo) that were not written because
+    // they changed since the page was made; when the post named more than one record, the
+    // message lists them by their row numbers. Nothing when Refused is empty.
+    void ReportRefusedRecords(const std::vector<int>& Refused, std::size_t Records);
     // After an addition: a value of the new record that a column's pick list lacks joins it.
     void KeepPickListsComplete();
 

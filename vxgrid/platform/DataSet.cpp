@@ -62,6 +62,13 @@ void TDataSet::Close() {
 void TDataSet::DoClose(bool Notify) {
     if (!Active()) return;
     FState = dsBrowse;  // edits are dropped, not posted
+    if (FLocked) {
+        FLocked = false;
+        try {
+            InternalUnlockRecord(false);
+        } catch (...) {
+        }
+    }
     InternalClose();
     FState = dsInactive;
     FFields.clear();
@@ -70,6 +77,7 @@ void TDataSet::DoClose(bool Notify) {
     FModified = false;
     FRecNo = -1;
     FBof = FEof = true;
+    FUnplaced = false;
     if (Notify) NotifyFollowers();
 }
 
@@ -103,6 +111,10 @@ void TDataSet::CheckInactive() const {
     if (Active()) throw EDatabaseError("Cannot perform this operation on an open dataset");
 }
 
+void TDataSet::CheckUnlocked() const {
+    if (FLocked) throw EDatabaseError("Cannot move while a record is locked");
+}
+
 void TDataSet::CheckBrowseMode() {
     CheckActive();
     if (FState == dsEdit || FState == dsInsert) {
@@ -121,11 +133,12 @@ int TDataSet::RecordCount() {
 
 bool TDataSet::IsEmpty() {
     CheckActive();
+    if (FUnplaced) return InternalRecordCount() == 0;
     return FRecNo < 0 && FState != dsInsert;
 }
 
 int TDataSet::RecNo() const {
-    if (!Active() || FState == dsInsert) return -1;
+    if (!Active() || FState == dsInsert || FLocked) return -1;
     return static_cast<int>(FRecNo);
 }
 
@@ -136,6 +149,7 @@ void TDataSet::ClearBuffer() {
 }
 
 void TDataSet::GoToFirst() {
+    FUnplaced = false;
     if (InternalGoTo(0)) {
         FRecNo = 0;
         FBof = true;
@@ -157,6 +171,7 @@ long long TDataSet::GoToClamped(long long Pos) {
 }
 
 void TDataSet::First() {
+    CheckUnlocked();
     CheckBrowseMode();
     InternalCheckChanges();
     GoToFirst();
@@ -164,8 +179,10 @@ void TDataSet::First() {
 }
 
 void TDataSet::Last() {
+    CheckUnlocked();
     CheckBrowseMode();
     InternalCheckChanges();
+    FUnplaced = false;
     FRecNo = GoToClamped(InternalRecordCount() - 1);
     FBof = FRecNo < 0;
     FEof = true;
@@ -181,7 +198,9 @@ void TDataSet::Prior() {
 }
 
 int TDataSet::MoveBy(int Distance) {
+    CheckUnlocked();
     CheckBrowseMode();
+    if (FUnplaced) GoToFirst();
     if (Distance == 0 || (Distance > 0 && FEof) || (Distance < 0 && FBof)) return 0;
     if (FRecNo < 0) {  // empty
         FBof = FEof = true;
@@ -211,8 +230,10 @@ int TDataSet::MoveBy(int Distance) {
 }
 
 void TDataSet::Refresh() {
+    CheckUnlocked();
     CheckBrowseMode();
     InternalRefresh();
+    FUnplaced = false;
     FRecNo = GoToClamped(FRecNo);
     if (FRecNo < 0) FBof = FEof = true;
     NotifyFollowers();
@@ -222,13 +243,14 @@ void TDataSet::Edit() {
     CheckActive();
     if (FState == dsEdit || FState == dsInsert) return;
     if (!InternalCanModify()) throw EDatabaseError("Cannot modify a read-only dataset");
-    if (FRecNo < 0) throw EDatabaseError("Cannot edit: the dataset is empty");
+    if (FLocked ? !FLockedFound : FRecNo < 0) throw EDatabaseError("Cannot edit: the dataset is empty");
     FModifiedFields.assign(FFields.size(), false);
     FModified = false;
     FState = dsEdit;
 }
 
 void TDataSet::Append() {
+    CheckUnlocked();
     CheckBrowseMode();
     if (!InternalCanModify()) throw EDatabaseError("Cannot modify a read-only dataset");
     FSavedRecNo = FRecNo;
@@ -243,6 +265,14 @@ void TDataSet::Post() {
     CheckActive();
     if (FState != dsEdit && FState != dsInsert) throw EDatabaseError("Dataset not in edit or insert mode");
     const bool inserting = FState == dsInsert;
+    if (FLocked) {
+        if (FModified) InternalPost(false);  // raises: the edit state stays
+        FState = dsBrowse;
+        FModified = false;
+        FModifiedFields.assign(FFields.size(), false);
+        FLockedValues = FBuffer;
+        return;
+    }
     long long pos = FRecNo;
     if (inserting || FModified) pos = InternalPost(inserting);  // raises: the edit state stays
     FState = dsBrowse;
@@ -255,6 +285,13 @@ void TDataSet::Post() {
 
 void TDataSet::Cancel() {
     if (FState != dsEdit && FState != dsInsert) return;
+    if (FLocked) {
+        FState = dsBrowse;
+        FModified = false;
+        FModifiedFields.assign(FFields.size(), false);
+        FBuffer = FLockedValues;
+        return;
+    }
     if (FState == dsInsert) FRecNo = FSavedRecNo;
     FState = dsBrowse;
     FModified = false;
@@ -272,8 +309,16 @@ void TDataSet::Delete() {
         return;
     }
     if (!InternalCanModify()) throw EDatabaseError("Cannot modify a read-only dataset");
-    if (FRecNo < 0) throw EDatabaseError("Cannot perform this operation on an empty dataset");
+    if (FLocked ? !FLockedFound : FRecNo < 0) throw EDatabaseError("Cannot perform this operation on an empty dataset");
     InternalDelete();
+    if (FLocked) {
+        FState = dsBrowse;
+        FModified = false;
+        FLockedFound = false;
+        ClearBuffer();
+        FLockedValues = FBuffer;
+        return;
+    }
     FState = dsBrowse;
     FModified = false;
     // The record after the deleted one takes its place; at the end, the new last record.
@@ -285,7 +330,7 @@ void TDataSet::Delete() {
 const TVariant& TDataSet::FieldValue(int Index) const {
     static const TVariant null = TVariant::Null();
     if (!Active() || Index < 0 || Index >= static_cast<int>(FBuffer.size())) return null;
-    if (FRecNo < 0 && FState != dsInsert) return null;
+    if (FRecNo < 0 && FState != dsInsert && !FLocked) return null;
     return FBuffer[Index];
 }
 
@@ -301,6 +346,45 @@ void TDataSet::SetBufferValue(int Index, const TVariant& Value) {
     FBuffer.at(Index) = Value;
     FModifiedFields.at(Index) = true;
     FModified = true;
+}
+
+bool TDataSet::InternalLockRecord(const std::string&) {
+    throw EDatabaseError("Cannot lock a record of " + ClassName() + ": it has no keys");
+}
+
+bool TDataSet::LockRecord(const std::string& Key) {
+    CheckUnlocked();
+    CheckBrowseMode();
+    if (!InternalCanModify()) throw EDatabaseError("Cannot modify a read-only dataset");
+    const bool found = InternalLockRecord(Key);  // raises with no transaction left open
+    FLocked = true;
+    FLockedFound = found;
+    if (!found) ClearBuffer();
+    FModifiedFields.assign(FFields.size(), false);
+    FModified = false;
+    FLockedValues = FBuffer;
+    return found;
+}
+
+void TDataSet::UnlockRecord(bool Commit) {
+    if (!FLocked) return;
+    FState = dsBrowse;
+    FLocked = false;
+    FLockedFound = false;
+    FLockedValues.clear();
+    // Others may have written while the cursor stood aside: nothing cached is trusted.
+    ClearBuffer();
+    FRecNo = -1;
+    FBof = FEof = true;
+    FUnplaced = true;
+    InternalRefresh();
+    try {
+        InternalUnlockRecord(Commit);
+    } catch (...) {
+        NotifyFollowers();
+        throw;
+    }
+    NotifyFollowers();
 }
 
 void TDataSet::AddFollower(TDataSet* Follower) {

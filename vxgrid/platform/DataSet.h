@@ -27,6 +27,21 @@ enum TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert };
 //     (closing always cancels).
 //  6. After every move, post, cancel, delete, open or close, followers (detail datasets) hear
 //     MasterChanged and re-read their records.
+//  7. A record can also be changed by its key alone, apart from the cursor and from every other
+//     writer of the data source (datasets with keys; the others refuse it):
+//     a. LockRecord(Key) begins a transaction of the data source (InternalLockRecord) that keeps
+//        other writers of the record out until it ends, and reads the record afresh into the
+//        record buffer. The dataset then stands on that record alone, without a position (RecNo
+//        -1); moving, Append and Refresh raise EDatabaseError until UnlockRecord.
+//     b. Edit, the field setters and Post write the changed fields in one statement (Cancel puts
+//        the values read back), or Delete removes the record.
+//     c. UnlockRecord(Commit) commits or rolls back (InternalUnlockRecord) and leaves the cursor
+//        before the first record, reading nothing: no current record (RecNo -1, Bof and Eof
+//        true) until First, Last or a move, which counts from the first record. So records
+//        written one after the other by key cost no reading of records around them; a failed
+//        commit rolls back and raises.
+//     Reading the record and writing it inside one transaction is what makes "write only if it
+//     still holds what the page showed" one step that no other writer can come between.
 class TDataSet : public TComponent {
 public:
     explicit TDataSet(TComponent* AOwner = nullptr);
@@ -88,6 +103,13 @@ public:
     // the dataset has no keys.
     virtual long long KeyPosition(const std::string& Key) { return -1; }
 
+    // Step 7 above. LockRecord returns false when no record has that key (any more); the
+    // transaction is still to be ended with UnlockRecord. EDatabaseError when the dataset cannot
+    // be modified, has no keys, a record is locked already, or the data source stays busy.
+    bool LockRecord(const std::string& Key);
+    void UnlockRecord(bool Commit);
+    bool RecordLocked() const { return FLocked; }
+
     // Published properties by name (ignoring letter case). An unknown name raises EDatabaseError
     // "Property 'X' not found in class TName".
     virtual void SetStrProp(const std::string& Name, const std::string& Value);
@@ -126,6 +148,10 @@ protected:
     virtual void InitNewRecord() {}
     // A master this dataset follows has moved, changed or closed.
     virtual void MasterChanged(TDataSet* Master) {}
+    // Step 7: begins the transaction and loads the record with Key into the record buffer (false
+    // when there is none); a failure ends the transaction before it raises. Ends it.
+    virtual bool InternalLockRecord(const std::string& Key);
+    virtual void InternalUnlockRecord(bool Commit) {}
 
     TField* AddField(const std::string& Name, TFieldType DataType, int Size, bool ReadOnly);
     // The record buffer: one value per field, and which ones Edit/Append changed.
@@ -137,6 +163,8 @@ protected:
 
     void CheckActive() const;
     void CheckInactive() const;
+    // EDatabaseError while a record is locked (step 7).
+    void CheckUnlocked() const;
     // Posts a modified record, cancels an unmodified one.
     void CheckBrowseMode();
     void NotifyFollowers();
@@ -160,6 +188,10 @@ private:
     bool FEof = true;
     bool FStreamedActive = false;
     int FReadAhead = 0;
+    bool FLocked = false;                 // a record is locked (step 7)
+    bool FUnplaced = false;               // before the first record after UnlockRecord (step 7c)
+    bool FLockedFound = false;            // ... and it exists
+    std::vector<TVariant> FLockedValues;  // its values as read or last posted
     std::vector<TDataSet*> FFollowers;
 };
 

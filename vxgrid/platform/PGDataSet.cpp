@@ -230,6 +230,41 @@ bool TPGDataSet::InternalGoTo(long long Pos) {
     return TakeFromWindow(Pos);
 }
 
+void TPGDataSet::TakeRow(const TPGRow& Row) {
+    RecordBuffer() = Row.Values;
+    FCurrentKey = Row.Key;
+}
+
+void TPGDataSet::BeginRecordTransaction() {
+    const bool inside = PQtransactionStatus(FConnection->Handle()) != PQTRANS_IDLE;
+    FConnection->Exec({inside ? "SAVEPOINT vx_record" : "BEGIN", {}});
+    FTransaction = inside ? 2 : 1;
+}
+
+void TPGDataSet::EndRecordTransaction(bool Commit) {
+    const int kind = FTransaction;
+    FTransaction = 0;
+    if (kind == 0) return;
+    // Other datasets on the connection forget what they read before.
+    FConnection->NoteWrite();
+    if (kind == 2) {
+        if (!Commit) FConnection->Exec({"ROLLBACK TO SAVEPOINT vx_record", {}});
+        FConnection->Exec({"RELEASE SAVEPOINT vx_record", {}});
+        return;
+    }
+    if (!Commit) {
+        FConnection->Exec({"ROLLBACK", {}});
+        return;
+    }
+    try {
+        FConnection->Exec({"COMMIT", {}});
+    } catch (const EDatabaseError& e) {
+        if (PQtransactionStatus(FConnection->Handle()) != PQTRANS_IDLE)
+            PQclear(PQexec(FConnection->Handle(), "ROLLBACK"));
+        throw EDatabaseError(std::string("The change was not saved: ") + e.what());
+    }
+}
+
 long long TPGDataSet::InternalRecordCount() {
     InternalCheckChanges();
     if (FCount < 0) {

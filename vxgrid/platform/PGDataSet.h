@@ -118,6 +118,12 @@ protected:
     std::vector<int> FKeyFields;
     // The key of the current record.
     const std::vector<std::string>& CurrentKey() const { return FCurrentKey; }
+    // Row becomes the current record, outside the window (a record locked by its key).
+    void TakeRow(const TPGRow& Row);
+    // The transaction of a locked record: BEGIN, or inside a transaction the caller opened a
+    // savepoint of it. COMMIT (a failed one raises; the server has rolled back) or ROLLBACK.
+    void BeginRecordTransaction();
+    void EndRecordTransaction(bool Commit);
     // Forgets the cached window and count.
     void Invalidate();
 
@@ -139,6 +145,7 @@ private:
     long long FCount = -1;  // -1 until counted
     std::vector<std::string> FCurrentKey;
     long long FStampWrites = -1;  // the connection's write count when the cache was filled
+    int FTransaction = 0;         // 0: none, 1: BEGIN, 2: a savepoint
 };
 
 // A table in the order IndexFieldNames gives, then by its primary key. TableName is the table's
@@ -163,6 +170,10 @@ protected:
     long long InternalPost(bool Inserting) override;
     void InternalDelete() override;
     bool InternalCanModify() const override { return !FReadOnly && !FKeyFields.empty(); }
+    // SELECT ... FOR UPDATE by the primary key: the row stays locked against other writers
+    // until the transaction ends.
+    bool InternalLockRecord(const std::string& Key) override;
+    void InternalUnlockRecord(bool Commit) override;
 
 private:
     // " WHERE ..." for the link (may be empty).
@@ -171,6 +182,8 @@ private:
     std::string KeyCondition(TPGStatement& St, const std::vector<std::string>& Key) const;
     std::string OrderByClause() const;
     long long PositionOfKey(const std::vector<std::string>& Key);
+    // The primary-key values of a RecordKey text; false when Key is not one.
+    bool SplitKey(const std::string& Key, std::vector<std::string>& Parts) const;
 
     // While open:
     std::string FQuotedName;  // "t", or "schema"."t" outside the search path

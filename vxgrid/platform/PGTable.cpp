@@ -189,20 +189,68 @@ std::string TTable::RecordKey() const {
     return r;
 }
 
-long long TTable::KeyPosition(const std::string& Key) {
-    if (!Active() || Key.empty() || FKeyFields.empty()) return -1;
-    std::vector<std::string> parts;
+bool TTable::SplitKey(const std::string& Key, std::vector<std::string>& Parts) const {
+    Parts.clear();
+    if (Key.empty() || FKeyFields.empty()) return false;
     std::size_t from = 0;
     for (;;) {
         const std::size_t comma = Key.find(',', from);
         std::string part;
         if (!UnescapeKeyPart(Key.substr(from, comma == std::string::npos ? std::string::npos : comma - from), part))
-            return -1;
-        parts.push_back(part);
+            return false;
+        Parts.push_back(part);
         if (comma == std::string::npos) break;
         from = comma + 1;
     }
+    return Parts.size() == FKeyFields.size();
+}
+
+long long TTable::KeyPosition(const std::string& Key) {
+    std::vector<std::string> parts;
+    if (!Active() || !SplitKey(Key, parts)) return -1;
     return PositionOfKey(parts);
+}
+
+// The record by its primary key (and the link of a detail), locked FOR UPDATE: a writer that
+// changed it meanwhile has committed before the row is returned, and no other can change it
+// until the transaction ends.
+bool TTable::InternalLockRecord(const std::string& Key) {
+    std::vector<std::string> parts;
+    if (!SplitKey(Key, parts) || (Linked() && FLinkEmpty)) return false;
+    BeginRecordTransaction();
+    try {
+        InternalRefresh();
+        TPGStatement st;
+        st.SQL = "SELECT " + FSelectList + FFrom;
+        const std::string link = WhereClause(st);
+        st.SQL += link + (link.empty() ? " WHERE " : " AND ") + KeyCondition(st, parts) + " FOR UPDATE";
+        std::vector<TPGRow> rows;
+        try {
+            ReadRows(Connection().Exec(st), rows);
+        } catch (const EDatabaseUnavailable&) {
+            // A lock wait that ran out or a lost connection is no answer about the record: the
+            // caller reports it (the outer handler ends the transaction).
+            throw;
+        } catch (const EDatabaseError&) {
+            // A key that is not a value of the key's type names no record; the failed statement
+            // ended the transaction's use.
+            EndRecordTransaction(false);
+            return false;
+        }
+        if (rows.empty()) return false;
+        TakeRow(rows.front());
+        return true;
+    } catch (...) {
+        try {
+            EndRecordTransaction(false);
+        } catch (...) {
+        }
+        throw;
+    }
+}
+
+void TTable::InternalUnlockRecord(bool Commit) {
+    EndRecordTransaction(Commit);
 }
 
 long long TTable::InternalPost(bool Inserting) {
@@ -228,7 +276,8 @@ long long TTable::InternalPost(bool Inserting) {
     std::vector<std::string> key;
     for (int c = 0; c < r.Columns(); ++c) key.push_back(r.Text(0, c));
     InternalRefresh();
-    return moved ? PositionOfKey(key) : CurrentPos();
+    // A locked record has no position to keep (and finding one would count the records before it).
+    return moved && !RecordLocked() ? PositionOfKey(key) : CurrentPos();
 }
 
 void TTable::InternalDelete() {

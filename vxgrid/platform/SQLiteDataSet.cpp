@@ -191,6 +191,54 @@ bool TSQLiteDataSet::InternalGoTo(long long Pos) {
     return TakeFromWindow(Pos);
 }
 
+void TSQLiteDataSet::TakeRow(const TSQLiteRow& Row) {
+    RecordBuffer() = Row.Values;
+    FCurrentRowId = Row.RowId;
+}
+
+namespace {
+
+void Run(sqlite3* Db, const char* SQL) {
+    if (sqlite3_exec(Db, SQL, nullptr, nullptr, nullptr) != SQLITE_OK) RaiseSQLiteError(Db);
+}
+
+}  // namespace
+
+void TSQLiteDataSet::BeginRecordTransaction() {
+    sqlite3* db = Handle();
+    if (!sqlite3_get_autocommit(db)) {
+        Run(db, "SAVEPOINT vx_record");
+        FTransaction = 2;
+        return;
+    }
+    if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        const int code = sqlite3_extended_errcode(db) & 0xff;
+        if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
+            throw EDatabaseError("The database is busy (" + std::string(sqlite3_errmsg(db)) +
+                                 "): nothing was saved. Please try again.");
+        RaiseSQLiteError(db);
+    }
+    FTransaction = 1;
+}
+
+void TSQLiteDataSet::EndRecordTransaction(bool Commit) {
+    sqlite3* db = Handle();
+    const int kind = FTransaction;
+    FTransaction = 0;
+    if (kind == 2) {
+        if (!Commit) Run(db, "ROLLBACK TO vx_record");
+        Run(db, "RELEASE vx_record");
+    } else if (kind == 1 && !Commit) {
+        if (!sqlite3_get_autocommit(db)) Run(db, "ROLLBACK");
+    } else if (kind == 1) {
+        if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            const std::string message = sqlite3_errmsg(db);
+            if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            throw EDatabaseError("The change was not saved: " + message);
+        }
+    }
+}
+
 long long TSQLiteDataSet::InternalRecordCount() {
     if (FCount < 0) FCount = CountRows();
     return FCount;

@@ -137,6 +137,14 @@ protected:
     std::vector<int> FKeyColumns;
     // The rowid of the current record (tables only).
     long long CurrentRowId() const { return FCurrentRowId; }
+    // Row becomes the current record, outside the window (a record locked by its key).
+    void TakeRow(const TSQLiteRow& Row);
+    // The transaction of a locked record: BEGIN IMMEDIATE, which takes the database's write
+    // lock at once (waiting up to the busy timeout for other writers), or inside a transaction
+    // the caller opened a savepoint of it. A database that stays busy raises EDatabaseError.
+    void BeginRecordTransaction();
+    // COMMIT (a failed one rolls back and raises) or ROLLBACK; RELEASE or ROLLBACK TO.
+    void EndRecordTransaction(bool Commit);
     // Forgets the cached window and count.
     void Invalidate();
     // Drops the prepared statements (their SQL changed); none may be in use.
@@ -169,12 +177,16 @@ private:
     long long FCurrentRowId = 0;
     long long FStampChanges = -1;  // sqlite3_total_changes when the cache was filled
     long long FStampVersion = -1;  // PRAGMA data_version then
+    int FTransaction = 0;          // 0: none, 1: BEGIN IMMEDIATE, 2: a savepoint
 };
 
 // A table, read in the order IndexFieldNames gives (rowid order without it). Writes go through
 // UPDATE / INSERT / DELETE by rowid with bound values. Its properties and master/detail link:
 // TTableDataSet.
 class TTable : public TTableDataSet<TSQLiteDataSet> {
+    // The rowid of a RecordKey text; false when Key is not one.
+    static bool ParseRowId(const std::string& Key, long long& RowId);
+
 public:
     using TTableDataSet::TTableDataSet;
 
@@ -192,6 +204,9 @@ protected:
     long long InternalPost(bool Inserting) override;
     void InternalDelete() override;
     void OrderChanged() override;
+    // The record by its rowid, in the write lock of BEGIN IMMEDIATE.
+    bool InternalLockRecord(const std::string& Key) override;
+    void InternalUnlockRecord(bool Commit) override;
 
 private:
     // " WHERE ..." for the link plus Extra (may be empty), appending the link's bound values and

@@ -196,17 +196,48 @@ std::string TTable::RecordKey() const {
     return std::to_string(CurrentRowId());
 }
 
-long long TTable::KeyPosition(const std::string& Key) {
-    if (!Active() || Key.empty() || Key.size() > 20) return -1;
+bool TTable::ParseRowId(const std::string& Key, long long& RowId) {
+    if (Key.empty() || Key.size() > 20) return false;
     std::size_t used = 0;
-    long long rowId = 0;
     try {
-        rowId = std::stoll(Key, &used);
+        RowId = std::stoll(Key, &used);
     } catch (const std::exception&) {
-        return -1;
+        return false;
     }
-    if (used != Key.size()) return -1;
+    return used == Key.size();
+}
+
+long long TTable::KeyPosition(const std::string& Key) {
+    long long rowId = 0;
+    if (!Active() || !ParseRowId(Key, rowId)) return -1;
     return PositionOfRowId(rowId);
+}
+
+// One SELECT by rowid (and the link of a detail): what the record holds now that no other
+// writer can change it until the transaction ends.
+bool TTable::InternalLockRecord(const std::string& Key) {
+    long long rowId = 0;
+    if (!ParseRowId(Key, rowId)) return false;
+    BeginRecordTransaction();
+    try {
+        InternalRefresh();
+        std::vector<TSQLValue> binds;
+        std::vector<TSQLiteRow> rows;
+        ReadQuery(FSelect + WhereClause(FRowIdName + " = ?", {TSQLValue::OfInteger(rowId)}, binds), binds, rows);
+        if (rows.empty()) return false;
+        TakeRow(rows.front());
+        return true;
+    } catch (...) {
+        try {
+            EndRecordTransaction(false);
+        } catch (...) {
+        }
+        throw;
+    }
+}
+
+void TTable::InternalUnlockRecord(bool Commit) {
+    EndRecordTransaction(Commit);
 }
 
 void TTable::Execute(const std::string& SQL, const std::vector<TSQLValue>& Binds) {
@@ -233,7 +264,8 @@ long long TTable::InternalPost(bool Inserting) {
         if (sqlite3_changes(Handle()) == 0) throw EDatabaseError("Record not found or changed by another user");
     }
     InternalRefresh();
-    return keyChanged ? PositionOfRowId(rowId) : CurrentPos();
+    // A locked record has no position to keep (and finding one would read the records before it).
+    return keyChanged && !RecordLocked() ? PositionOfRowId(rowId) : CurrentPos();
 }
 
 void TTable::InternalDelete() {

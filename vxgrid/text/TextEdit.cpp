@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -161,14 +162,15 @@ bool TVXHTMLGrid::EditTextFile(TTextEdit Kind) {
 
 // Each posted cell into its record's row; the first cell of a record first clears the record's
 // check boxes (those of columns shown before full-file mode: a browser posts only the ticked
-// ones). With ProtectRecords a record is changed
-// only when it still holds what the page showed; otherwise its cells are passed over and the
-// page says TextUpdateError.
+// ones). With ProtectRecords a record is changed only when it still holds what the page showed,
+// in the file as read under the edit's lock; otherwise its cells are passed over and the page
+// says TextUpdateError (ReportRefusedRecords).
 void TVXHTMLGrid::UpdateTextRows(const std::vector<bool>& WasVisible) {
     const std::vector<TPostedCell> cells = PostedCells(FCSS ? FCSS->GetPostData() : nullptr);
     const int offset = FShowRowNumber ? 1 : 0;
     bool started = false, skipping = false;
     int record = 0;
+    std::vector<int> refused, records;
     for (const TPostedCell& cell : cells) {
         const int r = StrToInt(cell.Record);
         const int m = StrToInt(cell.Field) + offset;
@@ -178,9 +180,10 @@ void TVXHTMLGrid::UpdateTextRows(const std::vector<bool>& WasVisible) {
         if (!started || r != record) {
             started = true;
             record = r;
+            if (std::find(records.begin(), records.end(), r) == records.end()) records.push_back(r);
             skipping = FProtectRecords && !SameTextRecord(r);
             if (skipping) {
-                ReportUpdateError(FTextUpdateError);
+                if (std::find(refused.begin(), refused.end(), r) == refused.end()) refused.push_back(r);
                 continue;
             }
             for (int c = offset; c < ColCount(); ++c) {
@@ -199,6 +202,7 @@ void TVXHTMLGrid::UpdateTextRows(const std::vector<bool>& WasVisible) {
         // A value left as the page showed it keeps its text exactly.
         if (text != Cells(r, m)->Value()) PopulateCell(r, m, text);
     }
+    ReportRefusedRecords(refused, records.size());
 }
 
 // The record at the end of the file; its number, or -1 when no cell was posted.
