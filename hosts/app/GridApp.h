@@ -44,7 +44,8 @@ public:
 
     // Fills Response; never throws. Errors become an error page: 400 for bad input (a malformed
     // number, a body shorter than announced or longer than allowed), 404 for an unknown page or
-    // table, 405, else 500, each logged with the request line.
+    // table, 405, else 500, each logged with the request line. Every answer carries the
+    // protective headers (AddProtectiveHeaders with the site's FrameAncestors).
     void Handle(const HostRequest& Request, HostResponse& Response) const;
 
     // Writes the configuration of the main page's grid (as the first request would show it,
@@ -53,6 +54,8 @@ public:
 
 private:
     std::unique_ptr<PageComponents> MainPageComponents() const;
+    // Handle without the protective headers: the page, download or error page.
+    void Answer(const HostRequest& Request, HostResponse& Response) const;
     void Serve(const HostRequest& Request, HostResponse& Response) const;
     // The page shows Message for a status below 500 or when ShowMessage is set; else a general text.
     void Fail(const HostRequest& Request, HostResponse& Response, int Status, const std::string& Message,

@@ -5,6 +5,7 @@
 
 #include <climits>
 
+#include "hosts/app/ResponseHeaders.h"
 #include "vxgrid/platform/Exceptions.h"
 #include "vxgrid/platform/IniFile.h"
 
@@ -68,6 +69,7 @@ GridSite ReadCgiSite(const std::string& IniPath) {
     site.Encoding = ini.ReadString(s, "Encoding", "");
     site.MarkerDirectory = BesideIni(ini.ReadString(s, "Markers", ""), IniPath);
     site.Origin = ini.ReadString(s, "Origin", "");
+    site.FrameAncestors = CheckFrameAncestors(ini.ReadString(s, "FrameAncestors", ""), "FrameAncestors");
     const std::string picks = ini.ReadString(s, "Pick", "");
     for (std::size_t start = 0; start < picks.size();) {
         std::size_t end = picks.find(';', start);

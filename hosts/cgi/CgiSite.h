@@ -9,7 +9,7 @@ namespace vx::host {
 
 // Section [Grid] of IniPath: Source, Table, Detail, RowsPerPage, DetailRowsPerPage, Edit,
 // GlobalSorting, KeepSort, AddressableViews, MaxPageOptions, Separator, ConfigFile, ImagesURL,
-// Pick (specs separated by ";"). A relative Source or
+// Pick (specs separated by ";"), FrameAncestors. A relative Source or
 // ConfigFile is taken from the INI file's folder. The site is prepared (PrepareSite); SiteError when anything is wrong.
 GridSite ReadCgiSite(const std::string& IniPath);
 

@@ -1,6 +1,11 @@
 // Reading vxgrid-serve's options: "--name value" or "--name=value", then the data source.
 #include "hosts/serve/ServeOptions.h"
 
+#include <algorithm>
+#include <thread>
+
+#include "hosts/app/ResponseHeaders.h"
+
 namespace vx::host {
 
 const char* const kServeUsage =
@@ -47,7 +52,17 @@ const char* const kServeUsage =
     "                      localhost and the --origin name (may be repeated; \"*\" takes any);\n"
     "                      requests whose Host header names anything else are refused\n"
     "  --read-timeout N    seconds a connection has for a request's headers, and again for\n"
-    "                      its body (default 10)\n";
+    "                      its body (default 10)\n"
+    "  --threads N         requests served at once (default: one for each core)\n"
+    "  --max-connections N connections held open at once (default 1000, and below the\n"
+    "                      process's file limit); further ones are closed at once\n"
+    "  --max-connections-per-address N\n"
+    "                      connections held open at once from one client address (default 64;\n"
+    "                      0: no limit of its own, for a proxy in front that connects for all)\n"
+    "  --frame-ancestors SOURCES\n"
+    "                      the sites whose pages may show the grid in a frame, as a\n"
+    "                      Content-Security-Policy source list, e.g.\n"
+    "                      \"'self' https://portal.example.org\" (default: none may)\n";
 
 static int Number(const std::string& Option, const std::string& Value, int Min, int Max) {
     try {
@@ -58,6 +73,11 @@ static int Number(const std::string& Option, const std::string& Value, int Min, 
     }
     throw SiteError(Option + " needs a number from " + std::to_string(Min) + " to " + std::to_string(Max) + ", not \"" +
                     Value + "\"");
+}
+
+int DefaultThreads() {
+    // hardware_concurrency may say 0 when it cannot tell.
+    return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kMaxThreads);
 }
 
 ServeOptions ParseServeOptions(const std::vector<std::string>& Args) {
@@ -127,6 +147,14 @@ ServeOptions ParseServeOptions(const std::vector<std::string>& Args) {
             o.Hosts.push_back(take());
         else if (arg == "--read-timeout")
             o.ReadSeconds = Number(arg, take(), 1, 3600);
+        else if (arg == "--threads")
+            o.Threads = Number(arg, take(), 1, kMaxThreads);
+        else if (arg == "--max-connections")
+            o.MaxConnections = Number(arg, take(), 1, 1000000);
+        else if (arg == "--max-connections-per-address")
+            o.MaxConnectionsPerAddress = Number(arg, take(), 0, 1000000);
+        else if (arg == "--frame-ancestors")
+            o.Site.FrameAncestors = CheckFrameAncestors(take(), arg);
         else if (arg == "--mode") {
             const std::string mode = take();
             if (mode == "webmodule")
@@ -140,6 +168,7 @@ ServeOptions ParseServeOptions(const std::vector<std::string>& Args) {
         }
     }
     if (o.Help) return o;
+    if (o.Threads == 0) o.Threads = DefaultThreads();
     if (sources.size() != 1)
         throw SiteError(sources.empty() ? "no data source given" : "more than one data source given");
     o.Site.Source = sources.front();
