@@ -21,8 +21,12 @@ std::string CheckFrameAncestors(const std::string& Sources, const std::string& S
         }
         std::size_t end = Sources.find_first_of(" \t", i);
         if (end == std::string::npos) end = Sources.size();
-        const std::string source = Sources.substr(i, end - i);
+        std::string source = Sources.substr(i, end - i);
         i = end;
+        // Without its quotes (an INI file's reader takes them off a value that is only
+        // 'self'; a shell makes them awkward) a keyword is still the keyword: no site is named
+        // "self" or "none".
+        if (source == "self" || source == "none") source = "'" + source + "'";
         for (const char c : source) {
             const auto u = static_cast<unsigned char>(c);
             if (u < 0x21 || u > 0x7E) refuse("it holds a control or non-ASCII character");

@@ -9,7 +9,8 @@
 namespace vx::host {
 
 // A frame-ancestors source list ("'self' https://portal.example.org") with its blanks made
-// single; "" and "'none'" both mean no page may frame ours and come back as "". SiteError,
+// single and self / none quoted ('self', 'none'); "" and "'none'" both mean no page may frame
+// ours and come back as "". SiteError,
 // naming Setting, for a list that cannot go into the header: a control or non-ASCII character,
 // a ";" or "," (another directive or policy), a quote outside 'self' / 'none', or 'none'
 // beside other sources.

@@ -10,6 +10,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
@@ -50,8 +51,23 @@ struct Callbacks {
         // The next request's headers are timed from here.
         static_cast<HttpServer*>(Self)->SetDeadline(Connection, true);
     }
+    // The limit in all. libmicrohttpd's own would leave the connections beyond it waiting in
+    // the listening queue, where the normal clients' connections then wait behind them; so
+    // it is set higher (to what the file limit allows) and this one closes them at once. Two
+    // threads taking a connection at the same moment may both pass: the count may go over by
+    // a connection or two, never more than one a thread.
+    static MHD_Result Admit(void* Self, const sockaddr*, socklen_t) {
+        auto& server = *static_cast<HttpServer*>(Self);
+        if (server.FOpen < server.FSettings.MaxConnections) return MHD_YES;
+        ++server.FRefused;
+        return MHD_NO;
+    }
     static void Connection(void* Self, MHD_Connection* Connection, void** Socket, MHD_ConnectionNotificationCode Code) {
         auto& server = *static_cast<HttpServer*>(Self);
+        if (Code == MHD_CONNECTION_NOTIFY_STARTED)
+            ++server.FOpen;
+        else
+            --server.FOpen;
         const std::lock_guard<std::mutex> lock(server.FMutex);
         if (Code == MHD_CONNECTION_NOTIFY_STARTED) {
             auto* w = new HttpServer::Watch;
@@ -166,13 +182,16 @@ int HttpServer::Start(int Port) {
                                                        : reinterpret_cast<sockaddr_in*>(&bound)->sin_port);
 
     FReaper = std::thread([this] { Reap(); });
-    // The thread pool shares the total among its threads, each of which needs one at least;
-    // ITC lets Drain stop the listening.
+    // The thread pool shares its connection limit among its threads, each of which needs one
+    // at least; ITC lets Drain stop the listening.
+    const int room = std::max(FSettings.ConnectionRoom ? FSettings.ConnectionRoom : 2 * FSettings.MaxConnections,
+                              std::max(FSettings.MaxConnections, FSettings.Threads));
     FDaemon = MHD_start_daemon(
-        MHD_USE_EPOLL_INTERNAL_THREAD | MHD_USE_ITC | MHD_USE_ERROR_LOG, 0, nullptr, nullptr, &Callbacks::Answer, this,
+        MHD_USE_EPOLL_INTERNAL_THREAD | MHD_USE_ITC | MHD_USE_ERROR_LOG, 0, &Callbacks::Admit, this, &Callbacks::Answer,
+        this,
         MHD_OPTION_EXTERNAL_LOGGER, &Callbacks::Log, this, MHD_OPTION_LISTEN_SOCKET, fd, MHD_OPTION_THREAD_POOL_SIZE,
-        static_cast<unsigned>(FSettings.Threads), MHD_OPTION_CONNECTION_LIMIT,
-        static_cast<unsigned>(FSettings.MaxConnections), MHD_OPTION_PER_IP_CONNECTION_LIMIT,
+        static_cast<unsigned>(FSettings.Threads), MHD_OPTION_CONNECTION_LIMIT, static_cast<unsigned>(room),
+        MHD_OPTION_PER_IP_CONNECTION_LIMIT,
         static_cast<unsigned>(FSettings.MaxConnectionsPerAddress), MHD_OPTION_CONNECTION_TIMEOUT,
         static_cast<unsigned>(FRead.count()), MHD_OPTION_URI_LOG_CALLBACK, &Callbacks::Begin, this,
         MHD_OPTION_NOTIFY_COMPLETED, &Callbacks::Completed, this, MHD_OPTION_NOTIFY_CONNECTION, &Callbacks::Connection,

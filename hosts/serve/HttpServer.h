@@ -28,6 +28,9 @@ struct ServerSettings {
     // limit of its own); one beyond either is closed as soon as it is taken.
     int MaxConnections = 1000;
     int MaxConnectionsPerAddress = 64;
+    // The connections the process's file limit leaves room for (at least MaxConnections; 0:
+    // twice MaxConnections).
+    int ConnectionRoom = 0;
     // For the protective headers of every answer (AddProtectiveHeaders).
     std::string FrameAncestors;
 };
@@ -73,6 +76,7 @@ private:
     bool FQuiesced = false;  // the listening socket is ours again, to close
 
     std::atomic<int> FBusy{0};  // requests in the handler
+    std::atomic<int> FOpen{0};  // connections held
     std::atomic<bool> FDraining{false};
     // Connections closed for a limit since the last log line about them: one line every few
     // seconds says how many, where a flood would write one per connection.

@@ -133,6 +133,7 @@ int main(int argc, char** argv) {
     settings.FrameAncestors = options.Site.FrameAncestors;
     const int room = ConnectionRoom(options.Threads);
     settings.MaxConnections = std::min(options.MaxConnections, room);
+    settings.ConnectionRoom = room;
     if (settings.MaxConnections < options.MaxConnections)
         Log("the file limit (ulimit -n) leaves room for " + std::to_string(room) + " connections, not " +
             std::to_string(options.MaxConnections) + ": at most " + std::to_string(room) + " are held at once");
