@@ -186,16 +186,15 @@ int HttpServer::Start(int Port) {
     // at least; ITC lets Drain stop the listening.
     const int room = std::max(FSettings.ConnectionRoom ? FSettings.ConnectionRoom : 2 * FSettings.MaxConnections,
                               std::max(FSettings.MaxConnections, FSettings.Threads));
-    FDaemon = MHD_start_daemon(
-        MHD_USE_EPOLL_INTERNAL_THREAD | MHD_USE_ITC | MHD_USE_ERROR_LOG, 0, &Callbacks::Admit, this, &Callbacks::Answer,
-        this,
-        MHD_OPTION_EXTERNAL_LOGGER, &Callbacks::Log, this, MHD_OPTION_LISTEN_SOCKET, fd, MHD_OPTION_THREAD_POOL_SIZE,
-        static_cast<unsigned>(FSettings.Threads), MHD_OPTION_CONNECTION_LIMIT, static_cast<unsigned>(room),
-        MHD_OPTION_PER_IP_CONNECTION_LIMIT,
-        static_cast<unsigned>(FSettings.MaxConnectionsPerAddress), MHD_OPTION_CONNECTION_TIMEOUT,
-        static_cast<unsigned>(FRead.count()), MHD_OPTION_URI_LOG_CALLBACK, &Callbacks::Begin, this,
-        MHD_OPTION_NOTIFY_COMPLETED, &Callbacks::Completed, this, MHD_OPTION_NOTIFY_CONNECTION, &Callbacks::Connection,
-        this, MHD_OPTION_END);
+    FDaemon = MHD_start_daemon(MHD_USE_EPOLL_INTERNAL_THREAD | MHD_USE_ITC | MHD_USE_ERROR_LOG, 0, &Callbacks::Admit,
+                               this, &Callbacks::Answer, this, MHD_OPTION_EXTERNAL_LOGGER, &Callbacks::Log, this,
+                               MHD_OPTION_LISTEN_SOCKET, fd, MHD_OPTION_THREAD_POOL_SIZE,
+                               static_cast<unsigned>(FSettings.Threads), MHD_OPTION_CONNECTION_LIMIT,
+                               static_cast<unsigned>(room), MHD_OPTION_PER_IP_CONNECTION_LIMIT,
+                               static_cast<unsigned>(FSettings.MaxConnectionsPerAddress), MHD_OPTION_CONNECTION_TIMEOUT,
+                               static_cast<unsigned>(FRead.count()), MHD_OPTION_URI_LOG_CALLBACK, &Callbacks::Begin,
+                               this, MHD_OPTION_NOTIFY_COMPLETED, &Callbacks::Completed, this,
+                               MHD_OPTION_NOTIFY_CONNECTION, &Callbacks::Connection, this, MHD_OPTION_END);
     if (!FDaemon) {
         Stop();
         errno = 0;

@@ -41,7 +41,8 @@ TEST_P(ProtectiveHeadersTest, EveryAnswerCarriesThem) {
     foreign.Headers.emplace_back("Host", "localhost");
     foreign.Headers.emplace_back("Origin", "https://evil.example");
     const HostRequest save = Post(
-        "/", {{"GName", "Grid1"}, {"GPage", "1"}, {"GRPP", "5"}, {"GSave", "TXT"}, {"GSAVEAS.x", "2"}, {"GSAVEAS.y", "2"}});
+        "/",
+        {{"GName", "Grid1"}, {"GPage", "1"}, {"GRPP", "5"}, {"GSave", "TXT"}, {"GSAVEAS.x", "2"}, {"GSAVEAS.y", "2"}});
     struct Case {
         const char* Name;
         const GridApp& App;
