@@ -166,11 +166,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     const std::string host = options.Bind.find(':') != std::string::npos ? "[" + options.Bind + "]" : options.Bind;
+    std::printf("vxgrid-serve: serving %s (%s mode) at http://%s:%d/\n", SourceForDisplay(options.Site.Source).c_str(),
+                options.Site.Mode == vx::ASP ? "asp" : "webmodule", host.c_str(), port);
+    // Second: scripts read the address from the first line.
     std::printf("vxgrid-serve: %d threads, at most %d connections (%s from one address)\n", settings.Threads,
                 settings.MaxConnections,
                 settings.MaxConnectionsPerAddress ? std::to_string(settings.MaxConnectionsPerAddress).c_str() : "any");
-    std::printf("vxgrid-serve: serving %s (%s mode) at http://%s:%d/\n", SourceForDisplay(options.Site.Source).c_str(),
-                options.Site.Mode == vx::ASP ? "asp" : "webmodule", host.c_str(), port);
     std::fflush(stdout);
 
     // A stop takes under a second, whatever the requests are doing: none is taken any more, the
