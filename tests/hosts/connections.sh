@@ -36,7 +36,12 @@ grep -q "connections over the limits" "$work/serve-flood.err" || sleep 6
 grep -q "closed [0-9]* connections over the limits" "$work/serve-flood.err" ||
   { echo "FAIL: the closed connections were not logged"; fail=1; }
 [ "$(wc -l <"$work/serve-flood.err")" -lt 20 ] || { echo "FAIL: the log was flooded too"; fail=1; }
-stop_serve "$served_pid"
+# Idle, the server stops cleanly (its threads ended, its memory given back: the leak check of the
+# sanitizer build runs).
+kill -TERM "$served_pid"
+code=0
+wait "$served_pid" || code=$?
+[ "$code" = 0 ] || { echo "FAIL: the idle stop: status $code"; tail "$work/serve-flood.err"; fail=1; }
 
 # ---- the limit in all ----
 start_serve total --table customers --read-timeout 120 --threads 2 --max-connections 20 \
@@ -60,8 +65,40 @@ for _ in $(seq 100); do [ -e "$work/locked" ] && break; sleep 0.1; done
 curl -s -o /dev/null -m 30 "${stuck}" &
 client=$!
 server_pids+=("$client")
+# Connections open before the stop: a request they send after it is not taken (503).
+python3 - "$(port_of "$stuck")" "$work/termed" >"$work/late.out" <<'PY' &
+import os, socket, sys, time
+port, signal_file = int(sys.argv[1]), sys.argv[2]
+def request(s):
+    s.sendall(f"GET /img/GTab.gif HTTP/1.1\r\nHost: 127.0.0.1:{port}\r\n\r\n".encode())
+    data = b""
+    while b"\r\n\r\n" not in data:
+        chunk = s.recv(65536)
+        if not chunk:
+            return "closed"
+        data += chunk
+    head, body = data.split(b"\r\n\r\n", 1)
+    length = int([l.split(b":")[1] for l in head.split(b"\r\n") if l.lower().startswith(b"content-length:")][0])
+    while len(body) < length:
+        body += s.recv(65536)
+    return head.split(b" ")[1].decode()
+conns = [socket.create_connection(("127.0.0.1", port), timeout=3) for _ in range(8)]
+print("before:", *[request(s) for s in conns], flush=True)
+while not os.path.exists(signal_file):
+    time.sleep(0.01)
+answers = []
+for s in conns:
+    try:
+        answers.append(request(s))
+    except OSError:
+        answers.append("closed")
+print("after:", *answers, flush=True)
+PY
+late=$!
+server_pids+=("$late")
 sleep 1
 kill -TERM "$served_pid"
+touch "$work/termed"
 start=$(date +%s%N)
 code=0
 wait "$served_pid" || code=$?
@@ -70,6 +107,10 @@ echo "stopped in $ms ms (status $code) with a request waiting for the database"
 [ "$code" = 0 ] && [ "$ms" -lt 1000 ] || { echo "FAIL: the stop took $ms ms, status $code"; cat "$work/serve-stuck.err"; fail=1; }
 grep -q "stopping with 1 request unfinished" "$work/serve-stuck.err" ||
   { echo "FAIL: the request was not waiting"; cat "$work/serve-stuck.err"; fail=1; }
+wait "$late" || true
+echo "connections open before the stop, $(tail -n 1 "$work/late.out")"
+grep -q "^before: 200 200 200 200 200 200 200 200$" "$work/late.out" && grep -q "^after:.* 503" "$work/late.out" &&
+  ! grep -q "^after:.* 200" "$work/late.out" || { echo "FAIL: requests after the stop:"; cat "$work/late.out"; fail=1; }
 kill "$locker" "$client" 2>/dev/null || true
 wait "$locker" "$client" 2>/dev/null || true
 # The database is whole and the next server serves it.
