@@ -10,10 +10,9 @@ namespace vx::host {
 
 // A frame-ancestors source list ("'self' https://portal.example.org") with its blanks made
 // single and self / none quoted ('self', 'none'); "" and "'none'" both mean no page may frame
-// ours and come back as "". SiteError,
-// naming Setting, for a list that cannot go into the header: a control or non-ASCII character,
-// a ";" or "," (another directive or policy), a quote outside 'self' / 'none', or 'none'
-// beside other sources.
+// ours and come back as "". SiteError, naming Setting, for a list that cannot go into the
+// header: a control or non-ASCII character, a ";" or "," (another directive or policy), a
+// quote outside 'self' / 'none', or 'none' beside other sources.
 std::string CheckFrameAncestors(const std::string& Sources, const std::string& Setting);
 
 // The headers for FrameAncestors (as CheckFrameAncestors gives it):

@@ -144,10 +144,10 @@ void HttpServer::Reap() {
         if (now - reported >= std::chrono::seconds(5) && FRefused > 0) {
             reported = now;
             FLog("closed " + std::to_string(FRefused.exchange(0)) + " connections over the limits (" +
-                 std::to_string(FSettings.MaxConnections) + " in all, " +
+                 std::to_string(FSettings.MaxConnections) + " in all" +
                  (FSettings.MaxConnectionsPerAddress
-                      ? std::to_string(FSettings.MaxConnectionsPerAddress) + " from one address)"
-                      : std::string("none from one address)")));
+                      ? ", " + std::to_string(FSettings.MaxConnectionsPerAddress) + " from one address)"
+                      : std::string(")")));
         }
     }
 }
