@@ -24,6 +24,7 @@
 #include "hosts/app/AspObjects.h"
 #include "hosts/app/FormFields.h"
 #include "hosts/app/PageWriter.h"
+#include "hosts/app/ResponseHeaders.h"
 #include "hosts/app/SameOrigin.h"
 #include "vxgrid/VXHTMLExport.h"
 #include "vxgrid/VXHTMLGrid.h"
@@ -325,6 +326,11 @@ void GridApp::WriteConfig(const std::string& FileName) const {
 }
 
 void GridApp::Handle(const HostRequest& Request, HostResponse& Response) const {
+    Answer(Request, Response);
+    AddProtectiveHeaders(Response, FSite.FrameAncestors);
+}
+
+void GridApp::Answer(const HostRequest& Request, HostResponse& Response) const {
     try {
         Serve(Request, Response);
         return;
@@ -429,6 +435,15 @@ void GridApp::Serve(const HostRequest& Request, HostResponse& Response) const {
 
     // 4. The actions, master first.
     for (std::size_t i = 0; i < grids.size(); ++i) {
+        if (FSite.Mode == Console && actions[i] == gaSaveAs && !Response.ProtectiveHeadersSent) {
+            // In this mode the download goes to standard output with the grid's own header
+            // lines: the protective ones go first.
+            std::string lines;
+            for (const auto& [name, value] : ProtectiveHeaders(FSite.FrameAncestors))
+                lines += name + ": " + value + "\r\n";
+            std::fwrite(lines.data(), 1, lines.size(), stdout);
+            Response.ProtectiveHeadersSent = true;
+        }
         if (!grids[i]->DoDefaultAction(actions[i])) {
             if (downloaded) {
                 // already in Response

@@ -48,7 +48,8 @@ public:
     // Fills Response; never throws. Errors become an error page: 400 for bad input (a malformed
     // number, a body shorter than announced or longer than allowed), 404 for an unknown page or
     // table, 405, 503 when the database does not answer (EDatabaseUnavailable), else 500, each
-    // logged with the request line.
+    // logged with the request line. Every answer carries the protective headers
+    // (AddProtectiveHeaders with the site's FrameAncestors).
     void Handle(const HostRequest& Request, HostResponse& Response) const;
 
     // The answer to a load balancer's health check: 200 when the source answers a trivial
@@ -61,6 +62,8 @@ public:
 
 private:
     std::unique_ptr<PageComponents> MainPageComponents() const;
+    // Handle without the protective headers: the page, download or error page.
+    void Answer(const HostRequest& Request, HostResponse& Response) const;
     void Serve(const HostRequest& Request, HostResponse& Response) const;
     // The page shows Message for a status below 500 or when ShowMessage is set; else a general text.
     void Fail(const HostRequest& Request, HostResponse& Response, int Status, const std::string& Message,

@@ -85,6 +85,10 @@ struct GridSite {
     // for a server behind a proxy; "" takes the request's own Host. With editing on, a POST
     // from a page of another origin is refused.
     std::string Origin;
+    // The pages of other sites that may show this grid's pages in a frame, as a frame-ancestors
+    // source list ("'self' https://portal.example.org", checked by CheckFrameAncestors); ""
+    // lets none.
+    std::string FrameAncestors;
     std::string ServerName = "localhost";
     std::string ServerPort = "80";
     // Time limits of each PostgreSQL connection, in seconds (0: none, as the connection string

@@ -62,6 +62,8 @@ const char* StatusText(int Status) {
             return "Payload Too Large";
         case 500:
             return "Internal Server Error";
+        case 503:
+            return "Service Unavailable";
         default:
             return "Unknown";
     }

@@ -45,6 +45,10 @@ struct HostResponse {
     // The response already went out by another way (a CGI download written straight to
     // standard output): the host writes nothing more.
     bool Sent = false;
+    // The protective headers (ProtectiveHeaders) went out already, ahead of a download that the
+    // grid writes to standard output itself (the console mode): the host leaves them out of
+    // what it writes.
+    bool ProtectiveHeadersSent = false;
     // What the page was built from, when the host asked to keep it with the response
     // (GridApp::SetOneResponsePerProcess): a process that ends after this response lets it go
     // with the process instead of taking it apart.

@@ -6,6 +6,7 @@
 #include <climits>
 
 #include "hosts/app/HostDefaults.h"
+#include "hosts/app/ResponseHeaders.h"
 #include "vxgrid/platform/Exceptions.h"
 #include "vxgrid/platform/IniFile.h"
 
@@ -71,6 +72,7 @@ GridSite ReadCgiSite(const std::string& IniPath) {
     // Each request starts the program again: by default it does not keep the web server
     // waiting for a database that is down, but answers 503 at once.
     site.WaitDatabase = seconds("WaitDatabase", 0);
+    site.FrameAncestors = CheckFrameAncestors(ini.ReadString(s, "FrameAncestors", ""), "FrameAncestors");
     const std::string picks = ini.ReadString(s, "Pick", "");
     for (std::size_t start = 0; start < picks.size();) {
         std::size_t end = picks.find(';', start);

@@ -9,9 +9,9 @@ namespace vx::host {
 
 // Section [Grid] of IniPath: Source, Table, Detail, RowsPerPage, DetailRowsPerPage, Edit,
 // GlobalSorting, Separator, ConfigFile, ImagesURL, Encoding, Markers, Origin, Pick (lists
-// separated by ";"), and Classic with the keys of the host defaults (HostDefaults.h). A relative
-// Source or ConfigFile is taken from the INI file's folder. The site is prepared (PrepareSite);
-// SiteError when anything is wrong.
+// separated by ";"), FrameAncestors, the PostgreSQL time limits, and Classic with the keys of the
+// host defaults (HostDefaults.h). A relative Source or ConfigFile is taken from the INI file's
+// folder. The site is prepared (PrepareSite); SiteError when anything is wrong.
 GridSite ReadCgiSite(const std::string& IniPath);
 
 // The INI file of the program started as Argv0: its path with ".ini" appended.

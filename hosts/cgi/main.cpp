@@ -1,4 +1,7 @@
 // vxgrid.cgi: shows the grid of the INI file's data source as a CGI program started by a web server.
+#include <strings.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -7,6 +10,7 @@
 
 #include "hosts/app/GridApp.h"
 #include "hosts/app/PageWriter.h"
+#include "hosts/app/ResponseHeaders.h"
 #include "hosts/cgi/CgiSite.h"
 #include "vxgrid/platform/SQLiteDataSet.h"
 
@@ -37,7 +41,11 @@ static HostRequest RequestFromEnvironment() {
 
 static void Write(const HostResponse& Response) {
     std::string head = "Status: " + std::to_string(Response.Status) + " " + StatusText(Response.Status) + "\r\n";
-    for (const auto& [name, value] : Response.Headers) head += name + ": " + value + "\r\n";
+    const NameValues written = Response.ProtectiveHeadersSent ? ProtectiveHeaders("") : NameValues();
+    for (const auto& [name, value] : Response.Headers)
+        if (std::none_of(written.begin(), written.end(),
+                         [&](const auto& Header) { return strcasecmp(Header.first.c_str(), name.c_str()) == 0; }))
+            head += name + ": " + value + "\r\n";
     head += "\r\n";
     // An empty part may have no storage at all (a null pointer, which fwrite must not be given).
     const auto put = [](std::string_view Part) {
@@ -99,6 +107,7 @@ int main(int argc, char** argv) {
         response.Status = 500;
         response.SetHeader("Content-Type", kPageContentType);
         response.Body = ErrorPage(500, "The grid is not set up correctly. The server log has the details.");
+        AddProtectiveHeaders(response, "");
     }
     if (!response.Sent) Write(response);
 #if !defined(__SANITIZE_ADDRESS__)

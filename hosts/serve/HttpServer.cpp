@@ -1,6 +1,6 @@
-// The server's connections: libmicrohttpd reads and parses; here each request is checked, its
-// body collected within its limits and the grid's answer sent. A thread of its own shuts the
-// connections that overrun their deadline.
+// The server's connections: libmicrohttpd reads and parses and keeps to the connection limits;
+// here each request is checked, its body collected within its limits and the grid's answer sent.
+// A thread of its own shuts the connections that overrun their deadline.
 #include "hosts/serve/HttpServer.h"
 
 #include <fcntl.h>
@@ -10,6 +10,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
@@ -17,6 +18,7 @@
 
 #include "hosts/app/FormFields.h"
 #include "hosts/app/PageWriter.h"
+#include "hosts/app/ResponseHeaders.h"
 
 namespace vx::host {
 
@@ -49,8 +51,23 @@ struct Callbacks {
         // The next request's headers are timed from here.
         static_cast<HttpServer*>(Self)->SetDeadline(Connection, true);
     }
+    // The limit in all. libmicrohttpd's own would leave the connections beyond it waiting in
+    // the listening queue, where the normal clients' connections then wait behind them; so
+    // it is set higher (to what the file limit allows) and this one closes them at once. Two
+    // threads taking a connection at the same moment may both pass: the count may go over by
+    // a connection or two, never more than one a thread.
+    static MHD_Result Admit(void* Self, const sockaddr*, socklen_t) {
+        auto& server = *static_cast<HttpServer*>(Self);
+        if (server.FOpen < server.FSettings.MaxConnections) return MHD_YES;
+        ++server.FRefused;
+        return MHD_NO;
+    }
     static void Connection(void* Self, MHD_Connection* Connection, void** Socket, MHD_ConnectionNotificationCode Code) {
         auto& server = *static_cast<HttpServer*>(Self);
+        if (Code == MHD_CONNECTION_NOTIFY_STARTED)
+            ++server.FOpen;
+        else
+            --server.FOpen;
         const std::lock_guard<std::mutex> lock(server.FMutex);
         if (Code == MHD_CONNECTION_NOTIFY_STARTED) {
             auto* w = new HttpServer::Watch;
@@ -80,12 +97,23 @@ struct Callbacks {
         // A client that goes away is no news; under a flood of them the log would be nothing else.
         for (const char* routine : {"closed by remote side", "detected connection closure", "has been disconnected"})
             if (text.find(routine) != std::string::npos) return;
-        static_cast<HttpServer*>(Self)->FLog(text);
+        auto& server = *static_cast<HttpServer*>(Self);
+        // A connection over a limit (in all or from its address) is closed at once; the reaper
+        // counts them in a line of its own.
+        if (text.find("reached connection limit") != std::string::npos) {
+            ++server.FRefused;
+            return;
+        }
+        server.FLog(text);
     }
 };
 
-HttpServer::HttpServer(HttpPolicy Policy, int ReadSeconds, Handler Handle, Logger Log)
-    : FPolicy(std::move(Policy)), FRead(ReadSeconds), FHandle(std::move(Handle)), FLog(std::move(Log)) {}
+HttpServer::HttpServer(HttpPolicy Policy, ServerSettings Settings, Handler Handle, Logger Log)
+    : FPolicy(std::move(Policy)),
+      FSettings(std::move(Settings)),
+      FRead(FSettings.ReadSeconds),
+      FHandle(std::move(Handle)),
+      FLog(std::move(Log)) {}
 
 HttpServer::~HttpServer() {
     Stop();
@@ -101,9 +129,10 @@ void HttpServer::SetDeadline(MHD_Connection* Connection, bool Armed) {
 }
 
 // A connection past its deadline is shut: its next read fails and the server closes it in its
-// own thread.
+// own thread. Every few seconds, a line says how many connections the limits closed.
 void HttpServer::Reap() {
     std::unique_lock<std::mutex> lock(FMutex);
+    Clock::time_point reported = Clock::now();
     while (!FStopping) {
         FWake.wait_for(lock, std::chrono::milliseconds(200));
         const Clock::time_point now = Clock::now();
@@ -111,6 +140,14 @@ void HttpServer::Reap() {
             if (!w->Armed || w->Deadline > now || w->Fd < 0) continue;
             shutdown(w->Fd, SHUT_RDWR);
             w->Armed = false;
+        }
+        if (now - reported >= std::chrono::seconds(5) && FRefused > 0) {
+            reported = now;
+            FLog("closed " + std::to_string(FRefused.exchange(0)) + " connections over the limits (" +
+                 std::to_string(FSettings.MaxConnections) + " in all" +
+                 (FSettings.MaxConnectionsPerAddress
+                      ? ", " + std::to_string(FSettings.MaxConnectionsPerAddress) + " from one address)"
+                      : std::string(")")));
         }
     }
 }
@@ -145,12 +182,19 @@ int HttpServer::Start(int Port) {
                                                        : reinterpret_cast<sockaddr_in*>(&bound)->sin_port);
 
     FReaper = std::thread([this] { Reap(); });
-    FDaemon = MHD_start_daemon(
-        MHD_USE_EPOLL_INTERNAL_THREAD | MHD_USE_ERROR_LOG, 0, nullptr, nullptr, &Callbacks::Answer, this,
-        MHD_OPTION_EXTERNAL_LOGGER, &Callbacks::Log, this, MHD_OPTION_LISTEN_SOCKET, fd, MHD_OPTION_THREAD_POOL_SIZE,
-        4u, MHD_OPTION_CONNECTION_TIMEOUT, static_cast<unsigned>(FRead.count()), MHD_OPTION_URI_LOG_CALLBACK,
-        &Callbacks::Begin, this, MHD_OPTION_NOTIFY_COMPLETED, &Callbacks::Completed, this, MHD_OPTION_NOTIFY_CONNECTION,
-        &Callbacks::Connection, this, MHD_OPTION_END);
+    // The thread pool shares its connection limit among its threads, each of which needs one
+    // at least; ITC lets Drain stop the listening.
+    const int room = std::max(FSettings.ConnectionRoom ? FSettings.ConnectionRoom : 2 * FSettings.MaxConnections,
+                              std::max(FSettings.MaxConnections, FSettings.Threads));
+    FDaemon = MHD_start_daemon(MHD_USE_EPOLL_INTERNAL_THREAD | MHD_USE_ITC | MHD_USE_ERROR_LOG, 0, &Callbacks::Admit,
+                               this, &Callbacks::Answer, this, MHD_OPTION_EXTERNAL_LOGGER, &Callbacks::Log, this,
+                               MHD_OPTION_LISTEN_SOCKET, fd, MHD_OPTION_THREAD_POOL_SIZE,
+                               static_cast<unsigned>(FSettings.Threads), MHD_OPTION_CONNECTION_LIMIT,
+                               static_cast<unsigned>(room), MHD_OPTION_PER_IP_CONNECTION_LIMIT,
+                               static_cast<unsigned>(FSettings.MaxConnectionsPerAddress), MHD_OPTION_CONNECTION_TIMEOUT,
+                               static_cast<unsigned>(FRead.count()), MHD_OPTION_URI_LOG_CALLBACK, &Callbacks::Begin,
+                               this, MHD_OPTION_NOTIFY_COMPLETED, &Callbacks::Completed, this,
+                               MHD_OPTION_NOTIFY_CONNECTION, &Callbacks::Connection, this, MHD_OPTION_END);
     if (!FDaemon) {
         Stop();
         errno = 0;
@@ -159,10 +203,20 @@ int HttpServer::Start(int Port) {
     return port;
 }
 
+int HttpServer::Drain(std::chrono::milliseconds Grace) {
+    FDraining = true;
+    if (FDaemon && !FQuiesced) FQuiesced = MHD_quiesce_daemon(FDaemon) != MHD_INVALID_SOCKET;
+    const Clock::time_point end = Clock::now() + Grace;
+    while (FBusy > 0 && Clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return FBusy;
+}
+
 void HttpServer::Stop() {
+    // A daemon closes the listening socket it was given, unless it handed it back (Drain).
+    const bool ownsListen = !FDaemon || FQuiesced;
     if (FDaemon) MHD_stop_daemon(FDaemon);
     FDaemon = nullptr;
-    if (FListen >= 0) close(FListen);
+    if (FListen >= 0 && ownsListen) close(FListen);
     FListen = -1;
     {
         const std::lock_guard<std::mutex> lock(FMutex);
@@ -172,12 +226,15 @@ void HttpServer::Stop() {
     if (FReaper.joinable()) FReaper.join();
 }
 
-int HttpServer::Send(MHD_Connection* Connection, const HostResponse& Response, bool Close) {
+// Every answer leaves here, with the protective headers.
+int HttpServer::Send(MHD_Connection* Connection, HostResponse& Response, bool Close) {
+    AddProtectiveHeaders(Response, FSettings.FrameAncestors);
     MHD_Response* out = ToHttp(Response);
     if (!out) {
         HostResponse failed;
         failed.Status = 500;
         failed.Body = ErrorPage(500, "The answer could not be sent.");
+        AddProtectiveHeaders(failed, FSettings.FrameAncestors);
         out = ToHttp(failed);
         if (!out) return MHD_NO;
     }
@@ -224,6 +281,13 @@ int HttpServer::Answer(MHD_Connection* Connection, const char* Method, const cha
     // The whole body is in: a body cut short never gets here.
     X.Answered = true;
     SetDeadline(Connection, false);
+    // Counted before the look at FDraining, so that Drain, which sets it first, sees every
+    // request that got past it.
+    ++FBusy;
+    if (FDraining) {
+        --FBusy;
+        return Refuse(Connection, X, {503, "The server is stopping"});
+    }
     if (X.Request.Method == "POST" &&
         strncasecmp(X.Request.Header("Content-Type").c_str(), "application/x-www-form-urlencoded", 33) == 0)
         X.Request.Form = DecodeFormFields(X.Body);
@@ -237,7 +301,9 @@ int HttpServer::Answer(MHD_Connection* Connection, const char* Method, const cha
         response.SetHeader("Content-Type", kPageContentType);
         response.Body = ErrorPage(500, "The grid could not be shown.");
     }
-    return Send(Connection, response, false);
+    const int queued = Send(Connection, response, false);
+    --FBusy;
+    return queued;
 }
 
 }  // namespace vx::host

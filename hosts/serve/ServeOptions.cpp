@@ -2,6 +2,10 @@
 #include "hosts/serve/ServeOptions.h"
 
 #include "hosts/app/HostDefaults.h"
+#include <algorithm>
+#include <thread>
+
+#include "hosts/app/ResponseHeaders.h"
 
 namespace vx::host {
 
@@ -50,6 +54,16 @@ static const char* const kServeOptionsUsage =
     "                      5); 0 leaves it to the connection string and the server\n"
     "  --wait-db N         PostgreSQL: seconds to keep trying a database that does not answer\n"
     "                      at start (default 30), then exit\n"
+    "  --threads N         requests served at once (default: one for each core)\n"
+    "  --max-connections N connections held open at once (default 1000, and below the\n"
+    "                      process's file limit); further ones are closed at once\n"
+    "  --max-connections-per-address N\n"
+    "                      connections held open at once from one client address (default 64;\n"
+    "                      0: no limit of its own, for a proxy in front that connects for all)\n"
+    "  --frame-ancestors SOURCES\n"
+    "                      the sites whose pages may show the grid in a frame, as a\n"
+    "                      Content-Security-Policy source list, e.g.\n"
+    "                      \"'self' https://portal.example.org\" (default: none may)\n"
     "GET /healthz answers 200 while the data source answers, else 503 (for a load balancer).\n";
 
 std::string ServeUsage() {
@@ -65,6 +79,11 @@ static int Number(const std::string& Option, const std::string& Value, int Min, 
     }
     throw SiteError(Option + " needs a number from " + std::to_string(Min) + " to " + std::to_string(Max) + ", not \"" +
                     Value + "\"");
+}
+
+int DefaultThreads() {
+    // hardware_concurrency may say 0 when it cannot tell.
+    return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kMaxThreads);
 }
 
 ServeOptions ParseServeOptions(const std::vector<std::string>& Args) {
@@ -140,6 +159,14 @@ ServeOptions ParseServeOptions(const std::vector<std::string>& Args) {
             o.Site.LockTimeout = Number(arg, take(), 0, 86400);
         else if (arg == "--wait-db")
             o.Site.WaitDatabase = Number(arg, take(), 0, 86400);
+        else if (arg == "--threads")
+            o.Threads = Number(arg, take(), 1, kMaxThreads);
+        else if (arg == "--max-connections")
+            o.MaxConnections = Number(arg, take(), 1, 1000000);
+        else if (arg == "--max-connections-per-address")
+            o.MaxConnectionsPerAddress = Number(arg, take(), 0, 1000000);
+        else if (arg == "--frame-ancestors")
+            o.Site.FrameAncestors = CheckFrameAncestors(take(), arg);
         else if (arg == "--mode") {
             const std::string mode = take();
             if (mode == "webmodule")
@@ -154,6 +181,7 @@ ServeOptions ParseServeOptions(const std::vector<std::string>& Args) {
     }
     hostDefaults.ApplyTo(o.Site);
     if (o.Help) return o;
+    if (o.Threads == 0) o.Threads = DefaultThreads();
     if (sources.size() != 1)
         throw SiteError(sources.empty() ? "no data source given" : "more than one data source given");
     o.Site.Source = sources.front();

@@ -17,6 +17,13 @@ struct ServeOptions {
     // name of --origin is one of them.
     std::vector<std::string> Hosts;
     int ReadSeconds = 10;  // for a request's headers, and again for its body
+    // Requests served at once, each on a thread of its own; 0: one for each core (DefaultThreads).
+    int Threads = 0;
+    // Connections held at once, in all and from one client address (0: no limit of its own);
+    // a connection beyond either is closed as soon as it is taken. The total stays below what
+    // the process's file limit allows.
+    int MaxConnections = 1000;
+    int MaxConnectionsPerAddress = 64;
     bool Help = false;
     std::string WriteConfig;  // write the main grid's configuration there and exit
     // Each worker thread keeps the data source open, with its prepared statements, from one
@@ -29,5 +36,10 @@ ServeOptions ParseServeOptions(const std::vector<std::string>& Args);
 
 // The text of --help: the options, then the classic switch and the host defaults.
 std::string ServeUsage();
+
+// The threads when none are asked for: one for each core the system reports, at least 1 and at
+// most kMaxThreads.
+int DefaultThreads();
+inline constexpr int kMaxThreads = 256;
 
 }  // namespace vx::host

@@ -1,11 +1,16 @@
 // vxgrid-serve: serves the grid of an SQLite database or a text file over HTTP.
+#include <pthread.h>
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
-#include <cstdio>
-#include <pthread.h>
 #include <string>
 #include <vector>
 
@@ -36,6 +41,21 @@ static std::string DefaultImagesDir() {
 
 static void Log(const std::string& Line) {
     std::fprintf(stderr, "vxgrid-serve: %s\n", Line.c_str());
+}
+
+// The connections the file limit leaves room for, the soft limit raised to the hard one first:
+// each thread keeps a few files of its own open (its event loop, its wake-up channel, the data
+// source's files), and the process some more (the listening socket, a text file being replaced).
+static int ConnectionRoom(int Threads) {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return 1000;
+    if (limit.rlim_cur < limit.rlim_max) {
+        rlimit raised = limit;
+        raised.rlim_cur = limit.rlim_max;
+        if (setrlimit(RLIMIT_NOFILE, &raised) == 0) limit = raised;
+    }
+    const long long files = limit.rlim_cur == RLIM_INFINITY ? 1LL << 30 : static_cast<long long>(limit.rlim_cur);
+    return static_cast<int>(std::clamp(files - 64 - 8LL * Threads, 0LL, 1LL << 30));
 }
 
 // An image of the button folder, or a 404 page.
@@ -106,8 +126,26 @@ int main(int argc, char** argv) {
     policy.MaxBody = options.Site.MaxBody;
     policy.Bind = options.Bind;
     policy.Hosts = options.Hosts;
+    ServerSettings settings;
+    settings.ReadSeconds = options.ReadSeconds;
+    settings.Threads = options.Threads;
+    settings.MaxConnectionsPerAddress = options.MaxConnectionsPerAddress;
+    settings.FrameAncestors = options.Site.FrameAncestors;
+    const int room = ConnectionRoom(options.Threads);
+    settings.MaxConnections = std::min(options.MaxConnections, room);
+    settings.ConnectionRoom = room;
+    if (settings.MaxConnections < options.MaxConnections)
+        Log("the file limit (ulimit -n) leaves room for " + std::to_string(room) + " connections, not " +
+            std::to_string(options.MaxConnections) + ": at most " + std::to_string(room) + " are held at once");
+    if (settings.MaxConnections < settings.Threads) {
+        std::fprintf(stderr,
+                     "vxgrid-serve: %d threads need %d connections at least; --max-connections or the file limit "
+                     "(ulimit -n) allows %d\n",
+                     settings.Threads, settings.Threads, settings.MaxConnections);
+        return 2;
+    }
     HttpServer server(
-        policy, options.ReadSeconds,
+        policy, settings,
         [&](const HostRequest& Request, HostResponse& Response) {
             if (Request.Path.rfind("/img/", 0) == 0 && Request.Method != "POST") {
                 SendImage(images, Request.Path.substr(5), Response);
@@ -134,10 +172,26 @@ int main(int argc, char** argv) {
     const std::string host = options.Bind.find(':') != std::string::npos ? "[" + options.Bind + "]" : options.Bind;
     std::printf("vxgrid-serve: serving %s (%s mode) at http://%s:%d/\n", SourceForDisplay(options.Site.Source).c_str(),
                 options.Site.Mode == vx::ASP ? "asp" : "webmodule", host.c_str(), port);
+    // Second: scripts read the address from the first line.
+    std::printf("vxgrid-serve: %d threads, at most %d connections (%s from one address)\n", settings.Threads,
+                settings.MaxConnections,
+                settings.MaxConnectionsPerAddress ? std::to_string(settings.MaxConnectionsPerAddress).c_str() : "any");
     std::fflush(stdout);
 
+    // A stop takes under a second, whatever the requests are doing: none is taken any more, the
+    // running ones get a moment to finish, and then the process ends without waiting for the
+    // rest. That is safe for the data: an SQLite write is a transaction (its journal undoes a
+    // half-done one at the next open), PostgreSQL rolls back the transaction of a connection
+    // that goes, a text file or configuration file is replaced whole by a rename, and an edit
+    // marker is a file whose presence is all that counts.
     int signal = 0;
     sigwait(&stopSignals, &signal);
+    if (const int running = server.Drain(std::chrono::milliseconds(500))) {
+        Log("stopping with " + std::to_string(running) + (running == 1 ? " request" : " requests") + " unfinished");
+        std::fflush(stdout);
+        std::fflush(stderr);
+        std::_Exit(0);
+    }
     server.Stop();
     return 0;
 }

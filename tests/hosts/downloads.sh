@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The save button through every host kind: vxgrid.cgi started by hand (its output begins with
-# exactly the two download headers and the empty line), vxgrid.cgi under lighttpd, and
+# exactly the protective headers, the two download headers and the empty line), vxgrid.cgi under lighttpd, and
 # vxgrid-serve in both modes; every host sends the same bytes for the same request.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/../.." && pwd)
@@ -20,7 +20,9 @@ for kind in XLS:application/x-msexcel:xls TXT:text/plain:txt DBF:application/oct
   # By hand: the raw CGI response.
   printf '%s' "$body" | env -i REQUEST_METHOD=POST CONTENT_LENGTH=${#body} CONTENT_TYPE=application/x-www-form-urlencoded \
       SCRIPT_NAME=/cgi-bin/vxgrid.cgi REMOTE_ADDR=127.0.0.1 "$work/site/cgi-bin/vxgrid.cgi" >"$work/raw" 2>"$work/cgi.err"
-  head="Content-type: $type"$'\r\n'"Content-disposition: attachment;filename=\"customers.$ext\""$'\r\n\r\n'
+  head="X-Frame-Options: DENY"$'\r\n'"Content-Security-Policy: frame-ancestors 'none'"$'\r\n'
+  head+="X-Content-Type-Options: nosniff"$'\r\n'"Referrer-Policy: same-origin"$'\r\n'"Cache-Control: no-store"$'\r\n'
+  head+="Content-type: $type"$'\r\n'"Content-disposition: attachment;filename=\"customers.$ext\""$'\r\n\r\n'
   printf '%s' "$head" >"$work/want-head"
   if ! cmp -s -n "$(stat -c %s "$work/want-head")" "$work/want-head" "$work/raw"; then
     echo "FAIL: $save: cgi headers:"; head -c 200 "$work/raw" | od -c | head; cat "$work/cgi.err"; fail=1

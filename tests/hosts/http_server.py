@@ -17,10 +17,13 @@ import threading
 import time
 
 HOST = "127.0.0.1"
+# The slow clients come from an address of their own: the server holds at most 64 connections
+# from one address, and the normal clients' requests must not count against them.
+SLOW = "127.0.0.2"
 
 
-def connect(port, timeout=10):
-    s = socket.create_connection((HOST, port), timeout=timeout)
+def connect(port, timeout=10, source=None):
+    s = socket.create_connection((HOST, port), timeout=timeout, source_address=(source, 0) if source else None)
     s.settimeout(timeout)
     return s
 
@@ -138,7 +141,7 @@ def checks(port):
     # 64 slow clients hold connections open; a normal request is still answered.
     slow = []
     for i in range(64):
-        s = connect(port)
+        s = connect(port, source=SLOW)
         s.sendall(f"POST / HTTP/1.1\r\n{h}{FORM}Content-Length: 100\r\n\r\nGName".encode())
         slow.append(s)
     status, _, body, _ = get(port, "/", timeout=5)
@@ -187,7 +190,7 @@ def load(port, pid, seconds, requests):
         # Headers a few bytes at a time; a connection cut at the deadline is opened again.
         while not stop.is_set():
             try:
-                with connect(port) as s:
+                with connect(port, source=SLOW) as s:
                     for c in f"POST / HTTP/1.1\r\n{h}{FORM}Content-Length: 50\r\n\r\n".encode():
                         if stop.is_set():
                             return
