@@ -12,11 +12,13 @@
 //     dataset follows the master's current record; false means a download went out instead.
 //  5. Reading the master's CSS renders both grids; the page gets the style sheet in its head and
 //     the fragment in its body.
-//  6. Done records each grid's edit lock for the page just written.
+//  6. Done records each grid's edit lock for the page just written: nothing with editing on,
+//     whose pages carry their tables' edit generations (EditLockName, vxgrid/edit/EditLock.cpp).
 #include "hosts/app/GridApp.h"
 
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <strings.h>
@@ -257,12 +259,33 @@ void ReceiveDownloads(TVXCSS& Css, HostResponse& Response, bool& Received) {
 
 GridApp::GridApp(GridSite Site, LogSink Log) : FSite(std::move(Site)), FLog(std::move(Log)) {
     if (!FLog) FLog = [](const std::string& Line) { std::fprintf(stderr, "%s\n", Line.c_str()); };
-        // Every web server of a PostgreSQL source sees the same edit markers: they live in the
-        // database, unless a marker directory is set.
+    if (FSite.Edit) {
+        // One edit lock per table of the data source, shared by every host and process that
+        // serves it: the generations live in the database of a PostgreSQL source (unless a
+        // directory is named), else in files of the marker directory, named by the real path
+        // of the source's file and the table.
 #ifdef VXGRID_HAVE_POSTGRES
-    if (FSite.Kind == SourceKind::PostgreSQL && FSite.MarkerDirectory.empty())
-        FMarkerStore = pg::MakeEditMarkerStore(FSite.Source);
+        if (FSite.Kind == SourceKind::PostgreSQL && FSite.MarkerDirectory.empty()) {
+            auto table = std::make_shared<pg::TEditGenerationTable>(FSite.Source);
+            try {
+                table->Prepare();
+            } catch (const Exception& e) {
+                throw SiteError(SourceForDisplay(FSite.Source) + ": " + e.Message());
+            }
+            FGenerationStore = std::move(table);
+        }
 #endif
+        if (!FGenerationStore) FGenerationStore = MakeEditGenerationFiles(FSite.MarkerDirectory);
+        if (FSite.Kind == SourceKind::PostgreSQL) {
+            // In the database itself the table names the lock; in files, the database does too.
+            if (!FSite.MarkerDirectory.empty()) FLockSource = "postgresql " + SourceForDisplay(FSite.Source) + "|";
+        } else {
+            char* real = ::realpath(FSite.Source.c_str(), nullptr);
+            FLockSource = (FSite.Kind == SourceKind::TextFile ? "text " : "sqlite ") +
+                          std::string(real ? real : FSite.Source.c_str()) + "|";
+            std::free(real);
+        }
+    }
     // A configuration file that cannot be applied stops the host now, not at the first request.
     if (!FSite.ConfigFile.empty()) MainPageComponents();
 }
@@ -347,7 +370,7 @@ void GridApp::Serve(const HostRequest& Request, HostResponse& Response) const {
     c->Css.SetModuleType(FSite.Mode);
     c->Css.SetMaxPostSize(FSite.MaxBody);
     c->Css.SetMarkerDirectory(FSite.MarkerDirectory);
-    c->Css.SetMarkerStore(FMarkerStore);
+    c->Css.SetGenerationStore(FGenerationStore);
     bool downloaded = false;
     if (FSite.Mode == WebModule) ReceiveDownloads(c->Css, Response, downloaded);
     if (FSite.Mode == ASP) {
@@ -358,6 +381,10 @@ void GridApp::Serve(const HostRequest& Request, HostResponse& Response) const {
     }
     const std::string title = FSite.Kind != SourceKind::TextFile ? table : "Data";
     BindGrids(*c, FSite, table, title);
+    if (FGenerationStore) {
+        c->Grid1.SetEditLockName(FLockSource + table);
+        if (c->HasDetail) c->Grid2.SetEditLockName(FLockSource + FSite.Detail->Table);
+    }
     std::vector<TVXHTMLGrid*> grids{&c->Grid1};
     if (c->HasDetail) grids.push_back(&c->Grid2);
 

@@ -8,7 +8,7 @@
 
 #include "hosts/app/GridSite.h"
 #include "hosts/app/HostRequest.h"
-#include "vxgrid/platform/EditMarkerStore.h"
+#include "vxgrid/platform/EditGenerationStore.h"
 
 namespace vx::host {
 
@@ -60,9 +60,12 @@ private:
 
     GridSite FSite;
     LogSink FLog;
-    // Where the edit markers live when not in a directory (a PostgreSQL source); shared by the
+    // The edit lock's generations (files, or a table of a PostgreSQL source); shared by the
     // requests, so it keeps no state of its own.
-    std::shared_ptr<TEditMarkerStore> FMarkerStore;
+    std::shared_ptr<TEditGenerationStore> FGenerationStore;
+    // What the edit locks of the source's tables are named by: the real path of an SQLite or
+    // text file, or the PostgreSQL database (EditLockName).
+    std::string FLockSource;
     bool FOneResponsePerProcess = false;
 };
 

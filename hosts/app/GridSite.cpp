@@ -168,12 +168,14 @@ static void PreparePostgresSite(GridSite& Site) {
         pg::TQuery query;
         query.SetDatabase(&db);
         // The tables and views the search path shows, in the order they were made; the edit
-        // markers' own table is not data.
+        // lock's own tables are not data.
         query.SetSQL(
             "SELECT c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace"
             " WHERE c.relkind IN ('r', 'p', 'v', 'm') AND pg_table_is_visible(c.oid)"
-            " AND n.nspname NOT IN ('pg_catalog', 'information_schema') AND c.relname <> :markers ORDER BY c.oid");
+            " AND n.nspname NOT IN ('pg_catalog', 'information_schema') AND c.relname <> :markers"
+            " AND c.relname <> :generations ORDER BY c.oid");
         query.SetParam("markers", TVariant(std::string(pg::EditMarkerTable)));
+        query.SetParam("generations", TVariant(std::string(pg::EditGenerationTable)));
         query.Open();
         Site.Tables.clear();
         for (; !query.Eof(); query.Next()) Site.Tables.push_back(query.Fields(0)->AsString());

@@ -68,8 +68,10 @@ struct GridSite {
     bool TableLinks = false;
     // Largest request body taken, in bytes.
     long long MaxBody = 16LL * 1024 * 1024;
-    // Where the edit markers live; "" is the system's temporary directory. Several servers of
-    // one data source share one directory.
+    // Where the edit lock's generation files live; "" is the program's own directory under the
+    // temporary directory (OwnTempDirectory), which every host of one user with one temporary
+    // directory shares. Hosts that run as different users share one directory named here. A
+    // PostgreSQL source keeps them in the database unless a directory is named.
     std::string MarkerDirectory;
     // The origin the pages are served from as browsers see it ("https://grid.example.org"),
     // for a server behind a proxy; "" takes the request's own Host. With editing on, a POST
