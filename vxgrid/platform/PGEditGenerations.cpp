@@ -37,7 +37,15 @@ void TEditGenerationTable::Explain(TDatabase& Db, const EDatabaseError& Error) c
 void TEditGenerationTable::Prepare() {
     TDatabase db;
     db.SetDatabaseName(FConnInfo);
-    if (!db.QueryValue("SELECT to_regclass($1)::text", {TVariant(kTable)}).empty()) return;
+    if (!db.QueryValue("SELECT to_regclass($1)::text", {TVariant(kTable)}).empty()) {
+        if (db.QueryValue("SELECT has_table_privilege($1, 'SELECT') AND has_table_privilege($1, 'INSERT') AND"
+                          " has_table_privilege($1, 'UPDATE')",
+                          {TVariant(kTable)}) == "t")
+            return;
+        throw EDatabaseError("The edit lock needs SELECT, INSERT and UPDATE on the table " + kTable +
+                             ". Have its owner run: GRANT SELECT, INSERT, UPDATE ON " + kTable + " TO " +
+                             db.QueryValue("SELECT current_user") + ";");
+    }
     try {
         // IF NOT EXISTS: several hosts may start at once.
         db.ExecSQL("CREATE TABLE IF NOT EXISTS " + kCreate.substr(std::string("CREATE TABLE ").size()));
