@@ -230,6 +230,10 @@ TEST(EditLockTest, GenerationsRefuseOlderPagesOfTheirTable) {
             << "the answer to " << stale;
     }
     EXPECT_TRUE(Request(dir.Path, other.get(), "other", store, otherPage).r.Grid.CanUpdate());
+
+    // A second addition refuses the pages made after the first.
+    Request(dir.Path, numbers.get(), "numbers", store, afterAdd).r.Grid.CleanupEdits();
+    EXPECT_FALSE(Request(dir.Path, numbers.get(), "numbers", store, afterAdd).r.Grid.CanUpdate());
 }
 
 TEST(EditLockTest, OwnTempFileNameIsANewEmptyFile) {

@@ -121,6 +121,14 @@ TEST_F(PgEditLockTest, AUserWhoMayNotCreateTables) {
         Serve(app, PostForm(refused.Body, {{"GCELL_0_1", "again"}, {"GUPDATE.x", "1"}, {"GUPDATE.y", "1"}}))));
     EXPECT_EQ(FAdmin.QueryValue("SELECT note FROM notes WHERE id = 1"), "again");
     EXPECT_EQ(Count("vxgrid_edit_generations"), "1");
+
+    // A second addition (the same row raised again) refuses the pages made after the first.
+    const HostResponse afterFirst = Serve(app, HostRequest{.Method = "GET", .Path = "/"});
+    Serve(app, PostForm(afterFirst.Body,
+                        {{"GUPDATEADD", "1"}, {"GCELL_-1_1", "five"}, {"GUPDATE.x", "1"}, {"GUPDATE.y", "1"}}));
+    EXPECT_TRUE(ShowsErrorBox(
+        Serve(app, PostForm(afterFirst.Body, {{"GCELL_0_1", "later"}, {"GUPDATE.x", "1"}, {"GUPDATE.y", "1"}}))));
+    EXPECT_EQ(Count("vxgrid_edit_generations"), "1");
 }
 
 }  // namespace
