@@ -21,7 +21,9 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <fcntl.h>
 #include <strings.h>
+#include <unistd.h>
 
 #include "hosts/app/AspObjects.h"
 #include "hosts/app/FormFields.h"
@@ -31,6 +33,7 @@
 #include "vxgrid/VXHTMLGrid.h"
 #include "vxgrid/persist/ConfigError.h"
 #include "vxgrid/platform/Exceptions.h"
+#include "vxgrid/platform/PrivateFiles.h"
 #include "vxgrid/platform/SQLiteDataSet.h"
 #ifdef VXGRID_HAVE_POSTGRES
 #include "vxgrid/platform/PGDataSet.h"
@@ -275,7 +278,20 @@ GridApp::GridApp(GridSite Site, LogSink Log) : FSite(std::move(Site)), FLog(std:
             FGenerationStore = std::move(table);
         }
 #endif
-        if (!FGenerationStore) FGenerationStore = MakeEditGenerationFiles(FSite.MarkerDirectory);
+        if (!FGenerationStore) {
+            // A directory that cannot take the files stops the host now, not after the first
+            // addition has been written.
+            const bool own = FSite.MarkerDirectory.empty();
+            std::string error;
+            const TDirectoryHandle dir =
+                OpenFileDirectory(own ? OwnTempDirectory() : FSite.MarkerDirectory, own, own, error);
+            if (!dir)
+                throw SiteError(error.empty() ? "The marker directory \"" + FSite.MarkerDirectory + "\" does not exist"
+                                              : error);
+            if (::faccessat(dir.Fd(), ".", W_OK | X_OK, 0) != 0)
+                throw SiteError("The marker directory \"" + FSite.MarkerDirectory + "\" cannot be written");
+            FGenerationStore = MakeEditGenerationFiles(FSite.MarkerDirectory);
+        }
         if (FSite.Kind == SourceKind::PostgreSQL) {
             // In the database itself the table names the lock; in files, the database does too.
             if (!FSite.MarkerDirectory.empty()) FLockSource = "postgresql " + SourceForDisplay(FSite.Source) + "|";

@@ -122,9 +122,10 @@ TEST(EditLockTest, DefaultDirectoryIsPrivateUnderTheTemporaryDirectory) {
         const char* what;
         std::function<void()> make;
     } unsafe[] = {
-        {"a link to another directory",
+        {"a link to another private directory",
          [&] {
              std::filesystem::create_directory(elsewhere);
+             std::filesystem::permissions(elsewhere, std::filesystem::perms::owner_all);
              std::filesystem::create_directory_symlink(elsewhere, own.substr(0, own.size() - 1));
          }},
         {"a directory others may enter",

@@ -30,7 +30,10 @@ TDirectoryHandle::~TDirectoryHandle() {
 }
 
 TDirectoryHandle OpenFileDirectory(const std::string& Directory, bool Private, bool Create, std::string& Error) {
-    const std::string dir = Directory.empty() ? "." : Directory;
+    std::string dir = Directory.empty() ? "." : Directory;
+    // Without the trailing "/": a path ending in one is resolved through a link at its end
+    // even with O_NOFOLLOW.
+    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
     if (Private && Create && ::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
         Error = "Cannot create the directory \"" + dir + "\". " + std::strerror(errno);
         return {};
