@@ -227,7 +227,7 @@ TEST(GridEditLock, EditPageViewsWriteNothing) {
     page = Serve(
         app, PostForm(page.Body, {{"GUPDATEADD", "1"}, {"GCELL_-1_1", "New"}, {"GUPDATE.x", "1"}, {"GUPDATE.y", "1"}}));
     ASSERT_FALSE(ShowsErrorBox(page.Body)) << page.Body;
-    EXPECT_EQ(FilesUnder(tmp.Path).size(), before.size() + 2) << "the edit lock's directory and one file in it";
+    EXPECT_EQ(FilesUnder(tmp.Path).size(), before.size() + 1) << "one generation file";
     EXPECT_TRUE(ShowsErrorBox(
         Serve(app, PostForm(older.Body, {{"GCELL_0_1", "Late"}, {"GUPDATE.x", "1"}, {"GUPDATE.y", "1"}})).Body));
     NameValues fields = HiddenFields(orders.Body, "Grid1_TABLE");
