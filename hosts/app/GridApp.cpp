@@ -262,7 +262,13 @@ void ReceiveDownloads(TVXCSS& Css, HostResponse& Response, bool& Received) {
 
 GridApp::GridApp(GridSite Site, LogSink Log) : FSite(std::move(Site)), FLog(std::move(Log)) {
     if (!FLog) FLog = [](const std::string& Line) { std::fprintf(stderr, "%s\n", Line.c_str()); };
-    if (FSite.Edit) {
+#ifdef VXGRID_HAVE_POSTGRES
+    // Markers per page (EditGenerations off): those of a PostgreSQL source live in its database,
+    // unless a marker directory is set.
+    if (FSite.Edit && !FSite.EditGenerations && FSite.Kind == SourceKind::PostgreSQL && FSite.MarkerDirectory.empty())
+        FMarkerStore = pg::MakeEditMarkerStore(FSite.Source);
+#endif
+    if (FSite.Edit && FSite.EditGenerations) {
         // One edit lock per table of the data source, shared by every host and process that
         // serves it: the generations live in the database of a PostgreSQL source (unless a
         // directory is named), else in files of the marker directory, named by the real path
@@ -386,6 +392,7 @@ void GridApp::Serve(const HostRequest& Request, HostResponse& Response) const {
     c->Css.SetModuleType(FSite.Mode);
     c->Css.SetMaxPostSize(FSite.MaxBody);
     c->Css.SetMarkerDirectory(FSite.MarkerDirectory);
+    c->Css.SetMarkerStore(FMarkerStore);
     c->Css.SetGenerationStore(FGenerationStore);
     bool downloaded = false;
     if (FSite.Mode == WebModule) ReceiveDownloads(c->Css, Response, downloaded);

@@ -9,6 +9,7 @@
 #include "hosts/app/GridSite.h"
 #include "hosts/app/HostRequest.h"
 #include "vxgrid/platform/EditGenerationStore.h"
+#include "vxgrid/platform/EditMarkerStore.h"
 
 namespace vx::host {
 
@@ -66,6 +67,8 @@ private:
     // What the edit locks of the source's tables are named by: the real path of an SQLite or
     // text file, or the PostgreSQL database (EditLockName).
     std::string FLockSource;
+    // With EditGenerations off: the edit markers of a PostgreSQL source, in its database.
+    std::shared_ptr<TEditMarkerStore> FMarkerStore;
     bool FOneResponsePerProcess = false;
 };
 

@@ -47,6 +47,10 @@ struct GridSite {
     int RowsPerPage = 40;
     int DetailRowsPerPage = 10;
     bool Edit = false;
+    // One edit lock per table of the source, shared by every host and process serving it: edit
+    // pages carry their tables' generations and views store nothing. Off: one marker file (or
+    // row) per edit page, named by the program, as a grid used on its own keeps them.
+    bool EditGenerations = true;
     // Sorting orders the whole table (every page), not only the rows of the page shown.
     bool GlobalSorting = true;
     // Navigation as users expect it: the toolbars keep the sort, every view has an address that

@@ -19,6 +19,8 @@ const char* const kServeUsage =
     "  --markers DIR       where the edit lock's files live (default: the private directory\n"
     "                      vxgrid-UID of the temporary directory, or for a PostgreSQL source\n"
     "                      a table of its database); hosts of other users share one DIR\n"
+    "  --page-markers      one edit marker per edit page, named by the program, instead of\n"
+    "                      one edit lock per table shared by every host\n"
     "  --origin URL        the address browsers reach this server at, when a proxy is in front\n"
     "                      (default: the request's Host)\n"
     "  --page-sort         sort the rows of the page shown only (default: the whole table)\n"
@@ -89,6 +91,8 @@ ServeOptions ParseServeOptions(const std::vector<std::string>& Args) {
             o.Site.GlobalSorting = false;
         else if (arg == "--no-keep-sort")
             o.Site.KeepSort = false;
+        else if (arg == "--page-markers")
+            o.Site.EditGenerations = false;
         else if (arg == "--fresh-connections")
             o.KeepConnections = false;
         else if (arg == "--post-forms")

@@ -237,6 +237,26 @@ TEST(GridEditLock, EditPageViewsWriteNothing) {
     EXPECT_FALSE(ShowsErrorBox(Serve(app, post).Body));
 }
 
+// With the edit generations switched off, every view of an edit page leaves a marker, and an
+// addition still refuses the pages made before it.
+TEST(GridEditLock, PageMarkersWhenSwitchedOff) {
+    vx::test::TempFolder markers{"page-markers"};
+    GridSite site = MakeSite(MakeDatabase("page-markers.db"), WebModule);
+    site.Edit = true;
+    site.EditGenerations = false;
+    site.MarkerDirectory = markers.Path;
+    const GridApp app(site, [](const std::string&) {});
+    const HostResponse older = Serve(app, Get("/"));
+    HostResponse page = Serve(app, Get("/"));
+    EXPECT_FALSE(Contains(page.Body, "GEditGen"));
+    EXPECT_EQ(FilesUnder(markers.Path).size(), 2u) << "one marker per view";
+    page = Serve(
+        app, PostForm(page.Body, {{"GUPDATEADD", "1"}, {"GCELL_-1_1", "New"}, {"GUPDATE.x", "1"}, {"GUPDATE.y", "1"}}));
+    ASSERT_FALSE(ShowsErrorBox(page.Body)) << page.Body;
+    EXPECT_TRUE(ShowsErrorBox(
+        Serve(app, PostForm(older.Body, {{"GCELL_0_1", "Late"}, {"GUPDATE.x", "1"}, {"GUPDATE.y", "1"}})).Body));
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, GridEditTest, ::testing::Values(WebModule, ASP),
                          [](const auto& Info) { return Info.param == ASP ? "ASP" : "WebModule"; });
 
