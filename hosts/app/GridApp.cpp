@@ -288,14 +288,12 @@ GridApp::GridApp(GridSite Site, LogSink Log) : FSite(std::move(Site)), FLog(std:
             // A directory that cannot take the files stops the host now, not after the first
             // addition has been written.
             const bool own = FSite.MarkerDirectory.empty();
+            const std::string path = own ? OwnTempDirectory() : FSite.MarkerDirectory;
             std::string error;
-            const TDirectoryHandle dir =
-                OpenFileDirectory(own ? OwnTempDirectory() : FSite.MarkerDirectory, own, own, error);
-            if (!dir)
-                throw SiteError(error.empty() ? "The marker directory \"" + FSite.MarkerDirectory + "\" does not exist"
-                                              : error);
+            const TDirectoryHandle dir = OpenFileDirectory(path, own, own, error);
+            if (!dir) throw SiteError(error.empty() ? "The marker directory \"" + path + "\" does not exist" : error);
             if (::faccessat(dir.Fd(), ".", W_OK | X_OK, 0) != 0)
-                throw SiteError("The marker directory \"" + FSite.MarkerDirectory + "\" cannot be written");
+                throw SiteError("The marker directory \"" + path + "\" cannot be written");
             FGenerationStore = MakeEditGenerationFiles(FSite.MarkerDirectory);
         }
         if (FSite.Kind == SourceKind::PostgreSQL) {
