@@ -3,8 +3,8 @@
 
 A page made by one host before a record was added through the other is refused once (the error
 box, nothing written); the same edit posted from the page sent in answer lands. Both ways round.
-Both hosts run as this user with one temporary directory (lighttpd passes it to the CGI program
-with setenv), so they share the edit lock's own directory without being told of it.
+Both hosts run as this user with one temporary directory (the site's lighttpd passes it to the
+CGI program), so they share the edit lock's own directory without being told of it.
 
 usage: edit_lock_hosts.py BUILD_DIR SOURCE_DIR
 """
@@ -75,8 +75,6 @@ try:
         port = random.randint(20000, 60000)
         conf = subprocess.run(["bash", os.path.join(repo, "hosts/cgi/make-site.sh"), build, os.path.join(work, "site"),
                                str(port)], check=True, capture_output=True, text=True, env=env).stdout.strip()
-        with open(conf, "a") as f:
-            f.write('server.modules += ("mod_setenv")\nsetenv.add-environment = ("TMPDIR" => "%s")\n' % tmp)
         lighttpd = subprocess.Popen(["lighttpd", "-D", "-f", conf], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         children.append(lighttpd)
         cgi = "http://127.0.0.1:%d/cgi-bin/vxgrid.cgi" % port
