@@ -12,14 +12,18 @@
 //     dataset follows the master's current record; false means a download went out instead.
 //  5. Reading the master's CSS renders both grids; the page gets the style sheet in its head and
 //     the fragment in its body.
-//  6. Done records each grid's edit lock for the page just written.
+//  6. Done records each grid's edit lock for the page just written: nothing with editing on,
+//     whose pages carry their tables' edit generations (EditLockName, vxgrid/edit/EditLock.cpp).
 #include "hosts/app/GridApp.h"
 
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
+#include <fcntl.h>
 #include <strings.h>
+#include <unistd.h>
 
 #include "hosts/app/AspObjects.h"
 #include "hosts/app/FormFields.h"
@@ -31,6 +35,7 @@
 #include "vxgrid/persist/Attachment.h"
 #include "vxgrid/persist/ConfigError.h"
 #include "vxgrid/platform/Exceptions.h"
+#include "vxgrid/platform/PrivateFiles.h"
 #include "vxgrid/platform/SQLiteDataSet.h"
 #include "vxgrid/platform/SysUtils.h"
 #ifdef VXGRID_HAVE_POSTGRES
@@ -271,12 +276,50 @@ GridApp::GridApp(GridSite Site, LogSink Log)
       FTables(std::make_shared<const std::vector<std::string>>(FSite.Tables)),
       FTablesRead(std::chrono::steady_clock::now() - TablesRereadInterval) {
     if (!FLog) FLog = [](const std::string& Line) { std::fprintf(stderr, "%s\n", Line.c_str()); };
-        // Every web server of a PostgreSQL source sees the same edit markers: they live in the
-        // database, unless a marker directory is set.
 #ifdef VXGRID_HAVE_POSTGRES
-    if (FSite.Kind == SourceKind::PostgreSQL && FSite.MarkerDirectory.empty())
+    // Markers per page (EditGenerations off): those of a PostgreSQL source live in its database,
+    // unless a marker directory is set.
+    if (FSite.Edit && !FSite.EditGenerations && FSite.Kind == SourceKind::PostgreSQL && FSite.MarkerDirectory.empty())
         FMarkerStore = pg::MakeEditMarkerStore(FSite.Source);
 #endif
+    if (FSite.Edit && FSite.EditGenerations) {
+        // One edit lock per table of the data source, shared by every host and process that
+        // serves it: the generations live in the database of a PostgreSQL source (unless a
+        // directory is named), else in files of the marker directory, named by the real path
+        // of the source's file and the table.
+#ifdef VXGRID_HAVE_POSTGRES
+        if (FSite.Kind == SourceKind::PostgreSQL && FSite.MarkerDirectory.empty()) {
+            auto table = std::make_shared<pg::TEditGenerationTable>(FSite.Source);
+            try {
+                table->Prepare();
+            } catch (const Exception& e) {
+                throw SiteError(SourceForDisplay(FSite.Source) + ": " + e.Message());
+            }
+            FGenerationStore = std::move(table);
+        }
+#endif
+        if (!FGenerationStore) {
+            // A directory that cannot take the files stops the host now, not after the first
+            // addition has been written.
+            const bool own = FSite.MarkerDirectory.empty();
+            const std::string path = own ? OwnTempDirectory() : FSite.MarkerDirectory;
+            std::string error;
+            const TDirectoryHandle dir = OpenFileDirectory(path, own, own, error);
+            if (!dir) throw SiteError(error.empty() ? "The marker directory \"" + path + "\" does not exist" : error);
+            if (::faccessat(dir.Fd(), ".", W_OK | X_OK, 0) != 0)
+                throw SiteError("The marker directory \"" + path + "\" cannot be written");
+            FGenerationStore = MakeEditGenerationFiles(FSite.MarkerDirectory);
+        }
+        if (FSite.Kind == SourceKind::PostgreSQL) {
+            // In the database itself the table names the lock; in files, the database does too.
+            if (!FSite.MarkerDirectory.empty()) FLockSource = "postgresql " + SourceForDisplay(FSite.Source) + "|";
+        } else {
+            char* real = ::realpath(FSite.Source.c_str(), nullptr);
+            FLockSource = (FSite.Kind == SourceKind::TextFile ? "text " : "sqlite ") +
+                          std::string(real ? real : FSite.Source.c_str()) + "|";
+            std::free(real);
+        }
+    }
     // A configuration file that cannot be applied stops the host now, not at the first request.
     if (!FSite.ConfigFile.empty()) MainPageComponents();
 }
@@ -402,6 +445,7 @@ void GridApp::Serve(const HostRequest& Request, HostResponse& Response) const {
     c->Css.SetMaxPostSize(FSite.MaxBody);
     c->Css.SetMarkerDirectory(FSite.MarkerDirectory);
     c->Css.SetMarkerStore(FMarkerStore);
+    c->Css.SetGenerationStore(FGenerationStore);
     bool downloaded = false;
     if (FSite.Mode == WebModule) ReceiveDownloads(c->Css, Response, downloaded);
     if (FSite.Mode == ASP) {
@@ -412,6 +456,10 @@ void GridApp::Serve(const HostRequest& Request, HostResponse& Response) const {
     }
     const std::string title = FSite.Kind != SourceKind::TextFile ? table : "Data";
     BindGrids(*c, FSite, table, title);
+    if (FGenerationStore) {
+        c->Grid1.SetEditLockName(FLockSource + table);
+        if (c->HasDetail) c->Grid2.SetEditLockName(FLockSource + FSite.Detail->Table);
+    }
     std::vector<TVXHTMLGrid*> grids{&c->Grid1};
     if (c->HasDetail) grids.push_back(&c->Grid2);
 

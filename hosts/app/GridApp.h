@@ -11,6 +11,7 @@
 
 #include "hosts/app/GridSite.h"
 #include "hosts/app/HostRequest.h"
+#include "vxgrid/platform/EditGenerationStore.h"
 #include "vxgrid/platform/EditMarkerStore.h"
 
 namespace vx::host {
@@ -79,8 +80,13 @@ private:
     mutable std::mutex FTablesMutex;
     mutable std::shared_ptr<const std::vector<std::string>> FTables;
     mutable std::chrono::steady_clock::time_point FTablesRead;
-    // Where the edit markers live when not in a directory (a PostgreSQL source); shared by the
+    // The edit lock's generations (files, or a table of a PostgreSQL source); shared by the
     // requests, so it keeps no state of its own.
+    std::shared_ptr<TEditGenerationStore> FGenerationStore;
+    // What the edit locks of the source's tables are named by: the real path of an SQLite or
+    // text file, or the PostgreSQL database (EditLockName).
+    std::string FLockSource;
+    // With EditGenerations off: the edit markers of a PostgreSQL source, in its database.
     std::shared_ptr<TEditMarkerStore> FMarkerStore;
     bool FOneResponsePerProcess = false;
 };

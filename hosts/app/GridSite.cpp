@@ -272,12 +272,13 @@ static std::vector<std::string> ListPostgresTables(pg::TDatabase& Db) {
     query.SetSQL(
         "SELECT CASE WHEN pg_table_is_visible(c.oid) THEN c.relname ELSE n.nspname || '.' || c.relname END"
         " FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace"
-        " WHERE c.relkind IN ('r', 'p', 'v', 'm') AND c.relname <> :markers"
+        " WHERE c.relkind IN ('r', 'p', 'v', 'm') AND c.relname <> :markers AND c.relname <> :generations"
         " AND n.nspname NOT IN ('pg_catalog', 'information_schema') AND n.nspname NOT LIKE 'pg\\_%'"
         " AND (pg_table_is_visible(c.oid) OR (has_schema_privilege(n.oid, 'USAGE')"
         " AND has_table_privilege(c.oid, 'SELECT')))"
         " ORDER BY NOT pg_table_is_visible(c.oid), c.oid");
     query.SetParam("markers", TVariant(std::string(pg::EditMarkerTable)));
+    query.SetParam("generations", TVariant(std::string(pg::EditGenerationTable)));
     query.Open();
     std::vector<std::string> tables;
     for (; !query.Eof(); query.Next()) tables.push_back(query.Fields(0)->AsString());

@@ -55,6 +55,10 @@ struct GridSite {
     int RowsPerPage = 40;
     int DetailRowsPerPage = 10;
     bool Edit = false;
+    // One edit lock per table of the source, shared by every host and process serving it: edit
+    // pages carry their tables' generations and views store nothing. Off: one marker file (or
+    // row) per edit page, named by the program, as a grid used on its own keeps them.
+    bool EditGenerations = true;
     // Sorting orders the whole table (every page), not only the rows of the page shown.
     bool GlobalSorting = true;
     // Host defaults (the table in HostDefaults.cpp lists them, and the classic switch turns them
@@ -78,8 +82,10 @@ struct GridSite {
     bool TableLinks = false;
     // Largest request body taken, in bytes.
     long long MaxBody = 16LL * 1024 * 1024;
-    // Where the edit markers live; "" is the system's temporary directory. Several servers of
-    // one data source share one directory.
+    // Where the edit lock's generation files live; "" is the program's own directory under the
+    // temporary directory (OwnTempDirectory), which every host of one user with one temporary
+    // directory shares. Hosts that run as different users share one directory named here. A
+    // PostgreSQL source keeps them in the database unless a directory is named.
     std::string MarkerDirectory;
     // The origin the pages are served from as browsers see it ("https://grid.example.org"),
     // for a server behind a proxy; "" takes the request's own Host. With editing on, a POST

@@ -49,6 +49,12 @@ const HostDefault kHostDefaults[] = {
      .Description = "Enter pressed in an edit control saves the row (an invisible update button "
                     "leads the edit form)",
      .Flag = &GridSite::EnterSaves},
+    {.IniKey = "EditGenerations",
+     .OnOption = "--edit-generations",
+     .OffOption = "--page-markers",
+     .Description = "edit pages carry their table's edit-lock generation (a hidden field) and leave "
+                    "nothing behind; off, every edit page view leaves a marker of its own",
+     .Flag = &GridSite::EditGenerations},
 };
 
 int Number(const std::string& Name, const std::string& Text, const HostDefault& Entry) {

@@ -5,9 +5,9 @@
 #   SITE_DIR/data/      the demo database, made once by the build's vxgrid-demo-db
 #   SITE_DIR/img/       the grid's button images (GTab.Gif too: the error box spells it so)
 #   SITE_DIR/pictures/  picserve's image directory (files put here are sent once, then deleted)
-#   SITE_DIR/lighttpd.conf, listening on 127.0.0.1:PORT only; with PGPASSFILE set, the CGI
-#                       programs get it too (mod_setenv), for a PostgreSQL Source whose password
-#                       is kept in that file
+#   SITE_DIR/lighttpd.conf, listening on 127.0.0.1:PORT only, passing $TMPDIR (when set) to
+#                       the CGI programs; with PGPASSFILE set, the CGI programs get it too
+#                       (mod_setenv), for a PostgreSQL Source whose password is kept in that file
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(cd "${1:?usage: make-site.sh BUILD_DIR SITE_DIR PORT}" && pwd)
@@ -60,4 +60,9 @@ $setenv
   url.access-deny = (".ini")
 }
 CONF
+# lighttpd passes no TMPDIR of its own to CGI programs: the site's programs get the caller's, so
+# that they find the same edit lock directory as a vxgrid-serve started beside them.
+if [ -n "${TMPDIR:-}" ]; then
+  printf 'server.modules += ("mod_setenv")\nsetenv.add-environment = ("TMPDIR" => "%s")\n' "$TMPDIR" >> "$site/lighttpd.conf"
+fi
 echo "$site/lighttpd.conf"

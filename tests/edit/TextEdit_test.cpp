@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include "tests/edit/EditFixture.h"
+#include "vxgrid/platform/Exceptions.h"
 
 namespace vx {
 namespace {
@@ -161,6 +162,25 @@ TEST_F(TextEditTest, RefusedChangesLeaveTheFileAlone) {
         EXPECT_EQ(Request.Grid.Page(), 3);
         EXPECT_EQ(Request.Grid.RowsPerPage(), 40);
         EXPECT_EQ(Request.Grid.RowCount(), 15);
+    }
+}
+
+// The lock file beside the data file is never opened through a link: the edit fails, the link's
+// target is neither written nor made, the data file stays as it was.
+TEST_F(TextEditTest, ALinkInTheLockFilesPlaceIsNotFollowed) {
+    TempFolder outside("outside");
+    const std::string target = outside.Path + "/precious", missing = outside.Path + "/made";
+    for (const std::string& pointee : {target, missing}) {
+        SCOPED_TRACE(pointee);
+        Open(95);
+        WriteFile(target, "precious");
+        std::filesystem::remove(Dir.Path + "/.data.txt.lock");
+        std::filesystem::create_symlink(pointee, Dir.Path + "/.data.txt.lock");
+        Request.Post({"GCELL_85_1=changed"});
+        EXPECT_THROW(Request.Grid.UpdateTextFile(), EFileError);
+        EXPECT_EQ(ReadFile(File), MakeText(95));
+        EXPECT_EQ(ReadFile(target), "precious");
+        EXPECT_FALSE(std::filesystem::exists(missing));
     }
 }
 

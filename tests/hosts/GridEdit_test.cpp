@@ -2,6 +2,9 @@
 // with changed cells, in the web-module and the script-host mode; posts from other sites refused.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <map>
 #include <regex>
 
 #include "HostFixture.h"
@@ -168,6 +171,90 @@ TEST_P(GridEditTest, PostsFromOtherSitesAreRefused) {
         EXPECT_EQ(Serve(*App, r).Status, c.Status);
         EXPECT_EQ(Companies(Path), data);  // no update button: nothing is written either way
     }
+}
+
+// Every file under Dir with its size and time of change.
+std::map<std::string, std::pair<std::uintmax_t, std::filesystem::file_time_type>> FilesUnder(const std::string& Dir) {
+    std::map<std::string, std::pair<std::uintmax_t, std::filesystem::file_time_type>> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(Dir))
+        files[entry.path().string()] = {entry.is_regular_file() ? entry.file_size() : 0, entry.last_write_time()};
+    return files;
+}
+
+// Making edit pages stores nothing: 10,000 views of the master/detail page and of a table alone,
+// through links and through posted paging, leave the temporary directory (the data source, the
+// edit lock's own directory) as it was. An addition then raises the lock of its table only.
+TEST(GridEditLock, EditPageViewsWriteNothing) {
+    vx::test::TempFolder tmp{"views"};
+    const char* saved = std::getenv("TMPDIR");
+    const std::string savedTmp = saved ? saved : "";
+    ::setenv("TMPDIR", tmp.Path.c_str(), 1);
+    struct Restore {
+        std::string value;
+        ~Restore() { ::setenv("TMPDIR", value.c_str(), 1); }
+    } restore{savedTmp};
+    GridSite site = MakeSite(MakeDatabase("views.db"), WebModule);
+    site.Edit = true;
+    const GridApp app(site, [](const std::string&) {});
+    HostResponse page = Serve(app, Get("/"));
+    HostResponse orders = Serve(app, Get("/t/orders"));
+    ASSERT_TRUE(Contains(page.Body, "NAME=\"GEditGen\"")) << page.Body;
+    ASSERT_TRUE(Contains(orders.Body, "NAME=\"GEditGen\""));
+
+    const auto before = FilesUnder(tmp.Path);
+    for (int i = 0; i < 10000; ++i) {
+        switch (i % 4) {
+            case 0:
+                page = Serve(app, Get("/"));
+                break;
+            case 1:
+                page = Serve(app, PostForm(page.Body, {{"GNEXT.x", "1"}, {"GNEXT.y", "1"}}));
+                break;
+            case 2:
+                page = Serve(app, PostForm(page.Body, {{"GRecNo1.x", "1"}, {"GRecNo1.y", "1"}}));
+                break;
+            default:
+                orders = Serve(app, Get("/t/orders"));
+                break;
+        }
+        ASSERT_EQ(page.Status, 200) << i;
+    }
+    EXPECT_EQ(FilesUnder(tmp.Path), before);
+
+    // An addition of a customer refuses the older customers page, not the orders page.
+    const HostResponse older = Serve(app, Get("/"));
+    page = Serve(app, PostForm(page.Body, {{"GADD.x", "1"}, {"GADD.y", "1"}}));
+    page = Serve(
+        app, PostForm(page.Body, {{"GUPDATEADD", "1"}, {"GCELL_-1_1", "New"}, {"GUPDATE.x", "1"}, {"GUPDATE.y", "1"}}));
+    ASSERT_FALSE(ShowsErrorBox(page.Body)) << page.Body;
+    EXPECT_EQ(FilesUnder(tmp.Path).size(), before.size() + 1) << "one generation file";
+    EXPECT_TRUE(ShowsErrorBox(
+        Serve(app, PostForm(older.Body, {{"GCELL_0_1", "Late"}, {"GUPDATE.x", "1"}, {"GUPDATE.y", "1"}})).Body));
+    NameValues fields = HiddenFields(orders.Body, "Grid1_TABLE");
+    fields.insert(fields.end(), {{"GCELL_0_2", "kept"}, {"GUPDATE.x", "1"}, {"GUPDATE.y", "1"}});
+    HostRequest post = Post("/t/orders", fields);
+    post.Headers = {{"Host", "localhost:8080"}, {"Origin", "http://localhost:8080"}};
+    EXPECT_FALSE(ShowsErrorBox(Serve(app, post).Body));
+}
+
+// With the edit generations switched off, every view of an edit page leaves a marker, and an
+// addition still refuses the pages made before it.
+TEST(GridEditLock, PageMarkersWhenSwitchedOff) {
+    vx::test::TempFolder markers{"page-markers"};
+    GridSite site = MakeSite(MakeDatabase("page-markers.db"), WebModule);
+    site.Edit = true;
+    site.EditGenerations = false;
+    site.MarkerDirectory = markers.Path;
+    const GridApp app(site, [](const std::string&) {});
+    const HostResponse older = Serve(app, Get("/"));
+    HostResponse page = Serve(app, Get("/"));
+    EXPECT_FALSE(Contains(page.Body, "GEditGen"));
+    EXPECT_EQ(FilesUnder(markers.Path).size(), 2u) << "one marker per view";
+    page = Serve(
+        app, PostForm(page.Body, {{"GUPDATEADD", "1"}, {"GCELL_-1_1", "New"}, {"GUPDATE.x", "1"}, {"GUPDATE.y", "1"}}));
+    ASSERT_FALSE(ShowsErrorBox(page.Body)) << page.Body;
+    EXPECT_TRUE(ShowsErrorBox(
+        Serve(app, PostForm(older.Body, {{"GCELL_0_1", "Late"}, {"GUPDATE.x", "1"}, {"GUPDATE.y", "1"}})).Body));
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, GridEditTest, ::testing::Values(WebModule, ASP),

@@ -2,7 +2,7 @@
 """Two vxgrid-serve processes on one PostgreSQL database, as behind a load balancer.
 
 1. A page made by one server before a record was added through the other: its edit is refused,
-   the page shows the error box, and the data is left alone (the edit markers live in the
+   the page shows the error box, and the data is left alone (the edit lock lives in the
    database, so both servers see them).
 2. 8 writers post 200 additions each, alternating between the servers: every post answers with a
    page, every addition the page accepted is in the table exactly once, and a refused one is not.
@@ -95,7 +95,7 @@ try:
     check(status == 200 and ERROR_BOX in refused, "the stale edit was not refused visibly")
     check(psql(conninfo, "SELECT string_agg(note, ',' ORDER BY id) FROM notes") == before,
           "the stale edit changed the data")
-    # The page that refused it carries a fresh marker: the same edit from it lands.
+    # The page that refused it carries the current generation: the same edit from it lands.
     status, landed = post(bases[0], refused, [("GCELL_0_1", "kept"), ("GUPDATE.x", "1"), ("GUPDATE.y", "1")])
     check(ERROR_BOX not in landed and psql(conninfo, "SELECT note FROM notes WHERE id = 1") == "kept",
           "the retried edit did not land")

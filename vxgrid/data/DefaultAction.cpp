@@ -32,6 +32,8 @@ int ClampToInt(long long V) {
 bool TVXHTMLGrid::DoDefaultAction(TGridAction Action) {
     const bool textFile = !FFileName.empty();
     if (!textFile && !FDataset) return true;
+    // The page's edit generation is read before its rows are (EditLockName).
+    EditGeneration();
 
     const auto before = [&] {
         if (OnBeforeDoDefaultAction) OnBeforeDoDefaultAction(this, Action);

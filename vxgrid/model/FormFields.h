@@ -13,6 +13,9 @@ inline constexpr char CarriedClick[] = "0";
 inline constexpr char GName[] = "GName";
 // Page identifier shared by the grids of a page.
 inline constexpr char GUID[] = "GUID";
+// The edit generation of a grid's table when the page was made, in decimal; written only by a
+// grid with an EditLockName (the edit lock's generations).
+inline constexpr char GEditGen[] = "GEditGen";
 
 // Toolbars.
 inline constexpr char GSAVEAS[] = "GSAVEAS";

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "vxgrid/platform/EditGenerationStore.h"
 #include "vxgrid/platform/EditMarkerStore.h"
 #include "vxgrid/model/VXTypes.h"
 #include "vxgrid/platform/Component.h"
@@ -67,14 +68,19 @@ public:
     // Full file name of the module that holds this code (at most 999 characters).
     const std::string& ModuleFileName() const { return FModuleFileName; }
     // Where the grids keep their edit markers (vxgrid/edit/EditLock.cpp); "" (the default) is
-    // the system's temporary directory. Web servers that share one data source set one
-    // directory for all of them.
+    // the program's own directory under the system's temporary directory (OwnTempDirectory).
+    // Web servers that share one data source set one directory for all of them.
     const std::string& MarkerDirectory() const { return FMarkerDirectory; }
     void SetMarkerDirectory(const std::string& Value) { FMarkerDirectory = Value; }
     // Another place for the edit markers, chosen by the host; null (the default) keeps them as
     // files in MarkerDirectory.
     const std::shared_ptr<TEditMarkerStore>& MarkerStore() const { return FMarkerStore; }
     void SetMarkerStore(std::shared_ptr<TEditMarkerStore> Value) { FMarkerStore = std::move(Value); }
+    // The edit generations of the grids that name an EditLockName (vxgrid/edit/EditLock.cpp):
+    // such a grid keeps no marker; its pages carry the generation of its table instead. Null
+    // (the default): every grid uses the markers.
+    const std::shared_ptr<TEditGenerationStore>& GenerationStore() const { return FGenerationStore; }
+    void SetGenerationStore(std::shared_ptr<TEditGenerationStore> Value) { FGenerationStore = std::move(Value); }
 
     // ---- rendering (vxgrid/render) ----
     // Composes a class into the style sheet and returns its declaration; ClassName receives its name.
@@ -200,6 +206,7 @@ private:
     std::string FModuleFileName;
     std::string FMarkerDirectory;
     std::shared_ptr<TEditMarkerStore> FMarkerStore;
+    std::shared_ptr<TEditGenerationStore> FGenerationStore;
     long long FMaxPostSize = 16LL * 1024 * 1024;
 };
 

@@ -1,6 +1,7 @@
 // TVXHTMLGrid: the grid component with its properties, events, rows, columns and cell matrix.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <iosfwd>
 #include <memory>
@@ -526,6 +527,22 @@ public:
     // Edit-lock identifier; starts empty.
     const std::string& GUID() const { return FGUID; }
     void SetGUID(const std::string& Value) { FGUID = Value; }
+    // The name of the data this grid edits for the edit lock's generations (a data source and
+    // its table). Default "": the grid uses the edit markers. With a name and a GenerationStore
+    // in the TVXCSS, the grid keeps no marker: its pages carry the name's generation in the
+    // field "GEditGen" and a post whose generation is not the current one is refused
+    // (vxgrid/edit/EditLock.cpp).
+    const std::string& EditLockName() const { return FEditLockName; }
+    void SetEditLockName(const std::string& Value) { FEditLockName = Value; }
+    // True when the edit lock works by generations for this grid: in edit mode, with a
+    // TVXCSS that has a GenerationStore and an EditLockName.
+    bool UsesEditGenerations() const;
+    // The generation this request's page carries: read from the store once (before the data is
+    // read, so that a page never carries a generation newer than its rows), then replaced by
+    // what CanUpdate reads and by the one CleanupEdits raises.
+    std::uint64_t EditGeneration();
+    // The generation the posted page carried ("" when none of the generation's form came).
+    const std::string& PostedEditGeneration() const { return FPostedEditGeneration; }
 
 private:
     TExportType FSaveAsType = Excel;
@@ -533,6 +550,10 @@ private:
     bool FAddingRecord = false;
     bool FSortButtonsAllowed = true;
     std::string FGUID;
+    std::string FEditLockName;
+    std::uint64_t FEditGeneration = 0;
+    bool FEditGenerationRead = false;
+    std::string FPostedEditGeneration;
 
 public:
     // ---- data binding (vxgrid/data) ----

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "vxgrid/platform/DataSet.h"
+#include "vxgrid/platform/EditGenerationStore.h"
 #include "vxgrid/platform/EditMarkerStore.h"
 #include "vxgrid/platform/TableDataSet.h"
 
@@ -213,5 +214,26 @@ private:
 // table is created when missing; each operation runs on the calling thread's connection.
 inline constexpr const char* EditMarkerTable = "vxgrid_edit_markers";
 std::shared_ptr<TEditMarkerStore> MakeEditMarkerStore(const std::string& ConnInfo);
+
+// The edit lock's generations in a table of the database ConnInfo names (for
+// TVXCSS::SetGenerationStore): one row per lock, so that every web server of one database sees
+// the same ones; a view reads its row and writes nothing, so a read replica can serve pages.
+//   CREATE TABLE vxgrid_edit_generations (lock text PRIMARY KEY, generation bigint NOT NULL)
+// The user needs SELECT, INSERT and UPDATE on it. Prepare makes the table when it is missing
+// and the user may create it; otherwise it raises EDatabaseError with a message that says what
+// to run. Each operation runs on the calling thread's connection.
+inline constexpr const char* EditGenerationTable = "vxgrid_edit_generations";
+class TEditGenerationTable : public TEditGenerationStore {
+public:
+    explicit TEditGenerationTable(std::string ConnInfo) : FConnInfo(std::move(ConnInfo)) {}
+    void Prepare();
+    std::uint64_t Current(const std::string& Lock) override;
+    std::uint64_t Raise(const std::string& Lock) override;
+
+private:
+    // Raises EDatabaseError saying what to create when the table is missing; otherwise rethrows.
+    [[noreturn]] void Explain(TDatabase& Db, const EDatabaseError& Error) const;
+    std::string FConnInfo;
+};
 
 }  // namespace vx::pg

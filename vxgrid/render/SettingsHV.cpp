@@ -55,6 +55,9 @@ std::string TVXHTMLGrid::GetSettingsHV(const std::string& Exclusions, TVXHTMLGri
     // The page identifier ties a chain of edit pages together; a form sent with GET (no edit
     // control in the chain) leaves it out, so the view's address holds the view alone.
     if (wanted(fields::GUID) && !FMasterGrid && !UsesAddressForms()) Hidden(w, fields::GUID, FGUID);
+    // A grid that edits by generations carries its table's generation instead of keeping a marker.
+    if (wanted(fields::GEditGen) && UsesEditGenerations() && !UsesAddressForms())
+        Hidden(w, fields::GEditGen, std::to_string(EditGeneration()));
     if (wanted(fields::GPage)) Hidden(w, fields::GPage, IntToStr(FPage));
     if (wanted(fields::GRPP)) Hidden(w, fields::GRPP, IntToStr(FRowsPerPage));
     if (FShowGlyphs && wanted(fields::GGLYPHON)) CarriedButton(w, fields::GGLYPHON);

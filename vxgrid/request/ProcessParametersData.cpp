@@ -242,6 +242,14 @@ TGridAction TVXHTMLGrid::ProcessParametersData(const std::string& Data) {
     } else if (FCSS) {
         FGUID = FCSS->GetGUID();
     }
+    // The generation a page of a grid that edits by generations carried: decimal digits only.
+    if (UsesEditGenerations()) {
+        std::string generation;
+        const bool posted = form.Pop(fields::GEditGen, generation);
+        const bool digits = !generation.empty() && generation.size() <= 20 &&
+                            generation.find_first_not_of("0123456789") == std::string::npos;
+        FPostedEditGeneration = posted && digits ? generation : "";
+    }
     return action;
 }
 

@@ -34,7 +34,9 @@ public:
         const std::string dir = slash == std::string::npos ? "" : FileName.substr(0, slash + 1);
         const std::string name = slash == std::string::npos ? FileName : FileName.substr(slash + 1);
         const std::string path = dir + "." + name + ".lock";
-        FFd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        // Never through a link in its place (O_NOFOLLOW), and made exclusively when new.
+        FFd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (FFd < 0 && errno == EEXIST) FFd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
         if (FFd < 0) throw EFileError("Cannot create file \"" + path + "\". " + std::strerror(errno));
         while (::flock(FFd, LOCK_EX) != 0) {
             if (errno == EINTR) continue;
