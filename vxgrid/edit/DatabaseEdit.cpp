@@ -59,11 +59,11 @@ void WriteValue(TVXHTMLGrid& Grid, TDataSet& D, int Field, const std::string& Va
 // position R. With it, the record the page's key names, wherever it is now, and only when it
 // still holds the values the page showed; false when it is gone, changed, or the page carried
 // no key for it.
-bool GoToPostedRecord(TDataSet& D, int R, const TStringList* Posted, bool Protect) {
+bool GoToPostedRecord(TDataSet& D, int R, const TPostedFields& Posted, bool Protect) {
     long long position = R;
     std::string key, fingerprint;
     if (Protect) {
-        if (!PostedIdentity(Posted, R, key, fingerprint)) return false;
+        if (!Posted.Identity(R, key, fingerprint)) return false;
         if (!key.empty()) position = D.KeyPosition(key);
         if (position < 0 || position > INT_MAX) return false;
     }
@@ -100,17 +100,18 @@ void TVXHTMLGrid::ReportUpdateError(const std::string& Message) {
 bool TVXHTMLGrid::UpdateDatabase() {
     FLastUpdateError.clear();
     ReadValues();
-    TStringList* posted = FCSS ? FCSS->GetPostData() : nullptr;
-    if (!FDataset || !FDataset->Active() || !posted || posted->Count() == 0) {
+    TStringList* list = FCSS ? FCSS->GetPostData() : nullptr;
+    if (!FDataset || !FDataset->Active() || !list || list->Count() == 0) {
         ReadValues();
         return true;
     }
-    const std::vector<TPostedCell> cells = PostedCells(posted);
+    // Read once: the loop looks values up for every record it meets.
+    const TPostedFields posted(list);
     FDataset->First();
     bool started = false;
     int record = 0;
     bool skipping = false;
-    for (const TPostedCell& cell : cells) {
+    for (const TPostedCell& cell : posted.Cells()) {
         const int r = StrToInt(cell.Record);
         const int c = StrToInt(cell.Field);
         if (r < 0 || r >= FDataset->RecordCount()) continue;
@@ -127,7 +128,7 @@ bool TVXHTMLGrid::UpdateDatabase() {
                 if (column->DataType() != ftBoolean || !column->Visible() || !column->EditMode() || column->ReadOnly())
                     continue;
                 std::string value;
-                PostedValue(posted, fields::GCELL_ + cell.Record + "_" + IntToStr(column->FieldIndex()), value);
+                posted.Value(fields::GCELL_ + cell.Record + "_" + IntToStr(column->FieldIndex()), value);
                 try {
                     WriteValue(*this, *FDataset, column->FieldIndex(), value);
                 } catch (const std::exception&) {
@@ -220,7 +221,7 @@ bool TVXHTMLGrid::DeleteDBRecord() {
     bool result = true;
     ReadValues();
     if (FDataset && FDataset->Active()) {
-        TStringList* posted = FCSS ? FCSS->GetPostData() : nullptr;
+        const TPostedFields posted(FCSS ? FCSS->GetPostData() : nullptr);
         if (FProtectRecords && !GoToPostedRecord(*FDataset, FRecNo, posted, true)) {
             result = false;
             ReportUpdateError(FTextUpdateError);

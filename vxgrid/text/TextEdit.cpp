@@ -165,11 +165,12 @@ bool TVXHTMLGrid::EditTextFile(TTextEdit Kind) {
 // only when it still holds what the page showed; otherwise its cells are passed over and the
 // page says TextUpdateError.
 void TVXHTMLGrid::UpdateTextRows(const std::vector<bool>& WasVisible) {
-    const std::vector<TPostedCell> cells = PostedCells(FCSS ? FCSS->GetPostData() : nullptr);
+    // Read once: the loop looks up the identity of every record it meets.
+    const TPostedFields posted(FCSS ? FCSS->GetPostData() : nullptr);
     const int offset = FShowRowNumber ? 1 : 0;
     bool started = false, skipping = false;
     int record = 0;
-    for (const TPostedCell& cell : cells) {
+    for (const TPostedCell& cell : posted.Cells()) {
         const int r = StrToInt(cell.Record);
         const int m = StrToInt(cell.Field) + offset;
         if (r < 0 || r >= RowCount()) throw EListError("Record " + cell.Record + " is not in the file");
@@ -178,7 +179,7 @@ void TVXHTMLGrid::UpdateTextRows(const std::vector<bool>& WasVisible) {
         if (!started || r != record) {
             started = true;
             record = r;
-            skipping = FProtectRecords && !SameTextRecord(r);
+            skipping = FProtectRecords && !SameTextRecord(r, posted);
             if (skipping) {
                 ReportUpdateError(FTextUpdateError);
                 continue;
@@ -219,7 +220,7 @@ int TVXHTMLGrid::AddTextRow() {
 // only the record the page showed as current, unchanged since.
 bool TVXHTMLGrid::DeleteTextRow() {
     if (FRecNo < 0 || FRecNo >= RowCount()) return false;
-    if (FProtectRecords && !SameTextRecord(FRecNo)) {
+    if (FProtectRecords && !SameTextRecord(FRecNo, TPostedFields(FCSS ? FCSS->GetPostData() : nullptr))) {
         ReportUpdateError(FTextUpdateError);
         return false;
     }
@@ -228,9 +229,9 @@ bool TVXHTMLGrid::DeleteTextRow() {
 }
 
 // Whether record R (a row of the whole file) still holds what the page showed of it.
-bool TVXHTMLGrid::SameTextRecord(int R) {
+bool TVXHTMLGrid::SameTextRecord(int R, const TPostedFields& Posted) {
     std::string key, fingerprint;
-    if (!PostedIdentity(FCSS ? FCSS->GetPostData() : nullptr, R, key, fingerprint) || key != IntToStr(R)) return false;
+    if (!Posted.Identity(R, key, fingerprint) || key != IntToStr(R)) return false;
     std::vector<std::string> fields;
     for (int c = FShowRowNumber ? 1 : 0; c < ColCount(); ++c) fields.push_back(Cells(R, c)->Value());
     return RecordFingerprint(fields) == fingerprint;
