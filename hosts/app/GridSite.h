@@ -68,6 +68,9 @@ struct GridSite {
     bool TableLinks = false;
     // Largest request body taken, in bytes.
     long long MaxBody = 16LL * 1024 * 1024;
+    // Most form fields a request may carry in its query string, and again in its body; more are
+    // refused (413) before any of them is decoded. 0: no limit.
+    long long MaxFields = 10000;
     // Where the edit markers live; "" is the system's temporary directory. Several servers of
     // one data source share one directory.
     std::string MarkerDirectory;

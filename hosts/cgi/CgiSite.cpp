@@ -68,6 +68,8 @@ GridSite ReadCgiSite(const std::string& IniPath) {
     site.Encoding = ini.ReadString(s, "Encoding", "");
     site.MarkerDirectory = BesideIni(ini.ReadString(s, "Markers", ""), IniPath);
     site.Origin = ini.ReadString(s, "Origin", "");
+    site.MaxFields = IniInt(ini.ReadString(s, "MaxFields", ""), "MaxFields", 10000);
+    if (site.MaxFields < 0) throw SiteError("MaxFields must be 0 or more");
     const std::string picks = ini.ReadString(s, "Pick", "");
     for (std::size_t start = 0; start < picks.size();) {
         std::size_t end = picks.find(';', start);

@@ -47,7 +47,9 @@ const char* const kServeUsage =
     "                      localhost and the --origin name (may be repeated; \"*\" takes any);\n"
     "                      requests whose Host header names anything else are refused\n"
     "  --read-timeout N    seconds a connection has for a request's headers, and again for\n"
-    "                      its body (default 10)\n";
+    "                      its body (default 10)\n"
+    "  --max-fields N      most form fields a request may carry in its address, and again\n"
+    "                      in its body; more are refused (413) (default 10000; 0: no limit)\n";
 
 static int Number(const std::string& Option, const std::string& Value, int Min, int Max) {
     try {
@@ -127,6 +129,8 @@ ServeOptions ParseServeOptions(const std::vector<std::string>& Args) {
             o.Hosts.push_back(take());
         else if (arg == "--read-timeout")
             o.ReadSeconds = Number(arg, take(), 1, 3600);
+        else if (arg == "--max-fields")
+            o.Site.MaxFields = Number(arg, take(), 0, 100000000);
         else if (arg == "--mode") {
             const std::string mode = take();
             if (mode == "webmodule")

@@ -185,6 +185,10 @@ public:
     // message in ErrorText. Default 16 MiB.
     long long MaxPostSize() const { return FMaxPostSize; }
     void SetMaxPostSize(long long Value) { FMaxPostSize = Value; }
+    // Most form fields a posted body may hold; a body with more is refused before it is decoded
+    // (ERequestTooLarge from the read of PostData). Default 0: no limit.
+    long long MaxPostFields() const { return FMaxPostFields; }
+    void SetMaxPostFields(long long Value) { FMaxPostFields = Value; }
 
 private:
     TCSSUnits FCSSUnits = cuPoints;
@@ -201,6 +205,7 @@ private:
     std::string FMarkerDirectory;
     std::shared_ptr<TEditMarkerStore> FMarkerStore;
     long long FMaxPostSize = 16LL * 1024 * 1024;
+    long long FMaxPostFields = 0;
 };
 
 }  // namespace vx
