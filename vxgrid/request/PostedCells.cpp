@@ -1,6 +1,8 @@
 // Finding the edit controls' values among the posted entries.
 #include "vxgrid/request/PostedCells.h"
 
+#include <cassert>
+
 #include "vxgrid/model/FormFields.h"
 #include "vxgrid/model/RecordIdentity.h"
 #include "vxgrid/platform/StringList.h"
@@ -14,14 +16,17 @@ static void SplitEntry(const std::string& Entry, std::string_view& Name, std::st
     Value = eq == std::string::npos ? std::string_view() : std::string_view(Entry).substr(eq + 1);
 }
 
+// Only the names looked up are indexed: the edit cells' and the records' keys.
 TPostedFields::TPostedFields(const TStringList* PostData) {
     if (!PostData) return;
-    const std::string_view prefix = fields::GCELL_;
+    const std::string_view prefix = fields::GCELL_, key = fields::GRecKey;
+    FFirst.reserve(static_cast<std::size_t>(PostData->Count()));
     for (int i = 0; i < PostData->Count(); ++i) {
         std::string_view name, value;
         SplitEntry(PostData->Strings(i), name, value);
-        const auto [first, added] = FFirst.emplace(name, value);
+        if (name.substr(0, key.size()) == key) FFirst.emplace(name, value);
         if (name.substr(0, prefix.size()) != prefix) continue;
+        const auto first = FFirst.emplace(name, value).first;
         const std::size_t bar = name.find('_', prefix.size());
         if (bar == std::string_view::npos) continue;
         TPostedCell cell;
@@ -33,6 +38,7 @@ TPostedFields::TPostedFields(const TStringList* PostData) {
 }
 
 bool TPostedFields::Value(const std::string& Name, std::string& Value) const {
+    assert((Name.rfind(fields::GCELL_, 0) == 0 || Name.rfind(fields::GRecKey, 0) == 0) && "a name that is not indexed");
     const auto it = FFirst.find(Name);
     if (it == FFirst.end()) return false;
     Value = std::string(it->second);
@@ -45,7 +51,7 @@ bool TPostedFields::Identity(int Record, std::string& Key, std::string& Fingerpr
 }
 
 std::vector<TPostedCell> PostedCells(const TStringList* PostData) {
-    return TPostedFields(PostData).Cells();
+    return TPostedFields(PostData).TakeCells();
 }
 
 bool PostedValue(const TStringList* PostData, const std::string& Name, std::string& Value) {

@@ -27,8 +27,10 @@ public:
     // The entries that take part, in posted order: a name that begins with "GCELL_" (letter
     // case included) and holds another "_" after it.
     const std::vector<TPostedCell>& Cells() const { return FCells; }
+    std::vector<TPostedCell> TakeCells() && { return std::move(FCells); }
 
-    // The value of the first entry named exactly Name; false when there is none.
+    // The value of the first entry named exactly Name, an edit cell's or a record key's; false
+    // when there is none.
     bool Value(const std::string& Name, std::string& Value) const;
 
     // The key and fingerprint an edit page carried for record Record ("GRecKey" + record number,
@@ -37,7 +39,7 @@ public:
 
 private:
     std::vector<TPostedCell> FCells;
-    // Each name's first value.
+    // The first value of each edit cell's and record key's name.
     std::unordered_map<std::string_view, std::string_view> FFirst;
 };
 
