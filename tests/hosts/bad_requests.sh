@@ -130,9 +130,11 @@ install -m 0755 "$work/site/cgi-bin/vxgrid.cgi" "$work/cgi3/vxgrid.cgi"
 printf '[Grid]\r\nSource=%s\r\nTable=customers\r\nMaxFields=3\r\n' "$work/demo.db" >"$work/cgi3/vxgrid.cgi.ini"
 for c in 'GName=Grid1&GPage=2&GRPP=3|200 OK' 'GName=Grid1&GPage=2&GRPP=3&GOf=1|413 Payload Too Large'; do
   body=${c%|*}
-  got=$(printf '%s' "$body" | env -i REQUEST_METHOD=POST CONTENT_LENGTH="${#body}" \
-      CONTENT_TYPE=application/x-www-form-urlencoded SCRIPT_NAME=/cgi-bin/vxgrid.cgi REMOTE_ADDR=127.0.0.1 \
-      "$work/cgi3/vxgrid.cgi" 2>"$work/cgi3.err" | head -n 1 | tr -d '\r')
+  # Into a file: a reader that stops after the first line could end the program with SIGPIPE.
+  printf '%s' "$body" | env -i REQUEST_METHOD=POST CONTENT_LENGTH="${#body}" \
+    CONTENT_TYPE=application/x-www-form-urlencoded SCRIPT_NAME=/cgi-bin/vxgrid.cgi REMOTE_ADDR=127.0.0.1 \
+    "$work/cgi3/vxgrid.cgi" >"$work/cgi3.out" 2>"$work/cgi3.err" || true
+  got=$(head -n 1 "$work/cgi3.out" | tr -d '\r')
   [ "$got" = "Status: ${c#*|}" ] || { echo "FAIL: cgi MaxFields=3: $body: $got"; cat "$work/cgi3.err"; fail=1; }
 done
 

@@ -35,7 +35,8 @@ TEST(LongRequestTest, RepeatedParameterFields) {
         std::function<void(TVXHTMLGrid&)> setup = nullptr;
     } cases[] = {
         {"column selection",
-         own + "GCHECKON.x=0\r\nGCHECKON.y=0\r\n" + Lines(kFields, [](int i) { return "GSel=" + std::to_string(i % 3); }),
+         own + "GCHECKON.x=0\r\nGCHECKON.y=0\r\n" +
+             Lines(kFields, [](int i) { return "GSel=" + std::to_string(i % 3); }),
          [](TVXHTMLGrid& g) {
              EXPECT_TRUE(g.ShowSelectors());
              EXPECT_TRUE(g.Columns(2)->Visible());
