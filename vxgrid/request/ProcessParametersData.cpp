@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cassert>
 #include <climits>
+#include <iterator>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -37,17 +38,22 @@ const std::vector<std::string>& LookedUpNames() {
     return names;
 }
 
+// The prefixes the parser scans the lines for (exactly, letter case included); no name begins with
+// two of them.
+constexpr std::string_view kScannedPrefixes[] = {fields::GRecNo, fields::GSort, fields::GCELL_};
+
 bool IsAsciiText(std::string_view S) {
     return std::all_of(S.begin(), S.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 // The lines of one grid's section of the request, read once. A line's name is the text before
-// its first "="; a line without one has no name and plays no part. Names are found ignoring
-// letter case, prefix tests are exact. Deleting a line only marks it.
+// its first "="; a line without one has no name and plays no part, nor does a line whose name is
+// none of those the parser asks for and begins with none of the prefixes it scans for. Names are
+// found ignoring letter case, prefix tests are exact. Deleting a line only marks it.
 //
-// Every lookup by name is answered from an index built in the same pass: for each name the parser
-// asks for, its lines in order. Taking the first line of a name then costs the same however many
-// lines the request holds, and the prefix scans (Scan) walk the lines once. (A request of 64,000
+// Every lookup is answered from an index built in the same pass: for each name the parser asks
+// for, and for each prefix it scans for, its lines in order. Taking the first line of a name then
+// costs the same however many lines the request holds, and a scan walks only its own lines. (A request of 64,000
 // repeated "GSel" fields used to take 64,000 searches from the first line, each deletion moving
 // every line after it: seconds for one request of 500 KB.)
 class FormLines {
@@ -106,15 +112,15 @@ public:
     // which it returns true is deleted.
     template <typename F>
     void Scan(std::string_view Prefix, F Visit) {
-        for (Line& line : FLines)
-            if (!line.Gone && line.Name.substr(0, Prefix.size()) == Prefix && Visit(line.Name, line.Value))
-                line.Gone = true;
+        for (const std::size_t i : FWithPrefix[PrefixIndex(Prefix)]) {
+            Line& line = FLines[i];
+            if (!line.Gone && Visit(line.Name, line.Value)) line.Gone = true;
+        }
     }
 
     bool AnyWithPrefix(std::string_view Prefix) const {
-        return std::any_of(FLines.begin(), FLines.end(), [&](const Line& line) {
-            return !line.Gone && line.Name.substr(0, Prefix.size()) == Prefix;
-        });
+        const std::vector<std::size_t>& lines = FWithPrefix[PrefixIndex(Prefix)];
+        return std::any_of(lines.begin(), lines.end(), [&](std::size_t i) { return !FLines[i].Gone; });
     }
 
 private:
@@ -128,13 +134,27 @@ private:
         std::size_t Next = 0;
     };
 
+    // Which of kScannedPrefixes Prefix is.
+    static std::size_t PrefixIndex(std::string_view Prefix) {
+        const auto* it = std::find(std::begin(kScannedPrefixes), std::end(kScannedPrefixes), Prefix);
+        assert(it != std::end(kScannedPrefixes) && "a prefix missing from kScannedPrefixes");
+        return static_cast<std::size_t>(it - std::begin(kScannedPrefixes));
+    }
+
     void Add(std::string_view Name, std::string_view Value) {
-        FLines.push_back(Line{Name, Value});
+        Named* named = nullptr;
         // Folding keeps the length of ASCII text: a longer ASCII name is none of those looked up.
         const bool ascii = IsAsciiText(Name);
-        if (ascii && Name.size() > FLongestName) return;
-        const std::string key = ascii ? LowerCase(std::string(Name)) : FoldCase(std::string(Name));
-        if (const auto it = FByName.find(key); it != FByName.end()) it->second.At.push_back(FLines.size() - 1);
+        if (!ascii || Name.size() <= FLongestName) {
+            const std::string key = ascii ? LowerCase(std::string(Name)) : FoldCase(std::string(Name));
+            if (const auto it = FByName.find(key); it != FByName.end()) named = &it->second;
+        }
+        std::size_t prefix = 0;
+        while (prefix < std::size(kScannedPrefixes) && !Name.starts_with(kScannedPrefixes[prefix])) ++prefix;
+        if (!named && prefix == std::size(kScannedPrefixes)) return;
+        FLines.push_back(Line{Name, Value});
+        if (named) named->At.push_back(FLines.size() - 1);
+        if (prefix < std::size(kScannedPrefixes)) FWithPrefix[prefix].push_back(FLines.size() - 1);
     }
 
     // Deletes the first line left of that name and gives its value.
@@ -153,6 +173,7 @@ private:
 
     std::vector<Line> FLines;
     std::unordered_map<std::string, Named> FByName;  // by the name in lower case
+    std::vector<std::size_t> FWithPrefix[std::size(kScannedPrefixes)];
     std::size_t FLongestName = 0;
     bool FFound = false;
 };
