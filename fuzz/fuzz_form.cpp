@@ -1,7 +1,8 @@
 // Form-encoded text as both hosts and the grid decode it: a posted body or a query string.
-// Checks: the grid's entries and the hosts' name/value pairs agree; the line form keeps one line
-// per field whatever a value holds; encoding the pairs again decodes to the same pairs; the
-// decoder of the image sender agrees with the grid's byte for byte.
+// Checks: the grid's entries and the hosts' name/value pairs agree, and so does the count the
+// hosts' limit of fields takes; the line form keeps one line per field whatever a value holds;
+// encoding the pairs again decodes to the same pairs; the decoder of the image sender agrees with
+// the grid's byte for byte.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -42,6 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     const std::vector<std::string> entries = DecodeFormEntries(body);
     const host::NameValues fields = host::DecodeFormFields(body);
     Require(entries.size() == fields.size(), "as many entries as fields");
+    Require(CountFormEntries(body) == entries.size(), "the hosts' limit counts the entries there are");
     for (std::size_t i = 0; i < entries.size(); ++i)
         Require(entries[i] == fields[i].first + "=" + fields[i].second, "entry i is field i");
 

@@ -1,6 +1,7 @@
 // One request to the grid application of both hosts, in both modes, over a small database of
 // customers and their orders (a master grid and its detail): method, path, query string and a
-// form-encoded body come from the input. Checks: every request is answered with a page or an
+// form-encoded body come from the input; one bit of the first byte switches the hosts' limit of
+// form fields off, so that long inputs reach every parser. Checks: every request is answered with a page or an
 // error page, never by an escaping exception (Handle catches what it should) or a crash; a bad
 // request is a 4xx, not a server error.
 #include <cstdint>
@@ -43,11 +44,11 @@ std::string MakeDatabase() {
     return path;
 }
 
-GridApp& App(TModuleType Mode) {
+GridApp& App(TModuleType Mode, bool Limited) {
     static const std::string db = MakeDatabase();
     // As both hosts run: a thread keeps its connection and prepared statements between requests.
     SetKeepConnections(true);
-    auto make = [](TModuleType M) {
+    auto make = [](TModuleType M, bool WithLimit) {
         // The first table (customers) is the master.
         GridSite site;
         site.Source = db;
@@ -55,11 +56,14 @@ GridApp& App(TModuleType Mode) {
         site.RowsPerPage = site.DetailRowsPerPage = 2;
         site.Mode = M;
         site.TableLinks = true;
+        if (!WithLimit) site.MaxFields = 0;
         PrepareSite(site);
         return std::make_unique<GridApp>(site, [](const std::string&) {});
     };
-    static const std::unique_ptr<GridApp> web = make(WebModule), asp = make(ASP);
-    return Mode == ASP ? *asp : *web;
+    static const std::unique_ptr<GridApp> web = make(WebModule, true), asp = make(ASP, true),
+                                          webAll = make(WebModule, false), aspAll = make(ASP, false);
+    if (Mode == ASP) return Limited ? *asp : *aspAll;
+    return Limited ? *web : *webAll;
 }
 
 }  // namespace
@@ -77,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
         r.Headers.emplace_back("Content-Type", "application/x-www-form-urlencoded");
     }
     HostResponse response;
-    App(flags & 2 ? ASP : WebModule).Handle(r, response);
+    App(flags & 2 ? ASP : WebModule, (flags & 4) == 0).Handle(r, response);
     Require(response.Status >= 200 && response.Status < 600, "an HTTP status");
     return 0;
 }

@@ -94,13 +94,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     for (const std::string& e : entries) posted.Add(e);
     try {
         grid.ProcessParametersData(EntriesToLines(entries));
-        for (const TPostedCell& cell : PostedCells(&posted)) {
+        const TPostedFields index(&posted);
+        // The index against a plain search, for the first cells: a search for every cell would
+        // make a long input quadratic in this check alone.
+        std::size_t checked = 0;
+        for (const TPostedCell& cell : index.Cells()) {
+            if (++checked > 64) break;
             std::string value;
             Require(PostedValue(&posted, "GCELL_" + cell.Record + "_" + cell.Field, value) && value == cell.Value,
                     "an edit cell's value is its field's");
         }
         std::string key, print;
-        for (int r = -1; r < 5; ++r) PostedIdentity(&posted, r, key, print);
+        for (int r = -1; r < 5; ++r) index.Identity(r, key, print);
         grid.GetHTMLText();
     } catch (const Exception&) {
         // A named error (a malformed number, say) is an answer.

@@ -2,7 +2,7 @@
 # The test command: installs dependencies, then builds and runs the whole suite twice, once as a
 # normal build and once under AddressSanitizer + UndefinedBehaviorSanitizer with leak checks; the
 # browser tests of the hosts run after the normal build's suite, and each fuzz target runs for a
-# bounded time at the end.
+# bounded time at the end (the request targets once more on long inputs).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 cd "$here"
@@ -41,9 +41,12 @@ echo "== browser tests on build"
 TMPDIR=$here/build/run-tmp bash tests/e2e/run.sh build || status=1
 check_leftovers build
 run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DVXGRID_SANITIZE=ON
-# Every fuzz target for a bounded, seeded run, in a clang build of its own (scripts/fuzz.sh).
+# Every fuzz target for a bounded, seeded run, in a clang build of its own (scripts/fuzz.sh); then
+# the request targets for 20 seconds each on inputs of megabytes, where work that grows faster
+# than the input runs into the time limit of an input.
 echo "== fuzz targets"
 bash scripts/fuzz.sh --seeded 1000 || status=1
+bash scripts/fuzz.sh --long-inputs 20 || status=1
 if [ "$(git status --porcelain 2>/dev/null)" != "$tree_before" ]; then
   echo "FAIL: the tests changed the source tree:"; git status --short; status=1
 fi

@@ -38,6 +38,7 @@
 #include "vxgrid/platform/PrivateFiles.h"
 #include "vxgrid/platform/SQLiteDataSet.h"
 #include "vxgrid/platform/SysUtils.h"
+#include "vxgrid/request/FormDecode.h"
 #ifdef VXGRID_HAVE_POSTGRES
 #include "vxgrid/platform/PGDataSet.h"
 #endif
@@ -381,6 +382,8 @@ void GridApp::Answer(const HostRequest& Request, HostResponse& Response) const {
         Fail(Request, Response, e.Status(), e.what());
     } catch (const EDatabaseUnavailable& e) {
         Fail(Request, Response, 503, e.Message());
+    } catch (const ERequestTooLarge& e) {
+        Fail(Request, Response, 413, e.Message());
     } catch (const fmt::EExportError& e) {
         // A download the file kind cannot hold: the user can choose another kind.
         Fail(Request, Response, 500, "The file could not be made: " + e.Message(), true);
@@ -438,11 +441,19 @@ void GridApp::Serve(const HostRequest& Request, HostResponse& Response) const {
         throw HostError(403, "A form of another site may not post to this grid");
     if (ContentLength(Request) > FSite.MaxBody)
         throw HostError(400, "The request body is larger than " + std::to_string(FSite.MaxBody) + " bytes");
+    // Counted before anything is decoded; the body of a CGI request is counted as it is read (the
+    // style-sheet component's MaxPostFields), and that read comes first below.
+    if (FSite.MaxFields > 0 && (CountFormEntries(Request.QueryString) > static_cast<std::size_t>(FSite.MaxFields) ||
+                                Request.Form.size() > static_cast<std::size_t>(FSite.MaxFields)))
+        throw HostError(413, "The request holds more than " + std::to_string(FSite.MaxFields) + " form fields");
 
     // 2. Fresh components for this request.
     auto c = std::make_unique<PageComponents>();
     c->Css.SetModuleType(FSite.Mode);
     c->Css.SetMaxPostSize(FSite.MaxBody);
+    c->Css.SetMaxPostFields(FSite.MaxFields);
+    // A CGI request's body is read, and an oversized one refused, before the source is opened.
+    if (FSite.Mode == Console) c->Css.GetPostData();
     c->Css.SetMarkerDirectory(FSite.MarkerDirectory);
     c->Css.SetMarkerStore(FMarkerStore);
     c->Css.SetGenerationStore(FGenerationStore);

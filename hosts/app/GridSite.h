@@ -82,6 +82,9 @@ struct GridSite {
     bool TableLinks = false;
     // Largest request body taken, in bytes.
     long long MaxBody = 16LL * 1024 * 1024;
+    // Most form fields a request may carry in its query string, and again in its body; more are
+    // refused (413) before any of them is decoded. 0: no limit.
+    long long MaxFields = 10000;
     // Where the edit lock's generation files live; "" is the program's own directory under the
     // temporary directory (OwnTempDirectory), which every host of one user with one temporary
     // directory shares. Hosts that run as different users share one directory named here. A

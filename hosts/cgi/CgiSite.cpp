@@ -73,6 +73,8 @@ GridSite ReadCgiSite(const std::string& IniPath) {
     // waiting for a database that is down, but answers 503 at once.
     site.WaitDatabase = seconds("WaitDatabase", 0);
     site.FrameAncestors = CheckFrameAncestors(ini.ReadString(s, "FrameAncestors", ""), "FrameAncestors");
+    site.MaxFields = IniInt(ini.ReadString(s, "MaxFields", ""), "MaxFields", 10000);
+    if (site.MaxFields < 0) throw SiteError("MaxFields must be 0 or more");
     const std::string picks = ini.ReadString(s, "Pick", "");
     for (std::size_t start = 0; start < picks.size();) {
         std::size_t end = picks.find(';', start);

@@ -26,6 +26,9 @@ std::string DecodePath(const std::string& Path);
 // Which requests the server takes.
 struct HttpPolicy {
     long long MaxBody = 16LL * 1024 * 1024;
+    // Most form fields a posted body may hold (0: no limit); more are refused (413) before the
+    // body is decoded.
+    long long MaxFields = 10000;
     std::string Bind = "127.0.0.1";  // the address listened on
     // Further names the Host header may give ("*": any). The bound address and "localhost" are
     // always taken; a server bound to every address takes any numeric address.

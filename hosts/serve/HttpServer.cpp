@@ -19,6 +19,7 @@
 #include "hosts/app/FormFields.h"
 #include "hosts/app/PageWriter.h"
 #include "hosts/app/ResponseHeaders.h"
+#include "vxgrid/request/FormDecode.h"
 
 namespace vx::host {
 
@@ -289,8 +290,12 @@ int HttpServer::Answer(MHD_Connection* Connection, const char* Method, const cha
         return Refuse(Connection, X, {503, "The server is stopping"});
     }
     if (X.Request.Method == "POST" &&
-        strncasecmp(X.Request.Header("Content-Type").c_str(), "application/x-www-form-urlencoded", 33) == 0)
+        strncasecmp(X.Request.Header("Content-Type").c_str(), "application/x-www-form-urlencoded", 33) == 0) {
+        if (FPolicy.MaxFields > 0 && CountFormEntries(X.Body) > static_cast<std::size_t>(FPolicy.MaxFields))
+            return Refuse(Connection, X,
+                          {413, "The request holds more than " + std::to_string(FPolicy.MaxFields) + " form fields"});
         X.Request.Form = DecodeFormFields(X.Body);
+    }
     HostResponse response;
     try {
         FHandle(X.Request, response);

@@ -64,6 +64,8 @@ static const char* const kServeOptionsUsage =
     "                      the sites whose pages may show the grid in a frame, as a\n"
     "                      Content-Security-Policy source list, e.g.\n"
     "                      \"'self' https://portal.example.org\" (default: none may)\n"
+    "  --max-fields N      most form fields a request may carry in its address, and again\n"
+    "                      in its body; more are refused (413) (default 10000; 0: no limit)\n"
     "GET /healthz answers 200 while the data source answers, else 503 (for a load balancer).\n";
 
 std::string ServeUsage() {
@@ -167,6 +169,8 @@ ServeOptions ParseServeOptions(const std::vector<std::string>& Args) {
             o.MaxConnectionsPerAddress = Number(arg, take(), 0, 1000000);
         else if (arg == "--frame-ancestors")
             o.Site.FrameAncestors = CheckFrameAncestors(take(), arg);
+        else if (arg == "--max-fields")
+            o.Site.MaxFields = Number(arg, take(), 0, 100000000);
         else if (arg == "--mode") {
             const std::string mode = take();
             if (mode == "webmodule")

@@ -124,6 +124,7 @@ int main(int argc, char** argv) {
 
     HttpPolicy policy;
     policy.MaxBody = options.Site.MaxBody;
+    policy.MaxFields = options.Site.MaxFields;
     policy.Bind = options.Bind;
     policy.Hosts = options.Hosts;
     ServerSettings settings;

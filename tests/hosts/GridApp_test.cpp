@@ -168,6 +168,13 @@ TEST_P(GridAppTest, BadRequestsGetAnErrorPage) {
     huge.Headers.emplace_back("Content-Length", "99999999999");
     HostRequest put = Get("/");
     put.Method = "PUT";
+    // One field more than the site takes (10,000 by default), in the address or in the body.
+    std::string manyQuery = "GName=Grid1";
+    NameValues manyFields = {{"GName", "Grid1"}};
+    for (int i = 0; i < 10000; ++i) {
+        manyQuery += "&GSel=1";
+        manyFields.emplace_back("GSel", "1");
+    }
     const std::vector<Case> cases = {
         {"unknown table", Get("/t/nope"), 404, "Unknown table: nope"},
         {"markup in the name", Get("/t/<b>x</b>"), 404, "Unknown table: &lt;b&gt;x&lt;/b&gt;"},
@@ -179,6 +186,8 @@ TEST_P(GridAppTest, BadRequestsGetAnErrorPage) {
         {"no such page", Get("/admin"), 404, "No page at /admin"},
         {"method", put, 405, "PUT"},
         {"body too large", huge, 400, "larger than"},
+        {"too many fields in the address", Get("/", manyQuery), 413, "more than 10000 form fields"},
+        {"too many posted fields", Post("/", manyFields), 413, "more than 10000 form fields"},
         // Pages are UTF-8, so a browser never posts anything else; nothing of such a request is used.
         {"posted value not UTF-8", Post("/", {{"GName", "Grid1"}, {"Note", "Z\xFCrich"}}), 400,
          "The posted field &quot;Note&quot; is not UTF-8 text"},
@@ -215,6 +224,12 @@ TEST_P(GridAppTest, UnknownAndMalformedFieldsStillGiveThePage) {
         {{"GName", "Grid1"}, {"GRecNoabc.x", "1"}, {"GRecNoabc.y", "1"}, {"GRPP", "-3"}, {"GPage", "-1"}},
         {{"GName", "Grid1"}, {"GPage", "99999"}, {"GRPP", "5"}, {"GNEXT.x", "1"}},
         {{"GName", "Grid1"}, {"GUID", "../../etc/passwd"}, {"Unknown", "1"}},
+        // As many fields as the site takes.
+        [] {
+            NameValues many = {{"GName", "Grid1"}};
+            many.resize(10000, {"GSel", "1"});
+            return many;
+        }(),
     };
     for (const NameValues& form : forms) {
         Log.clear();

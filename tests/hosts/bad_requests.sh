@@ -46,6 +46,9 @@ fi
 # ---- the requests ----
 form='Content-Type: application/x-www-form-urlencoded'
 head -c 65536 /dev/urandom > "$work/junk"
+# One field more than the hosts take by default (10,000), and as many as they take.
+{ printf 'GName=Grid1'; for _ in $(seq 10000); do printf '&GSel=1'; done; } > "$work/many"
+{ printf 'GName=Grid1'; for _ in $(seq 9999); do printf '&GSel=1'; done; } > "$work/enough"
 # name | curl arguments | statuses accepted
 cases=(
   "garbage form|-H|$form|--data-binary|$(printf '\001\002%%%%%%&&==%%zz&GName')|200"
@@ -56,6 +59,8 @@ cases=(
   "unknown fields|-H|$form|--data-binary|Foo=1&Bar=2&GName=Nobody&GNEXT.x=1&GNEXT.y=1|200"
   "words for numbers|-H|$form|--data-binary|GName=Grid1&GPage=x&GRPP=y&GSel=z&GSortASC_q.x=0&GOK.x=1&GOK.y=1|200"
   "record number not a number|-H|$form|--data-binary|GName=Grid1&GRecNoabc.x=1&GRecNoabc.y=1&GRPP=-5|200"
+  "too many fields|-H|$form|--data-binary|@$work/many|413"
+  "as many fields as allowed|-H|$form|--data-binary|@$work/enough|200"
 )
 check() {  # HOST URL NAME ARGS... STATUSES
   local host=$1 url=$2 name=$3; shift 3
@@ -97,6 +102,8 @@ for mode in webmodule asp; do
     { echo "FAIL: $mode: no log line for the unknown table"; cat "$work/serve-$mode.err"; fail=1; }
   grep -q '"POST /" 413: The request body is larger' "$work/serve-$mode.err" ||
     { echo "FAIL: $mode: no log line for the huge body"; cat "$work/serve-$mode.err"; fail=1; }
+  grep -q '"POST /" 413: The request holds more than 10000 form fields' "$work/serve-$mode.err" ||
+    { echo "FAIL: $mode: no log line for the body of too many fields"; cat "$work/serve-$mode.err"; fail=1; }
 done
 # vxgrid.cgi started by hand: a body shorter than announced, an absurd length.
 run_cgi() {  # LENGTH BODY -> the status line
@@ -108,6 +115,28 @@ run_cgi() {  # LENGTH BODY -> the status line
 grep -q 'vxgrid.cgi: 127.0.0.1 "POST /" 400: ' "$work/cgi.err" || { echo "FAIL: cgi: no log line"; cat "$work/cgi.err"; fail=1; }
 [ "$(run_cgi 99999999999 'a=1')" = "Status: 400 Bad Request" ] || { echo "FAIL: cgi: huge length"; fail=1; }
 [ "$(run_cgi 11 'GName=Grid1')" = "Status: 200 OK" ] || { echo "FAIL: cgi: plain post"; fail=1; }
+
+# The limit of fields is a setting (0: none): --max-fields, MaxFields= in the INI file.
+posted() {  # URL BODY -> status
+  curl -s --max-time 20 -o /dev/null -w '%{http_code}' -H "$form" --data-binary "$2" "$1" || true
+}
+start_serve three --max-fields 3 --table customers "$work/demo.db"
+[ "$(posted "$three" 'GName=Grid1&GPage=2&GRPP=3')" = 200 ] || { echo "FAIL: --max-fields 3: three fields"; fail=1; }
+[ "$(posted "$three" 'GName=Grid1&GPage=2&GRPP=3&GOf=1')" = 413 ] || { echo "FAIL: --max-fields 3: four fields"; fail=1; }
+start_serve unlimited --max-fields 0 --table customers "$work/demo.db"
+[ "$(posted "$unlimited" "@$work/many")" = 200 ] || { echo "FAIL: --max-fields 0"; fail=1; }
+mkdir -p "$work/cgi3"
+install -m 0755 "$work/site/cgi-bin/vxgrid.cgi" "$work/cgi3/vxgrid.cgi"
+printf '[Grid]\r\nSource=%s\r\nTable=customers\r\nMaxFields=3\r\n' "$work/demo.db" >"$work/cgi3/vxgrid.cgi.ini"
+for c in 'GName=Grid1&GPage=2&GRPP=3|200 OK' 'GName=Grid1&GPage=2&GRPP=3&GOf=1|413 Payload Too Large'; do
+  body=${c%|*}
+  # Into a file: a reader that stops after the first line could end the program with SIGPIPE.
+  printf '%s' "$body" | env -i REQUEST_METHOD=POST CONTENT_LENGTH="${#body}" \
+    CONTENT_TYPE=application/x-www-form-urlencoded SCRIPT_NAME=/cgi-bin/vxgrid.cgi REMOTE_ADDR=127.0.0.1 \
+    "$work/cgi3/vxgrid.cgi" >"$work/cgi3.out" 2>"$work/cgi3.err" || true
+  got=$(head -n 1 "$work/cgi3.out" | tr -d '\r')
+  [ "$got" = "Status: ${c#*|}" ] || { echo "FAIL: cgi MaxFields=3: $body: $got"; cat "$work/cgi3.err"; fail=1; }
+done
 
 # The case-insensitive image name of the error box.
 for url in "$webmodule" "$asp"; do

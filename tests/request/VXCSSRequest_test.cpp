@@ -98,6 +98,51 @@ TEST(VXCSSRequestTest, OversizeBodyIsNeitherAllocatedNorRead) {
     EXPECT_EQ(fresh.MaxPostSize(), 16 * 1024 * 1024);
 }
 
+// A body of more fields than MaxPostFields is refused before it is decoded; empty parts between
+// "&" are no fields. The list stays empty and unread.
+TEST(VXCSSRequestTest, BodyOfTooManyFieldsIsRefused) {
+    const struct {
+        std::string body;
+        long long limit;
+        int lines;  // -1: refused
+    } cases[] = {
+        {"a=1&b=2&c=3", 3, 3},
+        {"a=1&b=2&c=3&d", 3, -1},
+        {"&a=1&&b=2&c=3&", 3, 3},
+        {"a=1&b=2&c=3&d", 0, 4},  // 0: no limit, the default
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body + " limit " + std::to_string(c.limit));
+        EnvGuard env{{"REQUEST_METHOD", "POST"}, {"CONTENT_LENGTH", std::to_string(c.body.size())}};
+        StdinPipe in(c.body);
+        TVXCSS css;
+        css.SetMaxPostFields(c.limit);
+        if (c.lines < 0) {
+            EXPECT_THROW(css.GetPostData(), ERequestTooLarge);
+            EXPECT_FALSE(css.PostDataRead());
+            EXPECT_EQ(css.PostDataList()->Count(), 0);
+        } else {
+            EXPECT_EQ(css.GetPostData()->Count(), c.lines);
+        }
+    }
+    // A script host's form: its values are counted, whatever the keys.
+    auto request = std::make_shared<MemoryRequest>();
+    request->Variables = {{"REQUEST_METHOD", "POST"}, {"CONTENT_LENGTH", "40"}};
+    request->Fields = {{"GName", {"Grid1"}}, {"GSel", {"0", "1", "2"}}};
+    for (const long long limit : {3, 4}) {
+        TVXCSS css;
+        css.SetModuleType(ASP);
+        css.SetMaxPostFields(limit);
+        css.SetASPRequest(TVariant(std::shared_ptr<IDispatchObject>(request)));
+        if (limit == 3) {
+            EXPECT_THROW(css.GetPostData(), ERequestTooLarge);
+            EXPECT_EQ(css.PostDataList()->Count(), 0);
+        } else {
+            EXPECT_EQ(css.GetPostData()->Count(), 4);
+        }
+    }
+}
+
 TEST(VXCSSRequestTest, VariablesByHostKind) {
     EnvGuard env{{"SCRIPT_NAME", "/cgi-bin/app.cgi"}, {"SERVER_NAME", "example.org"}, {"VX_NOT_SET", std::nullopt}};
     TVXCSS css;

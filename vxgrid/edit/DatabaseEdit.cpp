@@ -71,14 +71,14 @@ void WriteValue(TVXHTMLGrid& Grid, TDataSet& D, int Field, const std::string& Va
 // boxes, so each is set from its posted "on" or cleared. Write applies one box (WriteValue, or
 // SetPostedValue inside a locked record); a box the dataset refuses keeps its value.
 template <typename WriteFn>
-void SetCheckBoxes(TVXHTMLGrid& Grid, TDataSet& D, const TStringList* Posted, const std::string& Record,
+void SetCheckBoxes(TVXHTMLGrid& Grid, TDataSet& D, const TPostedFields& Posted, const std::string& Record,
                    WriteFn Write) {
     for (int k = 0; k < Grid.ColCount(); ++k) {
         const TVXColumn* column = Grid.Columns(k);
         if (column->DataType() != ftBoolean || !column->Visible() || !column->EditMode() || column->ReadOnly())
             continue;
         std::string value;
-        PostedValue(Posted, fields::GCELL_ + Record + "_" + IntToStr(column->FieldIndex()), value);
+        Posted.Value(fields::GCELL_ + Record + "_" + IntToStr(column->FieldIndex()), value);
         try {
             Write(column->FieldIndex(), value);
         } catch (const std::exception&) {
@@ -137,11 +137,11 @@ std::vector<TRecordCells> CellsByRecord(const std::vector<TPostedCell>& Cells) {
 // position R. With it, the record the page's key names, wherever it is now, and only when it
 // still holds the values the page showed; false when it is gone, changed, or the page carried
 // no key for it.
-bool GoToPostedRecord(TDataSet& D, int R, const TStringList* Posted, bool Protect) {
+bool GoToPostedRecord(TDataSet& D, int R, const TPostedFields& Posted, bool Protect) {
     long long position = R;
     std::string key, fingerprint;
     if (Protect) {
-        if (!PostedIdentity(Posted, R, key, fingerprint)) return false;
+        if (!Posted.Identity(R, key, fingerprint)) return false;
         if (!key.empty()) position = D.KeyPosition(key);
         if (position < 0 || position > INT_MAX) return false;
     }
@@ -167,14 +167,14 @@ bool GoToPostedRecord(TDataSet& D, int R, const TStringList* Posted, bool Protec
 // Returns the refused records; Records receives how many the post named.
 template <typename ReportFn>
 std::vector<int> UpdateRecordsByKey(TVXHTMLGrid& Grid, TDataSet& D, const std::vector<TPostedCell>& Cells,
-                                    const TStringList* Posted, std::size_t& Records, ReportFn ReportUpdateError) {
+                                    const TPostedFields& Posted, std::size_t& Records, ReportFn ReportUpdateError) {
     const std::vector<TRecordCells> records = CellsByRecord(Cells);
     Records = records.size();
     std::vector<int> refused;
     for (const TRecordCells& record : records) {
         if (record.RecNo < 0) continue;
         std::string key, fingerprint;
-        if (!PostedIdentity(Posted, record.RecNo, key, fingerprint)) {
+        if (!Posted.Identity(record.RecNo, key, fingerprint)) {
             refused.push_back(record.RecNo);
             continue;
         }
@@ -255,12 +255,14 @@ void TVXHTMLGrid::ReportUpdateError(const std::string& Message) {
 bool TVXHTMLGrid::UpdateDatabase() {
     FLastUpdateError.clear();
     ReadValues();
-    TStringList* posted = FCSS ? FCSS->GetPostData() : nullptr;
-    if (!FDataset || !FDataset->Active() || !posted || posted->Count() == 0) {
+    TStringList* list = FCSS ? FCSS->GetPostData() : nullptr;
+    if (!FDataset || !FDataset->Active() || !list || list->Count() == 0) {
         ReadValues();
         return true;
     }
-    const std::vector<TPostedCell> cells = PostedCells(posted);
+    // Read once: the loops look values up for every record they meet.
+    const TPostedFields posted(list);
+    const std::vector<TPostedCell>& cells = posted.Cells();
     if (FProtectRecords) {
         std::size_t records = 0;
         const std::vector<int> refused =
@@ -375,9 +377,9 @@ bool TVXHTMLGrid::DeleteDBRecord() {
     bool result = true;
     ReadValues();
     if (FDataset && FDataset->Active()) {
-        TStringList* posted = FCSS ? FCSS->GetPostData() : nullptr;
+        const TPostedFields posted(FCSS ? FCSS->GetPostData() : nullptr);
         std::string key, fingerprint;
-        if (FProtectRecords && PostedIdentity(posted, FRecNo, key, fingerprint) && !key.empty()) {
+        if (FProtectRecords && posted.Identity(FRecNo, key, fingerprint) && !key.empty()) {
             try {
                 TRecordLock lock(*FDataset);
                 if (lock.Lock(key, fingerprint)) {

@@ -191,6 +191,10 @@ public:
     // message in ErrorText. Default 16 MiB.
     long long MaxPostSize() const { return FMaxPostSize; }
     void SetMaxPostSize(long long Value) { FMaxPostSize = Value; }
+    // Most form fields a posted body may hold; a body with more is refused before it is decoded
+    // (ERequestTooLarge from the read of PostData). Default 0: no limit.
+    long long MaxPostFields() const { return FMaxPostFields; }
+    void SetMaxPostFields(long long Value) { FMaxPostFields = Value; }
 
 private:
     TCSSUnits FCSSUnits = cuPoints;
@@ -208,6 +212,7 @@ private:
     std::shared_ptr<TEditMarkerStore> FMarkerStore;
     std::shared_ptr<TEditGenerationStore> FGenerationStore;
     long long FMaxPostSize = 16LL * 1024 * 1024;
+    long long FMaxPostFields = 0;
 };
 
 }  // namespace vx

@@ -24,6 +24,7 @@
 namespace vx {
 
 class TDataSet;
+class TPostedFields;
 class TVXHTMLGrid;
 
 // Event types. Sender comes first; for the cell, row and caption events it is the cell, row or
@@ -616,7 +617,7 @@ private:
     void UpdateTextRows(const std::vector<bool>& WasVisible);
     int AddTextRow();
     bool DeleteTextRow();
-    bool SameTextRecord(int R);
+    bool SameTextRecord(int R, const TPostedFields& Posted);
 
 public:
     // ---- sorting and sums (vxgrid/ops) ----

@@ -55,6 +55,12 @@ public:
     using Exception::Exception;
 };
 
+// A request larger than the host takes: more form fields than its limit.
+class ERequestTooLarge : public Exception {
+public:
+    using Exception::Exception;
+};
+
 // A variant that cannot be converted to the type asked for.
 class EVariantError : public Exception {
 public:

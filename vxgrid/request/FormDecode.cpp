@@ -77,6 +77,20 @@ std::vector<std::string> DecodeFormEntries(const std::string& Encoded) {
     return entries;
 }
 
+std::size_t CountFormEntries(std::string_view Encoded) {
+    std::size_t count = 0;
+    bool inPart = false;
+    for (const char c : Encoded) {
+        if (c == '&') {
+            inPart = false;
+        } else if (!inPart) {
+            inPart = true;
+            ++count;
+        }
+    }
+    return count;
+}
+
 std::string EntriesToLines(const std::vector<std::string>& Entries) {
     std::string text;
     for (const std::string& entry : Entries) {

@@ -1,7 +1,9 @@
 // Decoding of form-encoded text ("+" for blanks, "%" and two hexadecimal digits for a byte).
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vx {
@@ -19,6 +21,10 @@ void CheckPostedText(const std::string& Lines);
 // then decoded, so neither an encoded "&" nor an encoded line break ever starts another field.
 // Empty parts are skipped; a part without "=" is a name with an empty value.
 std::vector<std::string> DecodeFormEntries(const std::string& Encoded);
+
+// How many entries DecodeFormEntries gives for Encoded (its non-empty parts between "&"), counted
+// without decoding anything.
+std::size_t CountFormEntries(std::string_view Encoded);
 
 // The posted entries as the line-based parameter parser reads them: one line per entry, each
 // CR or LF inside an entry turned into a blank, lines joined with CR LF. The parser only needs

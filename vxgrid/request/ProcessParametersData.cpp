@@ -1,6 +1,10 @@
 // Parsing a grid's section of the request lines into grid state and the one action it asks for.
 #include <algorithm>
+#include <cassert>
 #include <climits>
+#include <iterator>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "vxgrid/model/FormFields.h"
@@ -17,28 +21,83 @@ namespace {
 // is kept low enough that no such product can overflow.
 constexpr long long kMaxPagedRecords = 1000000000;
 
-// The request lines of one grid. Names are found ignoring letter case; prefix tests are exact.
+// The names the parser looks lines up by; an image button N as "N.x" and "N.y".
+const std::vector<std::string>& LookedUpNames() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> v = {fields::GSave, fields::GUPDATEADD, fields::GSel, fields::GPage,
+                                      fields::GOf,   fields::GRPP,       fields::GUID, fields::GEditGen};
+        for (const char* button :
+             {fields::GSAVEAS, fields::GLAST, fields::GNEXT, fields::GPREVIOUS, fields::GFIRST, fields::GGLYPHOFF,
+              fields::GGLYPHON, fields::GUPDATE, fields::GCANCEL, fields::GDEL, fields::GADD, fields::GSUM, fields::GSA,
+              fields::GCHECKON, fields::GCHECKOFF, fields::GCHECKDO, fields::GSORTOFF, fields::GOK}) {
+            v.push_back(std::string(button) + fields::ClickX);
+            v.push_back(std::string(button) + fields::ClickY);
+        }
+        return v;
+    }();
+    return names;
+}
+
+// The prefixes the parser scans the lines for (exactly, letter case included); no name begins with
+// two of them.
+constexpr std::string_view kScannedPrefixes[] = {fields::GRecNo, fields::GSort, fields::GCELL_};
+
+bool IsAsciiText(std::string_view S) {
+    return std::all_of(S.begin(), S.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// The lines of one grid's section of the request, read once. A line's name is the text before
+// its first "="; a line without one has no name and plays no part, nor does a line whose name is
+// none of those the parser asks for and begins with none of the prefixes it scans for. Names are
+// found ignoring letter case, prefix tests are exact. Deleting a line only marks it.
+//
+// Every lookup is answered from an index built in the same pass: for each name the parser asks
+// for, and for each prefix it scans for, its lines in order. Taking the first line of a name then
+// costs the same however many lines the request holds, and a scan walks only its own lines. (A request of 64,000
+// repeated "GSel" fields used to take 64,000 searches from the first line, each deletion moving
+// every line after it: seconds for one request of 500 KB.)
 class FormLines {
 public:
-    explicit FormLines(const std::string& Data) { FLines.SetText(Data); }
+    // The section of the grid whose "GName" line is Own: the lines after the first line equal to
+    // Own (ignoring letter case) up to the next line named "GName".
+    FormLines(const std::string& Data, const std::string& Own) {
+        for (const std::string& name : LookedUpNames()) {
+            FByName[LowerCase(name)];
+            FLongestName = std::max(FLongestName, name.size());
+        }
+        std::size_t start = 0;
+        const std::size_t n = Data.size();
+        // Lines end at CR LF, a lone CR or a lone LF, as the string list splits text.
+        while (start < n) {
+            std::size_t end = start;
+            while (end < n && Data[end] != '\r' && Data[end] != '\n') ++end;
+            const std::string_view line(Data.data() + start, end - start);
+            start = end + (end + 1 < n && Data[end] == '\r' && Data[end + 1] == '\n' ? 2 : 1);
+            if (!FFound) {
+                FFound = SameText(std::string(line), Own);
+                continue;
+            }
+            const std::size_t eq = line.find('=');
+            if (eq == std::string_view::npos) continue;
+            const std::string_view name = line.substr(0, eq);
+            if (SameText(std::string(name), fields::GName)) break;
+            Add(name, line.substr(eq + 1));
+        }
+    }
 
-    TStringList& List() { return FLines; }
-    bool Has(const std::string& Name) const { return FLines.IndexOfName(Name) >= 0; }
+    bool Found() const { return FFound; }
 
     // Deletes the first line named Name; true when there was one.
     bool Remove(const std::string& Name) {
-        const int i = FLines.IndexOfName(Name);
-        if (i < 0) return false;
-        FLines.Delete(i);
-        return true;
+        std::string_view value;
+        return Next(Name, value);
     }
 
     // The value of the first line named Name, which is deleted; false when there is none.
     bool Pop(const std::string& Name, std::string& Value) {
-        const int i = FLines.IndexOfName(Name);
-        if (i < 0) return false;
-        Value = FLines.ValueFromIndex(i);
-        FLines.Delete(i);
+        std::string_view value;
+        if (!Next(Name, value)) return false;
+        Value = std::string(value);
         return true;
     }
 
@@ -49,22 +108,81 @@ public:
         return x && y;
     }
 
-    // Index of the first line whose name starts with Prefix (letter case included), from From on.
-    int FindPrefix(const std::string& Prefix, int From = 0) const {
-        for (int i = From; i < FLines.Count(); ++i)
-            if (FLines.Names(i).compare(0, Prefix.size(), Prefix) == 0) return i;
-        return -1;
+    // Visit(name, value) for each line left whose name starts with Prefix, in order; a line for
+    // which it returns true is deleted.
+    template <typename F>
+    void Scan(std::string_view Prefix, F Visit) {
+        for (const std::size_t i : FWithPrefix[PrefixIndex(Prefix)]) {
+            Line& line = FLines[i];
+            if (!line.Gone && Visit(line.Name, line.Value)) line.Gone = true;
+        }
+    }
+
+    bool AnyWithPrefix(std::string_view Prefix) const {
+        const std::vector<std::size_t>& lines = FWithPrefix[PrefixIndex(Prefix)];
+        return std::any_of(lines.begin(), lines.end(), [&](std::size_t i) { return !FLines[i].Gone; });
     }
 
 private:
-    TStringList FLines;
+    struct Line {
+        std::string_view Name, Value;
+        bool Gone = false;
+    };
+    // The lines of one name, in order; those before Next are all deleted.
+    struct Named {
+        std::vector<std::size_t> At;
+        std::size_t Next = 0;
+    };
+
+    // Which of kScannedPrefixes Prefix is.
+    static std::size_t PrefixIndex(std::string_view Prefix) {
+        const auto* it = std::find(std::begin(kScannedPrefixes), std::end(kScannedPrefixes), Prefix);
+        assert(it != std::end(kScannedPrefixes) && "a prefix missing from kScannedPrefixes");
+        return static_cast<std::size_t>(it - std::begin(kScannedPrefixes));
+    }
+
+    void Add(std::string_view Name, std::string_view Value) {
+        Named* named = nullptr;
+        // Folding keeps the length of ASCII text: a longer ASCII name is none of those looked up.
+        const bool ascii = IsAsciiText(Name);
+        if (!ascii || Name.size() <= FLongestName) {
+            const std::string key = ascii ? LowerCase(std::string(Name)) : FoldCase(std::string(Name));
+            if (const auto it = FByName.find(key); it != FByName.end()) named = &it->second;
+        }
+        std::size_t prefix = 0;
+        while (prefix < std::size(kScannedPrefixes) && !Name.starts_with(kScannedPrefixes[prefix])) ++prefix;
+        if (!named && prefix == std::size(kScannedPrefixes)) return;
+        FLines.push_back(Line{Name, Value});
+        if (named) named->At.push_back(FLines.size() - 1);
+        if (prefix < std::size(kScannedPrefixes)) FWithPrefix[prefix].push_back(FLines.size() - 1);
+    }
+
+    // Deletes the first line left of that name and gives its value.
+    bool Next(const std::string& Name, std::string_view& Value) {
+        const auto it = FByName.find(LowerCase(Name));
+        assert(it != FByName.end() && "a name missing from LookedUpNames");
+        if (it == FByName.end()) return false;
+        Named& named = it->second;
+        while (named.Next < named.At.size() && FLines[named.At[named.Next]].Gone) ++named.Next;
+        if (named.Next == named.At.size()) return false;
+        Line& line = FLines[named.At[named.Next++]];
+        line.Gone = true;
+        Value = line.Value;
+        return true;
+    }
+
+    std::vector<Line> FLines;
+    std::unordered_map<std::string, Named> FByName;  // by the name in lower case
+    std::vector<std::size_t> FWithPrefix[std::size(kScannedPrefixes)];
+    std::size_t FLongestName = 0;
+    bool FFound = false;
 };
 
 // The number before the first "." of Text; false when there is no "." or no integer before it.
-bool NumberBeforeDot(const std::string& Text, bool& HasDot, int& Number) {
+bool NumberBeforeDot(std::string_view Text, bool& HasDot, int& Number) {
     const std::size_t dot = Text.find('.');
-    HasDot = dot != std::string::npos;
-    return HasDot && TryStrToInt(Text.substr(0, dot), Number);
+    HasDot = dot != std::string_view::npos;
+    return HasDot && TryStrToInt(std::string(Text.substr(0, dot)), Number);
 }
 
 TExportType SaveTypeFromText(const std::string& S) {
@@ -85,22 +203,17 @@ TExportType SaveTypeFromText(const std::string& S) {
 //  15.   Enter pressed in an edit control with UpdatByEnter: an update;
 //  16.   sort column; 17. "go" to the first record of the page; 18. page identifier.
 // Numbers that are not integers are ignored field by field: a stranger's request never aborts
-// the parse.
+// the parse. The lines are read once and every step costs time in proportion to the lines it
+// takes (FormLines), so a request of many repeated fields costs no more than its length.
 TGridAction TVXHTMLGrid::ProcessParametersData(const std::string& Data) {
     CheckPostedText(Data);
-    FormLines form(Data);
-    TStringList& lines = form.List();
     TGridAction action = gaNoAction;
     // The submission may be the Enter key pressed in an edit control, until a click says otherwise.
     bool enter = GetEditMode();
 
     // This grid's section.
-    const int own = lines.IndexOf(std::string(fields::GName) + "=" + Name());
-    if (own < 0) return gaNoAction;
-    for (int i = own; i >= 0; --i) lines.Delete(i);
-    const int next = lines.IndexOfName(fields::GName);
-    if (next >= 0)
-        while (lines.Count() > next) lines.Delete(lines.Count() - 1);
+    FormLines form(Data, std::string(fields::GName) + "=" + Name());
+    if (!form.Found()) return gaNoAction;
 
     // Save.
     if (form.Take(fields::GSAVEAS)) {
@@ -181,52 +294,49 @@ TGridAction TVXHTMLGrid::ProcessParametersData(const std::string& Data) {
     if (FPage > kMaxPagedRecords / span) FPage = static_cast<int>(std::max(1LL, kMaxPagedRecords / span));
 
     // Current record. "GRecNo7.x=0" is carried state (or Enter); any other value is a
-    // click on the record, so Enter cannot have been pressed in an edit control.
-    for (int i = form.FindPrefix(fields::GRecNo); i >= 0; i = form.FindPrefix(fields::GRecNo, i)) {
-        const std::string rest = lines.Names(i).substr(std::string(fields::GRecNo).size());
+    // click on the record, so Enter cannot have been pressed in an edit control. A line with
+    // no "." after "GRecNo" is no record button: it is passed over and kept.
+    form.Scan(fields::GRecNo, [&](std::string_view Name, std::string_view Value) {
         bool hasDot = false;
-        if (NumberBeforeDot(rest, hasDot, number)) {
+        if (NumberBeforeDot(Name.substr(std::string_view(fields::GRecNo).size()), hasDot, number)) {
             FRecNo = number;
-            if (lines.ValueFromIndex(i) != fields::CarriedClick) enter = false;
+            if (Value != fields::CarriedClick) enter = false;
         }
-        if (!hasDot) {
-            ++i;  // not a record button: passed over and kept
-            continue;
-        }
-        lines.Delete(i);
-        i = 0;
-    }
+        return hasDot;
+    });
 
     // The implicit update.
     if (enter) {
-        enter = form.FindPrefix(fields::GCELL_) >= 0;
+        enter = form.AnyWithPrefix(fields::GCELL_);
         if (enter && FUpdatByEnter) action = gaUpdateData;
     }
 
-    // Sort column, unless the sort was switched off.
+    // Sort column, unless the sort was switched off. Each sort field sets the orders afresh, so
+    // the last one that names a column decides them. A line with no "_" after "GSort", or no "."
+    // after that, is no sort button: it is passed over and kept.
     if (!form.Take(fields::GSORTOFF)) {
-        for (int i = form.FindPrefix(fields::GSort); i >= 0; i = form.FindPrefix(fields::GSort, i)) {
-            const std::string rest = lines.Names(i).substr(std::string(fields::GSort).size());
+        int sortColumn = -1;
+        std::string_view sortOrder;
+        form.Scan(fields::GSort, [&](std::string_view Name, std::string_view) {
+            const std::string_view rest = Name.substr(std::string_view(fields::GSort).size());
             const std::size_t bar = rest.find('_');
             bool hasDot = false;
             int c = 0;
-            const bool isNumber = bar != std::string::npos && NumberBeforeDot(rest.substr(bar + 1), hasDot, c);
-            if (!hasDot) {
-                ++i;  // not a sort button: passed over and kept
-                continue;
-            }
+            const bool isNumber = bar != std::string_view::npos && NumberBeforeDot(rest.substr(bar + 1), hasDot, c);
             // A field that names no column of the grid is ignored like a non-number: a posted
             // field never adds columns, and the sort the page shows is the one its state carries.
             if (isNumber && c >= 0 && c < ColCount()) {
-                const std::string order = rest.substr(0, bar);
-                for (int k = 0; k < ColCount(); ++k) GetColumns(k)->StoreSortOrder(soNone);
-                if (order == fields::SortASC)
-                    GetColumns(c)->StoreSortOrder(soAscending);
-                else if (order == fields::SortDESC)
-                    GetColumns(c)->StoreSortOrder(soDescending);
+                sortColumn = c;
+                sortOrder = rest.substr(0, bar);
             }
-            lines.Delete(i);
-            i = 0;
+            return hasDot;
+        });
+        if (sortColumn >= 0) {
+            for (int k = 0; k < ColCount(); ++k) GetColumns(k)->StoreSortOrder(soNone);
+            if (sortOrder == fields::SortASC)
+                GetColumns(sortColumn)->StoreSortOrder(soAscending);
+            else if (sortOrder == fields::SortDESC)
+                GetColumns(sortColumn)->StoreSortOrder(soDescending);
         }
     }
 

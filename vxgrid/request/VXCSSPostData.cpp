@@ -18,14 +18,26 @@ TStringList* TVXCSS::GetPostData() {
     return FPostData.get();
 }
 
+// A body of more fields than MaxFields (0: no limit) is refused before anything of it is decoded
+// or read: the work of the parsers grows with the number of fields, and a limit keeps a single
+// request from occupying the host.
+static void CheckFieldCount(long long Count, long long MaxFields) {
+    if (MaxFields > 0 && Count > MaxFields)
+        throw ERequestTooLarge("The request holds more than " + IntToStr(MaxFields) + " form fields");
+}
+
 // Request.Form: K keys, each with its values; one "key=value" line per value, as the object
 // already decoded them.
-static void ReadFormCollection(const TVariant& Request, TStringList& Lines) {
+static void ReadFormCollection(const TVariant& Request, TStringList& Lines, long long MaxFields) {
     const long long keys = DispatchInvoke(DispatchInvoke(Request, "Form"), "Count").AsInteger();
+    CheckFieldCount(keys, MaxFields);
+    long long fields = 0;
     for (long long i = 1; i <= keys; ++i) {
         const TVariant index(i);
         const TVariant values = DispatchGet(Request, "Form", {index});
         const long long count = DispatchInvoke(values, "Count").AsInteger();
+        fields += count;
+        CheckFieldCount(fields, MaxFields);
         for (long long j = 1; j <= count; ++j) {
             const std::string key = DispatchToText(DispatchGet(DispatchInvoke(Request, "Form"), "Key", {index}));
             const std::string value =
@@ -60,7 +72,7 @@ void TVXCSS::ProcessPostData() {
         case ASP:
             if (VarIsUnassigned(FASPRequest)) return;
             try {
-                ReadFormCollection(FASPRequest, *FPostData);
+                ReadFormCollection(FASPRequest, *FPostData, FMaxPostFields);
                 CheckPostedText(FPostData->Text());
             } catch (...) {
                 FPostData->Clear();
@@ -72,6 +84,7 @@ void TVXCSS::ProcessPostData() {
             // "&" (%26) nor an encoded line break (%0D%0A, a memo's) can start another field; the
             // value keeps its line breaks.
             const std::string body = ReadStandardInput(static_cast<std::size_t>(length));
+            CheckFieldCount(static_cast<long long>(CountFormEntries(body)), FMaxPostFields);
             const std::vector<std::string> entries = DecodeFormEntries(body);
             CheckPostedText(EntriesToLines(entries));
             FPostData->BeginUpdate();

@@ -168,12 +168,13 @@ bool TVXHTMLGrid::EditTextFile(TTextEdit Kind) {
 // in the file as read under the edit's lock; otherwise its cells are passed over and the page
 // says TextUpdateError (ReportRefusedRecords).
 void TVXHTMLGrid::UpdateTextRows(const std::vector<bool>& WasVisible) {
-    const std::vector<TPostedCell> cells = PostedCells(FCSS ? FCSS->GetPostData() : nullptr);
+    // Read once: the loop looks up the identity of every record it meets.
+    const TPostedFields posted(FCSS ? FCSS->GetPostData() : nullptr);
     const int offset = FShowRowNumber ? 1 : 0;
     bool started = false, skipping = false;
     int record = 0;
     std::vector<int> refused, records;
-    for (const TPostedCell& cell : cells) {
+    for (const TPostedCell& cell : posted.Cells()) {
         const int r = StrToInt(cell.Record);
         const int m = StrToInt(cell.Field) + offset;
         if (r < 0 || r >= RowCount()) throw EListError("Record " + cell.Record + " is not in the file");
@@ -183,7 +184,7 @@ void TVXHTMLGrid::UpdateTextRows(const std::vector<bool>& WasVisible) {
             started = true;
             record = r;
             if (std::find(records.begin(), records.end(), r) == records.end()) records.push_back(r);
-            skipping = FProtectRecords && !SameTextRecord(r);
+            skipping = FProtectRecords && !SameTextRecord(r, posted);
             if (skipping) {
                 if (std::find(refused.begin(), refused.end(), r) == refused.end()) refused.push_back(r);
                 continue;
@@ -225,7 +226,7 @@ int TVXHTMLGrid::AddTextRow() {
 // only the record the page showed as current, unchanged since.
 bool TVXHTMLGrid::DeleteTextRow() {
     if (FRecNo < 0 || FRecNo >= RowCount()) return false;
-    if (FProtectRecords && !SameTextRecord(FRecNo)) {
+    if (FProtectRecords && !SameTextRecord(FRecNo, TPostedFields(FCSS ? FCSS->GetPostData() : nullptr))) {
         ReportUpdateError(FTextUpdateError);
         return false;
     }
@@ -234,9 +235,9 @@ bool TVXHTMLGrid::DeleteTextRow() {
 }
 
 // Whether record R (a row of the whole file) still holds what the page showed of it.
-bool TVXHTMLGrid::SameTextRecord(int R) {
+bool TVXHTMLGrid::SameTextRecord(int R, const TPostedFields& Posted) {
     std::string key, fingerprint;
-    if (!PostedIdentity(FCSS ? FCSS->GetPostData() : nullptr, R, key, fingerprint) || key != IntToStr(R)) return false;
+    if (!Posted.Identity(R, key, fingerprint) || key != IntToStr(R)) return false;
     std::vector<std::string> fields;
     for (int c = FShowRowNumber ? 1 : 0; c < ColCount(); ++c) fields.push_back(Cells(R, c)->Value());
     return RecordFingerprint(fields) == fingerprint;
