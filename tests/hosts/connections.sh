@@ -13,7 +13,9 @@ fail=0
 port_of() { local p=${1##*:}; echo "${p%/}"; }
 
 # ---- threads ----
-"$serve" --help | grep -q -- "--threads N" || { echo "FAIL: --help does not list --threads"; fail=1; }
+# Captured first: grep -q stops reading at its match, and with pipefail the writer's SIGPIPE would count as a failure.
+help=$("$serve" --help)
+grep -q -- "--threads N" <<<"$help" || { echo "FAIL: --help does not list --threads"; fail=1; }
 start_serve three --threads 3 --table customers "$work/demo.db"
 grep -q "^vxgrid-serve: 3 threads," "$work/serve-three.out" || { echo "FAIL: --threads 3:"; cat "$work/serve-three.out"; fail=1; }
 stop_serve "$served_pid"
