@@ -225,7 +225,10 @@ void BindGrids(PageComponents& C, const GridSite& Site, const std::string& Table
             BindTables(C, C.PgDb, C.PgMaster, C.PgDetail, Site, Table, withDetail);
         else
 #endif
+        {
+            C.Db.SetForeignKeys(Site.ForeignKeys);
             BindTables(C, C.Db, C.Master, C.Detail, Site, Table, withDetail);
+        }
         // This read makes the columns; the request's action reads the page it asks for. One
         // record is enough here (the count is kept for that read).
         C.Grid1.SetRowsPerPage(1);

@@ -47,6 +47,9 @@ struct GridSite {
     int RowsPerPage = 40;
     int DetailRowsPerPage = 10;
     bool Edit = false;
+    // An SQLite source enforces its declared foreign keys: a delete or update that would leave
+    // records referring to nothing is refused with a message.
+    bool ForeignKeys = true;
     // Sorting orders the whole table (every page), not only the rows of the page shown.
     bool GlobalSorting = true;
     // Navigation as users expect it: the toolbars keep the sort, every view has an address that

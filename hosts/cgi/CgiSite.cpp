@@ -56,6 +56,7 @@ GridSite ReadCgiSite(const std::string& IniPath) {
     site.RowsPerPage = IniInt(ini.ReadString(s, "RowsPerPage", ""), "RowsPerPage", 40);
     site.DetailRowsPerPage = IniInt(ini.ReadString(s, "DetailRowsPerPage", ""), "DetailRowsPerPage", 10);
     site.Edit = IniBool(ini.ReadString(s, "Edit", ""), "Edit");
+    site.ForeignKeys = IniBool(ini.ReadString(s, "ForeignKeys", "true"), "ForeignKeys");
     site.GlobalSorting = IniBool(ini.ReadString(s, "GlobalSorting", "true"), "GlobalSorting");
     site.KeepSort = IniBool(ini.ReadString(s, "KeepSort", "true"), "KeepSort");
     site.AddressableViews = IniBool(ini.ReadString(s, "AddressableViews", "true"), "AddressableViews");

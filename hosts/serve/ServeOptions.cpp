@@ -16,6 +16,9 @@ const char* const kServeUsage =
     "  --rows N            rows per page (default 40)\n"
     "  --detail-rows N     rows per page of the detail grid (default 10)\n"
     "  --edit              edit controls on (posts from pages of other sites are refused)\n"
+    "  --no-foreign-keys   let an SQLite source's declared foreign keys go unenforced (default:\n"
+    "                      a delete or update that leaves records referring to nothing is\n"
+    "                      refused with a message)\n"
     "  --markers DIR       where the edit markers live (default: the temporary directory, or\n"
     "                      for a PostgreSQL source a table of its database); servers of one\n"
     "                      data source share one place\n"
@@ -85,6 +88,8 @@ ServeOptions ParseServeOptions(const std::vector<std::string>& Args) {
             o.Help = true;
         else if (arg == "--edit")
             o.Site.Edit = true;
+        else if (arg == "--no-foreign-keys")
+            o.Site.ForeignKeys = false;
         else if (arg == "--page-sort")
             o.Site.GlobalSorting = false;
         else if (arg == "--no-keep-sort")

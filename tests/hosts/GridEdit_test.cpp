@@ -170,6 +170,54 @@ TEST_P(GridEditTest, PostsFromOtherSitesAreRefused) {
     }
 }
 
+// How many rows Table holds.
+long long RowCount(const std::string& Path, const std::string& Table) {
+    TDatabase db;
+    db.SetDatabaseName(Path);
+    TQuery q;
+    q.SetDatabase(&db);
+    q.SetSQL("SELECT count(*) FROM " + Table);
+    q.Open();
+    return q.Fields(0)->AsInteger();
+}
+
+// The fixture's database with the orders' reference to their customer declared.
+std::string MakeLinkedDatabase(const std::string& Name) {
+    const std::string path = MakeDatabase(Name);
+    TDatabase db;
+    db.SetDatabaseName(path);
+    db.ExecSQL("ALTER TABLE orders RENAME TO old_orders");
+    db.ExecSQL(
+        "CREATE TABLE orders (Id INTEGER PRIMARY KEY, CustomerId INTEGER NOT NULL REFERENCES customers(Id), "
+        "Note VARCHAR(40), Amount CURRENCY)");
+    db.ExecSQL("INSERT INTO orders SELECT * FROM old_orders");
+    db.ExecSQL("DROP TABLE old_orders");
+    return path;
+}
+
+// Deleting a customer that has orders: refused with a message while the foreign keys are
+// enforced, both tables as they were; allowed (orders left behind) with enforcement off.
+TEST(GridEditForeignKeys, DeleteOfAReferredRecord) {
+    for (const bool enforce : {true, false}) {
+        SCOPED_TRACE(enforce ? "enforced" : "not enforced");
+        vx::test::TempFolder markers{"fkmarkers"};
+        const std::string path = MakeLinkedDatabase("fk.db");
+        GridSite site = MakeSite(path, WebModule);
+        site.Edit = true;
+        site.MarkerDirectory = markers.Path;
+        site.ForeignKeys = enforce;
+        const GridApp app(site, [](const std::string&) {});
+        const HostResponse page = Serve(app, Get("/"));
+        const HostResponse deleted = Serve(app, PostForm(page.Body, {{"GDEL.x", "1"}, {"GDEL.y", "1"}}));
+        ASSERT_EQ(deleted.Status, 200);
+        EXPECT_EQ(RowCount(path, "customers"), enforce ? 12 : 11);
+        EXPECT_EQ(RowCount(path, "orders"), 24);
+        EXPECT_EQ(ShowsErrorBox(deleted.Body), enforce);
+        EXPECT_EQ(Contains(deleted.Body, "STILL REFERRED TO BY OTHER RECORDS (FOREIGN KEY CONSTRAINT FAILED)"), enforce)
+            << deleted.Body;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, GridEditTest, ::testing::Values(WebModule, ASP),
                          [](const auto& Info) { return Info.param == ASP ? "ASP" : "WebModule"; });
 

@@ -77,6 +77,18 @@ void CancelEdits(TDataSet& D) {
     if (D.State() == dsEdit || D.State() == dsInsert) D.Cancel();
 }
 
+// What the error box says about a write the database refused. A broken foreign key comes from
+// SQLite as a bare "FOREIGN KEY constraint failed"; it is said in words a user can act on, with
+// the database's own text kept in brackets. Any other message is shown as it is.
+std::string RefusalText(const std::exception& E, bool Deleting) {
+    const std::string message = E.what();
+    if (message.find("FOREIGN KEY constraint failed") == std::string::npos) return message;
+    return Deleting ? "The record is still referred to by other records (" + message + ")."
+                    : "The record refers to a record that does not exist, or other records refer to the value "
+                      "changed (" +
+                          message + ").";
+}
+
 }  // namespace
 
 void TVXHTMLGrid::ReportUpdateError(const std::string& Message) {
@@ -140,7 +152,7 @@ bool TVXHTMLGrid::UpdateDatabase() {
             WriteValue(*this, *FDataset, c, cell.Value);
         } catch (const std::exception& e) {
             CancelEdits(*FDataset);
-            ReportUpdateError(e.what());
+            ReportUpdateError(RefusalText(e, false));
         }
     }
     ReadValues();
@@ -187,9 +199,9 @@ bool TVXHTMLGrid::AddDBRecord() {
             result = true;
         } catch (const std::exception& e) {
             CancelEdits(*FDataset);
-            FLastUpdateError = e.what();
+            FLastUpdateError = RefusalText(e, false);
             if (FCSS) {
-                FCSS->SetErrorText(std::string("Error:\\n") + e.what());
+                FCSS->SetErrorText("Error:\\n" + FLastUpdateError);
                 FShowErrorBox = true;
             }
         }
@@ -229,7 +241,7 @@ bool TVXHTMLGrid::DeleteDBRecord() {
                 FDataset->Delete();
             } catch (const std::exception& e) {
                 result = false;
-                ReportUpdateError(e.what());
+                ReportUpdateError(RefusalText(e, true));
             }
         }
     }
