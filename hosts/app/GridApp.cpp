@@ -104,6 +104,7 @@ void SetUpGrid(TVXHTMLGrid& Grid, const std::string& Name, const std::string& Ti
     // An edit lands on the record it was made on or nowhere, and Enter saves the row.
     Grid.SetProtectRecords(Site.Edit);
     Grid.SetEnterSaves(Site.Edit);
+    Grid.SetLinkNewRecords(Site.LinkNewRecords);
     Grid.EndLoading();
 }
 

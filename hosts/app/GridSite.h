@@ -50,6 +50,9 @@ struct GridSite {
     // An SQLite source enforces its declared foreign keys: a delete or update that would leave
     // records referring to nothing is refused with a message.
     bool ForeignKeys = true;
+    // A record added in the detail grid takes its link fields from the master's current record
+    // (shown read-only in the new row) and is saved under that master.
+    bool LinkNewRecords = true;
     // Sorting orders the whole table (every page), not only the rows of the page shown.
     bool GlobalSorting = true;
     // Navigation as users expect it: the toolbars keep the sort, every view has an address that

@@ -57,6 +57,7 @@ GridSite ReadCgiSite(const std::string& IniPath) {
     site.DetailRowsPerPage = IniInt(ini.ReadString(s, "DetailRowsPerPage", ""), "DetailRowsPerPage", 10);
     site.Edit = IniBool(ini.ReadString(s, "Edit", ""), "Edit");
     site.ForeignKeys = IniBool(ini.ReadString(s, "ForeignKeys", "true"), "ForeignKeys");
+    site.LinkNewRecords = IniBool(ini.ReadString(s, "LinkNewRecords", "true"), "LinkNewRecords");
     site.GlobalSorting = IniBool(ini.ReadString(s, "GlobalSorting", "true"), "GlobalSorting");
     site.KeepSort = IniBool(ini.ReadString(s, "KeepSort", "true"), "KeepSort");
     site.AddressableViews = IniBool(ini.ReadString(s, "AddressableViews", "true"), "AddressableViews");

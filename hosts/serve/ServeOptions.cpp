@@ -19,6 +19,9 @@ const char* const kServeUsage =
     "  --no-foreign-keys   let an SQLite source's declared foreign keys go unenforced (default:\n"
     "                      a delete or update that leaves records referring to nothing is\n"
     "                      refused with a message)\n"
+    "  --no-link-new-records\n"
+    "                      a record added in the detail grid is saved as typed (default: it\n"
+    "                      takes its link fields from the master's current record)\n"
     "  --markers DIR       where the edit markers live (default: the temporary directory, or\n"
     "                      for a PostgreSQL source a table of its database); servers of one\n"
     "                      data source share one place\n"
@@ -90,6 +93,8 @@ ServeOptions ParseServeOptions(const std::vector<std::string>& Args) {
             o.Site.Edit = true;
         else if (arg == "--no-foreign-keys")
             o.Site.ForeignKeys = false;
+        else if (arg == "--no-link-new-records")
+            o.Site.LinkNewRecords = false;
         else if (arg == "--page-sort")
             o.Site.GlobalSorting = false;
         else if (arg == "--no-keep-sort")

@@ -24,9 +24,10 @@ NameValues HiddenFields(const std::string& Page, const std::string& Form) {
     return fields;
 }
 
-// The master's data form posted with Extra added (changed cells, the button pressed).
-HostRequest PostForm(const std::string& Page, const NameValues& Extra) {
-    NameValues fields = HiddenFields(Page, "Grid1_TABLE");
+// The data form Form (the master's unless named) posted with Extra added (changed cells, the
+// button pressed).
+HostRequest PostForm(const std::string& Page, const NameValues& Extra, const std::string& Form = "Grid1_TABLE") {
+    NameValues fields = HiddenFields(Page, Form);
     fields.insert(fields.end(), Extra.begin(), Extra.end());
     HostRequest r = Post("/", fields);
     r.Headers.emplace_back("Host", "localhost:8080");
@@ -215,6 +216,54 @@ TEST(GridEditForeignKeys, DeleteOfAReferredRecord) {
         EXPECT_EQ(ShowsErrorBox(deleted.Body), enforce);
         EXPECT_EQ(Contains(deleted.Body, "STILL REFERRED TO BY OTHER RECORDS (FOREIGN KEY CONSTRAINT FAILED)"), enforce)
             << deleted.Body;
+    }
+}
+
+// The notes of customer Id's orders, in order of their ids.
+std::string OrderNotes(const std::string& Path, int Id) {
+    TDatabase db;
+    db.SetDatabaseName(Path);
+    TQuery q;
+    q.SetDatabase(&db);
+    q.SetSQL("SELECT group_concat(Note, ';') FROM (SELECT Note FROM orders WHERE CustomerId = " + std::to_string(Id) +
+             " ORDER BY Id)");
+    q.Open();
+    return q.Fields(0)->AsString();
+}
+
+// Add in the orders grid while customer 3 is current: the new row shows the customer's id as
+// text, not as a control, and the order is saved under customer 3 even when the post carries
+// another value for that field. Without the setting the row is saved as posted.
+TEST_P(GridEditTest, DetailAddBelongsToTheMastersRecord) {
+    for (const bool link : {true, false}) {
+        SCOPED_TRACE(link ? "linked" : "as posted");
+        const std::string path = MakeLinkedDatabase(GetParam() == ASP ? "detail_add_asp.db" : "detail_add.db");
+        GridSite site = MakeSite(path, GetParam());
+        site.Edit = true;
+        site.MarkerDirectory = Markers.Path;
+        site.LinkNewRecords = link;
+        const GridApp app(site, [](const std::string&) {});
+        HostResponse page = Serve(app, PostForm(Serve(app, Get("/")).Body, {{"GRecNo2.x", "1"}, {"GRecNo2.y", "1"}}));
+        page = Serve(app, PostForm(page.Body, {{"GADD.x", "1"}, {"GADD.y", "1"}}, "Grid2_TABLE"));
+        ASSERT_EQ(page.Status, 200);
+        const std::size_t note = page.Body.find("NAME=\"GCELL_-1_2\"");
+        ASSERT_NE(note, std::string::npos);
+        const std::string newRow = page.Body.substr(page.Body.rfind("<TR", note), note - page.Body.rfind("<TR", note));
+        EXPECT_EQ(Contains(newRow, "NAME=\"GCELL_-1_1\""), !link) << newRow;
+        EXPECT_EQ(Contains(newRow, ">3</TD>"), link) << newRow;
+        const long long orders = RowCount(path, "orders");
+        page = Serve(app, PostForm(page.Body,
+                                   {{"GCELL_-1_1", "7"},
+                                    {"GCELL_-1_2", "phoned in"},
+                                    {"GCELL_-1_3", "12.5"},
+                                    {"GUPDATE.x", "1"},
+                                    {"GUPDATE.y", "1"}},
+                                   "Grid2_TABLE"));
+        ASSERT_EQ(page.Status, 200);
+        EXPECT_FALSE(ShowsErrorBox(page.Body)) << page.Body;
+        EXPECT_EQ(RowCount(path, "orders"), orders + 1);
+        EXPECT_EQ(Contains(OrderNotes(path, 3), "phoned in"), link);
+        EXPECT_EQ(Contains(OrderNotes(path, 7), "phoned in"), !link);
     }
 }
 

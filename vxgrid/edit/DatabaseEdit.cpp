@@ -1,5 +1,6 @@
 // Writing posted edits into the grid's dataset: updates of existing records, one new record,
 // the deletion of the current record, and the empty row in which a new record is typed.
+#include <algorithm>
 #include <climits>
 
 #include "vxgrid/model/CellText.h"
@@ -75,6 +76,15 @@ bool GoToPostedRecord(TDataSet& D, int R, const TStringList* Posted, bool Protec
 
 void CancelEdits(TDataSet& D) {
     if (D.State() == dsEdit || D.State() == dsInsert) D.Cancel();
+}
+
+// The fields a record appended to D gets without being told: a detail dataset's link fields,
+// set from its master's current record. D must be appending.
+std::vector<int> PresetFields(const TDataSet& D) {
+    std::vector<int> preset;
+    for (int i = 0; i < D.FieldCount(); ++i)
+        if (D.FieldModified(i)) preset.push_back(i);
+    return preset;
 }
 
 // What the error box says about a write the database refused. A broken foreign key comes from
@@ -170,12 +180,16 @@ bool TVXHTMLGrid::AddDBRecord() {
     if (FDataset && FDataset->Active() && posted && posted->Count() > 0) {
         try {
             bool appended = false;
+            std::vector<int> linked;
             for (const TPostedCell& cell : PostedCells(posted)) {
                 const int c = StrToInt(cell.Field);
                 if (!appended) {
                     FDataset->Append();
                     appended = true;
+                    if (FLinkNewRecords && FMasterGrid) linked = PresetFields(*FDataset);
                 }
+                // A link field keeps the master's value the append gave it.
+                if (std::find(linked.begin(), linked.end(), c) != linked.end()) continue;
                 TField* f = FDataset->Fields(c);
                 if (f->DataType() == ftBoolean)
                     f->SetAsBoolean(IsTicked(cell.Value));
@@ -254,6 +268,26 @@ void TVXHTMLGrid::AddNew() {
     TVXRow* row = AddRow();
     row->SetRecNo(-1);
     row->SetColor(FCurrentRowColor);
+    // The values a new record of a detail grid takes from its master, shown in its row: a
+    // trial append, cancelled at once, says which fields they are.
+    FNewRecordLinkFields.clear();
+    if (!FLinkNewRecords || !FMasterGrid || !FDataset || !FDataset->Active() || FDataset->State() != dsBrowse) return;
+    try {
+        FDataset->Append();
+        FNewRecordLinkFields = PresetFields(*FDataset);
+        for (int c = 0; c < ColCount(); ++c) {
+            const int index = Columns(c)->FieldIndex();
+            if (std::find(FNewRecordLinkFields.begin(), FNewRecordLinkFields.end(), index) ==
+                FNewRecordLinkFields.end())
+                continue;
+            TField* f = FDataset->Fields(index);
+            Cells(RowCount() - 1, c)->SetValue(f->AsString());
+            if (f->DataType() == ftBoolean) Cells(RowCount() - 1, c)->SetBoolValue(f->AsBoolean());
+        }
+    } catch (const std::exception&) {
+        FNewRecordLinkFields.clear();
+    }
+    CancelEdits(*FDataset);
 }
 
 }  // namespace vx

@@ -640,6 +640,13 @@ public:
     // Default false.
     bool EnterSaves() const { return FEnterSaves; }
     void SetEnterSaves(bool Value) { FEnterSaves = Value; }
+    // A record added in a detail grid takes its link fields from the master's current record:
+    // the new row shows them read-only and an add ignores posted values for them, so the record
+    // is saved under that master. Default false: the new row's cells are all posted as typed.
+    bool LinkNewRecords() const { return FLinkNewRecords; }
+    void SetLinkNewRecords(bool Value) { FLinkNewRecords = Value; }
+    // With LinkNewRecords, the field indexes the new row of this page takes from the master.
+    const std::vector<int>& NewRecordLinkFields() const { return FNewRecordLinkFields; }
 
 private:
     // The error box shows Message as the answer to this request's update.
@@ -650,6 +657,8 @@ private:
     std::string FLastUpdateError;
     bool FProtectRecords = false;
     bool FEnterSaves = false;
+    bool FLinkNewRecords = false;
+    std::vector<int> FNewRecordLinkFields;
 
 public:
     // ---- configuration and export (vxgrid/persist) ----
