@@ -99,6 +99,7 @@ void SetUpGrid(TVXHTMLGrid& Grid, const std::string& Name, const std::string& Ti
     Grid.SetShowMemos(true);
     Grid.SetGlobalSorting(Site.GlobalSorting);
     Grid.SetKeepSort(Site.KeepSort);
+    Grid.SetSortFromFirstPage(Site.SortFromFirstPage);
     Grid.SetAddressableViews(Site.AddressableViews);
     Grid.SetMaxPageOptions(Site.MaxPageOptions);
     // An edit lands on the record it was made on or nowhere, and Enter saves the row.

@@ -59,6 +59,8 @@ struct GridSite {
     // reproduces it (forms sent with GET unless edit controls are shown), and the page box lists
     // at most MaxPageOptions pages (0: all).
     bool KeepSort = true;
+    // A click on a sort arrow (or clear sorting) shows page 1 of the new order.
+    bool SortFromFirstPage = true;
     bool AddressableViews = true;
     int MaxPageOptions = 50;
     // Field separator of a text source; 0 picks it: for a .csv file a comma or a semicolon,

@@ -60,6 +60,7 @@ GridSite ReadCgiSite(const std::string& IniPath) {
     site.LinkNewRecords = IniBool(ini.ReadString(s, "LinkNewRecords", "true"), "LinkNewRecords");
     site.GlobalSorting = IniBool(ini.ReadString(s, "GlobalSorting", "true"), "GlobalSorting");
     site.KeepSort = IniBool(ini.ReadString(s, "KeepSort", "true"), "KeepSort");
+    site.SortFromFirstPage = IniBool(ini.ReadString(s, "SortFromFirstPage", "true"), "SortFromFirstPage");
     site.AddressableViews = IniBool(ini.ReadString(s, "AddressableViews", "true"), "AddressableViews");
     site.MaxPageOptions = IniInt(ini.ReadString(s, "MaxPageOptions", ""), "MaxPageOptions", 50);
     if (site.MaxPageOptions < 0) throw SiteError("MaxPageOptions must be 0 or more");

@@ -29,6 +29,8 @@ const char* const kServeUsage =
     "                      (default: the request's Host)\n"
     "  --page-sort         sort the rows of the page shown only (default: the whole table)\n"
     "  --no-keep-sort      paging and the toolbar buttons drop the sort order\n"
+    "  --sort-keeps-page   a click on a sort arrow shows the page of the same number in the new\n"
+    "                      order (default: page 1)\n"
     "  --post-forms        navigate with POST forms: the address does not show the view\n"
     "                      (default: GET forms whose address reproduces the view; pages\n"
     "                      with edit controls always post)\n"
@@ -99,6 +101,8 @@ ServeOptions ParseServeOptions(const std::vector<std::string>& Args) {
             o.Site.GlobalSorting = false;
         else if (arg == "--no-keep-sort")
             o.Site.KeepSort = false;
+        else if (arg == "--sort-keeps-page")
+            o.Site.SortFromFirstPage = false;
         else if (arg == "--fresh-connections")
             o.KeepConnections = false;
         else if (arg == "--post-forms")

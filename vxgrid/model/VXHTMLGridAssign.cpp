@@ -95,6 +95,7 @@ void TVXHTMLGrid::Assign(const TPersistent* Source) {
     FFileName = src->FFileName;
     FGlobalSorting = src->FGlobalSorting;
     FKeepSort = src->FKeepSort;
+    FSortFromFirstPage = src->FSortFromFirstPage;
     FAddressableViews = src->FAddressableViews;
     FMaxPageOptions = src->FMaxPageOptions;
     FFileSeparator = src->FFileSeparator;
@@ -103,6 +104,7 @@ void TVXHTMLGrid::Assign(const TPersistent* Source) {
     FFileCodec = src->FFileCodec;
     FProtectRecords = src->FProtectRecords;
     FEnterSaves = src->FEnterSaves;
+    FLinkNewRecords = src->FLinkNewRecords;
     FMaxRows = src->FMaxRows;
     FShowMemos = src->FShowMemos;
     FShowBlobs = src->FShowBlobs;

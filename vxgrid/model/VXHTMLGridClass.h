@@ -168,6 +168,10 @@ public:
     // and the calculation buttons keep the order and the current record the user chose.
     bool KeepSort() const { return FKeepSort; }
     void SetKeepSort(bool Value) { FKeepSort = Value; }
+    // Default false. True: a click on a sort arrow or on clear sorting shows page 1 of the new
+    // order, its first record current, instead of the page of the same number.
+    bool SortFromFirstPage() const { return FSortFromFirstPage; }
+    void SetSortFromFirstPage(bool Value) { FSortFromFirstPage = Value; }
     // Default false. True: the grid's forms are sent with GET, so that the address of every page
     // reached by navigation reproduces it (bookmarks, Back, reload); the page identifier is then
     // left out of the forms. A master/detail chain with an edit control anywhere keeps POST
@@ -716,6 +720,7 @@ private:
     int FRowsPerPage = 40;
     int FPage = 1;
     bool FKeepSort = false;
+    bool FSortFromFirstPage = false;
     bool FAddressableViews = false;
     int FMaxPageOptions = 0;
     char FFileSeparator = '\t';

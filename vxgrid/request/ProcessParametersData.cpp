@@ -83,7 +83,8 @@ TExportType SaveTypeFromText(const std::string& S) {
 //  5-11. sort-button switch, update, cancel, delete, add (each later one wins), sum and average;
 //  12.   column selection; 13. page and rows per page; 14. current record;
 //  15.   Enter pressed in an edit control with UpdatByEnter: an update;
-//  16.   sort column; 17. "go" to the first record of the page; 18. page identifier.
+//  16.   sort column (a click with SortFromFirstPage: page 1); 17. "go" to the first record of
+//        the page; 18. page identifier.
 // Numbers that are not integers are ignored field by field: a stranger's request never aborts
 // the parse.
 TGridAction TVXHTMLGrid::ProcessParametersData(const std::string& Data) {
@@ -203,8 +204,10 @@ TGridAction TVXHTMLGrid::ProcessParametersData(const std::string& Data) {
         if (enter && FUpdatByEnter) action = gaUpdateData;
     }
 
-    // Sort column, unless the sort was switched off.
-    if (!form.Take(fields::GSORTOFF)) {
+    // Sort column, unless the sort was switched off. A sort button whose value is not the
+    // carried "0" was clicked: the order changes.
+    bool sortClicked = form.Take(fields::GSORTOFF);
+    if (!sortClicked) {
         for (int i = form.FindPrefix(fields::GSort); i >= 0; i = form.FindPrefix(fields::GSort, i)) {
             const std::string rest = lines.Names(i).substr(std::string(fields::GSort).size());
             const std::size_t bar = rest.find('_');
@@ -218,6 +221,7 @@ TGridAction TVXHTMLGrid::ProcessParametersData(const std::string& Data) {
             // A field that names no column of the grid is ignored like a non-number: a posted
             // field never adds columns, and the sort the page shows is the one its state carries.
             if (isNumber && c >= 0 && c < ColCount()) {
+                if (lines.ValueFromIndex(i) != fields::CarriedClick) sortClicked = true;
                 const std::string order = rest.substr(0, bar);
                 for (int k = 0; k < ColCount(); ++k) GetColumns(k)->StoreSortOrder(soNone);
                 if (order == fields::SortASC)
@@ -228,6 +232,13 @@ TGridAction TVXHTMLGrid::ProcessParametersData(const std::string& Data) {
             lines.Delete(i);
             i = 0;
         }
+    }
+
+    // A new order starts at its first page; the record at the old current position is another
+    // one now.
+    if (sortClicked && FSortFromFirstPage) {
+        SetPage(1);
+        FRecNo = 0;
     }
 
     // "Go" shows the first record of the page.
