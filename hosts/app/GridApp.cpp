@@ -220,6 +220,7 @@ void BindGrids(PageComponents& C, const GridSite& Site, const std::string& Table
     if (Site.Kind == SourceKind::TextFile) {
         C.Grid1.SetFileSeparator(Site.Separator ? Site.Separator : '\t');
         C.Grid1.SetTextEncoding(Site.Encoding);
+        C.Grid1.SetDetectTypes(Site.DetectTypes);
         C.Grid1.SetFileName(Site.Source);
     } else {
 #ifdef VXGRID_HAVE_POSTGRES

@@ -70,6 +70,8 @@ struct GridSite {
     std::string ConfigFile;
     // The encoding of a text-file source; "" recognises it (UTF-8, else windows-1252).
     std::string Encoding;
+    // A text-file column whose values are all numbers, all dates or all Booleans gets that type.
+    bool DetectTypes = true;
     std::string ImagesURL = "/img/";
     TModuleType Mode = WebModule;
     // Every table is reachable at /t/NAME and the page links to them; otherwise only "/" is served.

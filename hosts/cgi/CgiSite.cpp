@@ -69,6 +69,7 @@ GridSite ReadCgiSite(const std::string& IniPath) {
     site.ConfigFile = BesideIni(ini.ReadString(s, "ConfigFile", ""), IniPath);
     site.ImagesURL = ini.ReadString(s, "ImagesURL", "/img/");
     site.Encoding = ini.ReadString(s, "Encoding", "");
+    site.DetectTypes = IniBool(ini.ReadString(s, "DetectTypes", "true"), "DetectTypes");
     site.MarkerDirectory = BesideIni(ini.ReadString(s, "Markers", ""), IniPath);
     site.Origin = ini.ReadString(s, "Origin", "");
     const std::string picks = ini.ReadString(s, "Pick", "");

@@ -38,6 +38,8 @@ const char* const kServeUsage =
     "                      (default 50; 0 lists every page)\n"
     "  --separator C       field separator of a text file: tab, comma, semicolon or one\n"
     "                      character (default: tab; for a .csv file as its first line shows)\n"
+    "  --text-columns      every column of a text file is text (default: a column whose values\n"
+    "                      are all numbers, all dates or all Booleans takes that type)\n"
     "  --pick FIELD=TABLE:TEXTFIELD[:VALUEFIELD]\n"
     "                      a drop-down list for the edit cells of FIELD (may be repeated)\n"
     "  --config FILE       a grid configuration file for the main table's grid\n"
@@ -111,6 +113,8 @@ ServeOptions ParseServeOptions(const std::vector<std::string>& Args) {
             o.Site.MaxPageOptions = Number(arg, take(), 0, 100000);
         else if (arg == "--separator")
             o.Site.Separator = ParseSeparator(take());
+        else if (arg == "--text-columns")
+            o.Site.DetectTypes = false;
         else if (arg == "--table")
             o.Site.Table = take();
         else if (arg == "--detail")

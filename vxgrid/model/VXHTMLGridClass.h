@@ -580,13 +580,20 @@ public:
     // EEncodingError for one it does not know.
     const std::string& TextEncoding() const { return FTextEncoding; }
     void SetTextEncoding(const std::string& Value);
+    // Default false: every column of a text source is text unless the host types it. True: each
+    // read gives a column whose values are all numbers, all dates or all Booleans that type
+    // (TTextTypes), so that it sorts, sums and exports as one; the text of every value stays as
+    // the file holds it. The whole file is read for this, not only the page.
+    bool DetectTypes() const { return FDetectTypes; }
+    void SetDetectTypes(bool Value) { FDetectTypes = Value; }
     // The encoding of the text file read last, in which SaveToFile and SaveToCSV write; "UTF-8"
     // (or TextEncoding) before any file was read.
     const std::string& FileEncoding() const { return FFileCodec.Name(); }
 
 private:
     // The reader behind LoadFromStringList and the file loaders: Count lines, Line(i) asked for
-    // in ascending order (line 0 first, then the lines of the page).
+    // in ascending order (line 0 first, then the lines of the page; with DetectTypes every
+    // record once before that).
     bool LoadFromLines(int Count, const std::function<std::string(int)>& Line, char Separator);
     // OnBeforeReadData, the file's lines into LoadFromLines, OnAfterReadData.
     bool LoadFromTextFile(const std::string& FileName, char Separator);
@@ -702,6 +709,7 @@ private:
 
     std::string FFileName;
     std::string FTextEncoding;
+    bool FDetectTypes = false;
     TTextCodec FFileCodec;
     bool FGlobalSorting = false;
     int FRecNo = 0;

@@ -75,6 +75,8 @@ void ReadTypedText(TVXHTMLGrid& Grid, int ARow, int ACol) {
 //  1. TotalRowCount is the number of records (lines minus the caption line); no lines, no read.
 //  2. RowsPerPage 0 asks for every record; it never exceeds MaxRows.
 //  3. The row-number column is taken out while the fields are placed, so column c is field c.
+//     With DetectTypes every record is read first, and each column takes the type its values
+//     hold (TTextTypes).
 //  4. The page is brought into range: below 1 (the previous page of page 1) shows page 1, past
 //     the last record shows the last page.
 //  5. Line 0 gives the captions; the page's lines give its rows, reusing rows and columns from an
@@ -111,6 +113,16 @@ bool TVXHTMLGrid::LoadFromLines(int Count, const std::function<std::string(int)>
             if (c == ColCount()) AddCol();
             Columns(c)->SetCaption(captions[f]);
             Columns(c)->SetFieldIndex(c);
+        }
+    }
+
+    if (FDetectTypes) {
+        TTextTypes types;
+        for (int L = 1; L < Count; ++L) types.Add(SplitTextLine(*this, Line(L), Separator));
+        for (int c = 0; c < ColCount(); ++c) {
+            const TFieldType type = types.TypeOf(static_cast<std::size_t>(c));
+            Columns(c)->SetDataType(type);
+            Columns(c)->SetDataSize(type == ftString ? 255 : 0);
         }
     }
 
