@@ -17,8 +17,10 @@
 
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
+#include <optional>
 #include <strings.h>
 
 #include "hosts/app/AspObjects.h"
@@ -27,6 +29,8 @@
 #include "hosts/app/SameOrigin.h"
 #include "vxgrid/VXHTMLExport.h"
 #include "vxgrid/VXHTMLGrid.h"
+#include "vxgrid/model/FormFields.h"
+#include "vxgrid/render/HtmlWriter.h"
 #include "vxgrid/persist/ConfigError.h"
 #include "vxgrid/platform/Exceptions.h"
 #include "vxgrid/platform/SQLiteDataSet.h"
@@ -35,6 +39,11 @@
 #endif
 
 namespace vx::host {
+
+namespace {
+// The query field of a redirect's address that names the outcome of the post (PostRecords).
+constexpr char kOutcomeField[] = "GOutcome";
+}  // namespace
 
 // The components of one request. Members are destroyed in reverse order, so the grids go
 // before the datasets they show and the style-sheet component they use.
@@ -259,9 +268,104 @@ void ReceiveDownloads(TVXCSS& Css, HostResponse& Response, bool& Received) {
     };
 }
 
+// The fields of the hidden inputs in Html, decoded as a browser would send them.
+NameValues HiddenInputs(const std::string& Html) {
+    const auto attribute = [](const std::string& Tag, const std::string& Name) {
+        const std::size_t at = Tag.find(Name + "=\"");
+        if (at == std::string::npos) return std::string();
+        const std::size_t start = at + Name.size() + 2;
+        std::string value = Tag.substr(start, Tag.find('"', start) - start);
+        std::string out;
+        for (std::size_t i = 0; i < value.size(); ++i) {
+            bool replaced = false;
+            for (const auto& [entity, ch] :
+                 {std::pair{"&amp;", '&'}, std::pair{"&lt;", '<'}, std::pair{"&gt;", '>'}, std::pair{"&quot;", '"'}})
+                if (value.compare(i, std::strlen(entity), entity) == 0) {
+                    out += ch;
+                    i += std::strlen(entity) - 1;
+                    replaced = true;
+                    break;
+                }
+            if (!replaced) out += value[i];
+        }
+        return out;
+    };
+    NameValues fields;
+    for (std::size_t at = Html.find("<INPUT "); at != std::string::npos; at = Html.find("<INPUT ", at + 1)) {
+        const std::string tag = Html.substr(at, Html.find('>', at) - at);
+        if (tag.find("TYPE=\"HIDDEN\"") == std::string::npos && tag.find("TYPE=HIDDEN") == std::string::npos) continue;
+        fields.emplace_back(attribute(tag, "NAME"), attribute(tag, "VALUE"));
+    }
+    return fields;
+}
+
+// The address of the view the grids show now: the state their forms would carry, without the
+// page identifier (the page at that address is a new edit page), with the add row, sum or
+// average the page shows.
+std::string ViewQuery(const std::vector<TVXHTMLGrid*>& Grids) {
+    TVXHTMLGrid& last = *Grids.back();
+    NameValues fields;
+    for (auto& [name, value] : HiddenInputs(last.GetSettingsHV(fields::GUID, &last))) {
+        if (strcasecmp(name.c_str(), fields::GUID) == 0) continue;
+        fields.emplace_back(std::move(name), std::move(value));
+        if (fields.back().first != fields::GName) continue;
+        // A grid's buttons that shape the page, at the start of its section.
+        for (TVXHTMLGrid* grid : Grids) {
+            if (grid->Name() != fields.back().second) continue;
+            const auto button = [&fields](const char* Name) {
+                fields.emplace_back(std::string(Name) + fields::ClickX, "1");
+                fields.emplace_back(std::string(Name) + fields::ClickY, "1");
+            };
+            if (grid->AddingRecord()) button(fields::GADD);
+            if (grid->DoMadeSum()) button(fields::GSUM);
+            if (grid->DoMadeSA()) button(fields::GSA);
+        }
+    }
+    return EncodeFormFields(fields);
+}
+
+// Where a redirect of Request points: its own address with Query, absolute (a CGI program's
+// relative Location would be followed inside the web server), on the origin browsers use.
+std::string RedirectAddress(const HostRequest& Request, const std::string& Origin, const std::string& Query) {
+    std::string path = Request.ScriptName;
+    if (path.empty() || (Request.Path != "/" && !Request.Path.empty())) path += Request.Path;
+    if (path.empty()) path = "/";
+    std::string base;
+    if (const std::size_t scheme = Origin.find("://"); scheme != std::string::npos)
+        base = Origin.substr(0, Origin.find('/', scheme + 3));
+    else if (const std::string host = Request.Header("Host");
+             !host.empty() && host.find_first_of("/\\?#@ \t\r\n") == std::string::npos)
+        base = Request.Scheme + "://" + host;
+    static const char* const kHex = "0123456789ABCDEF";
+    std::string encoded;
+    for (unsigned char c : path) {
+        if (c <= 0x20 || c >= 0x7F || c == '%' || c == '?' || c == '#' || c == '"') {
+            encoded += '%';
+            encoded += kHex[c >> 4];
+            encoded += kHex[c & 15];
+        } else {
+            encoded += static_cast<char>(c);
+        }
+    }
+    return base + encoded + (Query.empty() ? "" : "?" + Query);
+}
+
+// The answer of a redirected post: 303 to Location, with a line for a client that does not follow.
+void AnswerWithRedirect(HostResponse& Response, const std::string& Location) {
+    Response.Status = 303;
+    Response.Headers.clear();
+    Response.SetHeader("Location", Location);
+    Response.SetHeader("Content-Type", kPageContentType);
+    Response.SetHeader("Cache-Control", "no-store");
+    Response.Body.clear();
+    MarkupWriter(Response.Body) << "<HTML><BODY><A HREF=\"" << AsUrl(Location) << "\">See the grid</A></BODY></HTML>"
+                                << CRLF;
+}
+
 }  // namespace
 
-GridApp::GridApp(GridSite Site, LogSink Log) : FSite(std::move(Site)), FLog(std::move(Log)) {
+GridApp::GridApp(GridSite Site, LogSink Log)
+    : FSite(std::move(Site)), FLog(std::move(Log)), FPostRecords(FSite.MarkerDirectory) {
     if (!FLog) FLog = [](const std::string& Line) { std::fprintf(stderr, "%s\n", Line.c_str()); };
         // Every web server of a PostgreSQL source sees the same edit markers: they live in the
         // database, unless a marker directory is set.
@@ -364,6 +468,13 @@ void GridApp::Serve(const HostRequest& Request, HostResponse& Response) const {
     }
     const std::string title = FSite.Kind != SourceKind::TextFile ? table : "Data";
     BindGrids(*c, FSite, table, title);
+    // What the post that led here left for this page (PostRecords).
+    std::optional<PostOutcome> outcome;
+    const bool redirects = post && FSite.Edit && FSite.PostRedirectGet;
+    if (!post && FSite.Edit && FSite.PostRedirectGet) {
+        for (const auto& [name, value] : DecodeFormFields(Request.QueryString))
+            if (name == kOutcomeField) outcome = FPostRecords.Take(value);
+    }
     std::vector<TVXHTMLGrid*> grids{&c->Grid1};
     if (c->HasDetail) grids.push_back(&c->Grid2);
 
@@ -385,6 +496,19 @@ void GridApp::Serve(const HostRequest& Request, HostResponse& Response) const {
         for (TVXHTMLGrid* grid : grids) actions.push_back(grid->ProcessParameters());
     }
 
+    // An add whose token came before was stored then: it is not stored again.
+    std::string notice;
+    if (post && FSite.Edit && FSite.AddTokens)
+        for (std::size_t i = 0; i < grids.size(); ++i) {
+            TVXHTMLGrid& grid = *grids[i];
+            if (actions[i] != gaUpdateData || !grid.NewRecordUpdate() ||
+                FPostRecords.UseAddToken(grid.PostedAddToken()))
+                continue;
+            actions[i] = gaNoAction;
+            grid.SetNewRecordUpdate(false);
+            notice = "This record was saved already: the same Add arrived twice and was stored once.";
+        }
+
     // 4. The actions, master first.
     for (std::size_t i = 0; i < grids.size(); ++i) {
         if (!grids[i]->DoDefaultAction(actions[i])) {
@@ -400,6 +524,34 @@ void GridApp::Serve(const HostRequest& Request, HostResponse& Response) const {
             return;
         }
     }
+    if (redirects) {
+        // The view the post leads to gets its own address; what happened travels under a token.
+        PostOutcome left;
+        left.Notice = notice;
+        for (std::size_t i = 0; i < grids.size(); ++i) {
+            if (grids[i]->ShowErrorBox()) left.ErrorGrids.push_back(grids[i]->Name());
+            if (notice.empty() && grids[i]->LastUpdateError().empty() && !grids[i]->ShowErrorBox()) {
+                if (actions[i] == gaDeleteCurrent) left.Notice = "The record was deleted.";
+                if (actions[i] == gaUpdateData) left.Notice = "The changes were saved.";
+            }
+        }
+        if (!left.ErrorGrids.empty()) left.ErrorText = c->Css.ErrorText();
+        std::string query = ViewQuery(grids);
+        if (!left.Empty())
+            if (const std::string token = FPostRecords.Put(left); !token.empty())
+                query += std::string(query.empty() ? "" : "&") + kOutcomeField + "=" + token;
+        AnswerWithRedirect(Response, RedirectAddress(Request, FSite.Origin, query));
+        return;
+    }
+    if (outcome) {
+        if (!outcome->ErrorText.empty()) c->Css.SetErrorText(outcome->ErrorText);
+        for (TVXHTMLGrid* grid : grids)
+            for (const std::string& name : outcome->ErrorGrids)
+                if (grid->Name() == name) grid->SetShowErrorBox(true);
+    }
+    if (FSite.AddTokens)
+        for (TVXHTMLGrid* grid : grids)
+            if (grid->AddingRecord()) grid->SetAddToken(PostRecords::NewToken());
     if (FSite.Edit)
         for (TVXHTMLGrid* grid : grids) FillPickLists(*c, *grid, FSite);
 
@@ -421,10 +573,11 @@ void GridApp::Serve(const HostRequest& Request, HostResponse& Response) const {
     const std::string pageTitle =
         FSite.Kind != SourceKind::TextFile ? table : FSite.Source.substr(FSite.Source.rfind('/') + 1);
     PageFrame frame;
+    const std::string shownNotice = outcome ? outcome->Notice : notice;
     if (FOneResponsePerProcess)
-        frame = GridPageFrame("vxgrid: " + pageTitle, css->GetCSS()->Text(), fragment, links);
+        frame = GridPageFrame("vxgrid: " + pageTitle, css->GetCSS()->Text(), fragment, links, shownNotice);
     else
-        Response.Body = GridPage("vxgrid: " + pageTitle, css->GetCSS()->Text(), fragment, links);
+        Response.Body = GridPage("vxgrid: " + pageTitle, css->GetCSS()->Text(), fragment, links, shownNotice);
 
     // 6. The edit locks of the page just written.
     for (TVXHTMLGrid* grid : grids) grid->Done();

@@ -8,6 +8,7 @@
 
 #include "hosts/app/GridSite.h"
 #include "hosts/app/HostRequest.h"
+#include "hosts/app/PostRecords.h"
 #include "vxgrid/platform/EditMarkerStore.h"
 
 namespace vx::host {
@@ -63,6 +64,8 @@ private:
     // Where the edit markers live when not in a directory (a PostgreSQL source); shared by the
     // requests, so it keeps no state of its own.
     std::shared_ptr<TEditMarkerStore> FMarkerStore;
+    // Outcomes carried across a redirect and the add tokens used.
+    PostRecords FPostRecords;
     bool FOneResponsePerProcess = false;
 };
 

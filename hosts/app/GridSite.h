@@ -53,6 +53,13 @@ struct GridSite {
     // A record added in the detail grid takes its link fields from the master's current record
     // (shown read-only in the new row) and is saved under that master.
     bool LinkNewRecords = true;
+    // With editing on, a post is answered with 303 See Other to the address of the view it leads
+    // to, the outcome kept for that page under a one-use token (PostRecords): reload, Back and
+    // Forward never send an action again.
+    bool PostRedirectGet = true;
+    // Each page that adds a record carries a one-use token: the same add posted twice (a double
+    // click, a resent form) stores one record.
+    bool AddTokens = true;
     // Sorting orders the whole table (every page), not only the rows of the page shown.
     bool GlobalSorting = true;
     // Navigation as users expect it: the toolbars keep the sort, every view has an address that

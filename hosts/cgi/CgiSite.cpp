@@ -58,6 +58,8 @@ GridSite ReadCgiSite(const std::string& IniPath) {
     site.Edit = IniBool(ini.ReadString(s, "Edit", ""), "Edit");
     site.ForeignKeys = IniBool(ini.ReadString(s, "ForeignKeys", "true"), "ForeignKeys");
     site.LinkNewRecords = IniBool(ini.ReadString(s, "LinkNewRecords", "true"), "LinkNewRecords");
+    site.PostRedirectGet = IniBool(ini.ReadString(s, "PostRedirectGet", "true"), "PostRedirectGet");
+    site.AddTokens = IniBool(ini.ReadString(s, "AddTokens", "true"), "AddTokens");
     site.GlobalSorting = IniBool(ini.ReadString(s, "GlobalSorting", "true"), "GlobalSorting");
     site.KeepSort = IniBool(ini.ReadString(s, "KeepSort", "true"), "KeepSort");
     site.SortFromFirstPage = IniBool(ini.ReadString(s, "SortFromFirstPage", "true"), "SortFromFirstPage");

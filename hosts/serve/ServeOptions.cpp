@@ -22,6 +22,11 @@ const char* const kServeUsage =
     "  --no-link-new-records\n"
     "                      a record added in the detail grid is saved as typed (default: it\n"
     "                      takes its link fields from the master's current record)\n"
+    "  --no-post-redirect  answer an edit page's post with the page itself (default: with 303\n"
+    "                      See Other to the address of the view it leads to, so that reload,\n"
+    "                      Back and Forward repeat nothing)\n"
+    "  --no-add-tokens     let the same add, posted twice, store two records (default: each\n"
+    "                      page's add is stored once)\n"
     "  --markers DIR       where the edit markers live (default: the temporary directory, or\n"
     "                      for a PostgreSQL source a table of its database); servers of one\n"
     "                      data source share one place\n"
@@ -99,6 +104,10 @@ ServeOptions ParseServeOptions(const std::vector<std::string>& Args) {
             o.Site.ForeignKeys = false;
         else if (arg == "--no-link-new-records")
             o.Site.LinkNewRecords = false;
+        else if (arg == "--no-post-redirect")
+            o.Site.PostRedirectGet = false;
+        else if (arg == "--no-add-tokens")
+            o.Site.AddTokens = false;
         else if (arg == "--page-sort")
             o.Site.GlobalSorting = false;
         else if (arg == "--no-keep-sort")

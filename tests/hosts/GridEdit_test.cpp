@@ -35,6 +35,19 @@ HostRequest PostForm(const std::string& Page, const NameValues& Extra, const std
     return r;
 }
 
+// Serves Request as a browser does: a 303 answer is followed with a GET of its Location.
+HostResponse Browse(const GridApp& App, const HostRequest& Request) {
+    HostResponse response = Serve(App, Request);
+    if (response.Status != 303) return response;
+    std::string location = response.Header("Location");
+    if (const std::size_t scheme = location.find("://"); scheme != std::string::npos)
+        location = location.substr(location.find('/', scheme + 3));
+    const std::size_t query = location.find('?');
+    HostRequest get = Get(location.substr(0, query), query == std::string::npos ? "" : location.substr(query + 1));
+    get.Headers = {{"Host", "localhost:8080"}};
+    return Serve(App, get);
+}
+
 // The error box: a red text area at the top of the grid.
 bool ShowsErrorBox(const std::string& Page) {
     return Contains(Page, "color: #FFFFE0;background-color: #FF0000;");
@@ -72,32 +85,32 @@ TEST_P(GridEditTest, UpdateAddDeleteCancel) {
 
     // Update: the current row (record 0) edited, its box ticked; the memo-like value keeps its
     // line break and cannot pose as the delete button.
-    page = Serve(*App, PostForm(page.Body, {{"GCELL_0_1", "First & <Co>\r\nGDEL.x=1"},
-                                            {"GCELL_0_3", "on"},
-                                            {"GUPDATE.x", "3"},
-                                            {"GUPDATE.y", "4"}}));
+    page = Browse(*App, PostForm(page.Body, {{"GCELL_0_1", "First & <Co>\r\nGDEL.x=1"},
+                                             {"GCELL_0_3", "on"},
+                                             {"GUPDATE.x", "3"},
+                                             {"GUPDATE.y", "4"}}));
     ASSERT_EQ(page.Status, 200) << page.Body;
     EXPECT_FALSE(ShowsErrorBox(page.Body)) << page.Body;
     EXPECT_EQ(Companies(Path).substr(0, 40), std::string("First & <Co>\r\nGDEL.x=1/1;Customer 02/0;C").substr(0, 40));
 
     // Add: the add button, then the new row's values with the update button.
-    page = Serve(*App, PostForm(page.Body, {{"GADD.x", "1"}, {"GADD.y", "1"}}));
+    page = Browse(*App, PostForm(page.Body, {{"GADD.x", "1"}, {"GADD.y", "1"}}));
     ASSERT_EQ(page.Status, 200);
     EXPECT_TRUE(Contains(page.Body, "GCELL_-1_1"));
-    page = Serve(*App, PostForm(page.Body, {{"GCELL_-1_1", "Newcomer"}, {"GUPDATE.x", "1"}, {"GUPDATE.y", "1"}}));
+    page = Browse(*App, PostForm(page.Body, {{"GCELL_-1_1", "Newcomer"}, {"GUPDATE.x", "1"}, {"GUPDATE.y", "1"}}));
     ASSERT_EQ(page.Status, 200);
     EXPECT_TRUE(Contains(Companies(Path), ";Newcomer/")) << Companies(Path);
     EXPECT_TRUE(Contains(page.Body, "VALUE=\"Newcomer\"")) << "the page moved to the new record";
 
     // Cancel while adding changes nothing.
-    page = Serve(*App, PostForm(page.Body, {{"GADD.x", "1"}, {"GADD.y", "1"}}));
+    page = Browse(*App, PostForm(page.Body, {{"GADD.x", "1"}, {"GADD.y", "1"}}));
     const std::string withNew = Companies(Path);
-    page = Serve(*App, PostForm(page.Body, {{"GCELL_-1_1", "Never"}, {"GCANCEL.x", "1"}, {"GCANCEL.y", "1"}}));
+    page = Browse(*App, PostForm(page.Body, {{"GCELL_-1_1", "Never"}, {"GCANCEL.x", "1"}, {"GCANCEL.y", "1"}}));
     ASSERT_EQ(page.Status, 200);
     EXPECT_EQ(Companies(Path), withNew);
 
     // Delete the current record (the new one).
-    page = Serve(*App, PostForm(page.Body, {{"GDEL.x", "1"}, {"GDEL.y", "1"}}));
+    page = Browse(*App, PostForm(page.Body, {{"GDEL.x", "1"}, {"GDEL.y", "1"}}));
     ASSERT_EQ(page.Status, 200);
     EXPECT_FALSE(Contains(Companies(Path), "Newcomer"));
     EXPECT_NE(Companies(Path), before);
@@ -117,7 +130,7 @@ TEST(GridEditTextFile, ACommaFileStaysOne) {
     const GridApp app(site, [](const std::string&) {});
     HostResponse page = Serve(app, Get("/"));
     ASSERT_EQ(page.Status, 200);
-    page = Serve(app, PostForm(page.Body, {{"GCELL_0_1", "Bergen, West"}, {"GUPDATE.x", "1"}, {"GUPDATE.y", "1"}}));
+    page = Browse(app, PostForm(page.Body, {{"GCELL_0_1", "Bergen, West"}, {"GUPDATE.x", "1"}, {"GUPDATE.y", "1"}}));
     ASSERT_EQ(page.Status, 200) << page.Body;
     EXPECT_FALSE(ShowsErrorBox(page.Body)) << page.Body;
     EXPECT_EQ(vx::test::ReadFile(path), "\"Name\",\"City\"\r\n\"Ann\",\"Bergen, West\"\r\n\"Bo\",\"Rome\"\r\n");
@@ -127,14 +140,14 @@ TEST(GridEditTextFile, ACommaFileStaysOne) {
 TEST_P(GridEditTest, StalePageIsRefusedVisibly) {
     const HostResponse first = Serve(*App, Get("/"));
     const HostResponse other = Serve(*App, Get("/"));
-    Serve(*App, PostForm(other.Body, {{"GADD.x", "1"}, {"GADD.y", "1"}}));
-    const HostResponse added = Serve(
+    Browse(*App, PostForm(other.Body, {{"GADD.x", "1"}, {"GADD.y", "1"}}));
+    const HostResponse added = Browse(
         *App,
         PostForm(other.Body, {{"GUPDATEADD", "1"}, {"GCELL_-1_1", "Other"}, {"GUPDATE.x", "1"}, {"GUPDATE.y", "1"}}));
     ASSERT_EQ(added.Status, 200);
     const std::string data = Companies(Path);
     const HostResponse stale =
-        Serve(*App, PostForm(first.Body, {{"GCELL_0_1", "Lost"}, {"GUPDATE.x", "1"}, {"GUPDATE.y", "1"}}));
+        Browse(*App, PostForm(first.Body, {{"GCELL_0_1", "Lost"}, {"GUPDATE.x", "1"}, {"GUPDATE.y", "1"}}));
     ASSERT_EQ(stale.Status, 200);
     EXPECT_EQ(Companies(Path), data);
     EXPECT_TRUE(ShowsErrorBox(stale.Body));
@@ -166,7 +179,7 @@ TEST_P(GridEditTest, PostsFromOtherSitesAreRefused) {
         r.Form.emplace_back("GCELL_0_1", "Forged");
         r.Headers.emplace_back("Host", "localhost:8080");
         r.Headers.insert(r.Headers.end(), c.Headers.begin(), c.Headers.end());
-        EXPECT_EQ(Serve(*App, r).Status, c.Status);
+        EXPECT_EQ(Browse(*App, r).Status, c.Status);
         EXPECT_EQ(Companies(Path), data);  // no update button: nothing is written either way
     }
 }
@@ -209,7 +222,7 @@ TEST(GridEditForeignKeys, DeleteOfAReferredRecord) {
         site.ForeignKeys = enforce;
         const GridApp app(site, [](const std::string&) {});
         const HostResponse page = Serve(app, Get("/"));
-        const HostResponse deleted = Serve(app, PostForm(page.Body, {{"GDEL.x", "1"}, {"GDEL.y", "1"}}));
+        const HostResponse deleted = Browse(app, PostForm(page.Body, {{"GDEL.x", "1"}, {"GDEL.y", "1"}}));
         ASSERT_EQ(deleted.Status, 200);
         EXPECT_EQ(RowCount(path, "customers"), enforce ? 12 : 11);
         EXPECT_EQ(RowCount(path, "orders"), 24);
@@ -243,8 +256,8 @@ TEST_P(GridEditTest, DetailAddBelongsToTheMastersRecord) {
         site.MarkerDirectory = Markers.Path;
         site.LinkNewRecords = link;
         const GridApp app(site, [](const std::string&) {});
-        HostResponse page = Serve(app, PostForm(Serve(app, Get("/")).Body, {{"GRecNo2.x", "1"}, {"GRecNo2.y", "1"}}));
-        page = Serve(app, PostForm(page.Body, {{"GADD.x", "1"}, {"GADD.y", "1"}}, "Grid2_TABLE"));
+        HostResponse page = Browse(app, PostForm(Serve(app, Get("/")).Body, {{"GRecNo2.x", "1"}, {"GRecNo2.y", "1"}}));
+        page = Browse(app, PostForm(page.Body, {{"GADD.x", "1"}, {"GADD.y", "1"}}, "Grid2_TABLE"));
         ASSERT_EQ(page.Status, 200);
         const std::size_t note = page.Body.find("NAME=\"GCELL_-1_2\"");
         ASSERT_NE(note, std::string::npos);
@@ -252,19 +265,88 @@ TEST_P(GridEditTest, DetailAddBelongsToTheMastersRecord) {
         EXPECT_EQ(Contains(newRow, "NAME=\"GCELL_-1_1\""), !link) << newRow;
         EXPECT_EQ(Contains(newRow, ">3</TD>"), link) << newRow;
         const long long orders = RowCount(path, "orders");
-        page = Serve(app, PostForm(page.Body,
-                                   {{"GCELL_-1_1", "7"},
-                                    {"GCELL_-1_2", "phoned in"},
-                                    {"GCELL_-1_3", "12.5"},
-                                    {"GUPDATE.x", "1"},
-                                    {"GUPDATE.y", "1"}},
-                                   "Grid2_TABLE"));
+        page = Browse(app, PostForm(page.Body,
+                                    {{"GCELL_-1_1", "7"},
+                                     {"GCELL_-1_2", "phoned in"},
+                                     {"GCELL_-1_3", "12.5"},
+                                     {"GUPDATE.x", "1"},
+                                     {"GUPDATE.y", "1"}},
+                                    "Grid2_TABLE"));
         ASSERT_EQ(page.Status, 200);
         EXPECT_FALSE(ShowsErrorBox(page.Body)) << page.Body;
         EXPECT_EQ(RowCount(path, "orders"), orders + 1);
         EXPECT_EQ(Contains(OrderNotes(path, 3), "phoned in"), link);
         EXPECT_EQ(Contains(OrderNotes(path, 7), "phoned in"), !link);
     }
+}
+
+// Every post of an edit page is answered with 303 to the address of the view it leads to; that
+// address shows the view again and repeats nothing, and the outcome shows once.
+TEST_P(GridEditTest, PostsAreAnsweredWithARedirectToTheirView) {
+    HostResponse page = Browse(*App, PostForm(Serve(*App, Get("/")).Body, {{"GNEXT.x", "1"}, {"GNEXT.y", "1"}}));
+    // The add row: its own address, and a token in its data form.
+    HostRequest post = PostForm(page.Body, {{"GADD.x", "1"}, {"GADD.y", "1"}});
+    HostResponse answer = Serve(*App, post);
+    ASSERT_EQ(answer.Status, 303);
+    EXPECT_EQ(answer.Header("Location").rfind("http://localhost:8080/?", 0), 0u) << answer.Header("Location");
+    EXPECT_TRUE(Contains(answer.Header("Location"), "GPage=2")) << answer.Header("Location");
+    page = Browse(*App, post);
+    ASSERT_TRUE(Contains(page.Body, "NAME=\"GCELL_-1_1\""));
+    ASSERT_TRUE(Contains(page.Body, "NAME=\"GADDTOKEN\""));
+
+    const long long before = RowCount(Path, "customers");
+    post = PostForm(page.Body, {{"GCELL_-1_1", "Newcomer"}, {"GUPDATE.x", "1"}, {"GUPDATE.y", "1"}});
+    answer = Serve(*App, post);
+    ASSERT_EQ(answer.Status, 303);
+    EXPECT_EQ(RowCount(Path, "customers"), before + 1);
+    const std::string location = answer.Header("Location");
+    ASSERT_TRUE(Contains(location, "GOutcome=")) << location;
+    EXPECT_FALSE(Contains(location, "saved")) << "the address carries a token, not the text";
+    const std::string query = location.substr(location.find('?') + 1);
+    page = Serve(*App, Get("/", query));
+    EXPECT_TRUE(Contains(page.Body, "The changes were saved.")) << page.Body;
+    EXPECT_TRUE(Contains(page.Body, "VALUE=\"Newcomer\"")) << "the view shows the new record";
+
+    // The same address again (a reload, Back, Forward): the same view, the outcome used up.
+    const HostResponse again = Serve(*App, Get("/", query));
+    EXPECT_EQ(again.Status, 200);
+    EXPECT_FALSE(Contains(again.Body, "The changes were saved."));
+    EXPECT_TRUE(Contains(again.Body, "VALUE=\"Newcomer\""));
+    EXPECT_EQ(RowCount(Path, "customers"), before + 1);
+
+    // The same add sent twice (a double click): one record, and the page says so.
+    page = Browse(*App, post);
+    EXPECT_EQ(RowCount(Path, "customers"), before + 1);
+    EXPECT_TRUE(Contains(page.Body, "saved already")) << page.Body;
+
+    // An outcome token no post left shows nothing.
+    page = Serve(*App, Get("/", "GOutcome=0A1B2C3D-4E5F-4A7B-8C9D-0E1F2A3B4C5D"));
+    EXPECT_EQ(page.Status, 200);
+    EXPECT_FALSE(Contains(page.Body, "VXNotice"));
+}
+
+// A CGI program's redirect names the program and the origin browsers use.
+TEST(GridEditRedirect, LocationOfACgiProgram) {
+    vx::test::TempFolder markers{"cgimarkers"};
+    GridSite site = MakeSite(MakeDatabase("redirect.db"), Console);
+    site.Edit = true;
+    site.TableLinks = false;
+    site.MarkerDirectory = markers.Path;
+    site.Origin = "https://grid.example.org";
+    const GridApp app(site, [](const std::string&) {});
+    HostRequest post = Post("/", {});
+    post.ScriptName = "/cgi-bin/vxgrid.cgi";
+    post.Headers.emplace_back("Origin", "https://grid.example.org");
+    HostResponse answer;
+    ::setenv("REQUEST_METHOD", "POST", 1);
+    ::setenv("QUERY_STRING", "", 1);
+    ::setenv("CONTENT_LENGTH", "0", 1);
+    app.Handle(post, answer);
+    ::unsetenv("REQUEST_METHOD");
+    ::unsetenv("CONTENT_LENGTH");
+    ASSERT_EQ(answer.Status, 303) << answer.Body;
+    EXPECT_EQ(answer.Header("Location").rfind("https://grid.example.org/cgi-bin/vxgrid.cgi?GName=", 0), 0u)
+        << answer.Header("Location");
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, GridEditTest, ::testing::Values(WebModule, ASP),

@@ -656,6 +656,12 @@ public:
     // is saved under that master. Default false: the new row's cells are all posted as typed.
     bool LinkNewRecords() const { return FLinkNewRecords; }
     void SetLinkNewRecords(bool Value) { FLinkNewRecords = Value; }
+    // Default "": no token. Otherwise the data form of a page that adds a record carries it
+    // (GADDTOKEN), and PostedAddToken is the one the request brought back, so that a host can
+    // store the add of one page once however often it arrives.
+    const std::string& AddToken() const { return FAddToken; }
+    void SetAddToken(const std::string& Value) { FAddToken = Value; }
+    const std::string& PostedAddToken() const { return FPostedAddToken; }
     // With LinkNewRecords, the field indexes the new row of this page takes from the master.
     const std::vector<int>& NewRecordLinkFields() const { return FNewRecordLinkFields; }
 
@@ -669,6 +675,8 @@ private:
     bool FProtectRecords = false;
     bool FEnterSaves = false;
     bool FLinkNewRecords = false;
+    std::string FAddToken;
+    std::string FPostedAddToken;
     std::vector<int> FNewRecordLinkFields;
 
 public:

@@ -130,6 +130,8 @@ TGridAction TVXHTMLGrid::ProcessParametersData(const std::string& Data) {
         enter = false;
     }
     if (form.Remove(fields::GUPDATEADD)) FNewRecordUpdate = true;
+    FPostedAddToken.clear();
+    form.Pop(fields::GADDTOKEN, FPostedAddToken);
     if (form.Take(fields::GCANCEL)) {
         FNewRecordUpdate = false;
         enter = false;
