@@ -30,6 +30,8 @@
 #include "vxgrid/VXHTMLExport.h"
 #include "vxgrid/VXHTMLGrid.h"
 #include "vxgrid/model/FormFields.h"
+#include "vxgrid/model/RecordIdentity.h"
+#include "vxgrid/platform/SysUtils.h"
 #include "vxgrid/render/HtmlWriter.h"
 #include "vxgrid/persist/ConfigError.h"
 #include "vxgrid/platform/Exceptions.h"
@@ -115,6 +117,12 @@ void SetUpGrid(TVXHTMLGrid& Grid, const std::string& Name, const std::string& Ti
     Grid.SetProtectRecords(Site.Edit);
     Grid.SetEnterSaves(Site.Edit);
     Grid.SetLinkNewRecords(Site.LinkNewRecords);
+    if (Site.KeepTypedValues) {
+        Grid.SetPlainErrorBox(true);
+        Grid.SetTextUpdateError(
+            "Another user changed the table since this page was made, so your changes were not saved.");
+        Grid.SetTextConfirmDelete("Delete the current record?");
+    }
     Grid.EndLoading();
 }
 
@@ -362,6 +370,110 @@ void AnswerWithRedirect(HostResponse& Response, const std::string& Location) {
                                 << CRLF;
 }
 
+// The cells of the posted data form ("GCELL_r_f=value" lines) and the records' identities
+// ("GRecKeyR=key:fingerprint"), in posted order.
+std::vector<std::string> PostedCellLines(TVXCSS& Css) {
+    std::vector<std::string> lines;
+    if (const TStringList* posted = Css.GetPostData())
+        for (int i = 0; i < posted->Count(); ++i)
+            if (posted->Strings(i).rfind(fields::GCELL_, 0) == 0 || posted->Strings(i).rfind(fields::GRecKey, 0) == 0)
+                lines.push_back(posted->Strings(i));
+    return lines;
+}
+
+// The key part of a record identity; "" when there is none.
+std::string IdentityKey(const std::string& Identity) {
+    std::string key, fingerprint;
+    return SplitRecordIdentity(Identity, key, fingerprint) ? key : "";
+}
+
+// "GCELL_r_f=value" taken apart; false for anything else.
+bool ParseCellLine(const std::string& Line, int& Record, int& Field, std::string& Value) {
+    const std::size_t eq = Line.find('=');
+    const std::string name = Line.substr(0, eq);
+    const std::size_t bar = name.find('_', std::strlen(fields::GCELL_));
+    if (eq == std::string::npos || bar == std::string::npos) return false;
+    const std::size_t start = std::strlen(fields::GCELL_);
+    if (!TryStrToInt(name.substr(start, bar - start), Record) || !TryStrToInt(name.substr(bar + 1), Field))
+        return false;
+    Value = Line.substr(eq + 1);
+    return true;
+}
+
+// Puts the values a user typed into a refused edit (Typed, posted cell lines) back into Grid's
+// edit controls: the new row's (record -1) and those of the records shown. Returns, for each
+// record whose stored values differ, a sentence naming the record, the stored values and the
+// typed ones.
+std::vector<std::string> RestoreTyped(TVXHTMLGrid& Grid, const std::vector<std::string>& Typed) {
+    std::map<int, std::map<int, std::string>> byRecord;
+    std::map<int, std::string> keys;
+    for (const std::string& line : Typed) {
+        int record = 0, field = 0;
+        std::string value;
+        if (ParseCellLine(line, record, field, value)) {
+            byRecord[record][field] = value;
+        } else if (const std::size_t eq = line.find('=');
+                   eq != std::string::npos &&
+                   TryStrToInt(line.substr(std::strlen(fields::GRecKey), eq - std::strlen(fields::GRecKey)), record)) {
+            keys[record] = IdentityKey(line.substr(eq + 1));
+        }
+    }
+    std::vector<std::string> differences;
+    for (const auto& [record, values] : byRecord) {
+        // The record the values were typed into: found by its key where the page carried one
+        // (it may have moved), never another record that took its place.
+        const auto key = keys.find(record);
+        int row = -1;
+        for (int r = 0; r < Grid.RowCount(); ++r) {
+            const TVXRow& shown = *Grid.Rows(r);
+            if (record < 0                                  ? shown.RecNo() == -1 && Grid.AddingRecord()
+                : key != keys.end() && !key->second.empty() ? IdentityKey(shown.Identity()) == key->second
+                                                            : shown.RecNo() == record)
+                row = r;
+        }
+        if (row < 0) continue;
+        std::string changed;
+        for (int col = 0; col < Grid.ColCount(); ++col) {
+            const TVXColumn& column = *Grid.Columns(col);
+            if (column.FieldIndex() < 0 || !column.Visible() || !column.EditMode() || column.ReadOnly()) continue;
+            TVXField& cell = *Grid.Cells(row, col);
+            const auto posted = values.find(column.FieldIndex());
+            std::string stored, typed;
+            if (column.DataType() == ftBoolean) {
+                // A box the user cleared is not posted at all.
+                const bool ticked = posted != values.end() && SameText(posted->second, "on");
+                if (ticked == cell.BoolValue()) continue;
+                stored = cell.BoolValue() ? "ticked" : "not ticked";
+                typed = ticked ? "ticked" : "not ticked";
+                cell.SetBoolValue(ticked);
+            } else {
+                if (posted == values.end() || posted->second == cell.Value()) continue;
+                stored = "\"" + cell.Value() + "\"";
+                typed = "\"" + posted->second + "\"";
+                cell.SetValue(posted->second);
+            }
+            if (record >= 0)
+                changed += std::string(changed.empty() ? "" : "; ") + column.Caption() + " " + stored +
+                           " (yours: " + typed + ")";
+        }
+        if (!changed.empty())
+            differences.push_back("Record " + std::to_string(Grid.Rows(row)->RecNo() + 1) + " now holds: " + changed +
+                                  ".");
+    }
+    return differences;
+}
+
+// The error text of a refused edit with what RestoreTyped found added, as the error box reads it.
+std::string TypedValuesNote(const std::string& ErrorText, const std::vector<std::string>& Differences, bool Adding) {
+    std::string text = ErrorText;
+    const auto line = [&text](const std::string& Line) { text += (text.empty() ? "" : "\\n") + Line; };
+    for (const std::string& difference : Differences) line(difference);
+    if (!Differences.empty() || Adding)
+        line(std::string("What you typed is in the edit controls: press Update to save ") +
+             (Adding ? "the new record." : "your values over the stored ones."));
+    return text;
+}
+
 }  // namespace
 
 GridApp::GridApp(GridSite Site, LogSink Log)
@@ -530,6 +642,11 @@ void GridApp::Serve(const HostRequest& Request, HostResponse& Response) const {
         left.Notice = notice;
         for (std::size_t i = 0; i < grids.size(); ++i) {
             if (grids[i]->ShowErrorBox()) left.ErrorGrids.push_back(grids[i]->Name());
+            if (FSite.KeepTypedValues && actions[i] == gaUpdateData && grids[i]->ShowErrorBox()) {
+                for (const std::string& line : PostedCellLines(c->Css)) left.Typed.emplace_back(grids[i]->Name(), line);
+                // A new record that was refused: its row is open again on the page it leads to.
+                if (grids[i]->NewRecordUpdate()) grids[i]->SetAddingRecord(true);
+            }
             if (notice.empty() && grids[i]->LastUpdateError().empty() && !grids[i]->ShowErrorBox()) {
                 if (actions[i] == gaDeleteCurrent) left.Notice = "The record was deleted.";
                 if (actions[i] == gaUpdateData) left.Notice = "The changes were saved.";
@@ -544,10 +661,30 @@ void GridApp::Serve(const HostRequest& Request, HostResponse& Response) const {
         return;
     }
     if (outcome) {
-        if (!outcome->ErrorText.empty()) c->Css.SetErrorText(outcome->ErrorText);
-        for (TVXHTMLGrid* grid : grids)
+        std::string errorText = outcome->ErrorText;
+        for (TVXHTMLGrid* grid : grids) {
             for (const std::string& name : outcome->ErrorGrids)
                 if (grid->Name() == name) grid->SetShowErrorBox(true);
+            std::vector<std::string> typed;
+            for (const auto& [name, line] : outcome->Typed)
+                if (grid->Name() == name) typed.push_back(line);
+            if (!typed.empty())
+                errorText = TypedValuesNote(errorText, RestoreTyped(*grid, typed), grid->AddingRecord());
+        }
+        if (!errorText.empty()) c->Css.SetErrorText(errorText);
+    } else if (post && FSite.Edit && FSite.KeepTypedValues) {
+        // Answered with the page itself: the refused edit's values go back into it at once.
+        for (std::size_t i = 0; i < grids.size(); ++i) {
+            TVXHTMLGrid& grid = *grids[i];
+            if (actions[i] != gaUpdateData || !grid.ShowErrorBox()) continue;
+            const bool adding = grid.NewRecordUpdate();
+            if (adding) {
+                grid.SetAddingRecord(true);
+                grid.DoDefaultAction(gaNoAction);
+            }
+            c->Css.SetErrorText(
+                TypedValuesNote(c->Css.ErrorText(), RestoreTyped(grid, PostedCellLines(c->Css)), adding));
+        }
     }
     if (FSite.AddTokens)
         for (TVXHTMLGrid* grid : grids)

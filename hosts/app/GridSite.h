@@ -60,6 +60,10 @@ struct GridSite {
     // Each page that adds a record carries a one-use token: the same add posted twice (a double
     // click, a resent form) stores one record.
     bool AddTokens = true;
+    // A refused edit comes back with what the user typed in the edit controls and the stored
+    // values named where they differ; messages are the hosts' own, in sentence case, and the
+    // error box shows all of its text.
+    bool KeepTypedValues = true;
     // Sorting orders the whole table (every page), not only the rows of the page shown.
     bool GlobalSorting = true;
     // Navigation as users expect it: the toolbars keep the sort, every view has an address that

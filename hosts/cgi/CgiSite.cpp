@@ -60,6 +60,7 @@ GridSite ReadCgiSite(const std::string& IniPath) {
     site.LinkNewRecords = IniBool(ini.ReadString(s, "LinkNewRecords", "true"), "LinkNewRecords");
     site.PostRedirectGet = IniBool(ini.ReadString(s, "PostRedirectGet", "true"), "PostRedirectGet");
     site.AddTokens = IniBool(ini.ReadString(s, "AddTokens", "true"), "AddTokens");
+    site.KeepTypedValues = IniBool(ini.ReadString(s, "KeepTypedValues", "true"), "KeepTypedValues");
     site.GlobalSorting = IniBool(ini.ReadString(s, "GlobalSorting", "true"), "GlobalSorting");
     site.KeepSort = IniBool(ini.ReadString(s, "KeepSort", "true"), "KeepSort");
     site.SortFromFirstPage = IniBool(ini.ReadString(s, "SortFromFirstPage", "true"), "SortFromFirstPage");

@@ -27,6 +27,9 @@ const char* const kServeUsage =
     "                      Back and Forward repeat nothing)\n"
     "  --no-add-tokens     let the same add, posted twice, store two records (default: each\n"
     "                      page's add is stored once)\n"
+    "  --no-keep-typed     a refused edit comes back with the stored values only, its message\n"
+    "                      in capitals in a two-line box (default: the typed values in the\n"
+    "                      edit controls, the stored ones named, the whole message shown)\n"
     "  --markers DIR       where the edit markers live (default: the temporary directory, or\n"
     "                      for a PostgreSQL source a table of its database); servers of one\n"
     "                      data source share one place\n"
@@ -108,6 +111,8 @@ ServeOptions ParseServeOptions(const std::vector<std::string>& Args) {
             o.Site.PostRedirectGet = false;
         else if (arg == "--no-add-tokens")
             o.Site.AddTokens = false;
+        else if (arg == "--no-keep-typed")
+            o.Site.KeepTypedValues = false;
         else if (arg == "--page-sort")
             o.Site.GlobalSorting = false;
         else if (arg == "--no-keep-sort")

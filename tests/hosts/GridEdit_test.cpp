@@ -151,7 +151,7 @@ TEST_P(GridEditTest, StalePageIsRefusedVisibly) {
     ASSERT_EQ(stale.Status, 200);
     EXPECT_EQ(Companies(Path), data);
     EXPECT_TRUE(ShowsErrorBox(stale.Body));
-    EXPECT_TRUE(Contains(stale.Body, "ANOTHER USER HAS MODIFYED THE TABLE")) << stale.Body;
+    EXPECT_TRUE(Contains(stale.Body, "Another user changed the table since this page was made")) << stale.Body;
 }
 
 TEST_P(GridEditTest, PostsFromOtherSitesAreRefused) {
@@ -227,7 +227,9 @@ TEST(GridEditForeignKeys, DeleteOfAReferredRecord) {
         EXPECT_EQ(RowCount(path, "customers"), enforce ? 12 : 11);
         EXPECT_EQ(RowCount(path, "orders"), 24);
         EXPECT_EQ(ShowsErrorBox(deleted.Body), enforce);
-        EXPECT_EQ(Contains(deleted.Body, "STILL REFERRED TO BY OTHER RECORDS (FOREIGN KEY CONSTRAINT FAILED)"), enforce)
+        EXPECT_EQ(
+            Contains(deleted.Body, "The record is still referred to by other records (FOREIGN KEY constraint failed)."),
+            enforce)
             << deleted.Body;
     }
 }
@@ -323,6 +325,50 @@ TEST_P(GridEditTest, PostsAreAnsweredWithARedirectToTheirView) {
     page = Serve(*App, Get("/", "GOutcome=0A1B2C3D-4E5F-4A7B-8C9D-0E1F2A3B4C5D"));
     EXPECT_EQ(page.Status, 200);
     EXPECT_FALSE(Contains(page.Body, "VXNotice"));
+}
+
+// A stale edit: refused with a message that names the record and its stored value, the typed
+// value back in its control; posting again from the answer page lands. A refused new record
+// comes back in its open row.
+TEST_P(GridEditTest, ARefusedEditKeepsWhatWasTyped) {
+    const std::string page = Serve(*App, Get("/")).Body;
+    {
+        TDatabase db;
+        db.SetDatabaseName(Path);
+        db.ExecSQL("UPDATE customers SET Company = 'Theirs' WHERE Id = 1");
+    }
+    HostResponse answer = Browse(
+        *App, PostForm(page, {{"GCELL_0_1", "Mine"}, {"GCELL_0_3", "on"}, {"GUPDATE.x", "1"}, {"GUPDATE.y", "1"}}));
+    ASSERT_EQ(answer.Status, 200);
+    EXPECT_TRUE(Companies(Path).rfind("Theirs/", 0) == 0) << Companies(Path);
+    EXPECT_TRUE(ShowsErrorBox(answer.Body));
+    EXPECT_TRUE(Contains(answer.Body, "NAME=\"GCELL_0_1\" VALUE=\"Mine\"")) << answer.Body;
+    EXPECT_TRUE(Contains(answer.Body, "Record 1 now holds: Company &quot;Theirs&quot; (yours: &quot;Mine&quot;)."))
+        << answer.Body;
+    EXPECT_TRUE(Contains(answer.Body, "so your changes were not saved.")) << "sentence case";
+
+    // The browser posts the control as it stands.
+    const std::smatch typed = [&] {
+        std::smatch m;
+        std::regex_search(answer.Body, m, std::regex("NAME=\"GCELL_0_1\" VALUE=\"([^\"]*)\""));
+        return m;
+    }();
+    ASSERT_EQ(typed.size(), 2u);
+    answer = Browse(
+        *App, PostForm(answer.Body,
+                       {{"GCELL_0_1", typed[1].str()}, {"GCELL_0_3", "on"}, {"GUPDATE.x", "1"}, {"GUPDATE.y", "1"}}));
+    EXPECT_FALSE(ShowsErrorBox(answer.Body)) << answer.Body;
+    EXPECT_TRUE(Companies(Path).rfind("Mine/", 0) == 0) << Companies(Path);
+
+    // A new record the database refuses (a Credit that is no number).
+    const HostResponse adding = Browse(*App, PostForm(answer.Body, {{"GADD.x", "1"}, {"GADD.y", "1"}}));
+    answer = Browse(
+        *App, PostForm(adding.Body,
+                       {{"GCELL_-1_1", "Newcomer"}, {"GCELL_-1_2", "lots"}, {"GUPDATE.x", "1"}, {"GUPDATE.y", "1"}}));
+    EXPECT_TRUE(ShowsErrorBox(answer.Body));
+    EXPECT_TRUE(Contains(answer.Body, "NAME=\"GCELL_-1_1\" VALUE=\"Newcomer\"")) << answer.Body;
+    EXPECT_TRUE(Contains(answer.Body, "NAME=\"GCELL_-1_2\" VALUE=\"lots\"")) << answer.Body;
+    EXPECT_FALSE(Contains(Companies(Path), "Newcomer"));
 }
 
 // A CGI program's redirect names the program and the origin browsers use.

@@ -476,9 +476,14 @@ public:
     // An update failed during this request and its message is to be shown; starts false.
     bool ShowErrorBox() const { return FShowErrorBox; }
     void SetShowErrorBox(bool Value) { FShowErrorBox = Value; }
+    // Default false: the error box shows its text in capitals in a box two lines high. True: in
+    // the letter case it was written in, in a box as high as the text needs.
+    bool PlainErrorBox() const { return FPlainErrorBox; }
+    void SetPlainErrorBox(bool Value) { FPlainErrorBox = Value; }
 
 private:
     bool FShowErrorBox = false;
+    bool FPlainErrorBox = false;
     // Set while GetHTML builds, so that a read of HTML from an event handler does not rebuild.
     bool FBuildingHTML = false;
     // The fragment's text from the last build while its list is not made yet (FHTMLPending): the
