@@ -332,8 +332,10 @@ std::string ViewQuery(const std::vector<TVXHTMLGrid*>& Grids) {
     return EncodeFormFields(fields);
 }
 
-// Where a redirect of Request points: its own address with Query, absolute (a CGI program's
-// relative Location would be followed inside the web server), on the origin browsers use.
+// Where a redirect of Request points: its own address with Query. On the origin browsers use
+// when it is named; a CGI program's is absolute (a path alone in a CGI answer's Location may be
+// followed inside the web server); an HTTP server's is a path, which the browser takes on the
+// scheme and host it used, behind a proxy too.
 std::string RedirectAddress(const HostRequest& Request, const std::string& Origin, const std::string& Query) {
     std::string path = Request.ScriptName;
     if (path.empty() || (Request.Path != "/" && !Request.Path.empty())) path += Request.Path;
@@ -342,7 +344,7 @@ std::string RedirectAddress(const HostRequest& Request, const std::string& Origi
     if (const std::size_t scheme = Origin.find("://"); scheme != std::string::npos)
         base = Origin.substr(0, Origin.find('/', scheme + 3));
     else if (const std::string host = Request.Header("Host");
-             !host.empty() && host.find_first_of("/\\?#@ \t\r\n") == std::string::npos)
+             !Request.ScriptName.empty() && !host.empty() && host.find_first_of("/\\?#@ \t\r\n") == std::string::npos)
         base = Request.Scheme + "://" + host;
     static const char* const kHex = "0123456789ABCDEF";
     std::string encoded;
@@ -583,7 +585,7 @@ void GridApp::Serve(const HostRequest& Request, HostResponse& Response) const {
     // What the post that led here left for this page (PostRecords).
     std::optional<PostOutcome> outcome;
     const bool redirects = post && FSite.Edit && FSite.PostRedirectGet;
-    if (!post && FSite.Edit && FSite.PostRedirectGet) {
+    if (strcasecmp(Request.Method.c_str(), "GET") == 0 && FSite.Edit && FSite.PostRedirectGet) {
         for (const auto& [name, value] : DecodeFormFields(Request.QueryString))
             if (name == kOutcomeField) outcome = FPostRecords.Take(value);
     }
@@ -621,9 +623,26 @@ void GridApp::Serve(const HostRequest& Request, HostResponse& Response) const {
             notice = "This record was saved already: the same Add arrived twice and was stored once.";
         }
 
-    // 4. The actions, master first.
+    // 4. The actions, master first. A redirected edit that fails on the way (the data source
+    // lost, a file that cannot be read) still leads to its view, with what was typed.
+    bool failed = false;
     for (std::size_t i = 0; i < grids.size(); ++i) {
-        if (!grids[i]->DoDefaultAction(actions[i])) {
+        bool done = true;
+        try {
+            done = grids[i]->DoDefaultAction(actions[i]);
+        } catch (const std::exception& e) {
+            if (!redirects || !FSite.KeepTypedValues || actions[i] != gaUpdateData ||
+                dynamic_cast<const HostError*>(&e))
+                throw;
+            FLog(Request.LogLine(500, e.what()));
+            failed = true;
+            c->Css.SetErrorText(
+                "The data could not be read or written, so your changes may not have been saved. The server log has "
+                "the details.");
+            grids[i]->SetShowErrorBox(true);
+            break;
+        }
+        if (!done) {
             if (downloaded) {
                 // already in Response
             } else if (FSite.Mode == Console) {
@@ -652,6 +671,7 @@ void GridApp::Serve(const HostRequest& Request, HostResponse& Response) const {
                 if (actions[i] == gaUpdateData) left.Notice = "The changes were saved.";
             }
         }
+        if (failed) left.Notice.clear();
         if (!left.ErrorGrids.empty()) left.ErrorText = c->Css.ErrorText();
         std::string query = ViewQuery(grids);
         if (!left.Empty())

@@ -290,7 +290,7 @@ TEST_P(GridEditTest, PostsAreAnsweredWithARedirectToTheirView) {
     HostRequest post = PostForm(page.Body, {{"GADD.x", "1"}, {"GADD.y", "1"}});
     HostResponse answer = Serve(*App, post);
     ASSERT_EQ(answer.Status, 303);
-    EXPECT_EQ(answer.Header("Location").rfind("http://localhost:8080/?", 0), 0u) << answer.Header("Location");
+    EXPECT_EQ(answer.Header("Location").rfind("/?GName=", 0), 0u) << answer.Header("Location");
     EXPECT_TRUE(Contains(answer.Header("Location"), "GPage=2")) << answer.Header("Location");
     page = Browse(*App, post);
     ASSERT_TRUE(Contains(page.Body, "NAME=\"GCELL_-1_1\""));
@@ -369,6 +369,31 @@ TEST_P(GridEditTest, ARefusedEditKeepsWhatWasTyped) {
     EXPECT_TRUE(Contains(answer.Body, "NAME=\"GCELL_-1_1\" VALUE=\"Newcomer\"")) << answer.Body;
     EXPECT_TRUE(Contains(answer.Body, "NAME=\"GCELL_-1_2\" VALUE=\"lots\"")) << answer.Body;
     EXPECT_FALSE(Contains(Companies(Path), "Newcomer"));
+}
+
+// An edit that fails on the way (here: the text file's lock cannot be made) leads to its view
+// with a message, the typed value back in its control.
+TEST(GridEditTextFile, AFailedWriteKeepsWhatWasTyped) {
+    vx::test::TempFolder dir{"failedit"}, markers{"failmarkers"};
+    const std::string path = dir.Path + "/people.csv";
+    vx::test::WriteFile(path, "Name,City\r\nAnn,Oslo\r\n");
+    GridSite site;
+    site.Source = path;
+    site.Edit = true;
+    site.MarkerDirectory = markers.Path;
+    PrepareSite(site);
+    std::vector<std::string> log;
+    const GridApp app(site, [&log](const std::string& Line) { log.push_back(Line); });
+    const HostResponse page = Serve(app, Get("/"));
+    std::filesystem::create_directory(dir.Path + "/.people.csv.lock");
+    const HostResponse answer =
+        Browse(app, PostForm(page.Body, {{"GCELL_0_1", "Bergen"}, {"GUPDATE.x", "1"}, {"GUPDATE.y", "1"}}));
+    ASSERT_EQ(answer.Status, 200) << answer.Body;
+    EXPECT_TRUE(Contains(answer.Body, "The data could not be read or written")) << answer.Body;
+    EXPECT_TRUE(Contains(answer.Body, "NAME=\"GCELL_0_1\" VALUE=\"Bergen\"")) << answer.Body;
+    EXPECT_EQ(vx::test::ReadFile(path), "Name,City\r\nAnn,Oslo\r\n");
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_TRUE(Contains(log[0], ".people.csv.lock")) << "the details go to the log";
 }
 
 // A CGI program's redirect names the program and the origin browsers use.

@@ -102,9 +102,11 @@ void TVXHTMLGrid::Assign(const TPersistent* Source) {
     // The file is read and written back in the source's encoding, and edits are checked as there.
     FTextEncoding = src->FTextEncoding;
     FFileCodec = src->FFileCodec;
+    FDetectTypes = src->FDetectTypes;
     FProtectRecords = src->FProtectRecords;
     FEnterSaves = src->FEnterSaves;
     FLinkNewRecords = src->FLinkNewRecords;
+    FPlainErrorBox = src->FPlainErrorBox;
     FMaxRows = src->FMaxRows;
     FShowMemos = src->FShowMemos;
     FShowBlobs = src->FShowBlobs;
