@@ -402,11 +402,14 @@ bool ParseCellLine(const std::string& Line, int& Record, int& Field, std::string
     return true;
 }
 
+// The stored value of a cell whose control shows what the user typed instead, by (row, column).
+using StoredValues = std::map<std::pair<int, int>, std::string>;
+
 // Puts the values a user typed into a refused edit (Typed, posted cell lines) back into Grid's
 // edit controls: the new row's (record -1) and those of the records shown. Returns, for each
 // record whose stored values differ, a sentence naming the record, the stored values and the
-// typed ones.
-std::vector<std::string> RestoreTyped(TVXHTMLGrid& Grid, const std::vector<std::string>& Typed) {
+// typed ones; Stored gets the stored value of each such cell.
+std::vector<std::string> RestoreTyped(TVXHTMLGrid& Grid, const std::vector<std::string>& Typed, StoredValues& Stored) {
     std::map<int, std::map<int, std::string>> byRecord;
     std::map<int, std::string> keys;
     for (const std::string& line : Typed) {
@@ -454,15 +457,37 @@ std::vector<std::string> RestoreTyped(TVXHTMLGrid& Grid, const std::vector<std::
                 typed = "\"" + posted->second + "\"";
                 cell.SetValue(posted->second);
             }
-            if (record >= 0)
+            if (record >= 0) {
                 changed += std::string(changed.empty() ? "" : "; ") + column.Caption() + " " + stored +
                            " (yours: " + typed + ")";
+                Stored[{row, col}] = stored;
+            }
         }
         if (!changed.empty())
             differences.push_back("Record " + std::to_string(Grid.Rows(row)->RecNo() + 1) + " now holds: " + changed +
                                   ".");
     }
     return differences;
+}
+
+// Each control of Stored is outlined in red, with the stored value as its tooltip; the error box
+// lists them all. (Text under the control would run into the next row: a row keeps its height.)
+void ShowStoredValues(TVXHTMLGrid& Grid, StoredValues Stored) {
+    if (Stored.empty()) return;
+    Grid.OnGetCellHTML = [Stored = std::move(Stored)](TPersistent*, TVXHTMLGrid*, int ARow, int ACol, int,
+                                                      std::string& HTML) {
+        const auto found = Stored.find({ARow, ACol});
+        if (found == Stored.end()) return;
+        std::size_t tag = std::string::npos;
+        for (const char* opening : {"<INPUT ", "<SELECT ", "<TEXTAREA "}) tag = std::min(tag, HTML.find(opening));
+        if (tag == std::string::npos) return;
+        const std::size_t style = HTML.find("STYLE=\"", tag);
+        if (style != std::string::npos && style < HTML.find('>', tag))
+            HTML.insert(style + 7, "outline: 2px solid #C00000;");
+        std::string title;
+        MarkupWriter(title) << "TITLE=\"Stored: " << AsAttr(found->second) << "\" ";
+        HTML.insert(HTML.find(' ', tag) + 1, title);
+    };
 }
 
 // The error text of a refused edit with what RestoreTyped found added, as the error box reads it.
@@ -688,8 +713,10 @@ void GridApp::Serve(const HostRequest& Request, HostResponse& Response) const {
             std::vector<std::string> typed;
             for (const auto& [name, line] : outcome->Typed)
                 if (grid->Name() == name) typed.push_back(line);
-            if (!typed.empty())
-                errorText = TypedValuesNote(errorText, RestoreTyped(*grid, typed), grid->AddingRecord());
+            if (typed.empty()) continue;
+            StoredValues stored;
+            errorText = TypedValuesNote(errorText, RestoreTyped(*grid, typed, stored), grid->AddingRecord());
+            ShowStoredValues(*grid, std::move(stored));
         }
         if (!errorText.empty()) c->Css.SetErrorText(errorText);
     } else if (post && FSite.Edit && FSite.KeepTypedValues) {
@@ -702,8 +729,10 @@ void GridApp::Serve(const HostRequest& Request, HostResponse& Response) const {
                 grid.SetAddingRecord(true);
                 grid.DoDefaultAction(gaNoAction);
             }
+            StoredValues stored;
             c->Css.SetErrorText(
-                TypedValuesNote(c->Css.ErrorText(), RestoreTyped(grid, PostedCellLines(c->Css)), adding));
+                TypedValuesNote(c->Css.ErrorText(), RestoreTyped(grid, PostedCellLines(c->Css), stored), adding));
+            ShowStoredValues(grid, std::move(stored));
         }
     }
     if (FSite.AddTokens)

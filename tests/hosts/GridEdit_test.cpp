@@ -342,10 +342,14 @@ TEST_P(GridEditTest, ARefusedEditKeepsWhatWasTyped) {
     ASSERT_EQ(answer.Status, 200);
     EXPECT_TRUE(Companies(Path).rfind("Theirs/", 0) == 0) << Companies(Path);
     EXPECT_TRUE(ShowsErrorBox(answer.Body));
-    EXPECT_TRUE(Contains(answer.Body, "NAME=\"GCELL_0_1\" VALUE=\"Mine\"")) << answer.Body;
     EXPECT_TRUE(Contains(answer.Body, "Record 1 now holds: Company &quot;Theirs&quot; (yours: &quot;Mine&quot;)."))
         << answer.Body;
     EXPECT_TRUE(Contains(answer.Body, "so your changes were not saved.")) << "sentence case";
+    // The control that shows the typed value names the stored one.
+    EXPECT_TRUE(Contains(answer.Body,
+                         "<INPUT TITLE=\"Stored: &quot;Theirs&quot;\" TYPE=\"TEXT\" NAME=\"GCELL_0_1\" "
+                         "VALUE=\"Mine\""))
+        << answer.Body;
 
     // The browser posts the control as it stands.
     const std::smatch typed = [&] {
