@@ -485,6 +485,22 @@ TEST_F(TextFileTest, Utf8IsCheckedAcrossBlockBoundaries) {
     EXPECT_EQ(g.Cells(0, 0)->Value(), "Zürich");
 }
 
+// The types found for a file are kept for its next read, and found again once it changed.
+TEST_F(TextFileTest, DetectedTypesFollowTheFile) {
+    const std::string path = PathOf("typed.txt");
+    const auto typeAfterWriting = [&](const std::string& Bytes) {
+        Write(path, Bytes);
+        TVXHTMLGrid g;
+        g.SetDetectTypes(true);
+        g.SetShowRowNumber(false);
+        g.SetFileName(path);
+        return g.Columns(0)->DataType();
+    };
+    EXPECT_EQ(typeAfterWriting("N\r\n1\r\n2\r\n"), ftInteger);
+    EXPECT_EQ(typeAfterWriting("N\r\n1\r\n2\r\n"), ftInteger);
+    EXPECT_EQ(typeAfterWriting("N\r\n1\r\nx\r\n"), ftString);  // the same size, written again
+}
+
 TEST_F(TextFileTest, PagesOfALongFile) {
     const std::string file = PathOf("long.txt");
     {

@@ -588,7 +588,8 @@ public:
     // Default false: every column of a text source is text unless the host types it. True: each
     // read gives a column whose values are all numbers, all dates or all Booleans that type
     // (TTextTypes), so that it sorts, sums and exports as one; the text of every value stays as
-    // the file holds it. The whole file is read for this, not only the page.
+    // the file holds it. The whole file is read for this, not only the page; a process keeps the
+    // types of a file while it stays as it is (TTextTypes::Keep).
     bool DetectTypes() const { return FDetectTypes; }
     void SetDetectTypes(bool Value) { FDetectTypes = Value; }
     // The encoding of the text file read last, in which SaveToFile and SaveToCSV write; "UTF-8"
@@ -599,7 +600,10 @@ private:
     // The reader behind LoadFromStringList and the file loaders: Count lines, Line(i) asked for
     // in ascending order (line 0 first, then the lines of the page; with DetectTypes every
     // record once before that).
-    bool LoadFromLines(int Count, const std::function<std::string(int)>& Line, char Separator);
+    // TypesKey, when not empty, names the lines' content (a file's identity and time): the column
+    // types DetectTypes finds for it are kept for the next read of the same content.
+    bool LoadFromLines(int Count, const std::function<std::string(int)>& Line, char Separator,
+                       const std::string& TypesKey = "");
     // OnBeforeReadData, the file's lines into LoadFromLines, OnAfterReadData.
     bool LoadFromTextFile(const std::string& FileName, char Separator);
     // SaveToStringList, encoded in FileEncoding, written over FileName.

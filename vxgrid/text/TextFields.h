@@ -21,6 +21,11 @@ std::vector<std::string> SplitTextLine(TVXHTMLGrid& Grid, const std::string& Lin
 // anything else, or no value at all, ftString.
 class TTextTypes {
 public:
+    // The types found for the content TypesKey names, kept by Keep; false when none are kept.
+    // Shared by the threads of a process: a server reads a file's types once, not per request.
+    static bool Kept(const std::string& TypesKey, std::vector<TFieldType>& Types);
+    static void Keep(const std::string& TypesKey, const std::vector<TFieldType>& Types);
+
     void Add(const std::vector<std::string>& Fields);
     TFieldType TypeOf(std::size_t Field) const;
 

@@ -84,7 +84,8 @@ void ReadTypedText(TVXHTMLGrid& Grid, int ARow, int ACol) {
 //  6. Surplus rows and columns are dropped, the row-number column comes back, ApplySettings
 //     re-applies sort, sums and display switches, and RecNo is kept inside the page.
 // Products of Page and RowsPerPage are 64-bit: a full-file read sets RowsPerPage to the largest int.
-bool TVXHTMLGrid::LoadFromLines(int Count, const std::function<std::string(int)>& Line, char Separator) {
+bool TVXHTMLGrid::LoadFromLines(int Count, const std::function<std::string(int)>& Line, char Separator,
+                                const std::string& TypesKey) {
     FTotalRowCount = Count - 1;
     if (Count <= 0) return false;
 
@@ -117,12 +118,17 @@ bool TVXHTMLGrid::LoadFromLines(int Count, const std::function<std::string(int)>
     }
 
     if (FDetectTypes) {
-        TTextTypes types;
-        for (int L = 1; L < Count; ++L) types.Add(SplitTextLine(*this, Line(L), Separator));
-        for (int c = 0; c < ColCount(); ++c) {
-            const TFieldType type = types.TypeOf(static_cast<std::size_t>(c));
-            Columns(c)->SetDataType(type);
-            Columns(c)->SetDataSize(type == ftString ? 255 : 0);
+        std::vector<TFieldType> types;
+        const std::string key = TypesKey.empty() ? "" : TypesKey + "|" + Separator + "|" + IntToStr(ColCount());
+        if (key.empty() || !TTextTypes::Kept(key, types)) {
+            TTextTypes found;
+            for (int L = 1; L < Count; ++L) found.Add(SplitTextLine(*this, Line(L), Separator));
+            for (int c = 0; c < ColCount(); ++c) types.push_back(found.TypeOf(static_cast<std::size_t>(c)));
+            if (!key.empty()) TTextTypes::Keep(key, types);
+        }
+        for (int c = 0; c < ColCount() && c < static_cast<int>(types.size()); ++c) {
+            Columns(c)->SetDataType(types[c]);
+            Columns(c)->SetDataSize(types[c] == ftString ? 255 : 0);
         }
     }
 
@@ -193,13 +199,20 @@ bool TVXHTMLGrid::LoadFromTextFile(const std::string& FileName, char Separator) 
         const bool skipBOM = lines.StartsWithBOM() && (codec.Name() == "UTF-8" || codec.WritesBOM());
         if (skipBOM) codec = TTextCodec("UTF-8-BOM");
         FFileCodec = codec;
+        // The file as it is now: replaced (a new inode) or written (a new time or size), it is
+        // another content.
+        const std::string typesKey = FileName + "|" + IntToStr(static_cast<long long>(st.st_dev)) + "|" +
+                                     IntToStr(static_cast<long long>(st.st_ino)) + "|" +
+                                     IntToStr(static_cast<long long>(st.st_size)) + "|" +
+                                     IntToStr(static_cast<long long>(st.st_mtim.tv_sec)) + "." +
+                                     IntToStr(static_cast<long long>(st.st_mtim.tv_nsec)) + "|" + codec.Name();
         result = LoadFromLines(
             lines.Count(),
             [&lines, &codec, skipBOM](int i) {
                 const std::string line = lines.Line(i);
                 return codec.Decode(i == 0 && skipBOM ? std::string_view(line).substr(Utf8BOM.size()) : line);
             },
-            Separator);
+            Separator, typesKey);
     }
     if (OnAfterReadData) OnAfterReadData(this);
     return result;

@@ -1,6 +1,9 @@
 // Finding the type a text file's column holds from its values (DetectTypes).
 #include "vxgrid/text/TextFields.h"
 
+#include <map>
+#include <mutex>
+
 #include "vxgrid/platform/DateTime.h"
 #include "vxgrid/platform/SysUtils.h"
 
@@ -80,6 +83,32 @@ void TTextTypes::Add(const std::vector<std::string>& Fields) {
         // Exactly the words the grid writes for a box, so that an edit keeps the others' text.
         if (c.Boolean && text != "True" && text != "False") c.Boolean = false;
     }
+}
+
+namespace {
+
+// A few files' types: a host serves one file; a program may read several.
+constexpr std::size_t kKeptFiles = 16;
+std::mutex KeptMutex;
+std::map<std::string, std::vector<TFieldType>>& KeptTypes() {
+    static std::map<std::string, std::vector<TFieldType>> kept;
+    return kept;
+}
+
+}  // namespace
+
+bool TTextTypes::Kept(const std::string& TypesKey, std::vector<TFieldType>& Types) {
+    const std::lock_guard<std::mutex> lock(KeptMutex);
+    const auto found = KeptTypes().find(TypesKey);
+    if (found == KeptTypes().end()) return false;
+    Types = found->second;
+    return true;
+}
+
+void TTextTypes::Keep(const std::string& TypesKey, const std::vector<TFieldType>& Types) {
+    const std::lock_guard<std::mutex> lock(KeptMutex);
+    if (KeptTypes().size() >= kKeptFiles) KeptTypes().clear();
+    KeptTypes()[TypesKey] = Types;
 }
 
 TFieldType TTextTypes::TypeOf(std::size_t Field) const {
