@@ -10,6 +10,11 @@
 //     ProcessParametersData with the fields the host received.
 //  4. Each grid carries out its action with DoDefaultAction, master first, so the detail's
 //     dataset follows the master's current record; false means a download went out instead.
+//     An add whose token was used before is not carried out (PostRecords::UseAddToken).
+//  4a. With editing on, a post ends here: 303 See Other to the address of the view the grids
+//     show now (ViewQuery), its outcome and a refused edit's typed values kept under a one-use
+//     token (PostRecords::Put). The GET of that address takes them (PostRecords::Take) and puts
+//     them into its page (RestoreTyped) before step 5.
 //  5. Reading the master's CSS renders both grids; the page gets the style sheet in its head and
 //     the fragment in its body.
 //  6. Done records each grid's edit lock for the page just written: nothing with editing on,
@@ -22,10 +27,12 @@
 #include <map>
 #include <memory>
 #include <fcntl.h>
+#include <optional>
 #include <strings.h>
 #include <unistd.h>
 
 #include "hosts/app/AspObjects.h"
+#include "hosts/app/EditFlow.h"
 #include "hosts/app/FormFields.h"
 #include "hosts/app/PageWriter.h"
 #include "hosts/app/ResponseHeaders.h"
@@ -44,6 +51,11 @@
 #endif
 
 namespace vx::host {
+
+namespace {
+// The query field of a redirect's address that names the outcome of the post (PostRecords).
+constexpr char kOutcomeField[] = "GOutcome";
+}  // namespace
 
 // The components of one request. Members are destroyed in reverse order, so the grids go
 // before the datasets they show and the style-sheet component they use.
@@ -108,12 +120,20 @@ void SetUpGrid(TVXHTMLGrid& Grid, const std::string& Name, const std::string& Ti
     Grid.SetShowMemos(true);
     Grid.SetGlobalSorting(Site.GlobalSorting);
     Grid.SetKeepSort(Site.KeepSort);
+    Grid.SetSortFromFirstPage(Site.SortFromFirstPage);
     Grid.SetAddressableViews(Site.AddressableViews);
     Grid.SetMaxPageOptions(Site.MaxPageOptions);
     // An edit lands on the record it was made on or nowhere (also under the classic switch: a
     // mend, not a host default), and Enter saves the row.
     Grid.SetProtectRecords(Site.Edit);
     Grid.SetEnterSaves(Site.Edit && Site.EnterSaves);
+    Grid.SetLinkNewRecords(Site.LinkNewRecords);
+    if (Site.KeepTypedValues) {
+        Grid.SetPlainErrorBox(true);
+        Grid.SetTextUpdateError(
+            "Another user changed the table since this page was made, so your changes were not saved.");
+        Grid.SetTextConfirmDelete("Delete the current record?");
+    }
     Grid.EndLoading();
 }
 
@@ -230,6 +250,7 @@ void BindGrids(PageComponents& C, const GridSite& Site, const std::string& Table
     if (Site.Kind == SourceKind::TextFile) {
         C.Grid1.SetFileSeparator(Site.Separator ? Site.Separator : '\t');
         C.Grid1.SetTextEncoding(Site.Encoding);
+        C.Grid1.SetDetectTypes(Site.DetectTypes);
         C.Grid1.SetFileName(Site.Source);
     } else {
 #ifdef VXGRID_HAVE_POSTGRES
@@ -237,7 +258,10 @@ void BindGrids(PageComponents& C, const GridSite& Site, const std::string& Table
             BindTables(C, C.PgDb, C.PgMaster, C.PgDetail, Site, Table, withDetail);
         else
 #endif
+        {
+            C.Db.SetForeignKeys(Site.ForeignKeys);
             BindTables(C, C.Db, C.Master, C.Detail, Site, Table, withDetail);
+        }
         // This read makes the columns; the request's action reads the page it asks for. One
         // record is enough here (the count is kept for that read).
         C.Grid1.SetRowsPerPage(1);
@@ -275,7 +299,8 @@ GridApp::GridApp(GridSite Site, LogSink Log)
     : FSite(std::move(Site)),
       FLog(std::move(Log)),
       FTables(std::make_shared<const std::vector<std::string>>(FSite.Tables)),
-      FTablesRead(std::chrono::steady_clock::now() - TablesRereadInterval) {
+      FTablesRead(std::chrono::steady_clock::now() - TablesRereadInterval),
+      FPostRecords(FSite.MarkerDirectory) {
     if (!FLog) FLog = [](const std::string& Line) { std::fprintf(stderr, "%s\n", Line.c_str()); };
 #ifdef VXGRID_HAVE_POSTGRES
     // Markers per page (EditGenerations off): those of a PostgreSQL source live in its database,
@@ -283,6 +308,13 @@ GridApp::GridApp(GridSite Site, LogSink Log)
     if (FSite.Edit && !FSite.EditGenerations && FSite.Kind == SourceKind::PostgreSQL && FSite.MarkerDirectory.empty())
         FMarkerStore = pg::MakeEditMarkerStore(FSite.Source);
 #endif
+    if (FSite.Edit && FSite.MarkerDirectory.empty()) {
+        // The private directory of the edit lock's files, the outcomes of redirected posts and
+        // the add tokens used: one that cannot be made ours stops the host now.
+        std::string error;
+        if (!OpenFileDirectory(OwnTempDirectory(), true, true, error))
+            throw SiteError(error.empty() ? "The directory \"" + OwnTempDirectory() + "\" cannot be used" : error);
+    }
     if (FSite.Edit && FSite.EditGenerations) {
         // One edit lock per table of the data source, shared by every host and process that
         // serves it: the generations live in the database of a PostgreSQL source (unless a
@@ -471,6 +503,13 @@ void GridApp::Serve(const HostRequest& Request, HostResponse& Response) const {
         c->Grid1.SetEditLockName(FLockSource + table);
         if (c->HasDetail) c->Grid2.SetEditLockName(FLockSource + FSite.Detail->Table);
     }
+    // What the post that led here left for this page (PostRecords).
+    std::optional<PostOutcome> outcome;
+    const bool redirects = post && FSite.Edit && FSite.PostRedirectGet;
+    if (strcasecmp(Request.Method.c_str(), "GET") == 0 && FSite.Edit && FSite.PostRedirectGet) {
+        for (const auto& [name, value] : DecodeFormFields(Request.QueryString))
+            if (name == kOutcomeField) outcome = FPostRecords.Take(value);
+    }
     std::vector<TVXHTMLGrid*> grids{&c->Grid1};
     if (c->HasDetail) grids.push_back(&c->Grid2);
 
@@ -492,7 +531,22 @@ void GridApp::Serve(const HostRequest& Request, HostResponse& Response) const {
         for (TVXHTMLGrid* grid : grids) actions.push_back(grid->ProcessParameters());
     }
 
-    // 4. The actions, master first.
+    // An add whose token came before was stored then: it is not stored again.
+    std::string notice;
+    if (post && FSite.Edit && FSite.AddTokens)
+        for (std::size_t i = 0; i < grids.size(); ++i) {
+            TVXHTMLGrid& grid = *grids[i];
+            if (actions[i] != gaUpdateData || !grid.NewRecordUpdate() ||
+                FPostRecords.UseAddToken(grid.PostedAddToken()))
+                continue;
+            actions[i] = gaNoAction;
+            grid.SetNewRecordUpdate(false);
+            notice = "This record was saved already: the same Add arrived twice and was stored once.";
+        }
+
+    // 4. The actions, master first. A redirected edit that fails on the way (the data source
+    // lost, a file that cannot be read) still leads to its view, with what was typed.
+    bool failed = false;
     for (std::size_t i = 0; i < grids.size(); ++i) {
         if (FSite.Mode == Console && actions[i] == gaSaveAs && !Response.ProtectiveHeadersSent) {
             // In this mode the download goes to standard output with the grid's own header
@@ -503,7 +557,22 @@ void GridApp::Serve(const HostRequest& Request, HostResponse& Response) const {
             std::fwrite(lines.data(), 1, lines.size(), stdout);
             Response.ProtectiveHeadersSent = true;
         }
-        if (!grids[i]->DoDefaultAction(actions[i])) {
+        bool done = true;
+        try {
+            done = grids[i]->DoDefaultAction(actions[i]);
+        } catch (const std::exception& e) {
+            if (!redirects || !FSite.KeepTypedValues || actions[i] != gaUpdateData ||
+                dynamic_cast<const HostError*>(&e))
+                throw;
+            FLog(Request.LogLine(500, e.what()));
+            failed = true;
+            c->Css.SetErrorText(
+                "The data could not be read or written, so your changes may not have been saved. The server log has "
+                "the details.");
+            grids[i]->SetShowErrorBox(true);
+            break;
+        }
+        if (!done) {
             if (downloaded) {
                 // already in Response
             } else if (FSite.Mode == Console) {
@@ -516,6 +585,64 @@ void GridApp::Serve(const HostRequest& Request, HostResponse& Response) const {
             return;
         }
     }
+    if (redirects) {
+        // The view the post leads to gets its own address; what happened travels under a token.
+        PostOutcome left;
+        left.Notice = notice;
+        for (std::size_t i = 0; i < grids.size(); ++i) {
+            if (grids[i]->ShowErrorBox()) left.ErrorGrids.push_back(grids[i]->Name());
+            if (FSite.KeepTypedValues && actions[i] == gaUpdateData && grids[i]->ShowErrorBox()) {
+                for (const std::string& line : PostedCellLines(c->Css)) left.Typed.emplace_back(grids[i]->Name(), line);
+                // A new record that was refused: its row is open again on the page it leads to.
+                if (grids[i]->NewRecordUpdate()) grids[i]->SetAddingRecord(true);
+            }
+            if (notice.empty() && grids[i]->LastUpdateError().empty() && !grids[i]->ShowErrorBox()) {
+                if (actions[i] == gaDeleteCurrent) left.Notice = "The record was deleted.";
+                if (actions[i] == gaUpdateData) left.Notice = "The changes were saved.";
+            }
+        }
+        if (failed) left.Notice.clear();
+        if (!left.ErrorGrids.empty()) left.ErrorText = c->Css.ErrorText();
+        std::string query = ViewQuery(grids);
+        if (!left.Empty())
+            if (const std::string token = FPostRecords.Put(left); !token.empty())
+                query += std::string(query.empty() ? "" : "&") + kOutcomeField + "=" + token;
+        AnswerWithRedirect(Response, RedirectAddress(Request, FSite.Origin, query));
+        return;
+    }
+    if (outcome) {
+        std::string errorText = outcome->ErrorText;
+        for (TVXHTMLGrid* grid : grids) {
+            for (const std::string& name : outcome->ErrorGrids)
+                if (grid->Name() == name) grid->SetShowErrorBox(true);
+            std::vector<std::string> typed;
+            for (const auto& [name, line] : outcome->Typed)
+                if (grid->Name() == name) typed.push_back(line);
+            if (typed.empty()) continue;
+            StoredValues stored;
+            errorText = TypedValuesNote(errorText, RestoreTyped(*grid, typed, stored), grid->AddingRecord());
+            ShowStoredValues(*grid, std::move(stored));
+        }
+        if (!errorText.empty()) c->Css.SetErrorText(errorText);
+    } else if (post && FSite.Edit && FSite.KeepTypedValues) {
+        // Answered with the page itself: the refused edit's values go back into it at once.
+        for (std::size_t i = 0; i < grids.size(); ++i) {
+            TVXHTMLGrid& grid = *grids[i];
+            if (actions[i] != gaUpdateData || !grid.ShowErrorBox()) continue;
+            const bool adding = grid.NewRecordUpdate();
+            if (adding) {
+                grid.SetAddingRecord(true);
+                grid.DoDefaultAction(gaNoAction);
+            }
+            StoredValues stored;
+            c->Css.SetErrorText(
+                TypedValuesNote(c->Css.ErrorText(), RestoreTyped(grid, PostedCellLines(c->Css), stored), adding));
+            ShowStoredValues(grid, std::move(stored));
+        }
+    }
+    if (FSite.AddTokens)
+        for (TVXHTMLGrid* grid : grids)
+            if (grid->AddingRecord()) grid->SetAddToken(PostRecords::NewToken());
     if (FSite.Edit)
         for (TVXHTMLGrid* grid : grids) FillPickLists(*c, *grid, FSite);
 
@@ -537,10 +664,11 @@ void GridApp::Serve(const HostRequest& Request, HostResponse& Response) const {
     const std::string pageTitle =
         FSite.Kind != SourceKind::TextFile ? table : FSite.Source.substr(FSite.Source.rfind('/') + 1);
     PageFrame frame;
+    const std::string shownNotice = outcome ? outcome->Notice : notice;
     if (FOneResponsePerProcess)
-        frame = GridPageFrame("vxgrid: " + pageTitle, css->GetCSS()->Text(), fragment, links);
+        frame = GridPageFrame("vxgrid: " + pageTitle, css->GetCSS()->Text(), fragment, links, shownNotice);
     else
-        Response.Body = GridPage("vxgrid: " + pageTitle, css->GetCSS()->Text(), fragment, links);
+        Response.Body = GridPage("vxgrid: " + pageTitle, css->GetCSS()->Text(), fragment, links, shownNotice);
 
     // 6. The edit locks of the page just written.
     for (TVXHTMLGrid* grid : grids) grid->Done();

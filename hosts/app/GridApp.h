@@ -12,6 +12,7 @@
 #include "hosts/app/GridSite.h"
 #include "hosts/app/HostRequest.h"
 #include "vxgrid/platform/EditGenerationStore.h"
+#include "hosts/app/PostRecords.h"
 #include "vxgrid/platform/EditMarkerStore.h"
 
 namespace vx::host {
@@ -88,6 +89,8 @@ private:
     std::string FLockSource;
     // With EditGenerations off: the edit markers of a PostgreSQL source, in its database.
     std::shared_ptr<TEditMarkerStore> FMarkerStore;
+    // Outcomes carried across a redirect and the add tokens used.
+    PostRecords FPostRecords;
     bool FOneResponsePerProcess = false;
 };
 

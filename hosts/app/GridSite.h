@@ -59,6 +59,23 @@ struct GridSite {
     // pages carry their tables' generations and views store nothing. Off: one marker file (or
     // row) per edit page, named by the program, as a grid used on its own keeps them.
     bool EditGenerations = true;
+    // An SQLite source enforces its declared foreign keys: a delete or update that would leave
+    // records referring to nothing is refused with a message.
+    bool ForeignKeys = true;
+    // A record added in the detail grid takes its link fields from the master's current record
+    // (shown read-only in the new row) and is saved under that master.
+    bool LinkNewRecords = true;
+    // With editing on, a post is answered with 303 See Other to the address of the view it leads
+    // to, the outcome kept for that page under a one-use token (PostRecords): reload, Back and
+    // Forward never send an action again.
+    bool PostRedirectGet = true;
+    // Each page that adds a record carries a one-use token: the same add posted twice (a double
+    // click, a resent form) stores one record.
+    bool AddTokens = true;
+    // A refused edit comes back with what the user typed in the edit controls and the stored
+    // values named where they differ; messages are the hosts' own, in sentence case, and the
+    // error box shows all of its text.
+    bool KeepTypedValues = true;
     // Sorting orders the whole table (every page), not only the rows of the page shown.
     bool GlobalSorting = true;
     // Host defaults (the table in HostDefaults.cpp lists them, and the classic switch turns them
@@ -66,6 +83,8 @@ struct GridSite {
     // that reproduces it (forms sent with GET unless edit controls are shown), and the page box
     // lists at most MaxPageOptions pages (0: all). On edit pages Enter saves the row.
     bool KeepSort = true;
+    // A click on a sort arrow (or clear sorting) shows page 1 of the new order.
+    bool SortFromFirstPage = true;
     bool AddressableViews = true;
     int MaxPageOptions = 50;
     bool EnterSaves = true;
@@ -76,6 +95,8 @@ struct GridSite {
     std::string ConfigFile;
     // The encoding of a text-file source; "" recognises it (UTF-8, else windows-1252).
     std::string Encoding;
+    // A text-file column whose values are all numbers, all dates or all Booleans gets that type.
+    bool DetectTypes = true;
     std::string ImagesURL = "/img/";
     TModuleType Mode = WebModule;
     // Every table is reachable at /t/NAME and the page links to them; otherwise only "/" is served.

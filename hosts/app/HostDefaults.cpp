@@ -55,6 +55,35 @@ const HostDefault kHostDefaults[] = {
      .Description = "edit pages carry their table's edit-lock generation (a hidden field) and leave "
                     "nothing behind; off, every edit page view leaves a marker of its own",
      .Flag = &GridSite::EditGenerations},
+    {.IniKey = "SortFromFirstPage",
+     .OnOption = "--sort-from-first-page",
+     .OffOption = "--sort-keeps-page",
+     .Description = "a click on a sort arrow or on clear sorting shows page 1 of the new order",
+     .Flag = &GridSite::SortFromFirstPage},
+    {.IniKey = "PostRedirectGet",
+     .OnOption = "--post-redirect",
+     .OffOption = "--no-post-redirect",
+     .Description = "an edit page's post is answered with 303 See Other to the address of the view it "
+                    "leads to, so that reload, Back and Forward repeat nothing",
+     .Flag = &GridSite::PostRedirectGet},
+    {.IniKey = "AddTokens",
+     .OnOption = "--add-tokens",
+     .OffOption = "--no-add-tokens",
+     .Description = "each page's add carries a one-use token (a hidden field): the same add posted twice "
+                    "is stored once",
+     .Flag = &GridSite::AddTokens},
+    {.IniKey = "KeepTypedValues",
+     .OnOption = "--keep-typed",
+     .OffOption = "--no-keep-typed",
+     .Description = "a refused edit comes back with the typed values in the edit controls and the stored "
+                    "ones named; the hosts' own messages, in sentence case, shown whole",
+     .Flag = &GridSite::KeepTypedValues},
+    {.IniKey = "DetectTypes",
+     .OnOption = "--detect-types",
+     .OffOption = "--text-columns",
+     .Description = "a text-file column whose values are all numbers, all dates or all Booleans takes "
+                    "that type (sorting, sums, alignment, exports)",
+     .Flag = &GridSite::DetectTypes},
 };
 
 int Number(const std::string& Name, const std::string& Text, const HostDefault& Entry) {

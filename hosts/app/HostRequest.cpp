@@ -50,6 +50,8 @@ const char* StatusText(int Status) {
     switch (Status) {
         case 200:
             return "OK";
+        case 303:
+            return "See Other";
         case 400:
             return "Bad Request";
         case 403:

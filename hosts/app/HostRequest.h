@@ -13,8 +13,11 @@ using NameValues = std::vector<std::pair<std::string, std::string>>;
 
 // One HTTP request as a host received it.
 struct HostRequest {
-    std::string Method;       // "GET", "POST", ... as sent
-    std::string Path;         // decoded path, without the query: "/" or "/t/orders"
+    std::string Method;  // "GET", "POST", ... as sent
+    std::string Path;    // decoded path, without the query: "/" or "/t/orders"
+    // The address of the program before Path, for a CGI program ("/cgi-bin/vxgrid.cgi"); "" when
+    // Path is the whole address.
+    std::string ScriptName;
     std::string QueryString;  // raw, still form-encoded, without the "?"
     // Posted form fields, decoded, in the order they were sent (empty for a GET). A CGI host
     // leaves them empty: there the grid component reads the body from standard input itself.

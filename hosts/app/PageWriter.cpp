@@ -29,7 +29,7 @@ static std::string Finish(std::string& Page) {
 }
 
 PageFrame GridPageFrame(const std::string& Title, const std::string& Style, const std::string& Fragment,
-                        const PageLinks& Links) {
+                        const PageLinks& Links, const std::string& Notice) {
     PageFrame frame;
     std::string& page = frame.Head;
     page.reserve(Style.size() + 512);
@@ -43,6 +43,10 @@ PageFrame GridPageFrame(const std::string& Title, const std::string& Style, cons
         }
         w << "</P>" << CRLF;
     }
+    if (!Notice.empty())
+        w << "<P CLASS=\"VXNotice\" ROLE=\"status\" STYLE=\"font-family: Arial, sans-serif; font-size: 9pt; "
+             "margin: 0 0 6px 0; color: #006000;\">"
+          << Notice << "</P>" << CRLF;
     // A grid's text is valid UTF-8 already (the grid replaces what is not): only what is written
     // around it is checked. The head ends with a line end, so no character spans the seam.
     if (!IsValidUtf8(page)) page = Utf8Sanitize(page);
@@ -52,8 +56,8 @@ PageFrame GridPageFrame(const std::string& Title, const std::string& Style, cons
 }
 
 std::string GridPage(const std::string& Title, const std::string& Style, const std::string& Fragment,
-                     const PageLinks& Links) {
-    PageFrame frame = GridPageFrame(Title, Style, Fragment, Links);
+                     const PageLinks& Links, const std::string& Notice) {
+    PageFrame frame = GridPageFrame(Title, Style, Fragment, Links, Notice);
     std::string page = std::move(frame.Head);
     page.reserve(page.size() + Fragment.size() + frame.Tail.size());
     page += Fragment;

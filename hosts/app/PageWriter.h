@@ -13,8 +13,9 @@ using PageLinks = std::vector<std::pair<std::string, std::string>>;
 // A whole page: Style (the style sheet's lines) in the head, Fragment (a grid's text, which is
 // valid UTF-8) in the body. The grids'
 // markup relies on the browser's lenient mode (sizes without units), so no document type is written.
+// Notice, when not empty, is a line above the grid (what the post before this page did).
 std::string GridPage(const std::string& Title, const std::string& Style, const std::string& Fragment,
-                     const PageLinks& Links);
+                     const PageLinks& Links, const std::string& Notice = "");
 
 // The same page as the text before the fragment and the text after it, for a host that sends
 // the fragment from where it is.
@@ -23,7 +24,7 @@ struct PageFrame {
     std::string Tail;
 };
 PageFrame GridPageFrame(const std::string& Title, const std::string& Style, const std::string& Fragment,
-                        const PageLinks& Links);
+                        const PageLinks& Links, const std::string& Notice = "");
 
 // A short page for an answer other than 200; Message is escaped here.
 std::string ErrorPage(int Status, const std::string& Message);

@@ -54,6 +54,8 @@ GridSite ReadCgiSite(const std::string& IniPath) {
     HostDefaultChoices hostDefaults;
     hostDefaults.ReadIni(ini, s);
     hostDefaults.ApplyTo(site);
+    site.ForeignKeys = ParseIniBool(ini.ReadString(s, "ForeignKeys", "true"), "ForeignKeys");
+    site.LinkNewRecords = ParseIniBool(ini.ReadString(s, "LinkNewRecords", "true"), "LinkNewRecords");
     if (const std::string separator = ini.ReadString(s, "Separator", ""); !separator.empty())
         site.Separator = ParseSeparator(separator);
     site.ConfigFile = BesideIni(ini.ReadString(s, "ConfigFile", ""), IniPath);

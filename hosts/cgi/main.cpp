@@ -27,6 +27,7 @@ static HostRequest RequestFromEnvironment() {
     request.Method = env("REQUEST_METHOD");
     request.Path = env("PATH_INFO").empty() ? "/" : env("PATH_INFO");
     request.QueryString = env("QUERY_STRING");
+    request.ScriptName = env("SCRIPT_NAME");
     request.RemoteAddress = env("REMOTE_ADDR");
     if (!env("CONTENT_LENGTH").empty()) request.Headers.emplace_back("Content-Length", env("CONTENT_LENGTH"));
     if (!env("CONTENT_TYPE").empty()) request.Headers.emplace_back("Content-Type", env("CONTENT_TYPE"));

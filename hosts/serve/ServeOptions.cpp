@@ -22,9 +22,16 @@ static const char* const kServeOptionsUsage =
     "  --rows N            rows per page (default 40)\n"
     "  --detail-rows N     rows per page of the detail grid (default 10)\n"
     "  --edit              edit controls on (posts from pages of other sites are refused)\n"
+    "  --no-foreign-keys   let an SQLite source's declared foreign keys go unenforced (default:\n"
+    "                      a delete or update that leaves records referring to nothing is\n"
+    "                      refused with a message)\n"
+    "  --no-link-new-records\n"
+    "                      a record added in the detail grid is saved as typed (default: it\n"
+    "                      takes its link fields from the master's current record)\n"
     "  --markers DIR       where the edit lock's files live (default: the private directory\n"
     "                      vxgrid-UID of the temporary directory, or for a PostgreSQL source\n"
-    "                      a table of its database); hosts of other users share one DIR\n"
+    "                      a table of its database), and of the outcomes of edit posts and\n"
+    "                      the add tokens used; hosts of other users share one DIR\n"
     "  --origin URL        the address browsers reach this server at, when a proxy is in front\n"
     "                      (default: the request's Host)\n"
     "  --page-sort         sort the rows of the page shown only (default: the whole table)\n"
@@ -119,6 +126,10 @@ ServeOptions ParseServeOptions(const std::vector<std::string>& Args) {
             continue;
         else if (arg == "--page-sort")
             o.Site.GlobalSorting = false;
+        else if (arg == "--no-foreign-keys")
+            o.Site.ForeignKeys = false;
+        else if (arg == "--no-link-new-records")
+            o.Site.LinkNewRecords = false;
         else if (arg == "--fresh-connections")
             o.KeepConnections = false;
         else if (arg == "--separator")

@@ -198,6 +198,33 @@ TEST_F(TextEditTest, CheckBoxesRoundTrip) {
     EXPECT_FALSE(Request.Grid.Cells(1, 2)->BoolValue());
 }
 
+// With typed columns an edit still writes back every value it did not change as the file held
+// it ("007", "1.50", gaps), and a new record may leave a number or date empty; a value that is
+// no number is refused.
+TEST_F(TextEditTest, DetectedTypesKeepTheFileText) {
+    WriteFile(File, "Name\tCount\tPrice\tDay\tDone\r\na\t007\t1.50\t01.02.2024\tTrue\r\nb\t\t2\t\tFalse\r\n");
+    Request.Grid.SetDetectTypes(true);
+    Request.Grid.SetFileName(File);
+    Request.Grid.SetEditMode(true);
+    ASSERT_EQ(Request.Grid.Columns(2)->DataType(), ftInteger);
+    Request.Post({"GCELL_0_0=A", "GCELL_0_1=007", "GCELL_0_2=1.50", "GCELL_0_3=01.02.2024", "GCELL_0_4=on",
+                  "GCELL_1_0=b", "GCELL_1_1=", "GCELL_1_2=2.25", "GCELL_1_3="});
+    EXPECT_TRUE(Request.Grid.UpdateTextFile()) << Request.Grid.LastUpdateError();
+    const std::string updated = Written({"Name", "Count", "Price", "Day", "Done"}) + "\r\n" +
+                                Written({"A", "007", "1.50", "01.02.2024", "True"}) + "\r\n" +
+                                Written({"b", "", "2.25", "", "False"}) + "\r\n";
+    EXPECT_EQ(ReadFile(File), updated);
+
+    Request.Post({"GCELL_-1_0=c", "GCELL_-1_1=", "GCELL_-1_2=3", "GCELL_-1_3="});
+    EXPECT_TRUE(Request.Grid.AddTextRecord()) << Request.Grid.LastUpdateError();
+    EXPECT_EQ(LinesOf(ReadFile(File)).back(), Written({"c", "", "3", "", ""}));
+
+    const std::string before = ReadFile(File);
+    Request.Post({"GCELL_0_1=seven"});
+    EXPECT_FALSE(Request.Grid.UpdateTextFile());
+    EXPECT_EQ(ReadFile(File), before);
+}
+
 // Another program rewrote the file between page and post so that the lines moved: the record
 // the page showed as number 1 is not there any more, and nothing of it is written.
 TEST_F(TextEditTest, ARecordThatChangedIsNotWritten) {

@@ -1,5 +1,6 @@
 // Editing through the grid application as a browser does it: the page's own form posted back
 // with changed cells, in the web-module and the script-host mode; posts from other sites refused.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -27,14 +28,28 @@ NameValues HiddenFields(const std::string& Page, const std::string& Form) {
     return fields;
 }
 
-// The master's data form posted with Extra added (changed cells, the button pressed).
-HostRequest PostForm(const std::string& Page, const NameValues& Extra) {
-    NameValues fields = HiddenFields(Page, "Grid1_TABLE");
+// The data form Form (the master's unless named) posted with Extra added (changed cells, the
+// button pressed).
+HostRequest PostForm(const std::string& Page, const NameValues& Extra, const std::string& Form = "Grid1_TABLE") {
+    NameValues fields = HiddenFields(Page, Form);
     fields.insert(fields.end(), Extra.begin(), Extra.end());
     HostRequest r = Post("/", fields);
     r.Headers.emplace_back("Host", "localhost:8080");
     r.Headers.emplace_back("Origin", "http://localhost:8080");
     return r;
+}
+
+// Serves Request as a browser does: a 303 answer is followed with a GET of its Location.
+HostResponse Browse(const GridApp& App, const HostRequest& Request) {
+    HostResponse response = Serve(App, Request);
+    if (response.Status != 303) return response;
+    std::string location = response.Header("Location");
+    if (const std::size_t scheme = location.find("://"); scheme != std::string::npos)
+        location = location.substr(location.find('/', scheme + 3));
+    const std::size_t query = location.find('?');
+    HostRequest get = Get(location.substr(0, query), query == std::string::npos ? "" : location.substr(query + 1));
+    get.Headers = {{"Host", "localhost:8080"}};
+    return Serve(App, get);
 }
 
 // The error box: a red text area at the top of the grid.
@@ -74,32 +89,32 @@ TEST_P(GridEditTest, UpdateAddDeleteCancel) {
 
     // Update: the current row (record 0) edited, its box ticked; the memo-like value keeps its
     // line break and cannot pose as the delete button.
-    page = Serve(*App, PostForm(page.Body, {{"GCELL_0_1", "First & <Co>\r\nGDEL.x=1"},
-                                            {"GCELL_0_3", "on"},
-                                            {"GUPDATE.x", "3"},
-                                            {"GUPDATE.y", "4"}}));
+    page = Browse(*App, PostForm(page.Body, {{"GCELL_0_1", "First & <Co>\r\nGDEL.x=1"},
+                                             {"GCELL_0_3", "on"},
+                                             {"GUPDATE.x", "3"},
+                                             {"GUPDATE.y", "4"}}));
     ASSERT_EQ(page.Status, 200) << page.Body;
     EXPECT_FALSE(ShowsErrorBox(page.Body)) << page.Body;
     EXPECT_EQ(Companies(Path).substr(0, 40), std::string("First & <Co>\r\nGDEL.x=1/1;Customer 02/0;C").substr(0, 40));
 
     // Add: the add button, then the new row's values with the update button.
-    page = Serve(*App, PostForm(page.Body, {{"GADD.x", "1"}, {"GADD.y", "1"}}));
+    page = Browse(*App, PostForm(page.Body, {{"GADD.x", "1"}, {"GADD.y", "1"}}));
     ASSERT_EQ(page.Status, 200);
     EXPECT_TRUE(Contains(page.Body, "GCELL_-1_1"));
-    page = Serve(*App, PostForm(page.Body, {{"GCELL_-1_1", "Newcomer"}, {"GUPDATE.x", "1"}, {"GUPDATE.y", "1"}}));
+    page = Browse(*App, PostForm(page.Body, {{"GCELL_-1_1", "Newcomer"}, {"GUPDATE.x", "1"}, {"GUPDATE.y", "1"}}));
     ASSERT_EQ(page.Status, 200);
     EXPECT_TRUE(Contains(Companies(Path), ";Newcomer/")) << Companies(Path);
     EXPECT_TRUE(Contains(page.Body, "VALUE=\"Newcomer\"")) << "the page moved to the new record";
 
     // Cancel while adding changes nothing.
-    page = Serve(*App, PostForm(page.Body, {{"GADD.x", "1"}, {"GADD.y", "1"}}));
+    page = Browse(*App, PostForm(page.Body, {{"GADD.x", "1"}, {"GADD.y", "1"}}));
     const std::string withNew = Companies(Path);
-    page = Serve(*App, PostForm(page.Body, {{"GCELL_-1_1", "Never"}, {"GCANCEL.x", "1"}, {"GCANCEL.y", "1"}}));
+    page = Browse(*App, PostForm(page.Body, {{"GCELL_-1_1", "Never"}, {"GCANCEL.x", "1"}, {"GCANCEL.y", "1"}}));
     ASSERT_EQ(page.Status, 200);
     EXPECT_EQ(Companies(Path), withNew);
 
     // Delete the current record (the new one).
-    page = Serve(*App, PostForm(page.Body, {{"GDEL.x", "1"}, {"GDEL.y", "1"}}));
+    page = Browse(*App, PostForm(page.Body, {{"GDEL.x", "1"}, {"GDEL.y", "1"}}));
     ASSERT_EQ(page.Status, 200);
     EXPECT_FALSE(Contains(Companies(Path), "Newcomer"));
     EXPECT_NE(Companies(Path), before);
@@ -119,7 +134,7 @@ TEST(GridEditTextFile, ACommaFileStaysOne) {
     const GridApp app(site, [](const std::string&) {});
     HostResponse page = Serve(app, Get("/"));
     ASSERT_EQ(page.Status, 200);
-    page = Serve(app, PostForm(page.Body, {{"GCELL_0_1", "Bergen, West"}, {"GUPDATE.x", "1"}, {"GUPDATE.y", "1"}}));
+    page = Browse(app, PostForm(page.Body, {{"GCELL_0_1", "Bergen, West"}, {"GUPDATE.x", "1"}, {"GUPDATE.y", "1"}}));
     ASSERT_EQ(page.Status, 200) << page.Body;
     EXPECT_FALSE(ShowsErrorBox(page.Body)) << page.Body;
     EXPECT_EQ(vx::test::ReadFile(path), "\"Name\",\"City\"\r\n\"Ann\",\"Bergen, West\"\r\n\"Bo\",\"Rome\"\r\n");
@@ -129,18 +144,18 @@ TEST(GridEditTextFile, ACommaFileStaysOne) {
 TEST_P(GridEditTest, StalePageIsRefusedVisibly) {
     const HostResponse first = Serve(*App, Get("/"));
     const HostResponse other = Serve(*App, Get("/"));
-    Serve(*App, PostForm(other.Body, {{"GADD.x", "1"}, {"GADD.y", "1"}}));
-    const HostResponse added = Serve(
+    Browse(*App, PostForm(other.Body, {{"GADD.x", "1"}, {"GADD.y", "1"}}));
+    const HostResponse added = Browse(
         *App,
         PostForm(other.Body, {{"GUPDATEADD", "1"}, {"GCELL_-1_1", "Other"}, {"GUPDATE.x", "1"}, {"GUPDATE.y", "1"}}));
     ASSERT_EQ(added.Status, 200);
     const std::string data = Companies(Path);
     const HostResponse stale =
-        Serve(*App, PostForm(first.Body, {{"GCELL_0_1", "Lost"}, {"GUPDATE.x", "1"}, {"GUPDATE.y", "1"}}));
+        Browse(*App, PostForm(first.Body, {{"GCELL_0_1", "Lost"}, {"GUPDATE.x", "1"}, {"GUPDATE.y", "1"}}));
     ASSERT_EQ(stale.Status, 200);
     EXPECT_EQ(Companies(Path), data);
     EXPECT_TRUE(ShowsErrorBox(stale.Body));
-    EXPECT_TRUE(Contains(stale.Body, "ANOTHER USER HAS MODIFYED THE TABLE")) << stale.Body;
+    EXPECT_TRUE(Contains(stale.Body, "Another user changed the table since this page was made")) << stale.Body;
 }
 
 TEST_P(GridEditTest, PostsFromOtherSitesAreRefused) {
@@ -168,7 +183,7 @@ TEST_P(GridEditTest, PostsFromOtherSitesAreRefused) {
         r.Form.emplace_back("GCELL_0_1", "Forged");
         r.Headers.emplace_back("Host", "localhost:8080");
         r.Headers.insert(r.Headers.end(), c.Headers.begin(), c.Headers.end());
-        EXPECT_EQ(Serve(*App, r).Status, c.Status);
+        EXPECT_EQ(Browse(*App, r).Status, c.Status);
         EXPECT_EQ(Companies(Path), data);  // no update button: nothing is written either way
     }
 }
@@ -208,10 +223,10 @@ TEST(GridEditLock, EditPageViewsWriteNothing) {
                 page = Serve(app, Get("/"));
                 break;
             case 1:
-                page = Serve(app, PostForm(page.Body, {{"GNEXT.x", "1"}, {"GNEXT.y", "1"}}));
+                page = Browse(app, PostForm(page.Body, {{"GNEXT.x", "1"}, {"GNEXT.y", "1"}}));
                 break;
             case 2:
-                page = Serve(app, PostForm(page.Body, {{"GRecNo1.x", "1"}, {"GRecNo1.y", "1"}}));
+                page = Browse(app, PostForm(page.Body, {{"GRecNo1.x", "1"}, {"GRecNo1.y", "1"}}));
                 break;
             default:
                 orders = Serve(app, Get("/t/orders"));
@@ -223,18 +238,25 @@ TEST(GridEditLock, EditPageViewsWriteNothing) {
 
     // An addition of a customer refuses the older customers page, not the orders page.
     const HostResponse older = Serve(app, Get("/"));
-    page = Serve(app, PostForm(page.Body, {{"GADD.x", "1"}, {"GADD.y", "1"}}));
-    page = Serve(
+    page = Browse(app, PostForm(page.Body, {{"GADD.x", "1"}, {"GADD.y", "1"}}));
+    page = Browse(
         app, PostForm(page.Body, {{"GUPDATEADD", "1"}, {"GCELL_-1_1", "New"}, {"GUPDATE.x", "1"}, {"GUPDATE.y", "1"}}));
     ASSERT_FALSE(ShowsErrorBox(page.Body)) << page.Body;
-    EXPECT_EQ(FilesUnder(tmp.Path).size(), before.size() + 1) << "one generation file";
+    // The addition wrote its table's generation and the add's used token (kept a day), nothing else.
+    std::vector<std::string> made;
+    for (const auto& [path, stamp] : FilesUnder(tmp.Path))
+        if (!before.count(path)) made.push_back(std::filesystem::path(path).filename().string());
+    ASSERT_EQ(made.size(), 2u);
+    std::sort(made.begin(), made.end());
+    EXPECT_EQ(made[0].rfind("gen-", 0), 0u) << made[0];
+    EXPECT_EQ(made[1].rfind("vxgrid-add-", 0), 0u) << made[1];
     EXPECT_TRUE(ShowsErrorBox(
-        Serve(app, PostForm(older.Body, {{"GCELL_0_1", "Late"}, {"GUPDATE.x", "1"}, {"GUPDATE.y", "1"}})).Body));
+        Browse(app, PostForm(older.Body, {{"GCELL_0_1", "Late"}, {"GUPDATE.x", "1"}, {"GUPDATE.y", "1"}})).Body));
     NameValues fields = HiddenFields(orders.Body, "Grid1_TABLE");
     fields.insert(fields.end(), {{"GCELL_0_2", "kept"}, {"GUPDATE.x", "1"}, {"GUPDATE.y", "1"}});
     HostRequest post = Post("/t/orders", fields);
     post.Headers = {{"Host", "localhost:8080"}, {"Origin", "http://localhost:8080"}};
-    EXPECT_FALSE(ShowsErrorBox(Serve(app, post).Body));
+    EXPECT_FALSE(ShowsErrorBox(Browse(app, post).Body));
 }
 
 // With the edit generations switched off, every view of an edit page leaves a marker, and an
@@ -250,11 +272,251 @@ TEST(GridEditLock, PageMarkersWhenSwitchedOff) {
     HostResponse page = Serve(app, Get("/"));
     EXPECT_FALSE(Contains(page.Body, "GEditGen"));
     EXPECT_EQ(FilesUnder(markers.Path).size(), 2u) << "one marker per view";
-    page = Serve(
+    page = Browse(
         app, PostForm(page.Body, {{"GUPDATEADD", "1"}, {"GCELL_-1_1", "New"}, {"GUPDATE.x", "1"}, {"GUPDATE.y", "1"}}));
     ASSERT_FALSE(ShowsErrorBox(page.Body)) << page.Body;
     EXPECT_TRUE(ShowsErrorBox(
-        Serve(app, PostForm(older.Body, {{"GCELL_0_1", "Late"}, {"GUPDATE.x", "1"}, {"GUPDATE.y", "1"}})).Body));
+        Browse(app, PostForm(older.Body, {{"GCELL_0_1", "Late"}, {"GUPDATE.x", "1"}, {"GUPDATE.y", "1"}})).Body));
+}
+
+// How many rows Table holds.
+long long RowCount(const std::string& Path, const std::string& Table) {
+    TDatabase db;
+    db.SetDatabaseName(Path);
+    TQuery q;
+    q.SetDatabase(&db);
+    q.SetSQL("SELECT count(*) FROM " + Table);
+    q.Open();
+    return q.Fields(0)->AsInteger();
+}
+
+// The fixture's database with the orders' reference to their customer declared.
+std::string MakeLinkedDatabase(const std::string& Name) {
+    const std::string path = MakeDatabase(Name);
+    TDatabase db;
+    db.SetDatabaseName(path);
+    db.ExecSQL("ALTER TABLE orders RENAME TO old_orders");
+    db.ExecSQL(
+        "CREATE TABLE orders (Id INTEGER PRIMARY KEY, CustomerId INTEGER NOT NULL REFERENCES customers(Id), "
+        "Note VARCHAR(40), Amount CURRENCY)");
+    db.ExecSQL("INSERT INTO orders SELECT * FROM old_orders");
+    db.ExecSQL("DROP TABLE old_orders");
+    return path;
+}
+
+// Deleting a customer that has orders: refused with a message while the foreign keys are
+// enforced, both tables as they were; allowed (orders left behind) with enforcement off.
+TEST(GridEditForeignKeys, DeleteOfAReferredRecord) {
+    for (const bool enforce : {true, false}) {
+        SCOPED_TRACE(enforce ? "enforced" : "not enforced");
+        vx::test::TempFolder markers{"fkmarkers"};
+        const std::string path = MakeLinkedDatabase("fk.db");
+        GridSite site = MakeSite(path, WebModule);
+        site.Edit = true;
+        site.MarkerDirectory = markers.Path;
+        site.ForeignKeys = enforce;
+        const GridApp app(site, [](const std::string&) {});
+        const HostResponse page = Serve(app, Get("/"));
+        const HostResponse deleted = Browse(app, PostForm(page.Body, {{"GDEL.x", "1"}, {"GDEL.y", "1"}}));
+        ASSERT_EQ(deleted.Status, 200);
+        EXPECT_EQ(RowCount(path, "customers"), enforce ? 12 : 11);
+        EXPECT_EQ(RowCount(path, "orders"), 24);
+        EXPECT_EQ(ShowsErrorBox(deleted.Body), enforce);
+        EXPECT_EQ(
+            Contains(deleted.Body, "The record is still referred to by other records (FOREIGN KEY constraint failed)."),
+            enforce)
+            << deleted.Body;
+    }
+}
+
+// The notes of customer Id's orders, in order of their ids.
+std::string OrderNotes(const std::string& Path, int Id) {
+    TDatabase db;
+    db.SetDatabaseName(Path);
+    TQuery q;
+    q.SetDatabase(&db);
+    q.SetSQL("SELECT group_concat(Note, ';') FROM (SELECT Note FROM orders WHERE CustomerId = " + std::to_string(Id) +
+             " ORDER BY Id)");
+    q.Open();
+    return q.Fields(0)->AsString();
+}
+
+// Add in the orders grid while customer 3 is current: the new row shows the customer's id as
+// text, not as a control, and the order is saved under customer 3 even when the post carries
+// another value for that field. Without the setting the row is saved as posted.
+TEST_P(GridEditTest, DetailAddBelongsToTheMastersRecord) {
+    for (const bool link : {true, false}) {
+        SCOPED_TRACE(link ? "linked" : "as posted");
+        const std::string path = MakeLinkedDatabase(GetParam() == ASP ? "detail_add_asp.db" : "detail_add.db");
+        GridSite site = MakeSite(path, GetParam());
+        site.Edit = true;
+        site.MarkerDirectory = Markers.Path;
+        site.LinkNewRecords = link;
+        const GridApp app(site, [](const std::string&) {});
+        HostResponse page = Browse(app, PostForm(Serve(app, Get("/")).Body, {{"GRecNo2.x", "1"}, {"GRecNo2.y", "1"}}));
+        page = Browse(app, PostForm(page.Body, {{"GADD.x", "1"}, {"GADD.y", "1"}}, "Grid2_TABLE"));
+        ASSERT_EQ(page.Status, 200);
+        const std::size_t note = page.Body.find("NAME=\"GCELL_-1_2\"");
+        ASSERT_NE(note, std::string::npos);
+        const std::string newRow = page.Body.substr(page.Body.rfind("<TR", note), note - page.Body.rfind("<TR", note));
+        EXPECT_EQ(Contains(newRow, "NAME=\"GCELL_-1_1\""), !link) << newRow;
+        EXPECT_EQ(Contains(newRow, ">3</TD>"), link) << newRow;
+        const long long orders = RowCount(path, "orders");
+        page = Browse(app, PostForm(page.Body,
+                                    {{"GCELL_-1_1", "7"},
+                                     {"GCELL_-1_2", "phoned in"},
+                                     {"GCELL_-1_3", "12.5"},
+                                     {"GUPDATE.x", "1"},
+                                     {"GUPDATE.y", "1"}},
+                                    "Grid2_TABLE"));
+        ASSERT_EQ(page.Status, 200);
+        EXPECT_FALSE(ShowsErrorBox(page.Body)) << page.Body;
+        EXPECT_EQ(RowCount(path, "orders"), orders + 1);
+        EXPECT_EQ(Contains(OrderNotes(path, 3), "phoned in"), link);
+        EXPECT_EQ(Contains(OrderNotes(path, 7), "phoned in"), !link);
+    }
+}
+
+// Every post of an edit page is answered with 303 to the address of the view it leads to; that
+// address shows the view again and repeats nothing, and the outcome shows once.
+TEST_P(GridEditTest, PostsAreAnsweredWithARedirectToTheirView) {
+    HostResponse page = Browse(*App, PostForm(Serve(*App, Get("/")).Body, {{"GNEXT.x", "1"}, {"GNEXT.y", "1"}}));
+    // The add row: its own address, and a token in its data form.
+    HostRequest post = PostForm(page.Body, {{"GADD.x", "1"}, {"GADD.y", "1"}});
+    HostResponse answer = Serve(*App, post);
+    ASSERT_EQ(answer.Status, 303);
+    EXPECT_EQ(answer.Header("Location").rfind("/?GName=", 0), 0u) << answer.Header("Location");
+    EXPECT_TRUE(Contains(answer.Header("Location"), "GPage=2")) << answer.Header("Location");
+    page = Browse(*App, post);
+    ASSERT_TRUE(Contains(page.Body, "NAME=\"GCELL_-1_1\""));
+    ASSERT_TRUE(Contains(page.Body, "NAME=\"GADDTOKEN\""));
+
+    const long long before = RowCount(Path, "customers");
+    post = PostForm(page.Body, {{"GCELL_-1_1", "Newcomer"}, {"GUPDATE.x", "1"}, {"GUPDATE.y", "1"}});
+    answer = Serve(*App, post);
+    ASSERT_EQ(answer.Status, 303);
+    EXPECT_EQ(RowCount(Path, "customers"), before + 1);
+    const std::string location = answer.Header("Location");
+    ASSERT_TRUE(Contains(location, "GOutcome=")) << location;
+    EXPECT_FALSE(Contains(location, "saved")) << "the address carries a token, not the text";
+    const std::string query = location.substr(location.find('?') + 1);
+    page = Serve(*App, Get("/", query));
+    EXPECT_TRUE(Contains(page.Body, "The changes were saved.")) << page.Body;
+    EXPECT_TRUE(Contains(page.Body, "VALUE=\"Newcomer\"")) << "the view shows the new record";
+
+    // The same address again (a reload, Back, Forward): the same view, the outcome used up.
+    const HostResponse again = Serve(*App, Get("/", query));
+    EXPECT_EQ(again.Status, 200);
+    EXPECT_FALSE(Contains(again.Body, "The changes were saved."));
+    EXPECT_TRUE(Contains(again.Body, "VALUE=\"Newcomer\""));
+    EXPECT_EQ(RowCount(Path, "customers"), before + 1);
+
+    // The same add sent twice (a double click): one record, and the page says so.
+    page = Browse(*App, post);
+    EXPECT_EQ(RowCount(Path, "customers"), before + 1);
+    EXPECT_TRUE(Contains(page.Body, "saved already")) << page.Body;
+
+    // An outcome token no post left shows nothing.
+    page = Serve(*App, Get("/", "GOutcome=0A1B2C3D-4E5F-4A7B-8C9D-0E1F2A3B4C5D"));
+    EXPECT_EQ(page.Status, 200);
+    EXPECT_FALSE(Contains(page.Body, "VXNotice"));
+}
+
+// A stale edit: refused with a message that names the record and its stored value, the typed
+// value back in its control; posting again from the answer page lands. A refused new record
+// comes back in its open row.
+TEST_P(GridEditTest, ARefusedEditKeepsWhatWasTyped) {
+    const std::string page = Serve(*App, Get("/")).Body;
+    {
+        TDatabase db;
+        db.SetDatabaseName(Path);
+        db.ExecSQL("UPDATE customers SET Company = 'Theirs' WHERE Id = 1");
+    }
+    HostResponse answer = Browse(
+        *App, PostForm(page, {{"GCELL_0_1", "Mine"}, {"GCELL_0_3", "on"}, {"GUPDATE.x", "1"}, {"GUPDATE.y", "1"}}));
+    ASSERT_EQ(answer.Status, 200);
+    EXPECT_TRUE(Companies(Path).rfind("Theirs/", 0) == 0) << Companies(Path);
+    EXPECT_TRUE(ShowsErrorBox(answer.Body));
+    EXPECT_TRUE(Contains(answer.Body, "Record 1 now holds: Company &quot;Theirs&quot; (yours: &quot;Mine&quot;)."))
+        << answer.Body;
+    EXPECT_TRUE(Contains(answer.Body, "so your changes were not saved.")) << "sentence case";
+    // The control that shows the typed value names the stored one.
+    EXPECT_TRUE(Contains(answer.Body,
+                         "<INPUT TITLE=\"Stored: &quot;Theirs&quot;\" TYPE=\"TEXT\" NAME=\"GCELL_0_1\" "
+                         "VALUE=\"Mine\""))
+        << answer.Body;
+
+    // The browser posts the control as it stands.
+    const std::smatch typed = [&] {
+        std::smatch m;
+        std::regex_search(answer.Body, m, std::regex("NAME=\"GCELL_0_1\" VALUE=\"([^\"]*)\""));
+        return m;
+    }();
+    ASSERT_EQ(typed.size(), 2u);
+    answer = Browse(
+        *App, PostForm(answer.Body,
+                       {{"GCELL_0_1", typed[1].str()}, {"GCELL_0_3", "on"}, {"GUPDATE.x", "1"}, {"GUPDATE.y", "1"}}));
+    EXPECT_FALSE(ShowsErrorBox(answer.Body)) << answer.Body;
+    EXPECT_TRUE(Companies(Path).rfind("Mine/", 0) == 0) << Companies(Path);
+
+    // A new record the database refuses (a Credit that is no number).
+    const HostResponse adding = Browse(*App, PostForm(answer.Body, {{"GADD.x", "1"}, {"GADD.y", "1"}}));
+    answer = Browse(
+        *App, PostForm(adding.Body,
+                       {{"GCELL_-1_1", "Newcomer"}, {"GCELL_-1_2", "lots"}, {"GUPDATE.x", "1"}, {"GUPDATE.y", "1"}}));
+    EXPECT_TRUE(ShowsErrorBox(answer.Body));
+    EXPECT_TRUE(Contains(answer.Body, "NAME=\"GCELL_-1_1\" VALUE=\"Newcomer\"")) << answer.Body;
+    EXPECT_TRUE(Contains(answer.Body, "NAME=\"GCELL_-1_2\" VALUE=\"lots\"")) << answer.Body;
+    EXPECT_FALSE(Contains(Companies(Path), "Newcomer"));
+}
+
+// An edit that fails on the way (here: the text file's lock cannot be made) leads to its view
+// with a message, the typed value back in its control.
+TEST(GridEditTextFile, AFailedWriteKeepsWhatWasTyped) {
+    vx::test::TempFolder dir{"failedit"}, markers{"failmarkers"};
+    const std::string path = dir.Path + "/people.csv";
+    vx::test::WriteFile(path, "Name,City\r\nAnn,Oslo\r\n");
+    GridSite site;
+    site.Source = path;
+    site.Edit = true;
+    site.MarkerDirectory = markers.Path;
+    PrepareSite(site);
+    std::vector<std::string> log;
+    const GridApp app(site, [&log](const std::string& Line) { log.push_back(Line); });
+    const HostResponse page = Serve(app, Get("/"));
+    std::filesystem::create_directory(dir.Path + "/.people.csv.lock");
+    const HostResponse answer =
+        Browse(app, PostForm(page.Body, {{"GCELL_0_1", "Bergen"}, {"GUPDATE.x", "1"}, {"GUPDATE.y", "1"}}));
+    ASSERT_EQ(answer.Status, 200) << answer.Body;
+    EXPECT_TRUE(Contains(answer.Body, "The data could not be read or written")) << answer.Body;
+    EXPECT_TRUE(Contains(answer.Body, "NAME=\"GCELL_0_1\" VALUE=\"Bergen\"")) << answer.Body;
+    EXPECT_EQ(vx::test::ReadFile(path), "Name,City\r\nAnn,Oslo\r\n");
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_TRUE(Contains(log[0], ".people.csv.lock")) << "the details go to the log";
+}
+
+// A CGI program's redirect names the program and the origin browsers use.
+TEST(GridEditRedirect, LocationOfACgiProgram) {
+    vx::test::TempFolder markers{"cgimarkers"};
+    GridSite site = MakeSite(MakeDatabase("redirect.db"), Console);
+    site.Edit = true;
+    site.TableLinks = false;
+    site.MarkerDirectory = markers.Path;
+    site.Origin = "https://grid.example.org";
+    const GridApp app(site, [](const std::string&) {});
+    HostRequest post = Post("/", {});
+    post.ScriptName = "/cgi-bin/vxgrid.cgi";
+    post.Headers.emplace_back("Origin", "https://grid.example.org");
+    HostResponse answer;
+    ::setenv("REQUEST_METHOD", "POST", 1);
+    ::setenv("QUERY_STRING", "", 1);
+    ::setenv("CONTENT_LENGTH", "0", 1);
+    app.Handle(post, answer);
+    ::unsetenv("REQUEST_METHOD");
+    ::unsetenv("CONTENT_LENGTH");
+    ASSERT_EQ(answer.Status, 303) << answer.Body;
+    EXPECT_EQ(answer.Header("Location").rfind("https://grid.example.org/cgi-bin/vxgrid.cgi?GName=", 0), 0u)
+        << answer.Header("Location");
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, GridEditTest, ::testing::Values(WebModule, ASP),

@@ -112,7 +112,8 @@ try:
         add(adder, "Added for " + name)
         before = first_company(db)
         refused = update(maker, stale, "Stale")
-        check(ERROR_BOX in refused and "ANOTHER USER HAS MODIFYED THE TABLE" in refused.upper(),
+        # The hosts' own text for a refused edit (KeepTypedValues), not the library's default.
+        check(ERROR_BOX in refused and "Another user changed the table since this page was made" in refused,
               name + ": the older page was not refused visibly")
         check(first_company(db) == before, name + ": the older page wrote")
         landed = update(maker, refused, retried)

@@ -50,19 +50,29 @@ TEST(PageExtrasTest, ErrorBoxMessageAndStyle) {
         bool controlStyles;
         std::string message;
         std::string style;
+        bool plain = false;
     };
     const std::string red = "width: 470;height: 38;color: #FFFFE0;background-color: #FF0000;font-weight: bold;";
+    const auto tall = [](int Lines) {
+        return "width: 470;height: " + std::to_string(Lines * 16 + 6) +
+               ";color: #FFFFE0;background-color: #FF0000;font-weight: bold;";
+    };
     const Case cases[] = {
         {"Key violation\\nPlease retry", true, "KEY VIOLATION\r\nPLEASE RETRY", red},
         {"a\\Nb", true, "A\r\nB", red},
         {"café straße ωμέγα", false, "CAFÉ STRASSE ΩΜΈΓΑ", "font-weight: bold;"},
         // Database messages may quote the offending value; it must not end the box or add markup.
         {"bad value \"</TEXTAREA><SCRIPT>x&y", true, "BAD VALUE &quot;&lt;/TEXTAREA&gt;&lt;SCRIPT&gt;X&amp;Y", red},
+        // PlainErrorBox: the letter case kept, and as many lines as the text needs (two at least;
+        // a line of 130 characters takes three).
+        {"Record 3 was changed.", true, "Record 3 was changed.", tall(2), true},
+        {"One\\nTwo\\n" + std::string(130, 'x'), true, "One\r\nTwo\r\n" + std::string(130, 'x'), tall(5), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         TVXHTMLGrid grid;
         grid.SetUseControlStyles(c.controlStyles);
+        grid.SetPlainErrorBox(c.plain);
         const std::string box = grid.GetErrorBox(c.text);
         EXPECT_EQ(Message(box), c.message);
         EXPECT_EQ(Style(box), c.style);

@@ -51,6 +51,8 @@ protected:
         FSite.Source.replace(FSite.Source.find("user=postgres"), 13, "user=" + FRole);
         FSite.Table = "notes";
         FSite.Edit = true;
+        // Pages answer posts themselves here: what is counted is the store's rows, per view.
+        FSite.PostRedirectGet = false;
         PrepareSite(FSite);
     }
     void TearDown() override {

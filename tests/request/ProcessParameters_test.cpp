@@ -249,6 +249,33 @@ TEST(ProcessParametersDataTest, Table) {
              EXPECT_EQ(VisibleColumns(g), (std::vector<int>{0, 1, 2, 3}));
          },
          [](TVXHTMLGrid& g) { g.SetSelectable(false); }},
+        // SortFromFirstPage: a clicked sort (or clear sorting) shows page 1; carried sort
+        // state, and the same click without the switch, keep the page posted.
+        {"clicked sort from page 5 shows page 1",
+         {"GName=Grid1", "GPage=5", "GRecNo43.x=0", "GSortDESC_2.x=7", "GSortDESC_2.y=5"},
+         gaNoAction,
+         [](TVXHTMLGrid& g) {
+             EXPECT_EQ(g.Page(), 1);
+             EXPECT_EQ(g.RecNo(), 0);
+         },
+         [](TVXHTMLGrid& g) { g.SetSortFromFirstPage(true); }},
+        {"clear sorting from page 5 shows page 1",
+         {"GName=Grid1", "GPage=5", "GSORTOFF.x=3", "GSORTOFF.y=3", "GSortASC_2.x=0", "GSortASC_2.y=0"},
+         gaNoAction,
+         [](TVXHTMLGrid& g) { EXPECT_EQ(g.Page(), 1); },
+         [](TVXHTMLGrid& g) { g.SetSortFromFirstPage(true); }},
+        {"carried sort keeps the page",
+         {"GName=Grid1", "GPage=5", "GRecNo43.x=0", "GSortDESC_2.x=0", "GSortDESC_2.y=0", "GNEXT.x=1", "GNEXT.y=1"},
+         gaNextPage,
+         [](TVXHTMLGrid& g) {
+             EXPECT_EQ(g.Page(), 5);
+             EXPECT_EQ(g.RecNo(), 43);
+         },
+         [](TVXHTMLGrid& g) { g.SetSortFromFirstPage(true); }},
+        {"clicked sort keeps the page by default",
+         {"GName=Grid1", "GPage=5", "GSortDESC_2.x=7", "GSortDESC_2.y=5"},
+         gaNoAction,
+         [](TVXHTMLGrid& g) { EXPECT_EQ(g.Page(), 5); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

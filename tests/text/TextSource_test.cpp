@@ -218,6 +218,61 @@ TEST(TextSourceTest, TypedColumnsGetTheValueTheirTextStandsFor) {
     EXPECT_EQ(g.Cells(5, 2)->Value(), "999.5");
 }
 
+// DetectTypes: each column takes the one type all its values share; the text stays as read.
+TEST(TextSourceTest, DetectTypesTypesAColumnByAllItsValues) {
+    struct Case {
+        const char* Name;
+        Fields Values;
+        TFieldType Expected;
+    } cases[] = {
+        {"integers, a gap allowed", {"779115", "-3", "", "007"}, ftInteger},
+        {"past 9 digits", {"1", "13960000000"}, ftLargeint},
+        {"decimal numbers", {"1.50", "2", "1E3", "-0.5"}, ftFloat},
+        {"dates", {"31.12.1999", "01.02.2024", ""}, ftDate},
+        {"a date with a time", {"31.12.1999", "01.02.2024 06:30"}, ftDateTime},
+        {"Booleans as the grid writes them", {"True", "False"}, ftBoolean},
+        {"Booleans with a gap stay text", {"True", ""}, ftString},
+        {"other spellings stay text", {"true", "False"}, ftString},
+        {"one text value", {"12", "12a"}, ftString},
+        {"not a real date", {"31.12.1999", "31.02.2024"}, ftString},
+        {"hex, blanks and signs StrToInt would take", {"$1F", " 12", "+4"}, ftString},
+        {"no value at all", {"", ""}, ftString},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TStringList l;
+        l.Add("V\tName");
+        for (const std::string& v : c.Values) l.Add(v + "\tx");
+        PlainGrid g;
+        g.SetDetectTypes(true);
+        ASSERT_TRUE(g.LoadFromStringList(&l, '\t'));
+        EXPECT_EQ(g.Columns(0)->DataType(), c.Expected);
+        EXPECT_EQ(g.Columns(1)->DataType(), ftString);
+        for (std::size_t r = 0; r < c.Values.size(); ++r)
+            EXPECT_EQ(g.Cells(static_cast<int>(r), 0)->Value(), c.Values[r]);
+    }
+}
+
+// The numbers of a text file sort as numbers once their column is typed; without DetectTypes
+// they sort as text.
+TEST(TextSourceTest, DetectedNumbersSortNumerically) {
+    TStringList l;
+    l.Add("Amount");
+    for (const char* v : {"779115", "670642", "421878", "13960000", "131136"}) l.Add(v);
+    for (const bool detect : {true, false}) {
+        PlainGrid g;
+        g.SetDetectTypes(detect);
+        g.LoadFromStringList(&l, '\t');
+        g.Columns(0)->StoreSortOrder(soAscending);
+        ASSERT_TRUE(g.LoadFromStringList(&l, '\t'));
+        Fields sorted;
+        for (int r = 0; r < g.RowCount(); ++r) sorted.push_back(g.Cells(r, 0)->Value());
+        const Fields expected = detect ? Fields{"131136", "421878", "670642", "779115", "13960000"}
+                                       : Fields{"131136", "13960000", "421878", "670642", "779115"};
+        EXPECT_EQ(sorted, expected);
+    }
+}
+
 class TextFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -428,6 +483,22 @@ TEST_F(TextFileTest, Utf8IsCheckedAcrossBlockBoundaries) {
     ASSERT_TRUE(g.LoadFromFile(file));
     EXPECT_EQ(g.FileEncoding(), "windows-1252");
     EXPECT_EQ(g.Cells(0, 0)->Value(), "Zürich");
+}
+
+// The types found for a file are kept for its next read, and found again once it changed.
+TEST_F(TextFileTest, DetectedTypesFollowTheFile) {
+    const std::string path = PathOf("typed.txt");
+    const auto typeAfterWriting = [&](const std::string& Bytes) {
+        Write(path, Bytes);
+        TVXHTMLGrid g;
+        g.SetDetectTypes(true);
+        g.SetShowRowNumber(false);
+        g.SetFileName(path);
+        return g.Columns(0)->DataType();
+    };
+    EXPECT_EQ(typeAfterWriting("N\r\n1\r\n2\r\n"), ftInteger);
+    EXPECT_EQ(typeAfterWriting("N\r\n1\r\n2\r\n"), ftInteger);
+    EXPECT_EQ(typeAfterWriting("N\r\n1\r\nx\r\n"), ftString);  // the same size, written again
 }
 
 TEST_F(TextFileTest, PagesOfALongFile) {

@@ -87,6 +87,18 @@ void SetCheckBoxes(TVXHTMLGrid& Grid, TDataSet& D, const TPostedFields& Posted, 
     }
 }
 
+// What the error box says about a write the database refused. A broken foreign key comes from
+// SQLite as a bare "FOREIGN KEY constraint failed"; it is said in words a user can act on, with
+// the database's own text kept in brackets. Any other message is shown as it is.
+std::string RefusalText(const std::exception& E, bool Deleting) {
+    const std::string message = E.what();
+    if (message.find("FOREIGN KEY constraint failed") == std::string::npos) return message;
+    return Deleting ? "The record is still referred to by other records (" + message + ")."
+                    : "The record refers to a record that does not exist, or other records refer to the value "
+                      "changed (" +
+                          message + ").";
+}
+
 // Ends the transaction of a locked record: rolled back unless Commit is called.
 class TRecordLock {
 public:
@@ -191,7 +203,7 @@ std::vector<int> UpdateRecordsByKey(TVXHTMLGrid& Grid, TDataSet& D, const std::v
                     WriteValue(Grid, D, field, *value);
                 } catch (const std::exception& e) {
                     CancelEdits(D);
-                    ReportUpdateError(e.what());
+                    ReportUpdateError(RefusalText(e, false));
                 }
             }
             continue;
@@ -215,10 +227,19 @@ std::vector<int> UpdateRecordsByKey(TVXHTMLGrid& Grid, TDataSet& D, const std::v
             lock.Commit();
         } catch (const std::exception& e) {
             // The record's transaction was rolled back: none of its values was written.
-            ReportUpdateError(e.what());
+            ReportUpdateError(RefusalText(e, false));
         }
     }
     return refused;
+}
+
+// The fields a record appended to D gets without being told: a detail dataset's link fields,
+// set from its master's current record. D must be appending.
+std::vector<int> PresetFields(const TDataSet& D) {
+    std::vector<int> preset;
+    for (int i = 0; i < D.FieldCount(); ++i)
+        if (D.FieldModified(i)) preset.push_back(i);
+    return preset;
 }
 
 }  // namespace
@@ -296,7 +317,7 @@ bool TVXHTMLGrid::UpdateDatabase() {
             WriteValue(*this, *FDataset, c, cell.Value);
         } catch (const std::exception& e) {
             CancelEdits(*FDataset);
-            ReportUpdateError(e.what());
+            ReportUpdateError(RefusalText(e, false));
         }
     }
     ReadValues();
@@ -314,12 +335,16 @@ bool TVXHTMLGrid::AddDBRecord() {
     if (FDataset && FDataset->Active() && posted && posted->Count() > 0) {
         try {
             bool appended = false;
+            std::vector<int> linked;
             for (const TPostedCell& cell : PostedCells(posted)) {
                 const int c = StrToInt(cell.Field);
                 if (!appended) {
                     FDataset->Append();
                     appended = true;
+                    if (FLinkNewRecords && FMasterGrid) linked = PresetFields(*FDataset);
                 }
+                // A link field keeps the master's value the append gave it.
+                if (std::find(linked.begin(), linked.end(), c) != linked.end()) continue;
                 TField* f = FDataset->Fields(c);
                 if (f->DataType() == ftBoolean)
                     f->SetAsBoolean(IsTicked(cell.Value));
@@ -343,9 +368,9 @@ bool TVXHTMLGrid::AddDBRecord() {
             result = true;
         } catch (const std::exception& e) {
             CancelEdits(*FDataset);
-            FLastUpdateError = e.what();
+            FLastUpdateError = RefusalText(e, false);
             if (FCSS) {
-                FCSS->SetErrorText(std::string("Error:\\n") + e.what());
+                FCSS->SetErrorText("Error:\\n" + FLastUpdateError);
                 FShowErrorBox = true;
             }
         }
@@ -391,7 +416,7 @@ bool TVXHTMLGrid::DeleteDBRecord() {
                 }
             } catch (const std::exception& e) {
                 result = false;
-                ReportUpdateError(e.what());
+                ReportUpdateError(RefusalText(e, true));
             }
         } else if (FProtectRecords && !GoToPostedRecord(*FDataset, FRecNo, posted, true)) {
             result = false;
@@ -401,7 +426,7 @@ bool TVXHTMLGrid::DeleteDBRecord() {
                 FDataset->Delete();
             } catch (const std::exception& e) {
                 result = false;
-                ReportUpdateError(e.what());
+                ReportUpdateError(RefusalText(e, true));
             }
         }
     }
@@ -414,6 +439,26 @@ void TVXHTMLGrid::AddNew() {
     TVXRow* row = AddRow();
     row->SetRecNo(-1);
     row->SetColor(FCurrentRowColor);
+    // The values a new record of a detail grid takes from its master, shown in its row: a
+    // trial append, cancelled at once, says which fields they are.
+    FNewRecordLinkFields.clear();
+    if (!FLinkNewRecords || !FMasterGrid || !FDataset || !FDataset->Active() || FDataset->State() != dsBrowse) return;
+    try {
+        FDataset->Append();
+        FNewRecordLinkFields = PresetFields(*FDataset);
+        for (int c = 0; c < ColCount(); ++c) {
+            const int index = Columns(c)->FieldIndex();
+            if (std::find(FNewRecordLinkFields.begin(), FNewRecordLinkFields.end(), index) ==
+                FNewRecordLinkFields.end())
+                continue;
+            TField* f = FDataset->Fields(index);
+            Cells(RowCount() - 1, c)->SetValue(f->AsString());
+            if (f->DataType() == ftBoolean) Cells(RowCount() - 1, c)->SetBoolValue(f->AsBoolean());
+        }
+    } catch (const std::exception&) {
+        FNewRecordLinkFields.clear();
+    }
+    CancelEdits(*FDataset);
 }
 
 }  // namespace vx

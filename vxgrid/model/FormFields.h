@@ -63,6 +63,8 @@ inline constexpr char GCELL_[] = "GCELL_";
 // (ProtectRecords), RecordIdentity's form.
 inline constexpr char GRecKey[] = "GRecKey";
 inline constexpr char GDUMMY[] = "GDUMMY";
+// The one-use token of a page's add (AddToken), carried by the data form while a record is added.
+inline constexpr char GADDTOKEN[] = "GADDTOKEN";
 
 // Sorting: "GSort" + "ASC" or "DESC" + "_" + column index; "GSORTOFF" ignores them.
 inline constexpr char GSort[] = "GSort";

@@ -95,14 +95,18 @@ void TVXHTMLGrid::Assign(const TPersistent* Source) {
     FFileName = src->FFileName;
     FGlobalSorting = src->FGlobalSorting;
     FKeepSort = src->FKeepSort;
+    FSortFromFirstPage = src->FSortFromFirstPage;
     FAddressableViews = src->FAddressableViews;
     FMaxPageOptions = src->FMaxPageOptions;
     FFileSeparator = src->FFileSeparator;
     // The file is read and written back in the source's encoding, and edits are checked as there.
     FTextEncoding = src->FTextEncoding;
     FFileCodec = src->FFileCodec;
+    FDetectTypes = src->FDetectTypes;
     FProtectRecords = src->FProtectRecords;
     FEnterSaves = src->FEnterSaves;
+    FLinkNewRecords = src->FLinkNewRecords;
+    FPlainErrorBox = src->FPlainErrorBox;
     FMaxRows = src->FMaxRows;
     FShowMemos = src->FShowMemos;
     FShowBlobs = src->FShowBlobs;

@@ -170,6 +170,10 @@ public:
     // and the calculation buttons keep the order and the current record the user chose.
     bool KeepSort() const { return FKeepSort; }
     void SetKeepSort(bool Value) { FKeepSort = Value; }
+    // Default false. True: a click on a sort arrow or on clear sorting shows page 1 of the new
+    // order, its first record current, instead of the page of the same number.
+    bool SortFromFirstPage() const { return FSortFromFirstPage; }
+    void SetSortFromFirstPage(bool Value) { FSortFromFirstPage = Value; }
     // Default false. True: the grid's forms are sent with GET, so that the address of every page
     // reached by navigation reproduces it (bookmarks, Back, reload); the page identifier is then
     // left out of the forms. A master/detail chain with an edit control anywhere keeps POST
@@ -474,9 +478,14 @@ public:
     // An update failed during this request and its message is to be shown; starts false.
     bool ShowErrorBox() const { return FShowErrorBox; }
     void SetShowErrorBox(bool Value) { FShowErrorBox = Value; }
+    // Default false: the error box shows its text in capitals in a box two lines high. True: in
+    // the letter case it was written in, in a box as high as the text needs.
+    bool PlainErrorBox() const { return FPlainErrorBox; }
+    void SetPlainErrorBox(bool Value) { FPlainErrorBox = Value; }
 
 private:
     bool FShowErrorBox = false;
+    bool FPlainErrorBox = false;
     // Set while GetHTML builds, so that a read of HTML from an event handler does not rebuild.
     bool FBuildingHTML = false;
     // The fragment's text from the last build while its list is not made yet (FHTMLPending): the
@@ -598,14 +607,25 @@ public:
     // EEncodingError for one it does not know.
     const std::string& TextEncoding() const { return FTextEncoding; }
     void SetTextEncoding(const std::string& Value);
+    // Default false: every column of a text source is text unless the host types it. True: each
+    // read gives a column whose values are all numbers, all dates or all Booleans that type
+    // (TTextTypes), so that it sorts, sums and exports as one; the text of every value stays as
+    // the file holds it. The whole file is read for this, not only the page; a process keeps the
+    // types of a file while it stays as it is (TTextTypes::Keep).
+    bool DetectTypes() const { return FDetectTypes; }
+    void SetDetectTypes(bool Value) { FDetectTypes = Value; }
     // The encoding of the text file read last, in which SaveToFile and SaveToCSV write; "UTF-8"
     // (or TextEncoding) before any file was read.
     const std::string& FileEncoding() const { return FFileCodec.Name(); }
 
 private:
     // The reader behind LoadFromStringList and the file loaders: Count lines, Line(i) asked for
-    // in ascending order (line 0 first, then the lines of the page).
-    bool LoadFromLines(int Count, const std::function<std::string(int)>& Line, char Separator);
+    // in ascending order (line 0 first, then the lines of the page; with DetectTypes every
+    // record once before that).
+    // TypesKey, when not empty, names the lines' content (a file's identity and time): the column
+    // types DetectTypes finds for it are kept for the next read of the same content.
+    bool LoadFromLines(int Count, const std::function<std::string(int)>& Line, char Separator,
+                       const std::string& TypesKey = "");
     // OnBeforeReadData, the file's lines into LoadFromLines, OnAfterReadData.
     bool LoadFromTextFile(const std::string& FileName, char Separator);
     // SaveToStringList, encoded in FileEncoding, written over FileName.
@@ -662,6 +682,19 @@ public:
     // Default false.
     bool EnterSaves() const { return FEnterSaves; }
     void SetEnterSaves(bool Value) { FEnterSaves = Value; }
+    // A record added in a detail grid takes its link fields from the master's current record:
+    // the new row shows them read-only and an add ignores posted values for them, so the record
+    // is saved under that master. Default false: the new row's cells are all posted as typed.
+    bool LinkNewRecords() const { return FLinkNewRecords; }
+    void SetLinkNewRecords(bool Value) { FLinkNewRecords = Value; }
+    // Default "": no token. Otherwise the data form of a page that adds a record carries it
+    // (GADDTOKEN), and PostedAddToken is the one the request brought back, so that a host can
+    // store the add of one page once however often it arrives.
+    const std::string& AddToken() const { return FAddToken; }
+    void SetAddToken(const std::string& Value) { FAddToken = Value; }
+    const std::string& PostedAddToken() const { return FPostedAddToken; }
+    // With LinkNewRecords, the field indexes the new row of this page takes from the master.
+    const std::vector<int>& NewRecordLinkFields() const { return FNewRecordLinkFields; }
 
 private:
     // The error box shows Message as the answer to this request's update.
@@ -676,6 +709,10 @@ private:
     std::string FLastUpdateError;
     bool FProtectRecords = false;
     bool FEnterSaves = false;
+    bool FLinkNewRecords = false;
+    std::string FAddToken;
+    std::string FPostedAddToken;
+    std::vector<int> FNewRecordLinkFields;
 
 public:
     // ---- configuration and export (vxgrid/persist) ----
@@ -715,6 +752,7 @@ private:
 
     std::string FFileName;
     std::string FTextEncoding;
+    bool FDetectTypes = false;
     TTextCodec FFileCodec;
     bool FGlobalSorting = false;
     int FRecNo = 0;
@@ -733,6 +771,7 @@ private:
     int FRowsPerPage = 40;
     int FPage = 1;
     bool FKeepSort = false;
+    bool FSortFromFirstPage = false;
     bool FAddressableViews = false;
     int FMaxPageOptions = 0;
     char FFileSeparator = '\t';

@@ -124,6 +124,11 @@ public:
     // the dataset changes), and its change.
     const TVariant& FieldValue(int Index) const;
     void SetFieldValue(int Index, const TVariant& Value);
+    // Whether field Index was set since Edit or Append (right after Append: a detail's link
+    // fields, which the master gave).
+    bool FieldModified(int Index) const {
+        return Index >= 0 && Index < static_cast<int>(FModifiedFields.size()) && FModifiedFields[Index];
+    }
 
 protected:
     void Loaded() override;

@@ -80,6 +80,9 @@ TSQLiteConnection::TSQLiteConnection(const std::string& Path, bool Create) {
         throw EDatabaseError("Cannot open database '" + Path + "': " + msg);
     }
     sqlite3_busy_timeout(FDb, BusyTimeoutMs);
+    // SQLite enforces a declared foreign key only when asked to, per connection: without this a
+    // deleted customer would leave its orders behind.
+    sqlite3_exec(FDb, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
     if (const int kib = CacheKiB; kib > 0) {
         const std::string pragma = "PRAGMA cache_size = -" + std::to_string(kib);
         sqlite3_exec(FDb, pragma.c_str(), nullptr, nullptr, nullptr);
@@ -120,6 +123,14 @@ long long TSQLiteConnection::PragmaValue(sqlite3_stmt*& Statement, const char* S
     if (sqlite3_step(Statement) == SQLITE_ROW) v = sqlite3_column_int64(Statement, 0);
     sqlite3_reset(Statement);
     return v;
+}
+
+void TSQLiteConnection::SetForeignKeys(bool Value) {
+    if (Value == FForeignKeys) return;
+    if (sqlite3_exec(FDb, Value ? "PRAGMA foreign_keys = ON" : "PRAGMA foreign_keys = OFF", nullptr, nullptr,
+                     nullptr) != SQLITE_OK)
+        RaiseSQLiteError(FDb);
+    FForeignKeys = Value;
 }
 
 long long TSQLiteConnection::DataVersion() {
@@ -167,7 +178,9 @@ const std::vector<TSQLiteColumnInfo>& TSQLiteConnection::TableColumns(const std:
     return FColumns.emplace(Table, std::move(columns)).first->second;
 }
 
-std::shared_ptr<TSQLiteConnection> AcquireConnection(const std::string& Path, bool Create) {
+namespace {
+
+std::shared_ptr<TSQLiteConnection> AcquireSharedConnection(const std::string& Path, bool Create) {
     if (Path.empty() || Path == ":memory:") return std::make_shared<TSQLiteConnection>(Path, Create);
     // One connection per file and thread: datasets of one request share it, threads never do.
     thread_local std::map<std::string, std::weak_ptr<TSQLiteConnection>> pool;
@@ -188,6 +201,15 @@ std::shared_ptr<TSQLiteConnection> AcquireConnection(const std::string& Path, bo
         pool[key] = conn;
     }
     if (KeepConnections()) kept[key] = conn;
+    return conn;
+}
+
+}  // namespace
+
+std::shared_ptr<TSQLiteConnection> AcquireConnection(const std::string& Path, bool Create, bool ForeignKeys) {
+    std::shared_ptr<TSQLiteConnection> conn = AcquireSharedConnection(Path, Create);
+    // A connection kept from an earlier request may have been set the other way.
+    conn->SetForeignKeys(ForeignKeys);
     return conn;
 }
 

@@ -74,6 +74,11 @@ public:
     // Whether Open may create a missing file (default false: a missing file is an error).
     bool CreateIfMissing() const { return FCreateIfMissing; }
     void SetCreateIfMissing(bool Value) { FCreateIfMissing = Value; }
+    // Whether the file's declared foreign keys are enforced (default true): a delete or update
+    // that would leave a reference dangling is refused with EDatabaseError and changes nothing.
+    // Takes effect when the connection opens.
+    bool ForeignKeys() const { return FForeignKeys; }
+    void SetForeignKeys(bool Value) { FForeignKeys = Value; }
 
     bool Connected() const { return FConnection != nullptr; }
     void SetConnected(bool Value);
@@ -92,6 +97,7 @@ public:
 private:
     std::string FDatabaseName;
     bool FCreateIfMissing = false;
+    bool FForeignKeys = true;
     std::shared_ptr<TSQLiteConnection> FConnection;
 };
 

@@ -26,7 +26,7 @@ void TDatabase::SetConnected(bool Value) {
 void TDatabase::Open() {
     if (Connected()) return;
     if (FDatabaseName.empty()) throw EDatabaseError("No database name given");
-    FConnection = AcquireConnection(FDatabaseName, FCreateIfMissing);
+    FConnection = AcquireConnection(FDatabaseName, FCreateIfMissing, FForeignKeys);
 }
 
 void TDatabase::Close() {

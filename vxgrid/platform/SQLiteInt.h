@@ -43,6 +43,9 @@ public:
     sqlite3* Handle() const { return FDb; }
     // PRAGMA data_version: changes when another connection commits.
     long long DataVersion();
+    // PRAGMA foreign_keys: whether the file's declared foreign keys are enforced on this
+    // connection (on from the start). Setting it inside a transaction has no effect, as in SQLite.
+    void SetForeignKeys(bool Value);
     // Whether Path still names the file this connection opened (not replaced, not removed).
     bool SameFile(const std::string& Path) const;
 
@@ -82,11 +85,13 @@ private:
     std::pair<long long, long long> FColumnsVersion{-1, -1};
     std::map<std::string, std::vector<TSQLiteColumnInfo>> FColumns;
     unsigned long long FDevice = 0, FInode = 0;
+    bool FForeignKeys = true;
     std::map<std::string, std::unique_ptr<TSQLiteStatement>> FKept;
 };
 
-// The connection for Path shared within this thread (":memory:" and "" are never shared).
-std::shared_ptr<TSQLiteConnection> AcquireConnection(const std::string& Path, bool Create);
+// The connection for Path shared within this thread (":memory:" and "" are never shared), with
+// foreign keys enforced as ForeignKeys says.
+std::shared_ptr<TSQLiteConnection> AcquireConnection(const std::string& Path, bool Create, bool ForeignKeys = true);
 
 // A prepared statement. Every failure raises EDatabaseError with SQLite's message.
 class TSQLiteStatement {

@@ -197,7 +197,11 @@ void TVXField::AppendBuilt(std::string& s, int ARow, int ACol, PageCells* Cells)
     // While a record is added only its row (the last, whose RecNo is -1) takes input, whatever
     // the edit style: under CurrentRow it would otherwise match no current record and show no controls.
     const bool editable = grid->AddingRecord() ? ARow == lastRow : !(grid->EditStyle() == CurrentRow && !currentRecord);
-    const bool control = editable && column->EditMode() && !column->ReadOnly() && !calcRow;
+    // A new detail record's link fields come from the master and are not typed.
+    const std::vector<int>& linked = grid->NewRecordLinkFields();
+    const bool linkField = grid->AddingRecord() && ARow == lastRow &&
+                           std::find(linked.begin(), linked.end(), column->FieldIndex()) != linked.end();
+    const bool control = editable && column->EditMode() && !column->ReadOnly() && !calcRow && !linkField;
 
     std::string ownClass;
     const std::string& cls =

@@ -432,6 +432,12 @@ void TVXHTMLGrid::BuildHTML() {
     w << "#" << AsUrl(Name()) << "\">";
     add();
     page.Add(GetSettingsHV("", this));
+    if (AddingRecord() && EditMode() && !AddToken().empty()) {
+        std::string token;
+        MarkupWriter(token) << "<INPUT TYPE=\"HIDDEN\" NAME=\"" << fields::GADDTOKEN << "\" VALUE=\""
+                            << AsAttr(AddToken()) << "\">";
+        page.Add(token);
+    }
     if (EditMode() && !underAddingMaster) AddRecordKeys(*this, page);
     if (!underAddingMaster) {
         // Without cell and row events the rows are written into the page where they stand.

@@ -47,9 +47,19 @@ std::string TVXHTMLGrid::GetJavaScript() {
 // The message comes from a failed update (database or host errors) and may hold any character;
 // it is escaped so that text such as "</TEXTAREA>" is shown instead of ending the box.
 std::string TVXHTMLGrid::GetErrorBox(const std::string& Text) {
-    const std::string style =
-        ComposeSTYLE("470", "38", "", CurrentRowColor(), static_cast<TColor>(255)) + "font-weight: bold;";
     const std::string message = StringReplace(Text, "\\n", "\r\n", {rfReplaceAll, rfIgnoreCase});
+    // PlainErrorBox: one text line per 45 characters of each line (470 pixels of the bold
+    // default font hold about 57, and lines break between words), 16 pixels a text line.
+    int lines = 0;
+    if (FPlainErrorBox) {
+        TStringList split;
+        split.SetText(message);
+        for (int i = 0; i < split.Count(); ++i)
+            lines += 1 + static_cast<int>(std::min<std::size_t>(split.Strings(i).size(), 6000) / 45);
+    }
+    const std::string style = ComposeSTYLE("470", FPlainErrorBox ? IntToStr(std::max(2, lines) * 16 + 6) : "38", "",
+                                           CurrentRowColor(), static_cast<TColor>(255)) +
+                              "font-weight: bold;";
 
     const EscapedValue img = AsUrl(ImagesURL());
     std::string out;
@@ -62,7 +72,7 @@ std::string TVXHTMLGrid::GetErrorBox(const std::string& Text) {
                       << "Gw.gif\" WIDTH=\"2\" HEIGHT=\"36\">"
                          "<IMG SRC=\""
                       << img << "Gt.gif\" WIDTH=\"35\" HEIGHT=\"35\"><TEXTAREA STYLE=\"" << AsMarkup(style) << "\">"
-                      << AnsiUpperCase(message)
+                      << (FPlainErrorBox ? message : AnsiUpperCase(message))
                       << "</TEXTAREA></TD></TR>"
                          "</TABLE>";
     return out;

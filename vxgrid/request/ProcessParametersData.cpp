@@ -24,8 +24,9 @@ constexpr long long kMaxPagedRecords = 1000000000;
 // The names the parser looks lines up by; an image button N as "N.x" and "N.y".
 const std::vector<std::string>& LookedUpNames() {
     static const std::vector<std::string> names = [] {
-        std::vector<std::string> v = {fields::GSave, fields::GUPDATEADD, fields::GSel, fields::GPage,
-                                      fields::GOf,   fields::GRPP,       fields::GUID, fields::GEditGen};
+        std::vector<std::string> v = {fields::GSave, fields::GUPDATEADD, fields::GSel,
+                                      fields::GPage, fields::GOf,        fields::GRPP,
+                                      fields::GUID,  fields::GEditGen,   fields::GADDTOKEN};
         for (const char* button :
              {fields::GSAVEAS, fields::GLAST, fields::GNEXT, fields::GPREVIOUS, fields::GFIRST, fields::GGLYPHOFF,
               fields::GGLYPHON, fields::GUPDATE, fields::GCANCEL, fields::GDEL, fields::GADD, fields::GSUM, fields::GSA,
@@ -201,7 +202,8 @@ TExportType SaveTypeFromText(const std::string& S) {
 //  5-11. sort-button switch, update, cancel, delete, add (each later one wins), sum and average;
 //  12.   column selection; 13. page and rows per page; 14. current record;
 //  15.   Enter pressed in an edit control with UpdatByEnter: an update;
-//  16.   sort column; 17. "go" to the first record of the page; 18. page identifier.
+//  16.   sort column (a click with SortFromFirstPage: page 1); 17. "go" to the first record of
+//        the page; 18. page identifier.
 // Numbers that are not integers are ignored field by field: a stranger's request never aborts
 // the parse. The lines are read once and every step costs time in proportion to the lines it
 // takes (FormLines), so a request of many repeated fields costs no more than its length.
@@ -242,6 +244,8 @@ TGridAction TVXHTMLGrid::ProcessParametersData(const std::string& Data) {
         enter = false;
     }
     if (form.Remove(fields::GUPDATEADD)) FNewRecordUpdate = true;
+    FPostedAddToken.clear();
+    form.Pop(fields::GADDTOKEN, FPostedAddToken);
     if (form.Take(fields::GCANCEL)) {
         FNewRecordUpdate = false;
         enter = false;
@@ -313,11 +317,13 @@ TGridAction TVXHTMLGrid::ProcessParametersData(const std::string& Data) {
 
     // Sort column, unless the sort was switched off. Each sort field sets the orders afresh, so
     // the last one that names a column decides them. A line with no "_" after "GSort", or no "."
-    // after that, is no sort button: it is passed over and kept.
-    if (!form.Take(fields::GSORTOFF)) {
+    // after that, is no sort button: it is passed over and kept. A sort button whose value is not
+    // the carried "0" was clicked: the order changes.
+    bool sortClicked = form.Take(fields::GSORTOFF);
+    if (!sortClicked) {
         int sortColumn = -1;
         std::string_view sortOrder;
-        form.Scan(fields::GSort, [&](std::string_view Name, std::string_view) {
+        form.Scan(fields::GSort, [&](std::string_view Name, std::string_view Value) {
             const std::string_view rest = Name.substr(std::string_view(fields::GSort).size());
             const std::size_t bar = rest.find('_');
             bool hasDot = false;
@@ -326,6 +332,7 @@ TGridAction TVXHTMLGrid::ProcessParametersData(const std::string& Data) {
             // A field that names no column of the grid is ignored like a non-number: a posted
             // field never adds columns, and the sort the page shows is the one its state carries.
             if (isNumber && c >= 0 && c < ColCount()) {
+                if (Value != fields::CarriedClick) sortClicked = true;
                 sortColumn = c;
                 sortOrder = rest.substr(0, bar);
             }
@@ -338,6 +345,13 @@ TGridAction TVXHTMLGrid::ProcessParametersData(const std::string& Data) {
             else if (sortOrder == fields::SortDESC)
                 GetColumns(sortColumn)->StoreSortOrder(soDescending);
         }
+    }
+
+    // A new order starts at its first page; the record at the old current position is another
+    // one now.
+    if (sortClicked && FSortFromFirstPage) {
+        SetPage(1);
+        FRecNo = 0;
     }
 
     // "Go" shows the first record of the page.

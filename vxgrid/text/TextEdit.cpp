@@ -65,6 +65,21 @@ std::string CellText(const TVXColumn& Column, const std::string& Value) {
     return Value;
 }
 
+// A posted value into cell (Row, Col). A text file has no null: with DetectTypes an empty value
+// of a number or date column is stored as empty text, as such files hold gaps, instead of being
+// refused as no number.
+void StoreText(TVXHTMLGrid& Grid, int Row, int Col, const std::string& Text) {
+    if (!Text.empty() || !Grid.DetectTypes() || Grid.Columns(Col)->DataType() == ftBoolean) {
+        Grid.PopulateCell(Row, Col, Text);
+        return;
+    }
+    TVXField* cell = Grid.Cells(Row, Col);
+    cell->SetVariantValue(TVariant(Text));
+    cell->SetNumericValue(0);
+    cell->SetDateValue(0);
+    cell->SetValue(Text);
+}
+
 }  // namespace
 
 // The frame of the three edits, with the file's advisory lock held throughout:
@@ -203,7 +218,7 @@ void TVXHTMLGrid::UpdateTextRows(const std::vector<bool>& WasVisible) {
         if (skipping) continue;
         const std::string text = CellText(*Columns(m), cell.Value);
         // A value left as the page showed it keeps its text exactly.
-        if (text != Cells(r, m)->Value()) PopulateCell(r, m, text);
+        if (text != Cells(r, m)->Value()) StoreText(*this, r, m, text);
     }
     ReportRefusedRecords(refused, records.size());
 }
@@ -217,7 +232,7 @@ int TVXHTMLGrid::AddTextRow() {
         if (m < offset || m >= ColCount()) throw EListError("Field " + cell.Field + " is not in the file");
         CheckStorable(cell.Value);
         if (row < 0) row = AddRow()->RowNo();
-        PopulateCell(row, m, CellText(*Columns(m), cell.Value));
+        StoreText(*this, row, m, CellText(*Columns(m), cell.Value));
     }
     return row;
 }

@@ -75,6 +75,8 @@ void ReadTypedText(TVXHTMLGrid& Grid, int ARow, int ACol) {
 //  1. TotalRowCount is the number of records (lines minus the caption line); no lines, no read.
 //  2. RowsPerPage 0 asks for every record; it never exceeds MaxRows.
 //  3. The row-number column is taken out while the fields are placed, so column c is field c.
+//     With DetectTypes every record is read first, and each column takes the type its values
+//     hold (TTextTypes).
 //  4. The page is brought into range: below 1 (the previous page of page 1) shows page 1, past
 //     the last record shows the last page.
 //  5. Line 0 gives the captions; the page's lines give its rows, reusing rows and columns from an
@@ -82,7 +84,8 @@ void ReadTypedText(TVXHTMLGrid& Grid, int ARow, int ACol) {
 //  6. Surplus rows and columns are dropped, the row-number column comes back, ApplySettings
 //     re-applies sort, sums and display switches, and RecNo is kept inside the page.
 // Products of Page and RowsPerPage are 64-bit: a full-file read sets RowsPerPage to the largest int.
-bool TVXHTMLGrid::LoadFromLines(int Count, const std::function<std::string(int)>& Line, char Separator) {
+bool TVXHTMLGrid::LoadFromLines(int Count, const std::function<std::string(int)>& Line, char Separator,
+                                const std::string& TypesKey) {
     FTotalRowCount = Count - 1;
     if (Count <= 0) return false;
 
@@ -111,6 +114,21 @@ bool TVXHTMLGrid::LoadFromLines(int Count, const std::function<std::string(int)>
             if (c == ColCount()) AddCol();
             Columns(c)->SetCaption(captions[f]);
             Columns(c)->SetFieldIndex(c);
+        }
+    }
+
+    if (FDetectTypes) {
+        std::vector<TFieldType> types;
+        const std::string key = TypesKey.empty() ? "" : TypesKey + "|" + Separator + "|" + IntToStr(ColCount());
+        if (key.empty() || !TTextTypes::Kept(key, types)) {
+            TTextTypes found;
+            for (int L = 1; L < Count; ++L) found.Add(SplitTextLine(*this, Line(L), Separator));
+            for (int c = 0; c < ColCount(); ++c) types.push_back(found.TypeOf(static_cast<std::size_t>(c)));
+            if (!key.empty()) TTextTypes::Keep(key, types);
+        }
+        for (int c = 0; c < ColCount() && c < static_cast<int>(types.size()); ++c) {
+            Columns(c)->SetDataType(types[c]);
+            Columns(c)->SetDataSize(types[c] == ftString ? 255 : 0);
         }
     }
 
@@ -181,13 +199,20 @@ bool TVXHTMLGrid::LoadFromTextFile(const std::string& FileName, char Separator) 
         const bool skipBOM = lines.StartsWithBOM() && (codec.Name() == "UTF-8" || codec.WritesBOM());
         if (skipBOM) codec = TTextCodec("UTF-8-BOM");
         FFileCodec = codec;
+        // The file as it is now: replaced (a new inode) or written (a new time or size), it is
+        // another content.
+        const std::string typesKey = FileName + "|" + IntToStr(static_cast<long long>(st.st_dev)) + "|" +
+                                     IntToStr(static_cast<long long>(st.st_ino)) + "|" +
+                                     IntToStr(static_cast<long long>(st.st_size)) + "|" +
+                                     IntToStr(static_cast<long long>(st.st_mtim.tv_sec)) + "." +
+                                     IntToStr(static_cast<long long>(st.st_mtim.tv_nsec)) + "|" + codec.Name();
         result = LoadFromLines(
             lines.Count(),
             [&lines, &codec, skipBOM](int i) {
                 const std::string line = lines.Line(i);
                 return codec.Decode(i == 0 && skipBOM ? std::string_view(line).substr(Utf8BOM.size()) : line);
             },
-            Separator);
+            Separator, typesKey);
     }
     if (OnAfterReadData) OnAfterReadData(this);
     return result;
