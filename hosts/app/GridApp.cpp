@@ -36,10 +36,10 @@
 #include "vxgrid/persist/ConfigError.h"
 #include "vxgrid/platform/Exceptions.h"
 #include "vxgrid/platform/PrivateFiles.h"
-#include "vxgrid/platform/SQLiteDataSet.h"
+#include "vxgrid/sources/sqlite/SQLiteDataSet.h"
 #include "vxgrid/platform/SysUtils.h"
 #ifdef VXGRID_HAVE_POSTGRES
-#include "vxgrid/platform/PGDataSet.h"
+#include "vxgrid/sources/postgres/PGDataSet.h"
 #endif
 
 namespace vx::host {

@@ -15,10 +15,10 @@
 
 #include "vxgrid/platform/Exceptions.h"
 #include "vxgrid/platform/FieldList.h"
-#include "vxgrid/platform/SQLiteDataSet.h"
-#include "vxgrid/platform/TableOrder.h"
+#include "vxgrid/sources/sqlite/SQLiteDataSet.h"
+#include "vxgrid/sources/TableOrder.h"
 #ifdef VXGRID_HAVE_POSTGRES
-#include "vxgrid/platform/PGDataSet.h"
+#include "vxgrid/sources/postgres/PGDataSet.h"
 #endif
 #include "vxgrid/platform/TextCodec.h"
 

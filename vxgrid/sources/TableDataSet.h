@@ -21,9 +21,9 @@
 
 #include "vxgrid/platform/DataSet.h"
 #include "vxgrid/platform/Exceptions.h"
-#include "vxgrid/platform/SQLValue.h"
+#include "vxgrid/sources/SQLValue.h"
 #include "vxgrid/platform/SysUtils.h"
-#include "vxgrid/platform/TableOrder.h"
+#include "vxgrid/sources/TableOrder.h"
 
 namespace vx {
 
