@@ -112,12 +112,14 @@ static void KeywordSecretSpans(const std::string& Source, std::vector<std::pair<
 }
 
 // The secret spans of a connection string: [begin, end) pairs, in order. A URI's password (in
-// its user part, or a "password" or "sslpassword" parameter), or in keyword/value form a
-// "password" or "sslpassword" item. A file name holds none: in it "password=" does not follow
-// a blank or stand first.
+// its user part, or a "password" or "sslpassword" parameter; of any scheme, as a URI of a kind
+// this build has no driver for is shown when refused), or in keyword/value form a "password" or
+// "sslpassword" item. A file name holds none: in it "password=" does not follow a blank or
+// stand first.
 static std::vector<std::pair<std::size_t, std::size_t>> PasswordSpans(const std::string& Source) {
     std::vector<std::pair<std::size_t, std::size_t>> spans;
-    if (!IsPostgresSource(Source)) {
+    const std::string scheme = SourceScheme(Source);
+    if (scheme.empty() || Source.compare(scheme.size(), 3, "://") != 0) {
         KeywordSecretSpans(Source, spans);
         return spans;
     }
