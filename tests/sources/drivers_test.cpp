@@ -33,7 +33,7 @@ TEST(DriverChoiceTest, SchemeThenFileHeaderThenText) {
         db.Open();
         db.ExecSQL("CREATE TABLE t (a)");
     }
-    WriteBytes(dbNamedText, "a\tb\r\n1\t2\r\n");
+    WriteBytes(dbNamedText, "name\tqty\r\napple\t5\r\npear\t3\r\n");  // longer than a header
     WriteBytes(csv, "a,b\r\n");
     WriteBytes(empty, "");
     std::remove(missing.c_str());
