@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "vxgrid/platform/SQLiteDataSet.h"
+#include "vxgrid/sources/sqlite/SQLiteDataSet.h"
 
 namespace {
 

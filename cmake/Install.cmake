@@ -17,14 +17,27 @@ install(TARGETS vxgrid EXPORT vxgridTargets
 
 # Public: what the two chief headers reach, and the datasets a program hands to a grid (the
 # PostgreSQL ones in a build with libpq; their header does not include libpq's).
-set(vx_public_roots vxgrid/VXHTMLGrid.h vxgrid/VXHTMLExport.h vxgrid/platform/SQLiteDataSet.h)
+set(vx_public_roots vxgrid/VXHTMLGrid.h vxgrid/VXHTMLExport.h vxgrid/sources/sqlite/SQLiteDataSet.h)
+# The datasets' headers sat in platform/ before the drivers had folders of their own: programs
+# that include them from there keep building, through a header at the old place.
+set(vx_moved_headers "platform/SQLiteDataSet.h=sources/sqlite/SQLiteDataSet.h")
 if(VXGRID_HAVE_POSTGRES)
-  list(APPEND vx_public_roots vxgrid/platform/PGDataSet.h)
+  list(APPEND vx_public_roots vxgrid/sources/postgres/PGDataSet.h)
+  list(APPEND vx_moved_headers "platform/PGDataSet.h=sources/postgres/PGDataSet.h")
 endif()
 vx_public_headers(VXGRID_PUBLIC_HEADERS ${vx_public_roots})
 foreach(header ${VXGRID_PUBLIC_HEADERS})
   get_filename_component(folder ${header} DIRECTORY)
   install(FILES ${PROJECT_SOURCE_DIR}/${header} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/${folder})
+endforeach()
+foreach(moved ${vx_moved_headers})
+  string(REPLACE "=" ";" moved ${moved})
+  list(GET moved 0 old)
+  list(GET moved 1 new)
+  set(forward ${PROJECT_BINARY_DIR}/forwarding/vxgrid/${old})
+  file(WRITE ${forward} "// Moved: the header is now vxgrid/${new}.\n#pragma once\n#include \"vxgrid/${new}\"\n")
+  get_filename_component(folder ${old} DIRECTORY)
+  install(FILES ${forward} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/vxgrid/${folder})
 endforeach()
 
 install(EXPORT vxgridTargets NAMESPACE vxgrid:: DESTINATION ${VXGRID_INSTALL_CMAKEDIR})

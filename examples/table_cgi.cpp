@@ -9,7 +9,7 @@
 
 #include "vxgrid/VXHTMLGrid.h"
 #include "vxgrid/platform/Exceptions.h"
-#include "vxgrid/platform/SQLiteDataSet.h"
+#include "vxgrid/sources/sqlite/SQLiteDataSet.h"
 
 int main() {
     const char* db = std::getenv("VXGRID_DB");

@@ -11,7 +11,7 @@
 
 #include "hosts/app/FormFields.h"
 #include "hosts/app/GridApp.h"
-#include "vxgrid/platform/SQLiteDataSet.h"
+#include "vxgrid/sources/sqlite/SQLiteDataSet.h"
 
 #include "fuzz/FuzzInput.h"
 

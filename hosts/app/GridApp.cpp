@@ -43,12 +43,9 @@
 #include "vxgrid/persist/ConfigError.h"
 #include "vxgrid/platform/Exceptions.h"
 #include "vxgrid/platform/PrivateFiles.h"
-#include "vxgrid/platform/SQLiteDataSet.h"
 #include "vxgrid/platform/SysUtils.h"
 #include "vxgrid/request/FormDecode.h"
-#ifdef VXGRID_HAVE_POSTGRES
-#include "vxgrid/platform/PGDataSet.h"
-#endif
+#include "vxgrid/sources/Drivers.h"
 
 namespace vx::host {
 
@@ -62,14 +59,10 @@ constexpr char kOutcomeField[] = "GOutcome";
 struct PageComponents {
     TVXCSS Css;
     std::shared_ptr<AspResponse> Response;
-    TDatabase Db;
-    TTable Master;
-    TTable Detail;
-#ifdef VXGRID_HAVE_POSTGRES
-    pg::TDatabase PgDb;
-    pg::TTable PgMaster;
-    pg::TTable PgDetail;
-#endif
+    // The source (its connection) and its tables, opened by the driver the site was prepared with.
+    std::unique_ptr<TSource> Source;
+    std::unique_ptr<TDataSet> Master;
+    std::unique_ptr<TDataSet> Detail;
     std::vector<std::unique_ptr<TDataSet>> Lookups;
     TVXHTMLGrid Grid1;
     TVXHTMLGrid Grid2;
@@ -142,24 +135,9 @@ int ReadAheadFor(int Rows) {
     return Rows < INT_MAX ? Rows + 1 : Rows;
 }
 
-template <typename TTableOf, typename TDatabaseOf>
-void OpenTable(TTableOf& Table, TDatabaseOf& Db, const std::string& Name) {
-    Table.SetDatabase(&Db);
-    Table.SetTableName(Name);
-}
-
 // A table of the site's database for a pick list, opened.
 std::unique_ptr<TDataSet> OpenLookup(PageComponents& C, const GridSite& Site, const std::string& Name) {
-#ifdef VXGRID_HAVE_POSTGRES
-    if (Site.Kind == SourceKind::PostgreSQL) {
-        auto lookup = std::make_unique<pg::TTable>();
-        OpenTable(*lookup, C.PgDb, Name);
-        lookup->Open();
-        return lookup;
-    }
-#endif
-    auto lookup = std::make_unique<TTable>();
-    OpenTable(*lookup, C.Db, Name);
+    std::unique_ptr<TDataSet> lookup = C.Source->NewTable(Name);
     lookup->Open();
     return lookup;
 }
@@ -212,27 +190,29 @@ void ApplyConfigFile(TVXHTMLGrid& Grid, const std::string& File) {
 }
 
 // The master table (and its detail) of the database bound to the grids.
-template <typename TDatabaseOf, typename TTableOf>
-void BindTables(PageComponents& C, TDatabaseOf& Db, TTableOf& Master, TTableOf& Detail, const GridSite& Site,
-                const std::string& Table, bool withDetail) {
-    Db.SetDatabaseName(Site.Source);
-    OpenTable(Master, Db, Table);
+void BindTables(PageComponents& C, const GridSite& Site, const std::string& Table, bool withDetail) {
+    C.Source = OpenSource(SiteDriver(Site), Site.Source);
+    C.Source->SetForeignKeys(Site.ForeignKeys);
+    C.Master = C.Source->NewTable(Table);
+    TDataSet& master = *C.Master;
     // Opening reads a first window of records: a page and the record after it is what the first
     // page needs, and little to throw away for any other.
-    Master.SetReadAhead(ReadAheadFor(Site.RowsPerPage));
-    Master.Open();
-    C.Grid1.SetDataset(&Master);
+    master.SetReadAhead(ReadAheadFor(Site.RowsPerPage));
+    master.Open();
+    C.Grid1.SetDataset(&master);
     if (withDetail) {
         C.HasDetail = true;
         SetUpGrid(C.Grid2, "Grid2", Site.Detail->Table, C.Css, Site, Site.DetailRowsPerPage);
-        OpenTable(Detail, Db, Site.Detail->Table);
-        Detail.SetMasterSource(&Master);
+        C.Detail = C.Source->NewTable(Site.Detail->Table);
+        TDataSet& detail = *C.Detail;
+        TSourceTable& link = SourceTable(detail);
+        link.SetMasterSource(&master);
         // As field lists: a field name may hold the list's separator (PrepareSite checked them so).
-        Detail.SetMasterFields(LinkFieldList(Site.Detail->MasterField));
-        Detail.SetDetailFields(LinkFieldList(Site.Detail->Field));
-        Detail.SetReadAhead(ReadAheadFor(Site.DetailRowsPerPage));
-        Detail.Open();
-        C.Grid2.SetDataset(&Detail);
+        link.SetMasterFields(LinkFieldList(Site.Detail->MasterField));
+        link.SetDetailFields(LinkFieldList(Site.Detail->Field));
+        detail.SetReadAhead(ReadAheadFor(Site.DetailRowsPerPage));
+        detail.Open();
+        C.Grid2.SetDataset(&detail);
         C.Grid1.SetDetailGrid(&C.Grid2);
         C.Grid2.SetMasterGrid(&C.Grid1);
         // Linking gives the detail the master's row limit; the detail keeps its own page size,
@@ -253,15 +233,7 @@ void BindGrids(PageComponents& C, const GridSite& Site, const std::string& Table
         C.Grid1.SetDetectTypes(Site.DetectTypes);
         C.Grid1.SetFileName(Site.Source);
     } else {
-#ifdef VXGRID_HAVE_POSTGRES
-        if (Site.Kind == SourceKind::PostgreSQL)
-            BindTables(C, C.PgDb, C.PgMaster, C.PgDetail, Site, Table, withDetail);
-        else
-#endif
-        {
-            C.Db.SetForeignKeys(Site.ForeignKeys);
-            BindTables(C, C.Db, C.Master, C.Detail, Site, Table, withDetail);
-        }
+        BindTables(C, Site, Table, withDetail);
         // This read makes the columns; the request's action reads the page it asks for. One
         // record is enough here (the count is kept for that read).
         C.Grid1.SetRowsPerPage(1);
@@ -302,12 +274,10 @@ GridApp::GridApp(GridSite Site, LogSink Log)
       FTablesRead(std::chrono::steady_clock::now() - TablesRereadInterval),
       FPostRecords(FSite.MarkerDirectory) {
     if (!FLog) FLog = [](const std::string& Line) { std::fprintf(stderr, "%s\n", Line.c_str()); };
-#ifdef VXGRID_HAVE_POSTGRES
-    // Markers per page (EditGenerations off): those of a PostgreSQL source live in its database,
-    // unless a marker directory is set.
-    if (FSite.Edit && !FSite.EditGenerations && FSite.Kind == SourceKind::PostgreSQL && FSite.MarkerDirectory.empty())
-        FMarkerStore = pg::MakeEditMarkerStore(FSite.Source);
-#endif
+    // Markers per page (EditGenerations off): a database that keeps them itself (PostgreSQL) has
+    // them, unless a marker directory is set.
+    if (FSite.Edit && !FSite.EditGenerations && FSite.Kind != SourceKind::TextFile && FSite.MarkerDirectory.empty())
+        FMarkerStore = OpenSource(SiteDriver(FSite), FSite.Source)->EditMarkers();
     if (FSite.Edit && FSite.MarkerDirectory.empty()) {
         // The private directory of the edit lock's files, the outcomes of redirected posts and
         // the add tokens used: one that cannot be made ours stops the host now.
@@ -320,17 +290,13 @@ GridApp::GridApp(GridSite Site, LogSink Log)
         // serves it: the generations live in the database of a PostgreSQL source (unless a
         // directory is named), else in files of the marker directory, named by the real path
         // of the source's file and the table.
-#ifdef VXGRID_HAVE_POSTGRES
-        if (FSite.Kind == SourceKind::PostgreSQL && FSite.MarkerDirectory.empty()) {
-            auto table = std::make_shared<pg::TEditGenerationTable>(FSite.Source);
+        if (FSite.Kind != SourceKind::TextFile && FSite.MarkerDirectory.empty()) {
             try {
-                table->Prepare();
+                FGenerationStore = OpenSource(SiteDriver(FSite), FSite.Source)->EditGenerations();
             } catch (const Exception& e) {
                 throw SiteError(SourceForDisplay(FSite.Source) + ": " + e.Message());
             }
-            FGenerationStore = std::move(table);
         }
-#endif
         if (!FGenerationStore) {
             // A directory that cannot take the files stops the host now, not after the first
             // addition has been written.

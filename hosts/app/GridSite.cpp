@@ -15,12 +15,9 @@
 
 #include "vxgrid/platform/Exceptions.h"
 #include "vxgrid/platform/FieldList.h"
-#include "vxgrid/platform/SQLiteDataSet.h"
-#include "vxgrid/platform/TableOrder.h"
-#ifdef VXGRID_HAVE_POSTGRES
-#include "vxgrid/platform/PGDataSet.h"
-#endif
 #include "vxgrid/platform/TextCodec.h"
+#include "vxgrid/sources/Drivers.h"
+#include "vxgrid/sources/TableOrder.h"
 
 namespace vx::host {
 
@@ -115,12 +112,14 @@ static void KeywordSecretSpans(const std::string& Source, std::vector<std::pair<
 }
 
 // The secret spans of a connection string: [begin, end) pairs, in order. A URI's password (in
-// its user part, or a "password" or "sslpassword" parameter), or in keyword/value form a
-// "password" or "sslpassword" item. A file name holds none: in it "password=" does not follow
-// a blank or stand first.
+// its user part, or a "password" or "sslpassword" parameter; of any scheme, as a URI of a kind
+// this build has no driver for is shown when refused), or in keyword/value form a "password" or
+// "sslpassword" item. A file name holds none: in it "password=" does not follow a blank or
+// stand first.
 static std::vector<std::pair<std::size_t, std::size_t>> PasswordSpans(const std::string& Source) {
     std::vector<std::pair<std::size_t, std::size_t>> spans;
-    if (!IsPostgresSource(Source)) {
+    const std::string scheme = SourceScheme(Source);
+    if (scheme.empty() || Source.compare(scheme.size(), 3, "://") != 0) {
         KeywordSecretSpans(Source, spans);
         return spans;
     }
@@ -158,51 +157,26 @@ bool BlankSourcePassword(char* Source) {
     return !spans.empty();
 }
 
-static bool IsSQLiteFile(const std::string& Path) {
-    std::ifstream in(Path, std::ios::binary);
-    if (!in) throw SiteError("Cannot open the data source " + SourceForDisplay(Path));
-    char magic[16] = {};
-    in.read(magic, sizeof magic);
-    return in.gcount() == 16 && std::string(magic, 16) == std::string("SQLite format 3\0", 16);
-}
-
-static std::vector<std::string> ListTables(TDatabase& Db) {
-    TQuery query;
-    query.SetDatabase(&Db);
-    query.SetSQL(
-        "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
-        "ORDER BY rowid");
-    query.Open();
-    std::vector<std::string> tables;
-    for (; !query.Eof(); query.Next()) tables.push_back(query.Fields(0)->AsString());
-    return tables;
-}
-
 // Whether Table has a field the dataset finds under Name (FindField: its own comparison of
 // names, which a comparison of C strings would not match for a name with a NUL or letters
 // beyond ASCII).
-template <typename TTableOf, typename TDatabaseOf>
-static bool HasField(TDatabaseOf& Db, const std::string& Table, const std::string& Name) {
-    TTableOf table;
-    table.SetDatabase(&Db);
-    table.SetTableName(Table);
-    table.Open();
-    return table.FindField(Name) != nullptr;
+static bool HasField(TSource& Source, const std::string& Table, const std::string& Name) {
+    const std::unique_ptr<TDataSet> table = Source.NewTable(Table);
+    table->Open();
+    return table->FindField(Name) != nullptr;
 }
 
 // A field a pick list names: looked up by that name alone (FieldByName).
-template <typename TTableOf, typename TDatabaseOf>
-static void CheckField(TDatabaseOf& Db, const std::string& Table, const std::string& Field) {
-    if (!HasField<TTableOf>(Db, Table, Field)) throw SiteError("Table " + Table + " has no field " + Field);
+static void CheckField(TSource& Source, const std::string& Table, const std::string& Field) {
+    if (!HasField(Source, Table, Field)) throw SiteError("Table " + Table + " has no field " + Field);
 }
 
 // A field of a detail link: the dataset splits the field list it is handed (LinkFieldList) and
 // looks up each item, so that is what is checked. Handed over bare, a name holding ";" passed
 // a check of the whole name and then failed on every page as two names.
-template <typename TTableOf, typename TDatabaseOf>
-static void CheckLinkField(TDatabaseOf& Db, const std::string& Table, const std::string& Field) {
+static void CheckLinkField(TSource& Source, const std::string& Table, const std::string& Field) {
     const std::vector<std::string> names = SplitFieldNames(LinkFieldList(Field));
-    if (names.size() != 1 || !HasField<TTableOf>(Db, Table, names.front()))
+    if (names.size() != 1 || !HasField(Source, Table, names.front()))
         throw SiteError("Table " + Table + " has no field " + Field);
 }
 
@@ -233,9 +207,8 @@ static bool HasCsvExtension(const std::string& Path) {
 }
 
 // Resolves an empty Table and checks every table and field name the settings use against the
-// listed tables, with the table class of the source.
-template <typename TTableOf, typename TDatabaseOf>
-static void CheckNames(GridSite& Site, TDatabaseOf& db) {
+// listed tables, with the source's own tables.
+static void CheckNames(GridSite& Site, TSource& db) {
     if (Site.Tables.empty()) throw SiteError(SourceForDisplay(Site.Source) + " holds no table");
     if (Site.Table.empty()) Site.Table = Site.Tables.front();
     auto resolve = [&](std::string& Name) {
@@ -246,61 +219,33 @@ static void CheckNames(GridSite& Site, TDatabaseOf& db) {
     resolve(Site.Table);
     if (Site.Detail) {
         resolve(Site.Detail->Table);
-        CheckLinkField<TTableOf>(db, Site.Detail->Table, Site.Detail->Field);
-        CheckLinkField<TTableOf>(db, Site.Table, Site.Detail->MasterField);
+        CheckLinkField(db, Site.Detail->Table, Site.Detail->Field);
+        CheckLinkField(db, Site.Table, Site.Detail->MasterField);
     }
     for (PickSpec& pick : Site.Picks) {
         resolve(pick.Table);
-        CheckField<TTableOf>(db, pick.Table, pick.TextField);
-        CheckField<TTableOf>(db, pick.Table, pick.ValueField);
+        CheckField(db, pick.Table, pick.TextField);
+        CheckField(db, pick.Table, pick.ValueField);
         // The list goes to the column of that field in whichever table's grid shows one.
         bool shown = false;
-        for (std::size_t t = 0; t < Site.Tables.size() && !shown; ++t)
-            shown = HasField<TTableOf>(db, Site.Tables[t], pick.Field);
+        for (std::size_t t = 0; t < Site.Tables.size() && !shown; ++t) shown = HasField(db, Site.Tables[t], pick.Field);
         if (!shown) throw SiteError("No table of " + SourceForDisplay(Site.Source) + " has a field " + pick.Field);
     }
 }
 
-#ifdef VXGRID_HAVE_POSTGRES
-// The tables and views the search path shows, in the order they were made, then those of the
-// other schemas whose tables the user may read, as "schema.name"; the edit markers' own table is
-// not data. A table of the search path hidden by one of the same name earlier on it is one of
-// the others.
-static std::vector<std::string> ListPostgresTables(pg::TDatabase& Db) {
-    pg::TQuery query;
-    query.SetDatabase(&Db);
-    query.SetSQL(
-        "SELECT CASE WHEN pg_table_is_visible(c.oid) THEN c.relname ELSE n.nspname || '.' || c.relname END"
-        " FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace"
-        " WHERE c.relkind IN ('r', 'p', 'v', 'm') AND c.relname <> :markers AND c.relname <> :generations"
-        " AND n.nspname NOT IN ('pg_catalog', 'information_schema') AND n.nspname NOT LIKE 'pg\\_%'"
-        " AND (pg_table_is_visible(c.oid) OR (has_schema_privilege(n.oid, 'USAGE')"
-        " AND has_table_privilege(c.oid, 'SELECT')))"
-        " ORDER BY NOT pg_table_is_visible(c.oid), c.oid");
-    query.SetParam("markers", TVariant(std::string(pg::EditMarkerTable)));
-    query.SetParam("generations", TVariant(std::string(pg::EditGenerationTable)));
-    query.Open();
-    std::vector<std::string> tables;
-    for (; !query.Eof(); query.Next()) tables.push_back(query.Fields(0)->AsString());
-    return tables;
-}
-#endif
-
-static void PreparePostgresSite(GridSite& Site, const std::function<void(const std::string&)>& Log) {
-#ifdef VXGRID_HAVE_POSTGRES
-    Site.Kind = SourceKind::PostgreSQL;
-    if (!Site.Encoding.empty())
-        throw SiteError("PostgreSQL text reaches the grid as UTF-8: an encoding is for text-file sources only");
-    pg::SetSessionLimits({Site.ConnectTimeout, Site.StatementTimeout, Site.LockTimeout});
-    // A database that is starting with the host, or briefly gone, is waited for: one attempt a
-    // second (each bounded by the connect timeout) until WaitDatabase seconds have passed.
+// A database source: the driver's connection limits set, the tables listed and the names of the
+// settings checked. A database that is starting with the host, or briefly gone, is waited for:
+// one attempt a second (each bounded by the connect timeout) until WaitDatabase seconds have
+// passed.
+static void PrepareDatabaseSite(GridSite& Site, const TDriver& Driver,
+                                const std::function<void(const std::string&)>& Log) {
+    if (Driver.Configure) Driver.Configure({Site.ConnectTimeout, Site.StatementTimeout, Site.LockTimeout});
     const auto start = std::chrono::steady_clock::now();
     for (int attempt = 1;; ++attempt) {
         try {
-            pg::TDatabase db;
-            db.SetDatabaseName(Site.Source);
-            Site.Tables = ListPostgresTables(db);
-            CheckNames<pg::TTable>(Site, db);
+            const std::unique_ptr<TSource> source = Driver.Open(Site.Source);
+            Site.Tables = source->Tables();
+            CheckNames(Site, *source);
             return;
         } catch (const EDatabaseUnavailable& e) {
             const auto waited = std::chrono::steady_clock::now() - start;
@@ -314,59 +259,35 @@ static void PreparePostgresSite(GridSite& Site, const std::function<void(const s
                 Log("the database does not answer (attempt " + std::to_string(attempt) + ", trying for " +
                     std::to_string(Site.WaitDatabase) + " s): " + e.Message());
             std::this_thread::sleep_until(start + std::chrono::seconds(attempt));
+        } catch (const SiteError&) {
+            throw;
         } catch (const Exception& e) {
             throw SiteError(SourceForDisplay(Site.Source) + ": " + e.Message());
         }
     }
-#else
-    (void)Log;
-    throw SiteError("this build of vxgrid has no PostgreSQL support (libpq was not found)");
-#endif
 }
 
-std::vector<std::string> ListSourceTables(const GridSite& Site) {
+std::string SiteDriver(const GridSite& Site) {
+    if (!Site.Driver.empty()) return Site.Driver;
     switch (Site.Kind) {
         case SourceKind::TextFile:
-            return {};
-        case SourceKind::PostgreSQL: {
-#ifdef VXGRID_HAVE_POSTGRES
-            pg::TDatabase db;
-            db.SetDatabaseName(Site.Source);
-            return ListPostgresTables(db);
-#else
-            return {};
-#endif
-        }
+            return "text";
+        case SourceKind::PostgreSQL:
+            return "postgres";
         case SourceKind::SQLite:
             break;
     }
-    TDatabase db;
-    db.SetDatabaseName(Site.Source);
-    db.Open();
-    return ListTables(db);
+    return "sqlite";
+}
+
+std::vector<std::string> ListSourceTables(const GridSite& Site) {
+    if (Site.Kind == SourceKind::TextFile) return {};
+    return OpenSource(SiteDriver(Site), Site.Source)->Tables();
 }
 
 bool SourceAnswers(const GridSite& Site) {
     try {
-        if (Site.Kind == SourceKind::TextFile) return std::ifstream(Site.Source, std::ios::binary).good();
-#ifdef VXGRID_HAVE_POSTGRES
-        if (Site.Kind == SourceKind::PostgreSQL) {
-            pg::TDatabase db;
-            db.SetDatabaseName(Site.Source);
-            return db.QueryValue("SELECT 1") == "1";
-        }
-#endif
-        // A kept connection still reads a file that was removed or replaced: the name is
-        // looked at first.
-        if (::access(Site.Source.c_str(), R_OK) != 0) return false;
-        TDatabase db;
-        db.SetDatabaseName(Site.Source);
-        db.Open();
-        TQuery query;
-        query.SetDatabase(&db);
-        query.SetSQL("SELECT count(*) FROM sqlite_master");
-        query.Open();
-        return !query.Eof();
+        return OpenSource(SiteDriver(Site), Site.Source)->Answers();
     } catch (...) {
         return false;
     }
@@ -379,11 +300,14 @@ void PrepareSite(GridSite& Site, const std::function<void(const std::string&)>& 
         throw SiteError("Cannot read the configuration file " + Site.ConfigFile + ": " + std::strerror(errno));
     if (Site.RowsPerPage < 1 || Site.DetailRowsPerPage < 1) throw SiteError("rows per page must be at least 1");
 
-    if (IsPostgresSource(Site.Source)) {
-        PreparePostgresSite(Site, Log);
-        return;
+    const TDriver* driver = nullptr;
+    try {
+        driver = &ChooseDriver(Site.Source, SourceForDisplay(Site.Source));
+    } catch (const ESourceError& e) {
+        throw SiteError(e.Message());
     }
-    if (!IsSQLiteFile(Site.Source)) {
+    Site.Driver = driver->Name;
+    if (Site.Driver == "text") {
         Site.Kind = SourceKind::TextFile;
         if (!Site.Encoding.empty()) {
             try {
@@ -400,18 +324,17 @@ void PrepareSite(GridSite& Site, const std::function<void(const std::string&)>& 
         return;
     }
 
-    Site.Kind = SourceKind::SQLite;
-    if (!Site.Encoding.empty())
-        throw SiteError("SQLite text is always UTF-8: an encoding is for text-file sources only");
-    try {
-        TDatabase db;
-        db.SetDatabaseName(Site.Source);
-        db.Open();
-        Site.Tables = ListTables(db);
-        CheckNames<TTable>(Site, db);
-    } catch (const Exception& e) {
-        throw SiteError(SourceForDisplay(Site.Source) + ": " + e.Message());
+    if (Site.Driver == "postgres") {
+        Site.Kind = SourceKind::PostgreSQL;
+        if (!Site.Encoding.empty())
+            throw SiteError("PostgreSQL text reaches the grid as UTF-8: an encoding is for text-file sources only");
+    } else {
+        // SQLite, and any other database driver: its tables are named and edited as SQLite's are.
+        Site.Kind = SourceKind::SQLite;
+        if (!Site.Encoding.empty())
+            throw SiteError("SQLite text is always UTF-8: an encoding is for text-file sources only");
     }
+    PrepareDatabaseSite(Site, *driver, Log);
 }
 
 DetailLink ParseDetailLink(const std::string& Text) {

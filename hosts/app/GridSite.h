@@ -134,6 +134,8 @@ struct GridSite {
 
     // ---- found by PrepareSite ----
     SourceKind Kind = SourceKind::SQLite;
+    // The driver that serves Source (vxgrid/sources/Drivers.h): "" for the one of Kind.
+    std::string Driver;
     // User tables in the order the source defines them; for PostgreSQL the search path's by
     // their names, then those of other schemas the user may read as "schema.name".
     std::vector<std::string> Tables;
@@ -153,6 +155,10 @@ std::vector<std::string> ListSourceTables(const GridSite& Site);
 // a read. Never throws.
 bool SourceAnswers(const GridSite& Site);
 
+// The name of the driver that serves a prepared site's source: Site.Driver, else the one of
+// Site.Kind.
+std::string SiteDriver(const GridSite& Site);
+
 // Whether Source names a PostgreSQL database ("postgresql://..." or "postgres://...").
 bool IsPostgresSource(const std::string& Source);
 // Source as it may be shown or logged: the password of a connection URI (in its user part or a
@@ -169,7 +175,7 @@ std::string LinkFieldList(const std::string& Field);
 
 // Looks at the source, lists its tables and checks every table and field name the settings
 // use, each as the datasets will look it up; fills Kind and Tables and resolves an empty Table.
-// Raises SiteError. For PostgreSQL it sets the connection time limits (pg::SetSessionLimits) and,
+// Raises SiteError. For PostgreSQL it sets the connection time limits (the driver's Configure) and,
 // while the database does not answer, tries again for Site.WaitDatabase seconds, with a line to
 // Log for each failed attempt; then SourceUnavailable.
 void PrepareSite(GridSite& Site, const std::function<void(const std::string& Line)>& Log = {});

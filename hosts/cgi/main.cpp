@@ -12,7 +12,7 @@
 #include "hosts/app/PageWriter.h"
 #include "hosts/app/ResponseHeaders.h"
 #include "hosts/cgi/CgiSite.h"
-#include "vxgrid/platform/SQLiteDataSet.h"
+#include "vxgrid/sources/sqlite/SQLiteDataSet.h"
 
 using namespace vx::host;
 

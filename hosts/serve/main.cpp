@@ -19,7 +19,7 @@
 #include "hosts/serve/HttpServer.h"
 #include "hosts/serve/ImageStore.h"
 #include "hosts/serve/ServeOptions.h"
-#include "vxgrid/platform/SQLiteDataSet.h"
+#include "vxgrid/sources/sqlite/SQLiteDataSet.h"
 
 using namespace vx::host;
 

@@ -16,8 +16,8 @@
 #include "tests/TempPath.h"
 #include "vxgrid/platform/DataSet.h"
 #include "vxgrid/platform/Exceptions.h"
-#include "vxgrid/platform/SQLiteDataSet.h"
-#include "vxgrid/platform/SQLiteInt.h"
+#include "vxgrid/sources/sqlite/SQLiteDataSet.h"
+#include "vxgrid/sources/sqlite/SQLiteInt.h"
 
 namespace vx::test {
 

@@ -12,7 +12,7 @@
 #include "tests/TempPath.h"
 #include "tests/data/DataFixture.h"
 #include "vxgrid/platform/Exceptions.h"
-#include "vxgrid/platform/SQLiteDataSet.h"
+#include "vxgrid/sources/sqlite/SQLiteDataSet.h"
 #include "vxgrid/platform/StringList.h"
 
 namespace vx {

@@ -13,6 +13,7 @@
 #include "HostFixture.h"
 #include "tests/HostileValues.h"
 #include "hosts/app/PageWriter.h"
+#include "vxgrid/sources/memory/MemoryDataSet.h"
 
 namespace vx::host::test {
 namespace {
@@ -393,6 +394,40 @@ TEST(GridAppSort, FieldNamesWithSeparatorsAndQuotesSort) {
         EXPECT_NE(at[0], std::string::npos);
         EXPECT_TRUE(std::is_sorted(at.begin(), at.end()));
     }
+}
+
+// A source is whatever a driver takes: the hosts serve a store of the in-memory driver with its
+// detail grid and sorting as they serve a database file.
+TEST(GridAppSource, AnyDriversSourceIsServed) {
+    const std::string source = "memory:hosts-app";
+    const auto store = memory::Store(source);
+    store->AddTable("fruit", {{"name", ftString, 20}, {"id", ftInteger}},
+                    {{TVariant("pear"), TVariant(2)}, {TVariant("apple"), TVariant(1)}});
+    store->AddTable("stock", {{"fruit", ftInteger}, {"shop", ftString, 20}},
+                    {{TVariant(1), TVariant("north-shop")}, {TVariant(2), TVariant("south-shop")}});
+    GridSite site;
+    site.Source = source;
+    site.Detail = ParseDetailLink("stock:fruit=id");
+    PrepareSite(site);
+    EXPECT_EQ(site.Driver, "memory");
+    EXPECT_EQ(site.Tables, (std::vector<std::string>{"fruit", "stock"}));
+    EXPECT_EQ(site.Table, "fruit");
+    const GridApp app(site, [](const std::string&) {});
+    HostResponse r = Serve(app, Get("/"));
+    ASSERT_EQ(r.Status, 200) << r.Body;
+    EXPECT_LT(r.Body.find("pear"), r.Body.find("apple"));
+    EXPECT_TRUE(Contains(r.Body, "south-shop"));  // the detail of pear, the current record
+    EXPECT_FALSE(Contains(r.Body, "north-shop"));
+    r = Serve(app, Get("/", "GName=Grid1&GSortASC_1.x=1&GSortASC_1.y=1"));
+    ASSERT_EQ(r.Status, 200) << r.Body;
+    EXPECT_LT(r.Body.find("apple"), r.Body.find("pear"));
+    EXPECT_TRUE(Contains(r.Body, "north-shop"));
+
+    // A field the settings name is checked through the driver's tables.
+    GridSite bad = site;
+    bad.Detail = ParseDetailLink("stock:nothing=id");
+    EXPECT_THROW(PrepareSite(bad), SiteError);
+    memory::DropStore(source);
 }
 
 TEST(GridAppTextFile, ShowsATabSeparatedFile) {

@@ -163,6 +163,8 @@ TEST(GridSite, SourcePasswordsAreNeverShown) {
         {"postgresql://db/shop?password=pw", "postgresql://db/shop?password=****", "=pw"},
         {"postgresql:///shop?host=/run/pg", "postgresql:///shop?host=/run/pg", nullptr},
         {"/data/user:pw@x.db", "/data/user:pw@x.db", nullptr},  // a file name is not a URI
+        // A URI of a kind no driver takes is refused with the source in the message.
+        {"mysql://ann:pw@db/shop", "mysql://ann:****@db/shop", ":pw@"},
         {"postgresql://ann@db/shop?sslpassword=k3y", "postgresql://ann@db/shop?sslpassword=****", "k3y"},
         // Keyword/value connection strings, as libpq reads them.
         {"host=db password=s3cret dbname=shop", "host=db password=**** dbname=shop", "s3cret"},

@@ -10,7 +10,7 @@
 
 #include "hosts/app/GridApp.h"
 #include "tests/TempPath.h"
-#include "vxgrid/platform/SQLiteDataSet.h"
+#include "vxgrid/sources/sqlite/SQLiteDataSet.h"
 
 namespace vx::host::test {
 

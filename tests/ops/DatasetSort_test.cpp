@@ -10,7 +10,7 @@
 
 #include "tests/TempPath.h"
 #include "vxgrid/VXHTMLGrid.h"
-#include "vxgrid/platform/SQLiteDataSet.h"
+#include "vxgrid/sources/sqlite/SQLiteDataSet.h"
 #include "vxgrid/platform/StringList.h"
 #include "vxgrid/platform/SysUtils.h"
 

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "tests/TempPath.h"
-#include "vxgrid/platform/PGDataSet.h"
-#include "vxgrid/platform/SQLiteDataSet.h"
+#include "vxgrid/sources/postgres/PGDataSet.h"
+#include "vxgrid/sources/sqlite/SQLiteDataSet.h"
 
 namespace vx::test {
 

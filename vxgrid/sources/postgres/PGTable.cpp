@@ -1,13 +1,13 @@
 // pg::TTable: one PostgreSQL table in IndexFieldNames order, optionally following a master
 // dataset, with writes that find the record by its primary key. Identifiers are always quoted
 // and every value is a bound parameter.
-#include "vxgrid/platform/PGDataSet.h"
+#include "vxgrid/sources/postgres/PGDataSet.h"
 
 #include <algorithm>
 
 #include "vxgrid/platform/Exceptions.h"
 #include "vxgrid/platform/Field.h"
-#include "vxgrid/platform/PGInt.h"
+#include "vxgrid/sources/postgres/PGInt.h"
 #include "vxgrid/platform/SysUtils.h"
 
 namespace vx::pg {

@@ -10,7 +10,7 @@
 #include "vxgrid/platform/DataSet.h"
 #include "vxgrid/platform/EditGenerationStore.h"
 #include "vxgrid/platform/EditMarkerStore.h"
-#include "vxgrid/platform/TableDataSet.h"
+#include "vxgrid/sources/TableDataSet.h"
 
 namespace vx::pg {
 

@@ -2,7 +2,7 @@
 #include <random>
 
 #include "vxgrid/platform/Exceptions.h"
-#include "vxgrid/platform/PGDataSet.h"
+#include "vxgrid/sources/postgres/PGDataSet.h"
 
 namespace vx::pg {
 

@@ -1,8 +1,8 @@
 // TQuery: a read-only dataset over one SELECT statement whose parameters are bound, never spliced.
-#include "vxgrid/platform/SQLiteDataSet.h"
+#include "vxgrid/sources/sqlite/SQLiteDataSet.h"
 
 #include "vxgrid/platform/Exceptions.h"
-#include "vxgrid/platform/SQLiteInt.h"
+#include "vxgrid/sources/sqlite/SQLiteInt.h"
 #include "vxgrid/platform/SysUtils.h"
 
 namespace vx {

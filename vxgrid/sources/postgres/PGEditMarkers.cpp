@@ -1,6 +1,6 @@
 // Edit markers as rows (module, page identifier) of one table of the database.
 #include "vxgrid/platform/Exceptions.h"
-#include "vxgrid/platform/PGDataSet.h"
+#include "vxgrid/sources/postgres/PGDataSet.h"
 
 namespace vx::pg {
 

@@ -9,8 +9,8 @@
 
 #include "vxgrid/platform/Exceptions.h"
 #include "vxgrid/platform/FieldType.h"
-#include "vxgrid/platform/PGDataSet.h"
-#include "vxgrid/platform/SQLValue.h"
+#include "vxgrid/sources/postgres/PGDataSet.h"
+#include "vxgrid/sources/SQLValue.h"
 
 namespace vx::pg {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "vxgrid/platform/DataSet.h"
-#include "vxgrid/platform/TableDataSet.h"
+#include "vxgrid/sources/TableDataSet.h"
 
 struct sqlite3;
 

@@ -1,5 +1,5 @@
 // Declared SQLite column types to field types, and field values to and from the database's own forms.
-#include "vxgrid/platform/SQLiteInt.h"
+#include "vxgrid/sources/sqlite/SQLiteInt.h"
 
 #include <cmath>
 #include <cstdio>

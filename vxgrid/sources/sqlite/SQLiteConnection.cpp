@@ -1,5 +1,5 @@
 // SQLite connections shared per file and thread, and prepared statements with bound values.
-#include "vxgrid/platform/SQLiteInt.h"
+#include "vxgrid/sources/sqlite/SQLiteInt.h"
 
 #include <sys/stat.h>
 

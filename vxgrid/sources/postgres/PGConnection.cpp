@@ -1,5 +1,5 @@
 // PostgreSQL connections kept per thread, statements with bound values, and the type mapping.
-#include "vxgrid/platform/PGInt.h"
+#include "vxgrid/sources/postgres/PGInt.h"
 
 #include <poll.h>
 

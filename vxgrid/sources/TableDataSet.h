@@ -3,7 +3,7 @@
 // (TTableDataSet) and a query's (TQueryDataSet).
 //
 // A table dataset has the table's name, its order (IndexFieldNames), ReadOnly, and the
-// master/detail link.
+// master/detail link: the driver's table interface (TSourceTable).
 //
 // Master/detail: with MasterSource and MasterFields set, the table shows only the records whose
 // link fields equal the master's current record's MasterFields, and re-reads (from its first
@@ -21,9 +21,10 @@
 
 #include "vxgrid/platform/DataSet.h"
 #include "vxgrid/platform/Exceptions.h"
-#include "vxgrid/platform/SQLValue.h"
 #include "vxgrid/platform/SysUtils.h"
-#include "vxgrid/platform/TableOrder.h"
+#include "vxgrid/sources/SQLValue.h"
+#include "vxgrid/sources/Source.h"
+#include "vxgrid/sources/TableOrder.h"
 
 namespace vx {
 
@@ -75,7 +76,7 @@ private:
 };
 
 template <typename TBase>
-class TTableDataSet : public TBase {
+class TTableDataSet : public TBase, public TSourceTable {
 public:
     using TBase::TBase;
     ~TTableDataSet() override {

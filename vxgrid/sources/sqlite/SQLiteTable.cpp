@@ -1,11 +1,11 @@
 // TTable: one SQLite table in IndexFieldNames order, optionally following a master dataset, with
 // writes by rowid. Identifiers are always quoted and every value is a bound parameter.
-#include "vxgrid/platform/SQLiteDataSet.h"
+#include "vxgrid/sources/sqlite/SQLiteDataSet.h"
 
 #include "vxgrid/platform/Exceptions.h"
-#include "vxgrid/platform/SQLiteInt.h"
+#include "vxgrid/sources/sqlite/SQLiteInt.h"
 #include "vxgrid/platform/SysUtils.h"
-#include "vxgrid/platform/TableOrder.h"
+#include "vxgrid/sources/TableOrder.h"
 
 namespace vx {
 

@@ -13,12 +13,12 @@
 //    InternalRecordCount runs COUNT(*) once. Window and count are kept until Invalidate: a write
 //    through this dataset, another write through the connection (sqlite3_total_changes) or a
 //    commit by another connection (PRAGMA data_version).
-#include "vxgrid/platform/SQLiteDataSet.h"
+#include "vxgrid/sources/sqlite/SQLiteDataSet.h"
 
 #include <algorithm>
 
 #include "vxgrid/platform/Exceptions.h"
-#include "vxgrid/platform/SQLiteInt.h"
+#include "vxgrid/sources/sqlite/SQLiteInt.h"
 
 namespace vx {
 

@@ -1,7 +1,7 @@
 // Reading a table dataset's order and link fields from its properties.
-#include "vxgrid/platform/TableOrder.h"
+#include "vxgrid/sources/TableOrder.h"
 
-#include "vxgrid/platform/TableDataSet.h"
+#include "vxgrid/sources/TableDataSet.h"
 
 #include "vxgrid/platform/DataSet.h"
 #include "vxgrid/platform/Exceptions.h"

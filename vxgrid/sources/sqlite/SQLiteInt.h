@@ -11,7 +11,7 @@
 #include <sqlite3.h>
 
 #include "vxgrid/platform/FieldType.h"
-#include "vxgrid/platform/SQLValue.h"
+#include "vxgrid/sources/SQLValue.h"
 #include "vxgrid/platform/Variant.h"
 
 namespace vx {

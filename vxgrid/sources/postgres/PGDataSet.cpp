@@ -9,13 +9,13 @@
 //     sorting and skipping (ORDER BY ... LIMIT ... OFFSET ...).
 //  3. While the count is unknown the window's statement and SELECT count(*) go in one round trip;
 //     a window shorter than asked also tells the count.
-#include "vxgrid/platform/PGDataSet.h"
+#include "vxgrid/sources/postgres/PGDataSet.h"
 
 #include <algorithm>
 #include <cctype>
 
 #include "vxgrid/platform/Exceptions.h"
-#include "vxgrid/platform/PGInt.h"
+#include "vxgrid/sources/postgres/PGInt.h"
 #include "vxgrid/platform/SysUtils.h"
 
 namespace vx::pg {

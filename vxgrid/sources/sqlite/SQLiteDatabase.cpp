@@ -1,8 +1,8 @@
 // TDatabase: a named SQLite file that datasets share, and running single statements on it.
-#include "vxgrid/platform/SQLiteDataSet.h"
+#include "vxgrid/sources/sqlite/SQLiteDataSet.h"
 
 #include "vxgrid/platform/Exceptions.h"
-#include "vxgrid/platform/SQLiteInt.h"
+#include "vxgrid/sources/sqlite/SQLiteInt.h"
 #include "vxgrid/platform/SysUtils.h"
 
 namespace vx {

@@ -1,0 +1,89 @@
+// What every data-source driver offers the grid and the hosts: the table datasets of one source
+// (TSourceTable beside the cursor of TDataSet) and the source itself (TSource). The drivers live
+// in the folders beside this header, one each; Drivers.h chooses one for a source.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "vxgrid/platform/DataSet.h"
+#include "vxgrid/platform/EditGenerationStore.h"
+#include "vxgrid/platform/EditMarkerStore.h"
+
+namespace vx {
+
+// A driver's table dataset, beyond the cursor of TDataSet. What paging, sorting and editing
+// take from a table is TDataSet's:
+//  - windows: ReadAhead tells how many records the caller reads from its next jump on, and
+//    the driver fetches that many (SQLite and PostgreSQL read windows in the table's order);
+//  - the count: RecordCount, exact; a driver may keep it between reads until its data changes;
+//  - a lookup by key: RecordKey and KeyPosition (a key stays with its record whatever the order);
+//  - a record's transaction: LockRecord / UnlockRecord, which read the record afresh and keep
+//    other writers of the source out until it ends (a driver reconnects, where it does, outside
+//    such a transaction only).
+// and this interface's: the table's name, its order (pushed down to the source, which sorts
+// the records itself), whether it may be changed, and the master/detail link.
+class TSourceTable {
+public:
+    virtual ~TSourceTable() = default;
+
+    virtual const std::string& TableName() const = 0;
+    virtual void SetTableName(const std::string& Value) = 0;
+    // "Name DESC;Id": the order the source reads the records in.
+    virtual const std::string& IndexFieldNames() const = 0;
+    virtual void SetIndexFieldNames(const std::string& Value) = 0;
+    virtual bool ReadOnly() const = 0;
+    virtual void SetReadOnly(bool Value) = 0;
+    // The master whose current record selects this table's records (MasterFields on the master,
+    // DetailFields here).
+    virtual TDataSet* MasterSource() const = 0;
+    virtual void SetMasterSource(TDataSet* Value) = 0;
+    virtual const std::string& MasterFields() const = 0;
+    virtual void SetMasterFields(const std::string& Value) = 0;
+    virtual const std::string& DetailFields() const = 0;
+    virtual void SetDetailFields(const std::string& Value) = 0;
+};
+
+// The table interface of a driver's dataset; EDatabaseError when DataSet is not a table.
+TSourceTable& SourceTable(TDataSet& DataSet);
+
+// One open data source: its tables, as datasets of its driver. The datasets a source makes
+// read through it and live no longer than it does.
+class TSource {
+public:
+    TSource(std::string Driver, std::string Location) : FDriver(std::move(Driver)), FLocation(std::move(Location)) {}
+    virtual ~TSource() = default;
+    TSource(const TSource&) = delete;
+    TSource& operator=(const TSource&) = delete;
+
+    // The driver's name ("sqlite", "postgres", "text", "memory") and the source as given.
+    const std::string& Driver() const { return FDriver; }
+    const std::string& Location() const { return FLocation; }
+
+    // The names of the tables, in the source's own order; none for a source that is one table
+    // of its own (a text file, which the grid reads itself).
+    virtual std::vector<std::string> Tables() = 0;
+    // A new, closed dataset over the table Name (a TSourceTable); EDatabaseError for a source
+    // without tables.
+    virtual std::unique_ptr<TDataSet> NewTable(const std::string& Name) = 0;
+    // Whether the source answers a trivial question now. Never throws.
+    virtual bool Answers() = 0;
+
+    // Where the edit lock is kept inside the source itself (nullptr: in files of the host):
+    // the markers of one page each, and the generations of a table (ready for use; raises when
+    // the source cannot hold them).
+    // Whether the source refuses a write that leaves records referring to nothing, where that is
+    // a setting of the connection (SQLite: on unless switched off; a server database enforces its
+    // own). Set before the first table is opened.
+    virtual void SetForeignKeys(bool) {}
+
+    virtual std::shared_ptr<TEditMarkerStore> EditMarkers() { return nullptr; }
+    virtual std::shared_ptr<TEditGenerationStore> EditGenerations() { return nullptr; }
+
+private:
+    std::string FDriver;
+    std::string FLocation;
+};
+
+}  // namespace vx

@@ -1,0 +1,73 @@
+// The SQLite driver: a database file, known by its header.
+#include <unistd.h>
+
+#include "vxgrid/sources/Drivers.h"
+#include "vxgrid/sources/sqlite/SQLiteDataSet.h"
+
+namespace vx {
+namespace {
+
+class TSQLiteSource : public TSource {
+public:
+    explicit TSQLiteSource(const std::string& File) : TSource("sqlite", File) { FDb.SetDatabaseName(File); }
+
+    std::vector<std::string> Tables() override {
+        FDb.Open();
+        TQuery query;
+        query.SetDatabase(&FDb);
+        query.SetSQL(
+            "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
+            "ORDER BY rowid");
+        query.Open();
+        std::vector<std::string> tables;
+        for (; !query.Eof(); query.Next()) tables.push_back(query.Fields(0)->AsString());
+        return tables;
+    }
+
+    std::unique_ptr<TDataSet> NewTable(const std::string& Name) override {
+        auto table = std::make_unique<TTable>();
+        table->SetDatabase(&FDb);
+        table->SetTableName(Name);
+        return table;
+    }
+
+    void SetForeignKeys(bool Value) override { FDb.SetForeignKeys(Value); }
+
+    bool Answers() override {
+        try {
+            // A kept connection still reads a file that was removed or replaced: the name is
+            // looked at first.
+            if (::access(Location().c_str(), R_OK) != 0) return false;
+            FDb.Open();
+            TQuery query;
+            query.SetDatabase(&FDb);
+            query.SetSQL("SELECT count(*) FROM sqlite_master");
+            query.Open();
+            return !query.Eof();
+        } catch (...) {
+            return false;
+        }
+    }
+
+private:
+    TDatabase FDb;
+};
+
+}  // namespace
+
+namespace drivers {
+
+TDriver sqlite() {
+    return {
+        "sqlite",
+        1,
+        [](const std::string&, const std::string& Head) {
+            return Head.size() == 16 && Head == std::string("SQLite format 3\0", 16);
+        },
+        [](const std::string& Source) -> std::unique_ptr<TSource> { return std::make_unique<TSQLiteSource>(Source); },
+        nullptr,
+    };
+}
+
+}  // namespace drivers
+}  // namespace vx
