@@ -281,7 +281,7 @@ public:
             // The sheet's BOUNDSHEET learns where the sheet starts.
             const std::uint32_t at = static_cast<std::uint32_t>(b.Bytes.size());
             std::memcpy(&b.Bytes[FSheetOffsets[s]], &at, 4);
-            Sheet(b, T, s * kRowsPerSheet, std::min(T.Rows.size(), (s + 1) * kRowsPerSheet), nextString);
+            Sheet(b, T, s * kRowsPerSheet, std::min(T.Rows.size(), (s + 1) * kRowsPerSheet), nextString, s == 0);
         }
         WriteCompoundFile(Out, "Workbook", b.Bytes);
         if (!Out) throw EExportError("The Excel file could not be written");
@@ -347,7 +347,10 @@ private:
         Eof(B);
     }
 
-    static void Sheet(Buffer& B, const Table& T, std::size_t First, std::size_t Last, std::uint32_t& NextString) {
+    // FirstSheet: the workbook's first sheet, the only one selected and shown (WINDOW2's flags 0x0200
+    // and 0x0400); a converter that takes the selected sheet then takes that one.
+    static void Sheet(Buffer& B, const Table& T, std::size_t First, std::size_t Last, std::uint32_t& NextString,
+                      bool FirstSheet) {
         Bof(B, 0x0010);
         std::size_t r = B.Begin(0x0200);
         B.U32(0);
@@ -401,7 +404,7 @@ private:
             }
         }
         r = B.Begin(0x023E);
-        B.U16(0x06B6);
+        B.U16(FirstSheet ? 0x06B6 : 0x00B6);
         B.U16(0);
         B.U16(0);
         B.U32(0x40);
