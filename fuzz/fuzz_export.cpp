@@ -174,15 +174,19 @@ void CheckDBase(const Table& T, const std::string& Dbf, const std::string& Dbt) 
                     Require(field == TrimBlanks(ExpectedText(v, T.Columns[c])), "a text field");
                     break;
                 case 'N':
+                case 'F':
                     if (const auto* i = std::get_if<std::int64_t>(&v)) {
                         Require(field == std::to_string(*i), "an integer field");
                     } else if (const auto* b = std::get_if<bool>(&v)) {
                         Require(field == (*b ? "1" : "0"), "a Boolean in a number field");
                     } else if (const auto* d = std::get_if<double>(&v); d && std::isfinite(*d)) {
                         Require(!field.empty(), "a number is stored");
+                        // Exactly, except a value whose exponent has three digits, which may
+                        // keep only 13 significant digits in the 20 characters.
                         const double back = std::strtod(field.c_str(), nullptr);
-                        Require(std::fabs(back - *d) <=
-                                    0.5 * std::pow(10.0, -static_cast<int>(f.Decimals)) + std::fabs(*d) * 1e-15,
+                        const std::size_t e = field.find('e');
+                        const bool shortened = e != std::string::npos && field.size() - e >= 5;
+                        Require(shortened ? std::fabs(back - *d) <= std::fabs(*d) * 1e-12 : back == *d,
                                 "a number field holds the value");
                     } else {
                         Require(field.empty(), "no number: a blank field");
