@@ -4,6 +4,7 @@ set -euo pipefail
 
 packages=(build-essential cmake ninja-build pkg-config
           libgtest-dev libgmock-dev googletest libbenchmark-dev
+          zlib1g-dev   # deflate for .xlsx workbooks and the .zip of a table with its memo file
           libsqlite3-dev libicu-dev sqlite3 lighttpd curl libmicrohttpd-dev python3
           libpq-dev postgresql   # PostgreSQL datasets; the tests start their own server
           clang-format

@@ -49,6 +49,11 @@ const HostDefault kHostDefaults[] = {
      .Description = "Enter pressed in an edit control saves the row (an invisible update button "
                     "leads the edit form)",
      .Flag = &GridSite::EnterSaves},
+    {.IniKey = "TodaysFormats",
+     .OnOption = "--todays-formats",
+     .OffOption = "--no-todays-formats",
+     .Description = "the save box offers CSV and Excel's .xlsx workbook besides the five classic kinds",
+     .Flag = &GridSite::TodaysFormats},
 };
 
 int Number(const std::string& Name, const std::string& Text, const HostDefault& Entry) {

@@ -23,6 +23,10 @@ TDownloadKind DownloadKind(TExportType T) {
             return {"application/octet-stream", ".dbf"};
         case Paradox:
             return {"application/octet-stream", ".db"};
+        case Csv:
+            return {"text/csv; charset=utf-8", ".csv"};
+        case Xlsx:
+            return {"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet", ".xlsx"};
     }
     return {"text/plain", ".txt"};
 }

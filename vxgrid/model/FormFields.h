@@ -35,6 +35,8 @@ inline constexpr char SaveTXT[] = "TXT";
 inline constexpr char SaveMDB[] = "MDB";
 inline constexpr char SaveDBF[] = "DBF";
 inline constexpr char SaveDB[] = "DB";
+inline constexpr char SaveCSV[] = "CSV";    // with TodaysFormats only
+inline constexpr char SaveXLSX[] = "XLSX";  // with TodaysFormats only
 
 // Sort buttons shown or hidden.
 inline constexpr char GGLYPHOFF[] = "GGLYPHOFF";

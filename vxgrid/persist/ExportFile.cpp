@@ -85,6 +85,10 @@ std::string ExportExtension(TExportType T) {
             return ".dbf";
         case Paradox:
             return ".db";
+        case Csv:
+            return ".csv";
+        case Xlsx:
+            return ".xlsx";
         case TabbedText:
             break;
     }
@@ -92,7 +96,7 @@ std::string ExportExtension(TExportType T) {
 }
 
 // The one place that maps a kind to its writer.
-std::unique_ptr<fmt::TableWriter> WriterFor(TExportType T) {
+std::unique_ptr<fmt::TableWriter> WriterFor(TExportType T, bool CsvByteOrderMark) {
     switch (T) {
         case Excel:
             return fmt::MakeExcelWriter();
@@ -102,6 +106,10 @@ std::unique_ptr<fmt::TableWriter> WriterFor(TExportType T) {
             return fmt::MakeDBaseWriter();
         case Paradox:
             return fmt::MakeParadoxWriter();
+        case Csv:
+            return fmt::MakeCsvWriter(CsvByteOrderMark);
+        case Xlsx:
+            return fmt::MakeXlsxWriter();
         case TabbedText:
             break;
     }
@@ -113,6 +121,8 @@ namespace {
 bool Excluded(TFieldType Type, TExportType Kind) {
     switch (Kind) {
         case Excel:
+        case Xlsx:
+        case Csv:
             return Type == ftBlob;
         case dBase:
         case Paradox:

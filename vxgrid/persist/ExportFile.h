@@ -18,11 +18,13 @@ class TVXHTMLGrid;
 // 202 text, 203 long text).
 int ADOTypeOf(TFieldType T);
 
-// The extension of a file of kind T: ".xls", ".mdb", ".dbf", ".db"; "" for TabbedText.
+// The extension of a file of kind T: ".xls", ".mdb", ".dbf", ".db", ".csv", ".xlsx"; "" for
+// TabbedText.
 std::string ExportExtension(TExportType T);
 
-// The writer of kind T (not TabbedText, which is the grid's own text form).
-std::unique_ptr<fmt::TableWriter> WriterFor(TExportType T);
+// The writer of kind T (not TabbedText, which is the grid's own text form); CsvByteOrderMark
+// leads a CSV file with a UTF-8 byte-order mark.
+std::unique_ptr<fmt::TableWriter> WriterFor(TExportType T, bool CsvByteOrderMark = false);
 
 // The table "ExportTable" of the grid for kind T: every visible column whose type the kind
 // takes, named by its field name or "COLUMN n" (n counting the exported columns from 0), and the
