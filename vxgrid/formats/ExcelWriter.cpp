@@ -19,7 +19,8 @@
 //
 // Row 0 of a sheet holds the column names, the rows below the values; a NULL has no cell record.
 // Text is stored as UTF-16 (8-bit when every character is below U+0100), so every character is
-// kept. Numbers are doubles: an integer beyond 2^53, which a double cannot hold exactly, is
+// kept; a text longer than a cell holds (32,767 UTF-16 units) is cut there and ends with "…".
+// Numbers are doubles: an integer beyond 2^53, which a double cannot hold exactly, is
 // stored as text so that it is never rounded. Dates and times are day numbers counted from
 // 1899-12-30 with a date, time or date-time format; a date before 1900-03-01, where Excel's day
 // numbers do not match the calendar, is stored as the grid's text for it. Bytes are stored as
@@ -32,6 +33,7 @@
 
 #include "vxgrid/formats/CompoundFile.h"
 #include "vxgrid/formats/LittleEndian.h"
+#include "vxgrid/formats/ValueText.h"
 #include "vxgrid/formats/Writers.h"
 #include "vxgrid/platform/Encoding.h"
 
@@ -142,6 +144,12 @@ public:
     explicit StringTable(std::uint32_t Count) : FCount(Count) {}
 
     void Add(std::string_view Utf8) {
+        // A text longer than a cell holds is cut there, the cut marked (CutToUtf16Units).
+        std::string cut;
+        if (Utf8.size() > kMaxChars) {
+            cut = CutToUtf16Units(Utf8, kMaxChars);
+            Utf8 = cut;
+        }
         // Plain ASCII, the common case, goes in as it is.
         if (std::all_of(Utf8.begin(), Utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
             Put(Utf8, Utf8.size(), false);
@@ -164,8 +172,6 @@ private:
     // where a record is full.
     template <class Chars>
     void Put(const Chars& S, std::size_t Count, bool Wide) {
-        if (Count > kMaxChars)
-            throw EExportError("Excel holds at most 32,767 characters in a cell; a value has " + std::to_string(Count));
         const bool wide = Wide;
         const auto& s = S;
         const std::size_t unit = wide ? 2 : 1;
