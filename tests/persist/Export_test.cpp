@@ -143,30 +143,39 @@ protected:
     fs::path Dir;
 };
 
+// The file of each kind and every file the caller deletes after use: a memo file is listed,
+// never handed out as the working file, which a caller deletes as well.
 TEST_F(ExportFileTest, NamesTheFileByItsKind) {
     TVXHTMLGrid g;
     Fill(g, {{"N", ftInteger}, {"Long", ftString}}, {{"1", std::string(300, 'x')}, {"2", "y"}});
     struct Case {
         TExportType Kind;
-        const char* File;
-        const char* Second;
+        std::vector<std::string> Files;
     };
     const Case cases[] = {
-        {Excel, "out.xls", ""},
-        {Access, "out.mdb", ""},
-        {dBase, "out.dbf", "out.dbt"},  // a text longer than a text field goes to the memo file
-        {TabbedText, "out.tmp", ""},
+        {Excel, {"out.xls"}},
+        {Access, {"out.mdb"}},
+        {dBase, {"out.dbf", "out.dbt"}},  // a text longer than a text field goes to the memo file
+        {Paradox, {"out.db", "out.mb"}},
+        {Csv, {"out.csv"}},
+        {Xlsx, {"out.xlsx"}},
+        {TabbedText, {"out.tmp"}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.File);
+        SCOPED_TRACE(c.Files[0]);
         std::string file = (Dir / "out.tmp").string(), second = "old";
-        ASSERT_TRUE(ExportToFile(file, second, g, c.Kind));
-        EXPECT_EQ(fs::path(file).filename(), c.File);
-        EXPECT_EQ(second.empty() ? "" : fs::path(second).filename().string(), c.Second);
-        EXPECT_TRUE(fs::exists(file));
-        if (!second.empty()) {
-            EXPECT_TRUE(fs::exists(second));
-        }
+        std::vector<std::string> made;
+        ASSERT_TRUE(ExportToFile(file, second, g, c.Kind, made));
+        EXPECT_EQ(fs::path(file).filename(), c.Files[0]);
+        EXPECT_EQ(second, "");
+        std::vector<std::string> names;
+        for (const std::string& m : made) names.push_back(fs::path(m).filename().string());
+        EXPECT_EQ(names, c.Files);
+        EXPECT_EQ(Files(), [&] {
+            std::vector<std::string> sorted = c.Files;
+            std::sort(sorted.begin(), sorted.end());
+            return sorted;
+        }());
         fs::remove_all(Dir);
         fs::create_directories(Dir);
     }

@@ -249,21 +249,30 @@ fmt::Table BuildExportTable(const TVXHTMLGrid& Grid, TExportType T) {
 }
 
 bool ExportToFile(std::string& FileName, std::string& WorkFileName, TVXHTMLGrid& Grid, TExportType T) {
+    std::vector<std::string> files;
+    return ExportToFile(FileName, WorkFileName, Grid, T, files);
+}
+
+bool ExportToFile(std::string& FileName, std::string& WorkFileName, TVXHTMLGrid& Grid, TExportType T,
+                  std::vector<std::string>& Files) {
     WorkFileName.clear();
+    Files.clear();
     if (T == TabbedText) {
         TStringList lines;
         Grid.SaveToStringList(&lines, '\t', true);
         WriteWhole(FileName, lines.Text());
+        Files.push_back(FileName);
         return true;
     }
     FileName = ChangeFileExt(FileName, ExportExtension(T));
     const fmt::Table table = BuildExportTable(Grid, T);
-    const std::unique_ptr<fmt::TableWriter> writer = WriterFor(T);
+    const std::unique_ptr<fmt::TableWriter> writer = WriterFor(T, Grid.CsvByteOrderMark());
     // Made in memory first: a table the kind cannot hold raises before any file is touched.
     std::ostringstream out;
     if (!writer->NeedsCompanion(table)) {
         writer->Write(table, out);
         WriteWhole(FileName, out.str());
+        Files.push_back(FileName);
         return true;
     }
     const std::string companion = ChangeFileExt(FileName, writer->CompanionExtension());
@@ -280,7 +289,7 @@ bool ExportToFile(std::string& FileName, std::string& WorkFileName, TVXHTMLGrid&
         if (!hadCompanion) ::unlink(companion.c_str());
         throw;
     }
-    WorkFileName = companion;
+    Files = {FileName, companion};
     return true;
 }
 
