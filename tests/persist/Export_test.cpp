@@ -17,6 +17,7 @@
 #include "vxgrid/persist/Attachment.h"
 #include "vxgrid/platform/Automation.h"
 #include "vxgrid/platform/DateTime.h"
+#include "vxgrid/platform/SysUtils.h"
 #include "vxgrid/platform/TempFile.h"
 
 namespace vx {
@@ -125,6 +126,26 @@ TEST(ExportTableTest, ValuesOfVisibleRows) {
     EXPECT_EQ(std::get<std::string>(t.Rows[2][1]), "Sum:");
     EXPECT_EQ(std::get<double>(t.Rows[2][2]), 1000);
     EXPECT_EQ(std::get<bool>(t.Rows[2][3]), false);
+}
+
+// A number read from a dataset shows 15 digits and keeps the whole double: the export takes the
+// double while the text is its text, and the text once it says something else.
+TEST(ExportTableTest, NumbersKeepTheDigitsTheCellHolds) {
+    TVXHTMLGrid g;
+    Fill(g, {{"F", ftFloat}, {"C", ftCurrency}}, {{"", ""}, {"", ""}});
+    const double pi = 3.141592653589793;
+    for (int c = 0; c < 2; ++c) {
+        g.Cells(0, c)->SetNumericValue(pi);
+        g.Cells(0, c)->SetValue(FloatToStr(pi));
+        g.Cells(1, c)->SetNumericValue(pi);
+        g.Cells(1, c)->SetValue("7");
+    }
+    ASSERT_NE(FloatToStr(pi), "3.141592653589793");  // the text alone would lose digits
+    const fmt::Table t = BuildExportTable(g, dBase);
+    for (int c = 0; c < 2; ++c) {
+        EXPECT_EQ(std::get<double>(t.Rows[0][c]), pi);
+        EXPECT_EQ(std::get<double>(t.Rows[1][c]), 7);
+    }
 }
 
 class ExportFileTest : public ::testing::Test {

@@ -167,6 +167,11 @@ fmt::Value CellValue(const TVXHTMLGrid& Grid, const TVXField& Cell, TFieldType T
         }
         case 5:
         case 6: {
+            // A cell read from a dataset shows its number with 15 significant digits and keeps
+            // the whole double as NumericValue: when the text is that number's text, the double
+            // is exported with every digit it has (3.141592653589793, not 3.14159265358979).
+            if (std::isfinite(Cell.NumericValue()) && FloatToStr(Cell.NumericValue()) == text)
+                return Cell.NumericValue();
             double d;
             if (TryStrToFloat(text, d)) return d;
             return text;
