@@ -22,8 +22,9 @@ fi
 (cd "$here" && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
 TZ=UTC node "$here/check_readers.mjs" "$out" || status=1
 
-# The readers' matrix: every kind, every reader at hand (mdb-reader lives with the Access tests).
-bash "$here/../jet/setup.sh"
+# The readers' matrix: every kind, every reader at hand (mdb-reader lives with the Access tests,
+# whose fixture installs it: installing it again here would pull it from under them).
+[ -d "$here/../jet/node_modules/mdb-reader" ] || bash "$here/../jet/setup.sh"
 TZ=UTC /usr/bin/python3 "$here/check_matrix.py" "$out/matrix" "$build/tests/paradox/pxread" "$here" "$here/../jet" ||
   status=1
 
