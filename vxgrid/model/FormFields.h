@@ -16,7 +16,7 @@ inline constexpr char GUID[] = "GUID";
 
 // Toolbars.
 inline constexpr char GSAVEAS[] = "GSAVEAS";
-inline constexpr char GSave[] = "GSave";  // "XLS", "TXT", "MDB", "DBF", "DB"
+inline constexpr char GSave[] = "GSave";  // "XLS", "TXT", "MDB", "DBF", "DB"; "CSV", "XLSX"
 inline constexpr char GLAST[] = "GLAST";
 inline constexpr char GNEXT[] = "GNEXT";
 inline constexpr char GPREVIOUS[] = "GPREVIOUS";
