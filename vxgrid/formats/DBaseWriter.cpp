@@ -36,7 +36,8 @@
 // width and places the shortest exact texts of its values need, or, when that passes 20
 // characters, a float field (F) holding each value's shortest text, in exponent form where
 // plain digits do not fit (1.797e+308, -1e-300). Every double comes back as it was, except one
-// with a three-digit exponent and more than 13 significant digits, which keeps 13 or 14.
+// whose exponent form passes 20 characters (-1.4000384137757558e-68), which keeps the 13 to 15
+// significant digits that 20 characters leave.
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -70,8 +71,8 @@ struct Field {
 constexpr int kNumberWidth = 20;  // the widest N or F field
 
 // The shortest text that reads back as D: plain digits when they fit a number field, else the
-// exponent form, with fewer digits only when even that is too wide (a value with a three-digit
-// exponent keeps at least 13 significant digits).
+// exponent form, with fewer digits only when even that is too wide (at least 13 significant
+// digits remain).
 std::string ShortestNumber(double D) {
     char buf[400];
     auto r = std::to_chars(buf, buf + sizeof buf, D, std::chars_format::fixed);
