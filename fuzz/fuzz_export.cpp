@@ -5,7 +5,10 @@
 //     read back to the values the table held (text as Windows-1252, blanks at the end dropped,
 //     as the format keeps them);
 //   Paradox: the table and its blob file pass the test suite's reader, with every row and column;
-//   Excel, Access: the file is whole compound-file sectors or Jet pages.
+//   Excel, Access: the file is whole compound-file sectors or Jet pages;
+//   CSV: one record per row, every record as many fields as columns (RFC 4180's quoting);
+//   .xlsx: a whole .zip archive.
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -174,15 +177,21 @@ void CheckDBase(const Table& T, const std::string& Dbf, const std::string& Dbt) 
                     Require(field == TrimBlanks(ExpectedText(v, T.Columns[c])), "a text field");
                     break;
                 case 'N':
+                case 'F':
                     if (const auto* i = std::get_if<std::int64_t>(&v)) {
                         Require(field == std::to_string(*i), "an integer field");
                     } else if (const auto* b = std::get_if<bool>(&v)) {
                         Require(field == (*b ? "1" : "0"), "a Boolean in a number field");
                     } else if (const auto* d = std::get_if<double>(&v); d && std::isfinite(*d)) {
                         Require(!field.empty(), "a number is stored");
+                        // Exactly, except a value whose shortest exponent form passes the field's
+                        // 20 characters, which keeps at least 13 significant digits.
                         const double back = std::strtod(field.c_str(), nullptr);
-                        Require(std::fabs(back - *d) <=
-                                    0.5 * std::pow(10.0, -static_cast<int>(f.Decimals)) + std::fabs(*d) * 1e-15,
+                        char shortest[64];
+                        const auto end =
+                            std::to_chars(shortest, shortest + sizeof shortest, *d, std::chars_format::scientific).ptr;
+                        const bool shortened = field.find('e') != std::string::npos && end - shortest > 20;
+                        Require(shortened ? std::fabs(back - *d) <= std::fabs(*d) * 1e-12 : back == *d,
                                 "a number field holds the value");
                     } else {
                         Require(field.empty(), "no number: a blank field");
@@ -238,6 +247,39 @@ void Run(std::unique_ptr<TableWriter> Writer, const Table& T, Check Verify) {
     Verify(out.str(), second.str());
 }
 
+// CSV read back by RFC 4180's rules: a header and one record per row, as many fields as columns,
+// every line ended by CR LF outside quotes.
+void CheckCsv(const Table& T, const std::string& Csv) {
+    std::size_t records = 0, fields = 1;
+    bool quoted = false, atStart = true;
+    for (std::size_t i = 0; i < Csv.size(); ++i) {
+        const char c = Csv[i];
+        if (quoted) {
+            if (c == '"' && i + 1 < Csv.size() && Csv[i + 1] == '"')
+                ++i;
+            else if (c == '"')
+                quoted = false;
+        } else if (c == '"') {
+            Require(atStart, "a quote opens a field only at its start");
+            quoted = true;
+        } else if (c == ',') {
+            ++fields;
+        } else if (c == '\r') {
+            Require(i + 1 < Csv.size() && Csv[i + 1] == '\n', "CR LF ends a line");
+            Require(fields == T.Columns.size(), "as many fields as columns");
+            ++records;
+            fields = 1;
+            ++i;
+            atStart = true;
+            continue;
+        } else {
+            Require(c != '\n', "no bare LF outside quotes");
+        }
+        atStart = !quoted && c == ',';
+    }
+    Require(!quoted && records == T.Rows.size() + 1, "a header and one record per row");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
@@ -255,6 +297,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     });
     Run(MakeExcelWriter(), t, [](const std::string& xls, const std::string&) {
         Require(xls.size() % 512 == 0 && xls.compare(0, 4, "\xD0\xCF\x11\xE0", 4) == 0, "whole compound-file sectors");
+    });
+    Run(MakeCsvWriter(false), t, [&](const std::string& csv, const std::string&) { CheckCsv(t, csv); });
+    Run(MakeXlsxWriter(), t, [](const std::string& xlsx, const std::string&) {
+        Require(xlsx.size() > 22 && xlsx.compare(0, 4, "PK\x03\x04", 4) == 0 &&
+                    xlsx.compare(xlsx.size() - 22, 4, "PK\x05\x06", 4) == 0,
+                "a whole .zip archive");
     });
     Run(MakeJetWriter(), t, [](const std::string& mdb, const std::string&) {
         Require(mdb.size() % 4096 == 0 && mdb.size() >= 4096, "whole Jet pages");

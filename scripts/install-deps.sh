@@ -4,11 +4,13 @@ set -euo pipefail
 
 packages=(build-essential cmake ninja-build pkg-config
           libgtest-dev libgmock-dev googletest libbenchmark-dev
+          zlib1g-dev   # deflate for .xlsx workbooks and the .zip of a table with its memo file
           libsqlite3-dev libicu-dev sqlite3 lighttpd curl libmicrohttpd-dev python3
           libpq-dev postgresql   # PostgreSQL datasets; the tests start their own server
           clang-format
           clang libclang-rt-14-dev   # the fuzz targets (libFuzzer, address and undefined-behaviour checks)
           python3-xlrd nodejs
+          python3-openpyxl python3-dbfread python3-dbf dbview   # readers of the exported files
           pxlib-dev   # pxlib (GPL) only in the Paradox tests' reader program
           mdbtools    # reads the exported Access databases back in the tests
           dpkg-dev file lintian   # the Debian package: CPack with dpkg-shlibdeps, and its checks

@@ -6,7 +6,8 @@
 //    each kind.
 //  - The writers (vxgrid/formats/): ExportTable.h is the plain table they are handed; one file
 //    per format with its layout written at its top: ExcelWriter.cpp (with CompoundFile.cpp),
-//    DBaseWriter.cpp, and the Access and Paradox writers.
+//    DBaseWriter.cpp, the Access and Paradox writers, CsvWriter.cpp and XlsxWriter.cpp (with
+//    ZipWriter.cpp, which also packs a table with its memo file for a download).
 //  - The download: TVXHTMLGrid::SaveAs and SendFile (vxgrid/persist/Download.cpp), the Save As
 //    action with the download's file name and content type (vxgrid/data/SaveAsAction.h), and
 //    TVXCSS::OnDownload, through which a web-module host receives a download.

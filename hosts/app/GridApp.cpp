@@ -116,6 +116,8 @@ void SetUpGrid(TVXHTMLGrid& Grid, const std::string& Name, const std::string& Ti
     Grid.SetSortFromFirstPage(Site.SortFromFirstPage);
     Grid.SetAddressableViews(Site.AddressableViews);
     Grid.SetMaxPageOptions(Site.MaxPageOptions);
+    Grid.SetTodaysFormats(Site.TodaysFormats);
+    Grid.SetCsvByteOrderMark(Site.CsvByteOrderMark);
     // An edit lands on the record it was made on or nowhere (also under the classic switch: a
     // mend, not a host default), and Enter saves the row.
     Grid.SetProtectRecords(Site.Edit);

@@ -88,6 +88,10 @@ struct GridSite {
     bool AddressableViews = true;
     int MaxPageOptions = 50;
     bool EnterSaves = true;
+    // The save box offers CSV and .xlsx besides the grid's five kinds (a host default).
+    bool TodaysFormats = true;
+    // A CSV download begins with a UTF-8 byte-order mark, for Excel.
+    bool CsvByteOrderMark = false;
     // Field separator of a text source; 0 picks it: for a .csv file a comma or a semicolon,
     // whichever its caption line has more of, otherwise TAB.
     char Separator = 0;

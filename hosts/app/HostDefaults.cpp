@@ -84,6 +84,11 @@ const HostDefault kHostDefaults[] = {
      .Description = "a text-file column whose values are all numbers, all dates or all Booleans takes "
                     "that type (sorting, sums, alignment, exports)",
      .Flag = &GridSite::DetectTypes},
+    {.IniKey = "TodaysFormats",
+     .OnOption = "--todays-formats",
+     .OffOption = "--no-todays-formats",
+     .Description = "the save box offers CSV and Excel's .xlsx workbook besides the five classic kinds",
+     .Flag = &GridSite::TodaysFormats},
 };
 
 int Number(const std::string& Name, const std::string& Text, const HostDefault& Entry) {

@@ -51,6 +51,7 @@ GridSite ReadCgiSite(const std::string& IniPath) {
     site.DetailRowsPerPage = IniInt(ini.ReadString(s, "DetailRowsPerPage", ""), "DetailRowsPerPage", 10);
     site.Edit = ParseIniBool(ini.ReadString(s, "Edit", ""), "Edit");
     site.GlobalSorting = ParseIniBool(ini.ReadString(s, "GlobalSorting", "true"), "GlobalSorting");
+    site.CsvByteOrderMark = ParseIniBool(ini.ReadString(s, "CsvByteOrderMark", ""), "CsvByteOrderMark");
     HostDefaultChoices hostDefaults;
     hostDefaults.ReadIni(ini, s);
     hostDefaults.ApplyTo(site);

@@ -35,6 +35,7 @@ static const char* const kServeOptionsUsage =
     "  --origin URL        the address browsers reach this server at, when a proxy is in front\n"
     "                      (default: the request's Host)\n"
     "  --page-sort         sort the rows of the page shown only (default: the whole table)\n"
+    "  --csv-bom           CSV downloads begin with a UTF-8 byte-order mark (for Excel)\n"
     "  --separator C       field separator of a text file: tab, comma, semicolon or one\n"
     "                      character (default: tab; for a .csv file as its first line shows)\n"
     "  --pick FIELD=TABLE:TEXTFIELD[:VALUEFIELD]\n"
@@ -124,6 +125,8 @@ ServeOptions ParseServeOptions(const std::vector<std::string>& Args) {
             o.Site.Edit = true;
         else if (hostDefaults.TakeOption(arg, take))
             continue;
+        else if (arg == "--csv-bom")
+            o.Site.CsvByteOrderMark = true;
         else if (arg == "--page-sort")
             o.Site.GlobalSorting = false;
         else if (arg == "--no-foreign-keys")

@@ -29,6 +29,11 @@ TEST(PopulateCellTest, ConvertsByColumnType) {
         {ftDate, false, "24.12.2001", "24.12.2001", 0, xmas, false},
         {ftDate, true, "24.12.2001", "2001-12-24", 0, xmas, false},
         {ftDate, false, "08:05:00", "08:05:00", 0, five, false},  // only a time of day
+        // The day 0 itself is a date in a date column, both shown and edited; a date-time of day 0
+        // is still a time of day.
+        {ftDate, false, "30.12.1899", "30.12.1899", 0, 0, false},
+        {ftDate, true, "30.12.1899", "1899-12-30", 0, 0, false},
+        {ftDateTime, false, "30.12.1899", "00:00:00", 0, 0, false},
         {ftDateTime, false, "24.12.2001 8:05", "24.12.2001 8:05", 0, xmas + five, false},
         {ftDateTime, true, "24.12.2001 8:05", "24.12.2001 08:05:00", 0, xmas + five, false},
         {ftTime, true, "8:05", "08:05:00", 0, five, false},

@@ -51,6 +51,9 @@ def main():
         first, second = big.sheet_by_index(0), big.sheet_by_index(1)
         if first.nrows != 65536 or second.nrows != 70000 - 65535 + 1:
             errors.append("big rows %d, %d" % (first.nrows, second.nrows))
+        elif (first.sheet_selected, first.sheet_visible, second.sheet_selected, second.sheet_visible) != (1, 1, 0, 0):
+            # Only the first sheet is selected and shown: converters that take one sheet take it.
+            errors.append("big sheets selected %r" % [(s.sheet_selected, s.sheet_visible) for s in (first, second)])
         elif second.cell_value(0, 1) != "T" or second.cell_value(1, 0) != 65535 or \
                 second.cell_value(second.nrows - 1, 1) != "row 69999":
             errors.append("big second sheet %r" % second.row_values(1))

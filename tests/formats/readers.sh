@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Exported files read back by independent readers: readers.sh BUILD_DIR.
 # python3-xlrd (Debian) and SheetJS for .xls, the npm dbffile package for .dbf, and LibreOffice
-# for .dbf when it is installed (scripts/bench-export.sh installs it).
+# for .dbf when it is installed (scripts/bench-export.sh installs it); then the readers' matrix
+# (check_matrix.py): every kind read by xlrd, SheetJS, openpyxl, Python's csv, mdb-reader,
+# mdbtools, dbfread, dbffile, python3-dbf, dbview, pxlib and, when installed, LibreOffice.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:?usage: readers.sh BUILD_DIR}" && pwd)
@@ -19,6 +21,12 @@ if ! command -v npm >/dev/null; then
 fi
 (cd "$here" && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
 TZ=UTC node "$here/check_readers.mjs" "$out" || status=1
+
+# The readers' matrix: every kind, every reader at hand (mdb-reader lives with the Access tests,
+# whose fixture installs it: installing it again here would pull it from under them).
+[ -d "$here/../jet/node_modules/mdb-reader" ] || bash "$here/../jet/setup.sh"
+TZ=UTC /usr/bin/python3 "$here/check_matrix.py" "$out/matrix" "$build/tests/paradox/pxread" "$here" "$here/../jet" ||
+  status=1
 
 if command -v soffice >/dev/null; then
   # LibreOffice: the dBase table with its memo file, read as Windows-1252.

@@ -137,6 +137,9 @@ TEST_P(GridAppTest, SaveSendsTheDataAsAFile) {
         {"TXT", "text/plain", "customers.txt", "\""},
         {"XLS", "application/x-msexcel", "customers.xls", "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"},
         {"DBF", "application/octet-stream", "customers.dbf", "\x03"},
+        // The hosts offer CSV and .xlsx too (a host default).
+        {"CSV", "text/csv; charset=utf-8", "customers.csv", "COLUMN 0,Id,Company,Credit,Active\r\n"},
+        {"XLSX", "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet", "customers.xlsx", "PK\x03\x04"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Save);

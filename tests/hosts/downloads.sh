@@ -14,7 +14,9 @@ start_serve webmodule --mode webmodule --table customers "$db"
 start_serve asp --mode asp --table customers "$db"
 cgi="http://127.0.0.1:$port/cgi-bin/vxgrid.cgi"
 
-for kind in XLS:application/x-msexcel:xls TXT:text/plain:txt DBF:application/octet-stream:dbf; do
+kinds=(XLS:application/x-msexcel:xls TXT:text/plain:txt DBF:application/octet-stream:dbf
+       "CSV:text/csv; charset=utf-8:csv" XLSX:application/vnd.openxmlformats-officedocument.spreadsheetml.sheet:xlsx)
+for kind in "${kinds[@]}"; do
   IFS=: read -r save type ext <<<"$kind"
   body="GName=Grid1&GPage=1&GRPP=10&GSave=$save&GSAVEAS.x=1&GSAVEAS.y=1"
   # By hand: the raw CGI response.
@@ -39,7 +41,9 @@ for kind in XLS:application/x-msexcel:xls TXT:text/plain:txt DBF:application/oct
   done
   [ -s "$work/cgi.$ext" ] || { echo "FAIL: $save: empty file"; fail=1; }
 done
-# The workbook opens in an independent reader.
+# The workbooks open in independent readers.
+/usr/bin/python3 -c "import openpyxl,sys; s=openpyxl.load_workbook(sys.argv[1]).active; sys.exit(0 if s.max_row == 11 else 1)" \
+    "$work/cgi.xlsx" || { echo "FAIL: the downloaded .xlsx workbook"; fail=1; }
 /usr/bin/python3 -c "import xlrd,sys; s=xlrd.open_workbook(sys.argv[1]).sheet_by_name('ExportTable'); sys.exit(0 if s.nrows == 11 else 1)" \
     "$work/cgi.xls" || { echo "FAIL: the downloaded workbook"; fail=1; }
 exit $fail

@@ -444,6 +444,20 @@ TEST_F(JetWriterTest, CharactersBeyondTheBasicPlane) {
     EXPECT_EQ(R.Rows[0], (Lines{T(Text), T(Repeat(Text, 300))}));
 }
 
+// A currency value beyond the money type's range makes its column a double column, which holds
+// it, rather than failing the table.
+TEST_F(JetWriterTest, CurrencyBeyondMoneyIsADouble) {
+    Table Money;
+    Money.Columns = {{"C", ColumnType::Currency}, {"D", ColumnType::Currency}};
+    Money.Rows = {{1e16, 19.99}, {-2.5, Value{}}};
+    const ReadBack R = ReadWithMdbReader(WriteFile(Money));
+    EXPECT_EQ(R.Types[0].substr(0, 7), "double:");
+    EXPECT_EQ(R.Types[1].substr(0, 9), "currency:");
+    ASSERT_EQ(R.Rows.size(), 2u);
+    EXPECT_EQ(R.Rows[0][0], "D:10000000000000000");
+    EXPECT_EQ(R.Rows[1][0], "D:-2.5");
+}
+
 TEST_F(JetWriterTest, TablesAccessCannotHoldAreRefused) {
     struct Case {
         const char* What;
@@ -454,10 +468,7 @@ TEST_F(JetWriterTest, TablesAccessCannotHoldAreRefused) {
     Table Long;  // 240 Numeric (19, 0) columns: 4,080 bytes in the fixed part of each row
     for (int C = 0; C < 240; ++C) Long.Columns.push_back({"C" + std::to_string(C), ColumnType::BigInt});
     Long.Rows.assign(1, std::vector<Value>(240, Value{std::int64_t{1}}));
-    Table Money;
-    Money.Columns = {{"C", ColumnType::Currency}};
-    Money.Rows = {{1e16}};
-    const Case Cases[] = {{"no column", Table{}}, {"256 columns", Wide}, {"row too long", Long}, {"currency", Money}};
+    const Case Cases[] = {{"no column", Table{}}, {"256 columns", Wide}, {"row too long", Long}};
     for (const Case& C : Cases) {
         SCOPED_TRACE(C.What);
         std::ostringstream Out;

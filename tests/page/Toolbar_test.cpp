@@ -27,6 +27,23 @@ TEST(ToolbarTest, FullToolbarInItsFrame) {
     ExpectGolden("toolbar_full.html", grid.GetToolbar(true));
 }
 
+// TodaysFormats adds CSV and .xlsx after the five kinds; the rest of the toolbar stays as it was.
+TEST(ToolbarTest, SaveBoxWithTodaysFormats) {
+    PageEnv env;
+    TVXHTMLGrid grid;
+    FillGrid(grid, "Grid1", 3);
+    grid.SetCSS(env.Css.get());
+    grid.SetImagesURL("img/");
+    const std::string classic = grid.GetToolbar(true);
+    grid.SetTodaysFormats(true);
+    const std::string added = std::string(21, ' ') + "<OPTION VALUE=\"CSV\">CSV\r\n" + std::string(21, ' ') +
+                              "<OPTION VALUE=\"XLSX\">Excel (.xlsx)\r\n";
+    const std::string paradox = "<OPTION VALUE=\"DB\">Paradox\r\n";
+    std::string want = classic;
+    want.insert(want.find(paradox) + paradox.size(), added);
+    EXPECT_EQ(grid.GetToolbar(true), want);
+}
+
 TEST(ToolbarTest, SmallToolbarOfADetailGrid) {
     PageEnv env;
     TVXHTMLGrid master;

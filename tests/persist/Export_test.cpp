@@ -13,9 +13,11 @@
 
 #include "vxgrid/VXHTMLExport.h"
 #include "vxgrid/VXHTMLGrid.h"
+#include "vxgrid/formats/ValueText.h"
 #include "vxgrid/persist/Attachment.h"
 #include "vxgrid/platform/Automation.h"
 #include "vxgrid/platform/DateTime.h"
+#include "vxgrid/platform/SysUtils.h"
 #include "vxgrid/platform/TempFile.h"
 
 namespace vx {
@@ -126,6 +128,26 @@ TEST(ExportTableTest, ValuesOfVisibleRows) {
     EXPECT_EQ(std::get<bool>(t.Rows[2][3]), false);
 }
 
+// A number read from a dataset shows 15 digits and keeps the whole double: the export takes the
+// double while the text is its text, and the text once it says something else.
+TEST(ExportTableTest, NumbersKeepTheDigitsTheCellHolds) {
+    TVXHTMLGrid g;
+    Fill(g, {{"F", ftFloat}, {"C", ftCurrency}}, {{"", ""}, {"", ""}});
+    const double pi = 3.141592653589793;
+    for (int c = 0; c < 2; ++c) {
+        g.Cells(0, c)->SetNumericValue(pi);
+        g.Cells(0, c)->SetValue(FloatToStr(pi));
+        g.Cells(1, c)->SetNumericValue(pi);
+        g.Cells(1, c)->SetValue("7");
+    }
+    ASSERT_NE(FloatToStr(pi), "3.141592653589793");  // the text alone would lose digits
+    const fmt::Table t = BuildExportTable(g, dBase);
+    for (int c = 0; c < 2; ++c) {
+        EXPECT_EQ(std::get<double>(t.Rows[0][c]), pi);
+        EXPECT_EQ(std::get<double>(t.Rows[1][c]), 7);
+    }
+}
+
 class ExportFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -142,30 +164,39 @@ protected:
     fs::path Dir;
 };
 
+// The file of each kind and every file the caller deletes after use: a memo file is listed,
+// never handed out as the working file, which a caller deletes as well.
 TEST_F(ExportFileTest, NamesTheFileByItsKind) {
     TVXHTMLGrid g;
     Fill(g, {{"N", ftInteger}, {"Long", ftString}}, {{"1", std::string(300, 'x')}, {"2", "y"}});
     struct Case {
         TExportType Kind;
-        const char* File;
-        const char* Second;
+        std::vector<std::string> Files;
     };
     const Case cases[] = {
-        {Excel, "out.xls", ""},
-        {Access, "out.mdb", ""},
-        {dBase, "out.dbf", "out.dbt"},  // a text longer than a text field goes to the memo file
-        {TabbedText, "out.tmp", ""},
+        {Excel, {"out.xls"}},
+        {Access, {"out.mdb"}},
+        {dBase, {"out.dbf", "out.dbt"}},  // a text longer than a text field goes to the memo file
+        {Paradox, {"out.db", "out.mb"}},
+        {Csv, {"out.csv"}},
+        {Xlsx, {"out.xlsx"}},
+        {TabbedText, {"out.tmp"}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.File);
+        SCOPED_TRACE(c.Files[0]);
         std::string file = (Dir / "out.tmp").string(), second = "old";
-        ASSERT_TRUE(ExportToFile(file, second, g, c.Kind));
-        EXPECT_EQ(fs::path(file).filename(), c.File);
-        EXPECT_EQ(second.empty() ? "" : fs::path(second).filename().string(), c.Second);
-        EXPECT_TRUE(fs::exists(file));
-        if (!second.empty()) {
-            EXPECT_TRUE(fs::exists(second));
-        }
+        std::vector<std::string> made;
+        ASSERT_TRUE(ExportToFile(file, second, g, c.Kind, made));
+        EXPECT_EQ(fs::path(file).filename(), c.Files[0]);
+        EXPECT_EQ(second, "");
+        std::vector<std::string> names;
+        for (const std::string& m : made) names.push_back(fs::path(m).filename().string());
+        EXPECT_EQ(names, c.Files);
+        EXPECT_EQ(Files(), [&] {
+            std::vector<std::string> sorted = c.Files;
+            std::sort(sorted.begin(), sorted.end());
+            return sorted;
+        }());
         fs::remove_all(Dir);
         fs::create_directories(Dir);
     }
@@ -182,9 +213,8 @@ TEST_F(ExportFileTest, FailedExportLeavesNothing) {
     };
     const Case cases[] = {
         {"too many columns", Excel, 257, "x", "at most 256 columns"},
-        {"too long for a cell", Excel, 1, std::string(32768, 'x'), "32,767"},
-        {"number wider than its field", dBase, 1, "12345678", "too long for a dBase number field"},
         {"too many columns for Access", Access, 256, "x", "at most 255 columns"},
+        {"too many columns for dBase", dBase, 256, "1", "at most 255 columns"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -203,8 +233,8 @@ TEST_F(ExportFileTest, FailedExportLeavesNothing) {
     }
 }
 
-// The tab-separated download is the grid's text form with the row numbers; a dBase download that
-// would need a memo file beside it is refused instead of sent without its memos.
+// The tab-separated download is the grid's text form with the row numbers; a dBase or Paradox
+// table that needs its memo file comes as one .zip archive holding both, named after the download.
 TEST(SaveAsTest, StreamContent) {
     TVXHTMLGrid g;
     Fill(g, {{"A", ftString}, {"B", ftString}}, {{"x \"y\"", ""}});
@@ -220,9 +250,68 @@ TEST(SaveAsTest, StreamContent) {
     g.SaveAs(Access, mdb);
     EXPECT_EQ(mdb.str().substr(4, 16), std::string("Standard Jet DB\0", 16));
 
-    g.Cells(0, 1)->SetValue(std::string(255, 'm'));
     std::stringstream dbf;
-    EXPECT_THROW(g.SaveAs(dBase, dbf), fmt::EExportError);
+    EXPECT_FALSE(g.SaveDownload(dBase, dbf));
+    EXPECT_EQ(dbf.str()[0], '\x03');
+
+    g.Cells(0, 1)->SetValue(std::string(256, 'm'));  // past a dBase and a Paradox text field
+    g.SetHeader("Q1/..\\report");
+    for (const auto& [kind, memo] : {std::pair{dBase, ".dbt"}, std::pair{Paradox, ".mb"}}) {
+        SCOPED_TRACE(memo);
+        std::stringstream zip;
+        EXPECT_TRUE(g.SaveDownload(kind, zip));
+        const std::string bytes = zip.str();
+        EXPECT_EQ(bytes.substr(0, 4), "PK\x03\x04");
+        EXPECT_NE(bytes.find("Q1_.._report" + ExportExtension(kind)), std::string::npos);
+        EXPECT_NE(bytes.find(std::string("Q1_.._report") + memo), std::string::npos);
+        EXPECT_EQ(bytes.find("Q1/"), std::string::npos);
+    }
+}
+
+// CSV as RFC 4180 has it: names first, CR LF after every line, a field with a comma, quote or
+// line break quoted (its quotes doubled), NULL empty; numbers exact, dates in ISO form.
+TEST(CsvTest, LinesAndFields) {
+    fmt::Table t;
+    t.Columns = {{"Name", fmt::ColumnType::VarText},
+                 {"N", fmt::ColumnType::BigInt},
+                 {"X", fmt::ColumnType::Double},
+                 {"Day", fmt::ColumnType::Date, 0, fmt::DateKind::Date},
+                 {"At", fmt::ColumnType::Date, 0, fmt::DateKind::DateTime},
+                 {"Ok", fmt::ColumnType::Boolean},
+                 {"Raw", fmt::ColumnType::VarBytes}};
+    const TDateTime day = EncodeDate(1899, 12, 30);
+    t.Rows = {{std::string("a,b"), std::int64_t{9007199254740993}, 0.1, fmt::DateValue{day, "x"},
+               fmt::DateValue{EncodeDate(2100, 12, 31) + EncodeTime(23, 59, 58, 0), "x"}, true, fmt::Bytes{"\x01\xFF"}},
+              {std::string("say \"hi\"\r\nnext"), {}, 1.797e308, {}, {}, false, {}},
+              {std::string("\xC5\x81\xC3\xB3d\xC5\xBA \xF0\x9F\x98\x80"), std::int64_t{-1}, -1e-300, {}, {}, {}, {}}};
+    const std::string want =
+        "Name,N,X,Day,At,Ok,Raw\r\n"
+        "\"a,b\",9007199254740993,0.1,1899-12-30,2100-12-31 23:59:58,True,01FF\r\n"
+        "\"say \"\"hi\"\"\r\nnext\",,1.797e+308,,,False,\r\n"
+        "\xC5\x81\xC3\xB3d\xC5\xBA \xF0\x9F\x98\x80,-1,-1e-300,,,,\r\n";
+    std::ostringstream plain, bom;
+    fmt::MakeCsvWriter(false)->Write(t, plain);
+    EXPECT_EQ(plain.str(), want);
+    fmt::MakeCsvWriter(true)->Write(t, bom);
+    EXPECT_EQ(bom.str(), "\xEF\xBB\xBF" + want);
+}
+
+// A text longer than a spreadsheet cell holds is cut to the limit in UTF-16 units, the last of
+// them the cut mark, never inside a character.
+TEST(CutTextTest, AtTheLimitInUtf16Units) {
+    const std::string mark = "\xE2\x80\xA6", emoji = "\xF0\x9F\x98\x80";  // one unit, two units
+    const struct {
+        std::string Text;
+        std::size_t Max;
+        std::string Want;
+    } cases[] = {
+        {"abcde", 5, "abcde"},
+        {"abcdef", 5, "abcd" + mark},
+        {"abc" + emoji, 5, "abc" + emoji},
+        {"abc" + emoji + "d", 5, "abc" + mark},  // the pair would pass the last unit
+        {"ab" + emoji + "cd", 5, "ab" + emoji + mark},
+    };
+    for (const auto& c : cases) EXPECT_EQ(fmt::CutToUtf16Units(c.Text, c.Max), c.Want) << c.Text;
 }
 
 // Standard output captured into a file for the length of one test.

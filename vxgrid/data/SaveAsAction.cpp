@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <cstring>
 #include <fstream>
 
 #include "vxgrid/model/VXHTMLGridClass.h"
@@ -23,6 +24,10 @@ TDownloadKind DownloadKind(TExportType T) {
             return {"application/octet-stream", ".dbf"};
         case Paradox:
             return {"application/octet-stream", ".db"};
+        case Csv:
+            return {"text/csv; charset=utf-8", ".csv"};
+        case Xlsx:
+            return {"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet", ".xlsx"};
     }
     return {"text/plain", ".txt"};
 }
@@ -65,8 +70,11 @@ void SendDownload(TVXHTMLGrid& Grid) {
     TTempFile file(Grid.GetOwnTempFileName());
     std::fstream stream(file.Path(), std::ios::in | std::ios::out | std::ios::trunc | std::ios::binary);
     if (!stream) throw EFileError("Cannot create a temporary file in " + TempDirectory());
-    Grid.SaveAs(Grid.SaveAsType(), stream);
-    Grid.SendFile(kind.ContentType, stream, name);
+    // A table with its memo file comes as one .zip holding both.
+    if (Grid.SaveDownload(Grid.SaveAsType(), stream))
+        Grid.SendFile("application/zip", stream, name.substr(0, name.size() - std::strlen(kind.Extension)) + ".zip");
+    else
+        Grid.SendFile(kind.ContentType, stream, name);
 }
 
 }  // namespace vx

@@ -22,7 +22,8 @@ TDownloadKind DownloadKind(TExportType T);
 std::string DownloadFileName(const TVXHTMLGrid& Grid);
 
 // Writes the export into a fresh temporary file and sends it (SaveAs, SendFile); the file is
-// closed and deleted afterwards, also when either step raises.
+// closed and deleted afterwards, also when either step raises. A dBase or Paradox table that
+// needs its memo file is sent as NAME.zip (application/zip) holding both files.
 void SendDownload(TVXHTMLGrid& Grid);
 
 }  // namespace vx

@@ -11,7 +11,7 @@
 //     (every other byte 0)
 //   one 32-byte descriptor per field
 //     0   name, at most 10 ASCII characters, NUL-padded
-//     11  type letter: C text, N number, D date, L logical, M memo
+//     11  type letter: C text, N number, F float, D date, L logical, M memo
 //     16  length, 17 decimal places (every other byte 0)
 //   0x0D, the end of the descriptors
 //   records, back to back: a delete flag (0x20 = live) and the fields at fixed widths; text
@@ -30,6 +30,14 @@
 // time or date-time column becomes a text column holding the grid's text for the value; only a
 // date column is a date field. Bytes are written as hexadecimal text. A text column that holds
 // more than 254 characters (the limit of a text field) becomes a memo.
+//
+// Numbers keep their digits: an integer field is as wide as its values need (up to 20
+// characters, any 64-bit value), a double or currency field is a fixed-point field (N) with the
+// width and places the shortest exact texts of its values need, or, when that passes 20
+// characters, a float field (F) holding each value's shortest text, in exponent form where
+// plain digits do not fit (1.797e+308, -1e-300). Every double comes back as it was, except one
+// whose exponent form passes 20 characters (-1.4000384137757558e-68), which keeps the 13 to 15
+// significant digits that 20 characters leave.
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -51,7 +59,7 @@ constexpr int kMaxText = 254;
 constexpr int kMemoBlock = 512;
 constexpr char kLanguageDriver1252 = 0x57;
 
-enum class FieldKind { Text, Number, Date, Logical, Memo };
+enum class FieldKind { Text, Number, Date, Logical, Memo, Float };
 
 struct Field {
     std::string Name;  // at most 10 characters
@@ -60,32 +68,34 @@ struct Field {
     int Decimals = 0;
 };
 
+constexpr int kNumberWidth = 20;  // the widest N or F field
+
+// The shortest text that reads back as D: plain digits when they fit a number field, else the
+// exponent form, with fewer digits only when even that is too wide (at least 13 significant
+// digits remain).
+std::string ShortestNumber(double D) {
+    char buf[400];
+    auto r = std::to_chars(buf, buf + sizeof buf, D, std::chars_format::fixed);
+    if (r.ptr - buf <= kNumberWidth) return std::string(buf, r.ptr);
+    r = std::to_chars(buf, buf + sizeof buf, D, std::chars_format::scientific);
+    for (int digits = 16; r.ptr - buf > kNumberWidth && digits > 0; --digits)
+        r = std::to_chars(buf, buf + sizeof buf, D, std::chars_format::scientific, digits);
+    return std::string(buf, r.ptr);
+}
+
 // The text a number field holds for V, before alignment; "" for NULL and for a value that is no
-// number (a label in a number column). A double gets Decimals places, or, when that is too long
-// for the field, the shortest exponent form that reads back as the value.
+// number (a label in a number column). A double gets Decimals places in a fixed-point (N) field;
+// in a float (F) field, Decimals < 0, its shortest text.
 std::string NumberText(const Value& V, int Decimals) {
     if (const auto* i = std::get_if<std::int64_t>(&V)) return std::to_string(*i);
     if (const auto* b = std::get_if<bool>(&V)) return *b ? "1" : "0";
     const auto* d = std::get_if<double>(&V);
     if (!d || !std::isfinite(*d)) return "";
+    if (Decimals < 0) return ShortestNumber(*d);
     char buf[400];
     auto r = std::to_chars(buf, buf + sizeof buf, *d, std::chars_format::fixed, Decimals);
-    if (r.ec == std::errc() && r.ptr - buf <= 20) return std::string(buf, r.ptr);
-    r = std::to_chars(buf, buf + sizeof buf, *d);
-    return std::string(buf, r.ptr);
-}
-
-// Places before and after the point in the shortest plain text of V (0, 0 for no double).
-void DoubleDigits(const Value& V, int& Before, int& After) {
-    Before = After = 0;
-    const auto* d = std::get_if<double>(&V);
-    if (!d || !std::isfinite(*d)) return;
-    char buf[400];
-    const auto r = std::to_chars(buf, buf + sizeof buf, *d, std::chars_format::fixed);
-    const std::string text(buf, r.ptr);
-    const std::size_t point = text.find('.');
-    Before = static_cast<int>(point == std::string::npos ? text.size() : point);
-    After = point == std::string::npos ? 0 : static_cast<int>(text.size() - point - 1);
+    if (r.ec == std::errc() && r.ptr - buf <= kNumberWidth) return std::string(buf, r.ptr);
+    return ShortestNumber(*d);
 }
 
 // The Windows-1252 text a text or memo field holds for V.
@@ -176,7 +186,7 @@ public:
         for (std::size_t i = 0; i < fields.size(); ++i) {
             char* p = &head[32 + 32 * i];
             std::memcpy(p, fields[i].Name.data(), fields[i].Name.size());
-            p[11] = "CNDLM"[static_cast<int>(fields[i].Kind)];
+            p[11] = "CNDLMF"[static_cast<int>(fields[i].Kind)];
             p[16] = static_cast<char>(fields[i].Length);
             p[17] = static_cast<char>(fields[i].Decimals);
         }
@@ -228,24 +238,14 @@ private:
             Field f;
             f.Name = FieldName(col.Name, taken);
             if (IsIntegerType(col.Type)) {
+                // The type's usual width, wider when a value needs it (an integer column can
+                // hold any 64-bit value, which takes at most 20 characters).
                 f.Kind = FieldKind::Number;
                 f.Length = col.Type == ColumnType::SmallInt ? 6 : col.Type == ColumnType::Integer ? 11 : 20;
-            } else if (col.Type == ColumnType::Double) {
-                f.Kind = FieldKind::Number;
-                f.Length = 20;
-                // As many places as the values need, as far as the widest value leaves room.
-                int before = 1, after = 0;
-                for (const auto& row : T.Rows) {
-                    int b, a;
-                    DoubleDigits(row[c], b, a);
-                    before = std::max(before, b);
-                    after = std::max(after, a);
-                }
-                f.Decimals = std::max(0, std::min({after, 15, f.Length - before - 1}));
-            } else if (col.Type == ColumnType::Currency) {
-                f.Kind = FieldKind::Number;
-                f.Length = 20;
-                f.Decimals = 4;
+                for (const auto& row : T.Rows)
+                    f.Length = std::max(f.Length, static_cast<int>(NumberText(row[c], 0).size()));
+            } else if (col.Type == ColumnType::Double || col.Type == ColumnType::Currency) {
+                NumberLayout(T, c, f);
             } else if (col.Type == ColumnType::Boolean) {
                 f.Kind = FieldKind::Logical;
                 f.Length = 1;
@@ -275,6 +275,44 @@ private:
         return fields;
     }
 
+    // A double or currency column: a fixed-point field (N) as wide and with as many places as the
+    // shortest texts of its values need, so that every value reads back as it was; when that
+    // would pass 20 characters (a very large or very small value, or large and finely divided
+    // values together) a float field (F), in which each value has its own shortest text.
+    static void NumberLayout(const Table& T, std::size_t Col, Field& F) {
+        int before = 1, after = 0;
+        bool plain = true;
+        for (const auto& row : T.Rows) {
+            const auto* d = std::get_if<double>(&row[Col]);
+            std::string text;
+            if (d && std::isfinite(*d))
+                text = ShortestNumber(*d);
+            else
+                text = NumberText(row[Col], 0);  // integers and Booleans
+            if (text.find('e') != std::string::npos) {
+                plain = false;
+                continue;
+            }
+            const std::size_t point = text.find('.');
+            before = std::max(before, static_cast<int>(point == std::string::npos ? text.size() : point));
+            if (point != std::string::npos) after = std::max(after, static_cast<int>(text.size() - point - 1));
+        }
+        const int width = before + (after ? after + 1 : 0);
+        if (T.Columns[Col].Type == ColumnType::Currency && plain && after <= 4 && before <= 15) {
+            F.Kind = FieldKind::Number;  // money in its usual form, when the values fit it
+            F.Length = 20;
+            F.Decimals = 4;
+        } else if (plain && width <= kNumberWidth) {
+            F.Kind = FieldKind::Number;
+            F.Length = width;
+            F.Decimals = after;
+        } else {
+            F.Kind = FieldKind::Float;
+            F.Length = kNumberWidth;
+            F.Decimals = std::min(after, kNumberWidth - 2);
+        }
+    }
+
     static void PutField(const Field& F, const Column& C, const Value& V, char* P, std::ostream& Memo,
                          std::uint32_t& NextBlock) {
         if (std::holds_alternative<std::monostate>(V)) {
@@ -287,8 +325,9 @@ private:
                 std::memcpy(P, text.data(), std::min<std::size_t>(text.size(), F.Length));
                 break;
             }
-            case FieldKind::Number: {
-                const std::string text = NumberText(V, F.Decimals);
+            case FieldKind::Number:
+            case FieldKind::Float: {
+                const std::string text = NumberText(V, F.Kind == FieldKind::Float ? -1 : F.Decimals);
                 if (text.empty()) return;  // no number: blank
                 if (text.size() > static_cast<std::size_t>(F.Length))
                     throw EExportError("The number " + text + " is too long for a dBase number field");

@@ -19,7 +19,8 @@
 //
 // Row 0 of a sheet holds the column names, the rows below the values; a NULL has no cell record.
 // Text is stored as UTF-16 (8-bit when every character is below U+0100), so every character is
-// kept. Numbers are doubles: an integer beyond 2^53, which a double cannot hold exactly, is
+// kept; a text longer than a cell holds (32,767 UTF-16 units) is cut there and ends with "…".
+// Numbers are doubles: an integer beyond 2^53, which a double cannot hold exactly, is
 // stored as text so that it is never rounded. Dates and times are day numbers counted from
 // 1899-12-30 with a date, time or date-time format; a date before 1900-03-01, where Excel's day
 // numbers do not match the calendar, is stored as the grid's text for it. Bytes are stored as
@@ -32,6 +33,7 @@
 
 #include "vxgrid/formats/CompoundFile.h"
 #include "vxgrid/formats/LittleEndian.h"
+#include "vxgrid/formats/ValueText.h"
 #include "vxgrid/formats/Writers.h"
 #include "vxgrid/platform/Encoding.h"
 
@@ -142,6 +144,12 @@ public:
     explicit StringTable(std::uint32_t Count) : FCount(Count) {}
 
     void Add(std::string_view Utf8) {
+        // A text longer than a cell holds is cut there, the cut marked (CutToUtf16Units).
+        std::string cut;
+        if (Utf8.size() > kMaxChars) {
+            cut = CutToUtf16Units(Utf8, kMaxChars);
+            Utf8 = cut;
+        }
         // Plain ASCII, the common case, goes in as it is.
         if (std::all_of(Utf8.begin(), Utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
             Put(Utf8, Utf8.size(), false);
@@ -164,8 +172,6 @@ private:
     // where a record is full.
     template <class Chars>
     void Put(const Chars& S, std::size_t Count, bool Wide) {
-        if (Count > kMaxChars)
-            throw EExportError("Excel holds at most 32,767 characters in a cell; a value has " + std::to_string(Count));
         const bool wide = Wide;
         const auto& s = S;
         const std::size_t unit = wide ? 2 : 1;
@@ -281,7 +287,7 @@ public:
             // The sheet's BOUNDSHEET learns where the sheet starts.
             const std::uint32_t at = static_cast<std::uint32_t>(b.Bytes.size());
             std::memcpy(&b.Bytes[FSheetOffsets[s]], &at, 4);
-            Sheet(b, T, s * kRowsPerSheet, std::min(T.Rows.size(), (s + 1) * kRowsPerSheet), nextString);
+            Sheet(b, T, s * kRowsPerSheet, std::min(T.Rows.size(), (s + 1) * kRowsPerSheet), nextString, s == 0);
         }
         WriteCompoundFile(Out, "Workbook", b.Bytes);
         if (!Out) throw EExportError("The Excel file could not be written");
@@ -347,7 +353,10 @@ private:
         Eof(B);
     }
 
-    static void Sheet(Buffer& B, const Table& T, std::size_t First, std::size_t Last, std::uint32_t& NextString) {
+    // FirstSheet: the workbook's first sheet, the only one selected and shown (WINDOW2's flags 0x0200
+    // and 0x0400); a converter that takes the selected sheet then takes that one.
+    static void Sheet(Buffer& B, const Table& T, std::size_t First, std::size_t Last, std::uint32_t& NextString,
+                      bool FirstSheet) {
         Bof(B, 0x0010);
         std::size_t r = B.Begin(0x0200);
         B.U32(0);
@@ -401,7 +410,7 @@ private:
             }
         }
         r = B.Begin(0x023E);
-        B.U16(0x06B6);
+        B.U16(FirstSheet ? 0x06B6 : 0x00B6);
         B.U16(0);
         B.U16(0);
         B.U32(0x40);

@@ -83,6 +83,17 @@ public:
     virtual void WriteWithCompanion(const Table& T, std::ostream& Out, std::ostream&) { Write(T, Out); }
 };
 
+// A writer that takes the rows one at a time, so that no table need be held whole: Begin with
+// the table's name and columns, Add for each row in order, End. The CSV and Office Open XML
+// writers are of this kind; as TableWriters they run these steps over a table's rows.
+class RowWriter {
+public:
+    virtual ~RowWriter() = default;
+    virtual void Begin(const std::string& TableName, const std::vector<Column>& Columns, std::ostream& Out) = 0;
+    virtual void Add(const std::vector<Value>& Row) = 0;
+    virtual void End() = 0;
+};
+
 // A table that a file format cannot store (too many rows, columns or characters); the message
 // says what and is meant for the user who asked for the download.
 class EExportError : public Exception {

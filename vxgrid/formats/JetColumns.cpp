@@ -247,8 +247,16 @@ TableLayout ChooseColumns(const Table& T) {
             case ColumnType::Double:
                 Fixed(C, tDouble, 8);
                 break;
+            // Money holds +-922,337,203,685,477.5807; a column with a value beyond is a double
+            // column, which holds it.
             case ColumnType::Currency:
-                Fixed(C, tMoney, 8);
+                if (std::all_of(T.Rows.begin(), T.Rows.end(), [&](const std::vector<Value>& Row) {
+                        double D;
+                        return !NumberOf(Row[Col], D) || std::fabs(std::round(D * 10000.0)) < 9.2e18;
+                    }))
+                    Fixed(C, tMoney, 8);
+                else
+                    Fixed(C, tDouble, 8);
                 break;
             case ColumnType::Date:
                 Fixed(C, tDateTime, 8);

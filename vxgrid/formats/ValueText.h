@@ -7,8 +7,10 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "vxgrid/formats/ExportTable.h"
+#include "vxgrid/platform/Encoding.h"
 
 namespace vx::fmt {
 
@@ -56,6 +58,26 @@ inline bool NumberOf(const Value& V, double& Out) {
     else
         return false;
     return std::isfinite(Out);
+}
+
+// The mark that ends a text cut at a format's limit: "…" (U+2026), one character in UTF-16 and
+// in Windows-1252 alike.
+inline constexpr std::string_view CutMark = "\xE2\x80\xA6";
+
+// Utf8 as it is when it has at most MaxUnits UTF-16 code units (the way spreadsheet formats
+// count characters), else its first whole characters followed by CutMark, MaxUnits in all.
+inline std::string CutToUtf16Units(std::string_view Utf8, std::size_t MaxUnits) {
+    std::size_t units = 0, keep = 0;  // keep: bytes of the prefix that leaves room for the mark
+    for (std::size_t i = 0; i < Utf8.size();) {
+        char32_t cp = 0;
+        bool valid = false;
+        const std::size_t length = Utf8Decode(Utf8, i, cp, valid);
+        units += cp > 0xFFFF ? 2 : 1;
+        i += length;
+        if (units <= MaxUnits - 1) keep = i;
+        if (units > MaxUnits) return std::string(Utf8.substr(0, keep)) + std::string(CutMark);
+    }
+    return std::string(Utf8);
 }
 
 }  // namespace vx::fmt

@@ -1,6 +1,8 @@
 // Type groups and date texts shared by the dataset reader, PopulateCell and the editing operations.
 #include "vxgrid/model/CellText.h"
 
+#include <cmath>
+
 #include "vxgrid/model/VXHTMLGridClass.h"
 #include "vxgrid/platform/Exceptions.h"
 #include "vxgrid/platform/Field.h"
@@ -28,7 +30,11 @@ bool IsDateType(TFieldType T) {
 
 namespace {
 
-bool OnlyTimeOfDay(TDateTime D) {
+// A date-time whose calendar date is 1899-12-30, day 0, holds a time of day only. In a date
+// column the whole day 0 is the date 1899-12-30 itself (a date column has no time of day), so
+// there only a value with a time of day counts as one.
+bool OnlyTimeOfDay(TFieldType T, TDateTime D) {
+    if (T == ftDate && D == std::trunc(D)) return false;
     int y = 0, m = 0, d = 0;
     DecodeDate(D, y, m, d);
     return y == 1899 && m == 12 && d == 30;
@@ -44,7 +50,7 @@ std::string DateText(const TVXHTMLGrid& Grid, TFieldType T, bool EditMode, TDate
                                                   : Grid.DateTimeFormat();
         text = FormatDateTime(format, D);
     }
-    if (T != ftTime && OnlyTimeOfDay(D)) text = FormatDateTime(Grid.TimeFormat(), D);
+    if (T != ftTime && OnlyTimeOfDay(T, D)) text = FormatDateTime(Grid.TimeFormat(), D);
     return text;
 }
 

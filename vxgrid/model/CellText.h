@@ -23,8 +23,9 @@ bool IsNumericType(TFieldType T);
 bool IsDateType(TFieldType T);
 
 // The text of a date-type cell holding D. In edit mode the grid's own format for the type (what
-// the edit controls show and post back), otherwise OwnText. A date or date-time whose calendar
-// date is 30.12.1899 holds only a time of day and shows as a time in both modes.
+// the edit controls show and post back), otherwise OwnText. A date-time whose calendar date is
+// 30.12.1899 holds only a time of day and shows as a time in both modes; so does a date with a
+// time of day on that date, while the whole day 30.12.1899 in a date column is that date.
 std::string DateText(const TVXHTMLGrid& Grid, TFieldType T, bool EditMode, TDateTime D, const std::string& OwnText);
 
 // Text posted for a date-type cell: a date with an optional time, or a time alone (the form a

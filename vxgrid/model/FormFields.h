@@ -19,7 +19,7 @@ inline constexpr char GEditGen[] = "GEditGen";
 
 // Toolbars.
 inline constexpr char GSAVEAS[] = "GSAVEAS";
-inline constexpr char GSave[] = "GSave";  // "XLS", "TXT", "MDB", "DBF", "DB"
+inline constexpr char GSave[] = "GSave";  // "XLS", "TXT", "MDB", "DBF", "DB"; "CSV", "XLSX"
 inline constexpr char GLAST[] = "GLAST";
 inline constexpr char GNEXT[] = "GNEXT";
 inline constexpr char GPREVIOUS[] = "GPREVIOUS";
@@ -38,6 +38,8 @@ inline constexpr char SaveTXT[] = "TXT";
 inline constexpr char SaveMDB[] = "MDB";
 inline constexpr char SaveDBF[] = "DBF";
 inline constexpr char SaveDB[] = "DB";
+inline constexpr char SaveCSV[] = "CSV";    // with TodaysFormats only
+inline constexpr char SaveXLSX[] = "XLSX";  // with TodaysFormats only
 
 // Sort buttons shown or hidden.
 inline constexpr char GGLYPHOFF[] = "GGLYPHOFF";

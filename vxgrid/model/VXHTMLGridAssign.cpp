@@ -91,6 +91,8 @@ void TVXHTMLGrid::Assign(const TPersistent* Source) {
     FHeaderFontStyle = src->FHeaderFontStyle;
     FHeaderVAlign = src->FHeaderVAlign;
     FSaveAsType = src->FSaveAsType;
+    FTodaysFormats = src->FTodaysFormats;
+    FCsvByteOrderMark = src->FCsvByteOrderMark;
     FQueryString = src->FQueryString;
     FFileName = src->FFileName;
     FGlobalSorting = src->FGlobalSorting;

@@ -525,6 +525,14 @@ public:
     // Export format chosen in the save box; starts Excel.
     TExportType SaveAsType() const { return FSaveAsType; }
     void SetSaveAsType(TExportType Value) { FSaveAsType = Value; }
+    // The save box also offers CSV and Excel's XML workbook (.xlsx), and a posted "CSV" or
+    // "XLSX" chooses them; off, both words mean tab-separated text like any other. Default false.
+    bool TodaysFormats() const { return FTodaysFormats; }
+    void SetTodaysFormats(bool Value) { FTodaysFormats = Value; }
+    // A CSV download begins with a UTF-8 byte-order mark, by which Excel knows the encoding.
+    // Default false.
+    bool CsvByteOrderMark() const { return FCsvByteOrderMark; }
+    void SetCsvByteOrderMark(bool Value) { FCsvByteOrderMark = Value; }
     // The posted update belongs to a record being added; starts false.
     bool NewRecordUpdate() const { return FNewRecordUpdate; }
     void SetNewRecordUpdate(bool Value) { FNewRecordUpdate = Value; }
@@ -556,6 +564,8 @@ public:
 
 private:
     TExportType FSaveAsType = Excel;
+    bool FTodaysFormats = false;
+    bool FCsvByteOrderMark = false;
     bool FNewRecordUpdate = false;
     bool FAddingRecord = false;
     bool FSortButtonsAllowed = true;
@@ -724,6 +734,10 @@ public:
     void StringToGlyph(const std::string& S, TVXGlyph* Glyph);
     // Writes the export into Stream from its current position.
     void SaveAs(TExportType ExportType, std::iostream& Stream);
+    // SaveAs, saying whether the bytes are a .zip archive: a dBase or Paradox table that needs its
+    // memo file beside it travels as one archive holding both, named after the download, as a
+    // download is one file.
+    bool SaveDownload(TExportType ExportType, std::iostream& Stream);
     // Sends the whole of Stream as a download named FileName.
     void SendFile(const std::string& ContentType, std::iostream& Stream, const std::string& FileName);
 

@@ -18,8 +18,9 @@ enum TCSSUnits { cuPoints, cuPixels };
 // Sort order of a column.
 enum TSortOrder { soAscending, soDescending, soNone };
 
-// Formats of the data download.
-enum TExportType { TabbedText, Excel, Access, dBase, Paradox };
+// Formats of the data download. Csv (comma-separated values, RFC 4180) and Xlsx (Office Open XML
+// workbook) are offered and taken from the form only when the grid's TodaysFormats is on.
+enum TExportType { TabbedText, Excel, Access, dBase, Paradox, Csv, Xlsx };
 
 // Which rows show edit controls.
 enum TEditStyle { AllRows, CurrentRow };

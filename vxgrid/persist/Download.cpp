@@ -3,13 +3,17 @@
 // cannot add to the headers or change the file's type).
 #include <cstdio>
 #include <istream>
+#include <sstream>
+#include <string_view>
 #include <vector>
 
+#include "vxgrid/formats/ZipWriter.h"
 #include "vxgrid/model/VXCSS.h"
 #include "vxgrid/model/VXHTMLGridClass.h"
 #include "vxgrid/persist/Attachment.h"
 #include "vxgrid/persist/ExportFile.h"
 #include "vxgrid/platform/Automation.h"
+#include "vxgrid/platform/Encoding.h"
 #include "vxgrid/platform/Exceptions.h"
 #include "vxgrid/platform/StringList.h"
 
@@ -35,12 +39,31 @@ void WriteOut(const char* Data, std::size_t Size) {
     if (Size && std::fwrite(Data, 1, Size, stdout) != Size) throw EInOutError("Cannot write to standard output");
 }
 
+// A name for the files inside a download's archive: the download's name with the characters
+// that a file name cannot hold on common systems (/ \ : * ? " < > | and controls) as "_", no
+// leading dot, at most 64 bytes of whole characters; "ExportTable" when nothing is left.
+std::string ArchiveBaseName(const std::string& Name) {
+    std::string out;
+    for (char ch : Utf8Sanitize(Name)) {
+        const auto c = static_cast<unsigned char>(ch);
+        out += c < 0x20 || c == 0x7F || std::string_view("/\\:*?\"<>|").find(ch) != std::string_view::npos ? '_' : ch;
+    }
+    while (!out.empty() && (out.front() == '.' || out.front() == ' ')) out.erase(0, 1);
+    out.resize(Utf8CutPoint(out, 64));
+    return out.empty() ? "ExportTable" : out;
+}
+
 }  // namespace
 
-// The text form goes straight into the stream. The other kinds are written by their writer
-// straight into the stream as well: a download is one file, so there are no working files to
-// clean up. A kind that would need a second file beside the first says so with an error.
 void TVXHTMLGrid::SaveAs(TExportType ExportType, std::iostream& Stream) {
+    SaveDownload(ExportType, Stream);
+}
+
+// The text form goes straight into the stream, and so do the other kinds, written by their
+// writer: a download is one file, so there are no working files to clean up. A table that needs
+// a memo file beside it goes into a .zip archive together with that file.
+bool TVXHTMLGrid::SaveDownload(TExportType ExportType, std::iostream& Stream) {
+    bool archive = false;
     if (ExportType == TabbedText) {
         TStringList lines;
         SaveToStringList(&lines, '\t', true);
@@ -48,10 +71,25 @@ void TVXHTMLGrid::SaveAs(TExportType ExportType, std::iostream& Stream) {
         Stream.write(text.data(), static_cast<std::streamsize>(text.size()));
     } else {
         const fmt::Table table = BuildExportTable(*this, ExportType);
-        WriterFor(ExportType)->Write(table, Stream);
+        const std::unique_ptr<fmt::TableWriter> writer = WriterFor(ExportType, CsvByteOrderMark());
+        if (!writer->NeedsCompanion(table)) {
+            writer->Write(table, Stream);
+        } else {
+            archive = true;
+            std::ostringstream main, companion;
+            writer->WriteWithCompanion(table, main, companion);
+            const std::string base = ArchiveBaseName(Header().empty() ? Name() : Header());
+            fmt::ZipWriter zip(Stream);
+            zip.Begin(base + ExportExtension(ExportType));
+            zip.Write(main.str());
+            zip.Begin(base + writer->CompanionExtension());
+            zip.Write(companion.str());
+            zip.Finish();
+        }
     }
     Stream.flush();
     if (!Stream) throw EInOutError("Cannot write the file to send");
+    return archive;
 }
 
 void TVXHTMLGrid::SendFile(const std::string& ContentType, std::iostream& Stream, const std::string& FileName) {

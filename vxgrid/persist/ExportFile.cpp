@@ -85,6 +85,10 @@ std::string ExportExtension(TExportType T) {
             return ".dbf";
         case Paradox:
             return ".db";
+        case Csv:
+            return ".csv";
+        case Xlsx:
+            return ".xlsx";
         case TabbedText:
             break;
     }
@@ -92,7 +96,7 @@ std::string ExportExtension(TExportType T) {
 }
 
 // The one place that maps a kind to its writer.
-std::unique_ptr<fmt::TableWriter> WriterFor(TExportType T) {
+std::unique_ptr<fmt::TableWriter> WriterFor(TExportType T, bool CsvByteOrderMark) {
     switch (T) {
         case Excel:
             return fmt::MakeExcelWriter();
@@ -102,6 +106,10 @@ std::unique_ptr<fmt::TableWriter> WriterFor(TExportType T) {
             return fmt::MakeDBaseWriter();
         case Paradox:
             return fmt::MakeParadoxWriter();
+        case Csv:
+            return fmt::MakeCsvWriter(CsvByteOrderMark);
+        case Xlsx:
+            return fmt::MakeXlsxWriter();
         case TabbedText:
             break;
     }
@@ -113,6 +121,8 @@ namespace {
 bool Excluded(TFieldType Type, TExportType Kind) {
     switch (Kind) {
         case Excel:
+        case Xlsx:
+        case Csv:
             return Type == ftBlob;
         case dBase:
         case Paradox:
@@ -157,6 +167,11 @@ fmt::Value CellValue(const TVXHTMLGrid& Grid, const TVXField& Cell, TFieldType T
         }
         case 5:
         case 6: {
+            // A cell read from a dataset shows its number with 15 significant digits and keeps
+            // the whole double as NumericValue: when the text is that number's text, the double
+            // is exported with every digit it has (3.141592653589793, not 3.14159265358979).
+            if (std::isfinite(Cell.NumericValue()) && FloatToStr(Cell.NumericValue()) == text)
+                return Cell.NumericValue();
             double d;
             if (TryStrToFloat(text, d)) return d;
             return text;
@@ -239,21 +254,30 @@ fmt::Table BuildExportTable(const TVXHTMLGrid& Grid, TExportType T) {
 }
 
 bool ExportToFile(std::string& FileName, std::string& WorkFileName, TVXHTMLGrid& Grid, TExportType T) {
+    std::vector<std::string> files;
+    return ExportToFile(FileName, WorkFileName, Grid, T, files);
+}
+
+bool ExportToFile(std::string& FileName, std::string& WorkFileName, TVXHTMLGrid& Grid, TExportType T,
+                  std::vector<std::string>& Files) {
     WorkFileName.clear();
+    Files.clear();
     if (T == TabbedText) {
         TStringList lines;
         Grid.SaveToStringList(&lines, '\t', true);
         WriteWhole(FileName, lines.Text());
+        Files.push_back(FileName);
         return true;
     }
     FileName = ChangeFileExt(FileName, ExportExtension(T));
     const fmt::Table table = BuildExportTable(Grid, T);
-    const std::unique_ptr<fmt::TableWriter> writer = WriterFor(T);
+    const std::unique_ptr<fmt::TableWriter> writer = WriterFor(T, Grid.CsvByteOrderMark());
     // Made in memory first: a table the kind cannot hold raises before any file is touched.
     std::ostringstream out;
     if (!writer->NeedsCompanion(table)) {
         writer->Write(table, out);
         WriteWhole(FileName, out.str());
+        Files.push_back(FileName);
         return true;
     }
     const std::string companion = ChangeFileExt(FileName, writer->CompanionExtension());
@@ -270,7 +294,7 @@ bool ExportToFile(std::string& FileName, std::string& WorkFileName, TVXHTMLGrid&
         if (!hadCompanion) ::unlink(companion.c_str());
         throw;
     }
-    WorkFileName = companion;
+    Files = {FileName, companion};
     return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "vxgrid/formats/ExportTable.h"
 #include "vxgrid/model/VXTypes.h"
@@ -18,11 +19,13 @@ class TVXHTMLGrid;
 // 202 text, 203 long text).
 int ADOTypeOf(TFieldType T);
 
-// The extension of a file of kind T: ".xls", ".mdb", ".dbf", ".db"; "" for TabbedText.
+// The extension of a file of kind T: ".xls", ".mdb", ".dbf", ".db", ".csv", ".xlsx"; "" for
+// TabbedText.
 std::string ExportExtension(TExportType T);
 
-// The writer of kind T (not TabbedText, which is the grid's own text form).
-std::unique_ptr<fmt::TableWriter> WriterFor(TExportType T);
+// The writer of kind T (not TabbedText, which is the grid's own text form); CsvByteOrderMark
+// leads a CSV file with a UTF-8 byte-order mark.
+std::unique_ptr<fmt::TableWriter> WriterFor(TExportType T, bool CsvByteOrderMark = false);
 
 // The table "ExportTable" of the grid for kind T: every visible column whose type the kind
 // takes, named by its field name or "COLUMN n" (n counting the exported columns from 0), and the
@@ -31,11 +34,18 @@ fmt::Table BuildExportTable(const TVXHTMLGrid& Grid, TExportType T);
 
 // Writes the grid's export of kind T into a file. On entry FileName is the name to use; on
 // return it carries the extension of the kind (TabbedText: the grid's text form, name unchanged).
-// WorkFileName receives the name of a second file the kind keeps beside the first (the memo file
-// of a dBase table), or "" when there is none. Each file is replaced as a whole, never written
-// in place. Returns true; a failure raises (EExportError for a table the kind cannot hold,
+// Files receives every file the export made, FileName first and then the memo file that a dBase
+// or Paradox table with memos keeps beside it (the same name with ".dbt" or ".mb"): the files
+// the caller deletes after use. WorkFileName, the working database of an engine-driven export,
+// is always "" here, as no working file is made; a caller that deletes it as well deletes
+// nothing, and never the memo file. Each file is replaced as a whole, never written in place.
+// Returns true; a failure raises (EExportError for a table the kind cannot hold at all,
 // EFileError for a write that failed), and then a file of that name is as it was before and no
 // new file stays behind.
+bool ExportToFile(std::string& FileName, std::string& WorkFileName, TVXHTMLGrid& Grid, TExportType T,
+                  std::vector<std::string>& Files);
+// The same without the list of files: the memo file, when there is one, is FileName with the
+// memo extension of its kind.
 bool ExportToFile(std::string& FileName, std::string& WorkFileName, TVXHTMLGrid& Grid, TExportType T);
 
 }  // namespace vx

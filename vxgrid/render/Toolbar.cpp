@@ -19,9 +19,10 @@ void AddLine(std::string& Out, int Indent, std::string_view Markup) {
 
 // Everything one toolbar body needs, computed once per call.
 struct ToolbarParts {
-    std::string tc;      // toolbar colour as RRGGBB
-    std::string cls;     // class of the toolbar font
-    std::string images;  // ImagesURL
+    std::string tc;              // toolbar colour as RRGGBB
+    std::string cls;             // class of the toolbar font
+    std::string images;          // ImagesURL
+    bool TodaysFormats = false;  // the save box offers CSV and .xlsx too
 
     std::string Cell(const std::string& Content) const { return "<TD BGCOLOR=\"#" + tc + "\">" + Content + "</TD>"; }
     // A cell holding a label between Before and After (both markup: spaces).
@@ -59,6 +60,10 @@ struct ToolbarParts {
         AddLine(Out, 21, "<OPTION VALUE=\"MDB\">Access");
         AddLine(Out, 21, "<OPTION VALUE=\"DBF\">dBase");
         AddLine(Out, 21, "<OPTION VALUE=\"DB\">Paradox");
+        if (TodaysFormats) {
+            AddLine(Out, 21, "<OPTION VALUE=\"CSV\">CSV");
+            AddLine(Out, 21, "<OPTION VALUE=\"XLSX\">Excel (.xlsx)");
+        }
         AddLine(Out, 21, "</SELECT>");
     }
 };
@@ -72,6 +77,7 @@ std::string TVXHTMLGrid::GetToolbar(bool Top) {
     ToolbarParts t;
     t.tc = ColorHex(ToolbarColor());
     t.images = ImagesURL();
+    t.TodaysFormats = TodaysFormats();
     ComposeClass(ToolbarFont(), ToolbarFontStyle(), WordWrap(), ToolbarHAlign(), "", -1, t.cls);
 
     std::string formLine;

@@ -186,7 +186,9 @@ bool NumberBeforeDot(std::string_view Text, bool& HasDot, int& Number) {
     return HasDot && TryStrToInt(std::string(Text.substr(0, dot)), Number);
 }
 
-TExportType SaveTypeFromText(const std::string& S) {
+TExportType SaveTypeFromText(const std::string& S, bool TodaysFormats) {
+    if (TodaysFormats && S == fields::SaveCSV) return Csv;
+    if (TodaysFormats && S == fields::SaveXLSX) return Xlsx;
     if (S == fields::SaveXLS) return Excel;
     if (S == fields::SaveMDB) return Access;
     if (S == fields::SaveDBF) return dBase;
@@ -221,7 +223,7 @@ TGridAction TVXHTMLGrid::ProcessParametersData(const std::string& Data) {
     if (form.Take(fields::GSAVEAS)) {
         action = gaSaveAs;
         std::string type;
-        if (form.Pop(fields::GSave, type)) FSaveAsType = SaveTypeFromText(type);
+        if (form.Pop(fields::GSave, type)) FSaveAsType = SaveTypeFromText(type, FTodaysFormats);
     }
 
     // Paging; once an action is set the remaining buttons stay unread.
