@@ -11,6 +11,7 @@ packages=(build-essential cmake ninja-build pkg-config
           clang libclang-rt-14-dev   # the fuzz targets (libFuzzer, address and undefined-behaviour checks)
           python3-xlrd nodejs
           python3-openpyxl python3-dbfread python3-dbf dbview   # readers of the exported files
+          libreoffice-calc-nogui   # one more reader of .xlsx workbooks (headless conversion)
           pxlib-dev   # pxlib (GPL) only in the Paradox tests' reader program
           mdbtools    # reads the exported Access databases back in the tests
           dpkg-dev file lintian   # the Debian package: CPack with dpkg-shlibdeps, and its checks
