@@ -612,9 +612,21 @@ public:
     bool IsDate(int ACol);
 
 private:
+    // The dataset's sort key for column ACol in Order ("" for a column without a field), and
+    // giving the dataset that order (vxgrid/ops/DatasetSort.cpp).
+    std::string DatasetSortKey(int ACol, TSortOrder Order);
+    void OrderDataset(const std::string& Key);
+    // Before a read: orders the dataset as the grid's sort column asks, so that the page is read
+    // once, in its order; returns the key it gave ("" when none, or when the dataset refused it:
+    // the sort after the read then raises as before).
+    std::string PresortDataset();
+
     // Set while SortDataset reads the data again, so that the re-read does not start the same
     // dataset sort anew.
     bool FSortingDataset = false;
+    // The key the running read ordered its dataset by before reading: the sort that ends the
+    // read finds the page already in that order and reads nothing again.
+    std::string FPresortedKey;
 
 public:
     // ---- editing (vxgrid/edit) ----

@@ -97,6 +97,12 @@ public:
     // Datasets that follow this one's current record (details); the follower removes itself.
     void AddFollower(TDataSet* Follower);
     void RemoveFollower(TDataSet* Follower);
+    // While held (holds nest), the cursor's moves tell the followers nothing; the last release
+    // tells them once when the cursor moved meanwhile. A caller that walks many records only to
+    // read them (a page) holds them, so that a detail reads its records for the record the walk
+    // ends on, not for every record it passes.
+    void HoldFollowers() { ++FFollowersHeld; }
+    void ReleaseFollowers();
 
     // Used by TField: the value of field Index in the current record (valid until the record or
     // the dataset changes), and its change.
@@ -161,6 +167,32 @@ private:
     bool FStreamedActive = false;
     int FReadAhead = 0;
     std::vector<TDataSet*> FFollowers;
+    int FFollowersHeld = 0;
+    bool FFollowersPending = false;  // a move while held
+};
+
+// Holds a dataset's followers for the scope's lifetime (HoldFollowers). Release lets them go
+// early, so that an error of a follower's read reaches the caller; at the end of the scope (an
+// error passing through) such an error is dropped: the follower reads again at its next use.
+class TFollowersHold {
+public:
+    explicit TFollowersHold(TDataSet& DataSet) : FDataSet(&DataSet) { FDataSet->HoldFollowers(); }
+    ~TFollowersHold() {
+        try {
+            Release();
+        } catch (...) {
+        }
+    }
+    void Release() {
+        TDataSet* held = FDataSet;
+        FDataSet = nullptr;
+        if (held) held->ReleaseFollowers();
+    }
+    TFollowersHold(const TFollowersHold&) = delete;
+    TFollowersHold& operator=(const TFollowersHold&) = delete;
+
+private:
+    TDataSet* FDataSet;
 };
 
 // A published string property of AObject set or read by name; an object without such a property
