@@ -785,5 +785,31 @@ TEST_F(SQLiteDataSetTest, OpenErrorsAndPublishedProperties) {
     EXPECT_EQ(Raw("SELECT count(*) FROM t"), std::vector<std::string>{"0"});
 }
 
+// A far jump nearer the end than the start reads the order backwards from the end: the same
+// records as skipping from the start, ties and NULLs of the sort column included, without
+// skipping thousands of records.
+TEST_F(SQLiteDataSetTest, AFarJumpNearTheEndReadsFromTheEnd) {
+    FDb.ExecSQL("CREATE TABLE t (id INTEGER PRIMARY KEY, k TEXT)");
+    FDb.ExecSQL(
+        "WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 10001) "
+        "INSERT INTO t (k) SELECT CASE WHEN i % 3 = 0 THEN NULL ELSE 'K' || (i % 17) END FROM c");
+    for (const std::string index : {"", "k", "k DESC"}) {
+        SCOPED_TRACE(index);
+        const std::string order = index.empty() ? "rowid" : index + ", rowid";
+        for (const long long pos : {9961LL, 8000LL, 5001LL, 10000LL}) {
+            SCOPED_TRACE(pos);
+            auto t = Table("t", index);
+            test::SelectLog log(FDb);
+            t->SetReadAhead(41);
+            ASSERT_EQ(t->MoveBy(static_cast<int>(pos)), pos);
+            std::vector<std::string> ids;
+            for (int i = 0; i < 41 && !t->Eof(); ++i, t->Next()) ids.push_back(t->FieldByName("id")->AsString());
+            EXPECT_EQ(ids, Raw("SELECT id FROM t ORDER BY " + order + " LIMIT 41 OFFSET " + std::to_string(pos)));
+            EXPECT_EQ(log.Count("OFFSET " + std::to_string(pos)), 0);
+            EXPECT_EQ(t->RecordCount(), 10001);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace vx

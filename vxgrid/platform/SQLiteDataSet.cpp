@@ -6,7 +6,10 @@
 // 2. Otherwise it looks whether others changed the data (InternalCheckChanges) and loads a new
 //    window: the rows right after the window (LoadRowsAfter, a sequential Next), the rows right
 //    before it (LoadRowsBefore, a sequential Prior), or a window starting at the position
-//    (LoadRowsAt: "LIMIT w OFFSET n", the database skips the rows). Sequential loads double the
+//    (LoadRowsAt: "LIMIT w OFFSET n", the database skips the rows). A far jump to a record nearer
+//    the end than the start reads the reversed order from the end instead (LoadNearEnd), when the
+//    dataset can (a table: its order ends in the rowid): the last page of a large table costs an
+//    index seek, not a walk over every record before it. Sequential loads double the
 //    window (a forward one takes at least the caller's ReadAhead), up to MaxWindow rows; a jump
 //    starts again at the caller's ReadAhead, or FirstWindow.
 // 3. A forward load that returns fewer rows than asked tells the record count for free; otherwise
@@ -26,6 +29,9 @@ namespace {
 
 constexpr int FirstWindow = 128;
 constexpr int MaxWindow = 4096;
+// Below this a jump skips records from the start whatever the count: skipping a few thousand
+// records costs less than counting a large table would, should its count not be known yet.
+constexpr long long FarJump = 4096;
 
 }  // namespace
 
@@ -180,15 +186,33 @@ bool TSQLiteDataSet::InternalGoTo(long long Pos) {
     if (!loaded) {
         start = Pos;
         FWindowLimit = JumpWindow();
-        LoadRowsAt(Pos, FWindowLimit, rows);
-        if (static_cast<int>(rows.size()) < FWindowLimit && (!rows.empty() || Pos == 0))
-            FCount = Pos + static_cast<long long>(rows.size());
+        if (!LoadNearEnd(Pos, FWindowLimit, rows)) {
+            LoadRowsAt(Pos, FWindowLimit, rows);
+            if (static_cast<int>(rows.size()) < FWindowLimit && (!rows.empty() || Pos == 0))
+                FCount = Pos + static_cast<long long>(rows.size());
+        }
     }
     if (rows.empty()) return false;
     FPrevious = std::move(FWindow);
     FWindow.Rows.swap(rows);
     FWindow.Start = start;
     return TakeFromWindow(Pos);
+}
+
+bool TSQLiteDataSet::LoadNearEnd(long long Pos, int Limit, std::vector<TSQLiteRow>& Rows) {
+    if (Pos < FarJump || !ReadsBackwards()) return false;
+    const long long count = InternalRecordCount();
+    if (Pos >= count || Pos < count - Pos) return false;
+    const long long end = std::min(count, Pos + Limit);
+    LoadRowsFromEnd(count - end, static_cast<int>(end - Pos), Rows);
+    if (static_cast<long long>(Rows.size()) != end - Pos) {
+        // The count no longer holds (another writer): skip from the start instead.
+        Rows.clear();
+        FCount = -1;
+        return false;
+    }
+    std::reverse(Rows.begin(), Rows.end());
+    return true;
 }
 
 long long TSQLiteDataSet::InternalRecordCount() {

@@ -96,7 +96,8 @@ private:
 };
 
 // A dataset read from SQLite through windows of rows. Positioning never reads skipped records in
-// C++: a jump runs "LIMIT w OFFSET n" (the database skips the rows), sequential moves fetch the
+// C++: a jump runs "LIMIT w OFFSET n" (the database skips the rows; a table skips from the end,
+// in its reversed order, to a record nearer the end than the start), sequential moves fetch the
 // next window, and RecordCount runs COUNT(*) once and keeps it until the data changes (a write
 // through this connection or a commit by another one). The window before the current one is kept
 // too, so that going back to the first record and returning reads nothing again.
@@ -122,6 +123,12 @@ protected:
     virtual void LoadRowsAfter(const TSQLiteRow& Last, long long End, int Limit, std::vector<TSQLiteRow>& Rows);
     virtual void LoadRowsBefore(const TSQLiteRow& First, long long Start, int Limit, std::vector<TSQLiteRow>& Rows);
     virtual long long CountRows() = 0;
+    // Whether the dataset reads its order backwards too (LoadRowsFromEnd): a unique order, so that
+    // reversed it gives the same records in the opposite sequence.
+    virtual bool ReadsBackwards() const { return false; }
+    // Appends up to Limit rows of the reversed order, skipping the Skip last records (the last
+    // record first).
+    virtual void LoadRowsFromEnd(long long Skip, int Limit, std::vector<TSQLiteRow>& Rows) {}
 
     // Connection helpers for the concrete datasets.
     sqlite3* Handle() const;
@@ -156,6 +163,9 @@ private:
         bool Holds(long long Pos) const;
     };
     bool TakeFromWindow(long long Pos);
+    // A jump to a record nearer the end than the start, read from the end backwards; false when
+    // the dataset cannot or the record is nearer the start.
+    bool LoadNearEnd(long long Pos, int Limit, std::vector<TSQLiteRow>& Rows);
     // Records a jump fetches: the caller's read-ahead, else FirstWindow.
     int JumpWindow() const;
     void Stamp();
@@ -189,6 +199,8 @@ protected:
     void LoadRowsAfter(const TSQLiteRow& Last, long long End, int Limit, std::vector<TSQLiteRow>& Rows) override;
     void LoadRowsBefore(const TSQLiteRow& First, long long Start, int Limit, std::vector<TSQLiteRow>& Rows) override;
     long long CountRows() override;
+    bool ReadsBackwards() const override { return true; }
+    void LoadRowsFromEnd(long long Skip, int Limit, std::vector<TSQLiteRow>& Rows) override;
     long long InternalPost(bool Inserting) override;
     void InternalDelete() override;
     void OrderChanged() override;

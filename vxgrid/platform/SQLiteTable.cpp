@@ -129,6 +129,14 @@ void TTable::LoadRowsAt(long long Start, int Limit, std::vector<TSQLiteRow>& Row
     ReadQuery(sql, binds, Rows);
 }
 
+void TTable::LoadRowsFromEnd(long long Skip, int Limit, std::vector<TSQLiteRow>& Rows) {
+    std::vector<TSQLValue> binds;
+    const std::string sql = FSelect + WhereClause("", {}, binds) + OrderByClause(true) + " LIMIT ? OFFSET ?";
+    binds.push_back(TSQLValue::OfInteger(Limit));
+    binds.push_back(TSQLValue::OfInteger(Skip));
+    ReadQuery(sql, binds, Rows);
+}
+
 void TTable::LoadRowsAfter(const TSQLiteRow& Last, long long, int Limit, std::vector<TSQLiteRow>& Rows) {
     LoadRowsBeside(Last, true, Limit, Rows);
 }
