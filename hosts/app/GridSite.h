@@ -81,6 +81,9 @@ struct GridSite {
     // Where the edit markers live; "" is the system's temporary directory. Several servers of
     // one data source share one directory.
     std::string MarkerDirectory;
+    // Where a host that answers one request per process keeps record counts for the next
+    // process (SetKeptCountDirectory): a directory of this user's alone; "" keeps none.
+    std::string CountDirectory;
     // The origin the pages are served from as browsers see it ("https://grid.example.org"),
     // for a server behind a proxy; "" takes the request's own Host. With editing on, a POST
     // from a page of another origin is refused.

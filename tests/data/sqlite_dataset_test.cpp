@@ -7,7 +7,11 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
+
+#include <sys/stat.h>
 
 #include "tests/TempPath.h"
 #include "tests/data/DataFixture.h"
@@ -809,6 +813,61 @@ TEST_F(SQLiteDataSetTest, AFarJumpNearTheEndReadsFromTheEnd) {
             EXPECT_EQ(t->RecordCount(), 10001);
         }
     }
+}
+
+// A count is kept for other processes (here: other threads, each with a connection of its own)
+// under the file's change counter: the next one counts nothing, a commit by anyone makes the next
+// one count again, and neither a directory others may enter, a symbolic link, nor a WAL file
+// (whose change counter need not move) keeps anything.
+TEST_F(SQLiteDataSetTest, CountsAreKeptAcrossConnectionsUnderTheFileChangeCounter) {
+    MakePeople();
+    const KeptConnections keep;
+    const std::string dir = test::TempPath("counts");
+    std::system(("rm -rf '" + dir + "' '" + dir + "-real'").c_str());
+    struct Directory {
+        explicit Directory(const std::string& Dir) { SetKeptCountDirectory(Dir); }
+        ~Directory() { SetKeptCountDirectory(""); }
+    } directory(dir);
+    // {RecordCount, COUNT(*) statements it ran} on a connection of a thread of its own.
+    const auto count = [this] {
+        std::pair<long long, int> r;
+        std::thread([&] {
+            TDatabase db;
+            db.SetDatabaseName(FPath);
+            test::SelectLog log(db);
+            TTable t;
+            t.SetDatabase(&db);
+            t.SetTableName("people");
+            t.Open();
+            r = {t.RecordCount(), log.Count("COUNT(*)")};
+        }).join();
+        return r;
+    };
+    using R = std::pair<long long, int>;
+    EXPECT_EQ(count(), R(700, 1));
+    EXPECT_EQ(count(), R(700, 0));
+    struct stat st {};
+    ASSERT_EQ(::lstat(dir.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    FDb.ExecSQL("INSERT INTO people (name) VALUES ('new')");
+    EXPECT_EQ(count(), R(701, 1));
+    EXPECT_EQ(count(), R(701, 0));
+
+    FDb.ExecSQL("DELETE FROM people WHERE name = 'new'");
+    ::chmod(dir.c_str(), 0755);
+    EXPECT_EQ(count(), R(700, 1));
+    EXPECT_EQ(count(), R(700, 1));
+    ::chmod(dir.c_str(), 0700);
+    ASSERT_EQ(std::rename(dir.c_str(), (dir + "-real").c_str()), 0);
+    ASSERT_EQ(::symlink((dir + "-real").c_str(), dir.c_str()), 0);
+    EXPECT_EQ(count(), R(700, 1));
+    EXPECT_EQ(count(), R(700, 1));
+    ::unlink(dir.c_str());
+
+    FDb.ExecSQL("PRAGMA journal_mode = WAL");
+    EXPECT_EQ(count(), R(700, 1));
+    EXPECT_EQ(count(), R(700, 1));
+    std::system(("rm -rf '" + dir + "' '" + dir + "-real'").c_str());
 }
 
 }  // namespace

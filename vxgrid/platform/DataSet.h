@@ -195,6 +195,13 @@ private:
     TDataSet* FDataSet;
 };
 
+// Where the datasets keep record counts for other processes ("", the default: nowhere): a
+// directory that is this user's alone, made when missing (KeptCounts.h). A process that answers
+// one request and ends (a CGI program) sets it, so that a large table is counted once for all the
+// requests that find its data as it was, and not once per request. Set before datasets open.
+void SetKeptCountDirectory(const std::string& Dir);
+std::string KeptCountDirectory();
+
 // A published string property of AObject set or read by name; an object without such a property
 // raises EDatabaseError "Property 'X' not found in class TName".
 void SetStrPropEx(TPersistent* AObject, const std::string& PropName, const std::string& Value);
