@@ -103,6 +103,7 @@ void SetUpGrid(TVXHTMLGrid& Grid, const std::string& Name, const std::string& Ti
     Grid.SetKeepSort(Site.KeepSort);
     Grid.SetAddressableViews(Site.AddressableViews);
     Grid.SetMaxPageOptions(Site.MaxPageOptions);
+    Grid.SetKeysetPaging(Site.KeysetPaging);
     // An edit lands on the record it was made on or nowhere (also under the classic switch: a
     // mend, not a host default), and Enter saves the row.
     Grid.SetProtectRecords(Site.Edit);

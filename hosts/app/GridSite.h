@@ -60,11 +60,13 @@ struct GridSite {
     // Host defaults (the table in HostDefaults.cpp lists them, and the classic switch turns them
     // off). Navigation as users expect it: the toolbars keep the sort, every view has an address
     // that reproduces it (forms sent with GET unless edit controls are shown), and the page box
-    // lists at most MaxPageOptions pages (0: all). On edit pages Enter saves the row.
+    // lists at most MaxPageOptions pages (0: all). On edit pages Enter saves the row. Next and
+    // Previous seek from the page's first or last record (KeysetPaging).
     bool KeepSort = true;
     bool AddressableViews = true;
     int MaxPageOptions = 50;
     bool EnterSaves = true;
+    bool KeysetPaging = true;
     // Field separator of a text source; 0 picks it: for a .csv file a comma or a semicolon,
     // whichever its caption line has more of, otherwise TAB.
     char Separator = 0;

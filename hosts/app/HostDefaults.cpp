@@ -49,6 +49,12 @@ const HostDefault kHostDefaults[] = {
      .Description = "Enter pressed in an edit control saves the row (an invisible update button "
                     "leads the edit form)",
      .Flag = &GridSite::EnterSaves},
+    {.IniKey = "KeysetPaging",
+     .OnOption = "--keyset-paging",
+     .OffOption = "--no-keyset-paging",
+     .Description = "the forms carry the keys of the page's first and last record, and Next and Previous "
+                    "seek from them instead of counting records from the start",
+     .Flag = &GridSite::KeysetPaging},
 };
 
 int Number(const std::string& Name, const std::string& Text, const HostDefault& Entry) {

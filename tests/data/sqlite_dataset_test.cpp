@@ -815,6 +815,69 @@ TEST_F(SQLiteDataSetTest, AFarJumpNearTheEndReadsFromTheEnd) {
     }
 }
 
+// Keyset paging: the keys of a page's first and last record, offered to a new dataset, make the
+// jump to the next page (right after the last) and to the previous one (right before the first)
+// seeks: the same records as skipping from the start, ties and NULLs of the sort column included.
+// A key of another order, a made-up or malformed one, or one whose record is gone or changed is
+// not used: the jump skips records as usual, to the same records.
+TEST_F(SQLiteDataSetTest, OfferedPositionKeysMakeNextAndPreviousSeeks) {
+    MakePeople();
+    const std::string page = "LIMIT 40 OFFSET ";
+    for (const std::string index : {"", "name", "name DESC;city", "city DESC"}) {
+        SCOPED_TRACE(index);
+        const std::string order = (index.empty() ? "" : index + ";") + "rowid";
+        std::string sqlOrder = order;
+        for (char& c : sqlOrder)
+            if (c == ';') c = ',';
+        // The keys of page 9 (records 320 .. 359), read by skipping.
+        std::string first, last;
+        {
+            auto t = Table("people", index);
+            t->SetReadAhead(41);
+            t->MoveBy(320);
+            first = t->PositionKey();
+            t->MoveBy(39);
+            last = t->PositionKey();
+        }
+        ASSERT_FALSE(first.empty());
+        const auto read = [&](const std::vector<std::string>& Offered, long long From, const std::string& Index) {
+            auto t = Table("people", Index);
+            test::SelectLog log(FDb);
+            for (const std::string& k : Offered) t->OfferPositionKey(k);
+            t->SetReadAhead(41);
+            t->MoveBy(static_cast<int>(From));
+            std::vector<std::string> ids;
+            for (int i = 0; i < 40 && !t->Eof(); ++i, t->Next()) ids.push_back(t->FieldByName("id")->AsString());
+            return std::make_pair(ids, log.Count("OFFSET " + std::to_string(From)));
+        };
+        const std::string wrongOrder = index.empty() ? "name" : "";
+        for (const long long from : {360LL, 280LL}) {
+            SCOPED_TRACE(from);
+            const std::vector<std::string> expected =
+                Raw("SELECT id FROM people ORDER BY " + sqlOrder + " " + page + std::to_string(from));
+            EXPECT_EQ(read({first, last}, from, index), std::make_pair(expected, 0));
+            // Keys that are not used: the same records, found by skipping.
+            std::string otherSignature = last;
+            otherSignature[otherSignature.find('.') + 1] ^= 1;
+            for (const std::string& bad :
+                 {otherSignature, std::string("K359.zz"), last + ".i1", std::string("K") + last, std::string("")}) {
+                SCOPED_TRACE(bad);
+                EXPECT_EQ(read({bad, bad}, from, index), std::make_pair(expected, 1));
+            }
+            EXPECT_EQ(read({first, last}, from, wrongOrder).second, 1);
+        }
+        // The page's last record: another value of a field outside the key keeps its key usable;
+        // once the record is gone, the key is not used.
+        const std::string id = read({}, 359, index).first.front();
+        FDb.ExecSQL("UPDATE people SET n = n + 1 WHERE id = " + id);
+        EXPECT_EQ(read({last}, 360, index).second, 0);
+        FDb.ExecSQL("DELETE FROM people WHERE id = " + id);
+        EXPECT_EQ(read({last}, 360, index).second, 1);
+        FDb.ExecSQL("DROP TABLE people");
+        MakePeople();
+    }
+}
+
 // A count is kept for other processes (here: other threads, each with a connection of its own)
 // under the file's change counter: the next one counts nothing, a commit by anyone makes the next
 // one count again, and neither a directory others may enter, a symbolic link, nor a WAL file

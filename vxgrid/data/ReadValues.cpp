@@ -67,6 +67,8 @@ private:
 //     that the page is read once, in its order (the sort in step 7 then finds it done).
 // 10. The dataset's followers (details) hear of the cursor's moves once, when step 8 has put it
 //     on RecNo: a detail reads for the current record, not for every record of the page.
+// 11. With KeysetPaging, the posted page's keys are offered to the dataset before step 6, and the
+//     page's first and last record's keys are kept for its forms (GKEYS).
 // An empty dataset with RowsPerPage 0 keeps RowsPerPage 0 ("all records"): the page has no rows,
 // Page is 1, and RecNo is 0, since there is no page to keep it inside.
 void TVXHTMLGrid::ReadValues() {
@@ -93,6 +95,18 @@ void TVXHTMLGrid::ReadValues() {
     const bool paged = FRowsPerPage > 0 && FRowsPerPage <= FMaxRows;
     if (paged) FDataset->SetReadAhead(FRowsPerPage < INT_MAX ? FRowsPerPage + 1 : FRowsPerPage);
     const KeyScope presorted(FPresortedKey, PresortDataset());
+    // Keyset paging: the posted page's edges, for a jump next to them; used once.
+    if (FKeysetPaging && !FPostedKeys.empty()) {
+        for (std::size_t start = 0; start <= FPostedKeys.size();) {
+            std::size_t comma = FPostedKeys.find(',', start);
+            if (comma == std::string::npos) comma = FPostedKeys.size();
+            if (comma > start) FDataset->OfferPositionKey(FPostedKeys.substr(start, comma - start));
+            start = comma + 1;
+        }
+        FPostedKeys.clear();
+    }
+    FPageKeys.clear();
+    std::string firstKey, lastKey;
     long long placed = -1;  // where the cursor was put before counting
     if (paged) {
         const long long wanted = (std::max(FPage, 1) - 1LL) * FRowsPerPage;
@@ -132,6 +146,10 @@ void TVXHTMLGrid::ReadValues() {
             TVXRow* row = InternalAddRow();
             row->SetRecNo(ClampToInt(first + i));
             PopulateRow(row->RowNo());
+            if (FKeysetPaging) {
+                lastKey = FDataset->PositionKey();
+                if (i == 0) firstKey = lastKey;
+            }
             FDataset->Next();
         }
     } catch (const EDatabaseUnavailable&) {
@@ -141,6 +159,8 @@ void TVXHTMLGrid::ReadValues() {
     } catch (const Exception&) {
         // The page shows what was read before the error.
     }
+
+    if (!firstKey.empty() && !lastKey.empty()) FPageKeys = firstKey + "," + lastKey;
 
     if (hadRowNumber) {
         SetShowRowNumber(true);

@@ -178,6 +178,13 @@ public:
     // lists at most this many (PageChoices) and a text field beside it takes any page number.
     int MaxPageOptions() const { return FMaxPageOptions; }
     void SetMaxPageOptions(int Value) { FMaxPageOptions = Value; }
+    // Default false. True: the forms of a grid without master also carry the page's first and
+    // last record as position keys of its dataset (GKEYS, DataSet::PositionKey), and the next
+    // request offers them back, so that Next and Previous seek from the page's edge instead of
+    // skipping every record before the page. A key the dataset cannot use changes nothing: the
+    // page is found by its number as without it.
+    bool KeysetPaging() const { return FKeysetPaging; }
+    void SetKeysetPaging(bool Value) { FKeysetPaging = Value; }
     // True when this grid writes its forms with GET: AddressableViews is on and no grid of its
     // master/detail chain is in edit mode.
     bool UsesAddressForms() const;
@@ -721,6 +728,11 @@ private:
     bool FKeepSort = false;
     bool FAddressableViews = false;
     int FMaxPageOptions = 0;
+    bool FKeysetPaging = false;
+    // Keyset paging: the keys the request posted (offered to the dataset by the next read), and
+    // the page's first and last record's keys after a read ("FIRST,LAST"; "" without).
+    std::string FPostedKeys;
+    std::string FPageKeys;
     char FFileSeparator = '\t';
 
     int FWidth = 0;

@@ -88,6 +88,16 @@ public:
     // the dataset has no keys.
     virtual long long KeyPosition(const std::string& Key) { return -1; }
 
+    // Keyset paging: the current record's place as text the same dataset reads back later (its
+    // position and its key in the order it was read in, tied to that order); "" without one, or
+    // when the dataset has no unique order.
+    virtual std::string PositionKey() const { return ""; }
+    // Offers a PositionKey from an earlier read (a page's first or last record): a jump to the
+    // records right after that record, or to those right before it, then seeks from its key
+    // instead of skipping the records before it. A key the dataset cannot use (another order or
+    // link, malformed, or its record since gone or changed) is ignored: the jump skips as usual.
+    virtual void OfferPositionKey(const std::string& Key) {}
+
     // Published properties by name (ignoring letter case). An unknown name raises EDatabaseError
     // "Property 'X' not found in class TName".
     virtual void SetStrProp(const std::string& Name, const std::string& Value);

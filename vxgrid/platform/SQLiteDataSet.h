@@ -130,6 +130,11 @@ protected:
     // record first).
     virtual void LoadRowsFromEnd(long long Skip, int Limit, std::vector<TSQLiteRow>& Rows) {}
 
+    // Keyset paging (PositionKey): what ties a key to the order and link it was read in ("" when
+    // the order is not unique), and whether a key's record still has that key.
+    virtual std::string OrderSignature() const { return ""; }
+    virtual bool KeyStillHolds(const std::vector<TSQLValue>& Key) { return false; }
+
     // Connection helpers for the concrete datasets.
     sqlite3* Handle() const;
     TSQLiteConnection& Connection() const { return *FConnection; }
@@ -149,6 +154,11 @@ protected:
     // Drops the prepared statements (their SQL changed); none may be in use.
     void ForgetStatements();
 
+public:
+    std::string PositionKey() const override;
+    void OfferPositionKey(const std::string& Key) override;
+
+protected:
     void InternalOpen() override;
     void InternalClose() override;
     bool InternalGoTo(long long Pos) override;
@@ -166,6 +176,15 @@ private:
     // A jump to a record nearer the end than the start, read from the end backwards; false when
     // the dataset cannot or the record is nearer the start.
     bool LoadNearEnd(long long Pos, int Limit, std::vector<TSQLiteRow>& Rows);
+    // A jump next to an offered key's record, read by seeking from its key; false when no offered
+    // key is next to Pos or it no longer holds. Start receives the window's first position.
+    bool LoadBesideOffered(long long Pos, int Limit, std::vector<TSQLiteRow>& Rows, long long& Start);
+    struct TOffered {
+        long long Pos;
+        std::vector<TSQLValue> Key;
+        std::string Signature;
+    };
+    std::vector<TOffered> FOffered;
     // Records a jump fetches: the caller's read-ahead, else FirstWindow.
     int JumpWindow() const;
     void Stamp();
@@ -199,6 +218,8 @@ protected:
     void LoadRowsAfter(const TSQLiteRow& Last, long long End, int Limit, std::vector<TSQLiteRow>& Rows) override;
     void LoadRowsBefore(const TSQLiteRow& First, long long Start, int Limit, std::vector<TSQLiteRow>& Rows) override;
     long long CountRows() override;
+    std::string OrderSignature() const override;
+    bool KeyStillHolds(const std::vector<TSQLValue>& Key) override;
     bool ReadsBackwards() const override { return true; }
     void LoadRowsFromEnd(long long Skip, int Limit, std::vector<TSQLiteRow>& Rows) override;
     long long InternalPost(bool Inserting) override;

@@ -112,6 +112,10 @@ std::string TTable::KeysetCondition(const std::vector<TSQLValue>& Key, bool Afte
         } else if (up) {
             term += exprs[i] + " > ?";
             Binds.push_back(Key[i]);
+        } else if (i + 1 == exprs.size()) {
+            // The rowid is never NULL; "OR rowid IS NULL" would keep SQLite from seeking.
+            term += exprs[i] + " < ?";
+            Binds.push_back(Key[i]);
         } else {
             term += "(" + exprs[i] + " < ? OR " + exprs[i] + " IS NULL)";
             Binds.push_back(Key[i]);
@@ -197,6 +201,35 @@ long long TTable::PositionOfRowId(long long RowId) {
     TSQLiteReset reset(st);
     st.BindAll(binds);
     return st.Step() ? sqlite3_column_int64(st.Handle(), 0) : -1;
+}
+
+// The table, its order (fields and directions) and the link values: a key read under another of
+// these is never used.
+std::string TTable::OrderSignature() const {
+    std::string s = "table " + FTableName + "\n";
+    for (const TOrderKey& k : FOrder) s += Fields(k.Field)->FieldName() + (k.Desc ? " DESC\n" : " ASC\n");
+    s += FRowIdName + "\n";
+    if (Linked()) {
+        s += FLinkEmpty ? "empty\n" : "link\n";
+        for (const TSQLValue& v : FLinkValues)
+            s += std::to_string(v.Kind) + ":" + std::to_string(v.I) + ":" + std::to_string(v.F) + ":" + v.S + "\n";
+    }
+    return s;
+}
+
+bool TTable::KeyStillHolds(const std::vector<TSQLValue>& Key) {
+    if (Key.size() != FOrder.size() + 1 || Key.back().Kind != TSQLValue::Integer) return false;
+    std::string keys;
+    for (const TOrderKey& k : FOrder) keys += QuoteIdent(Fields(k.Field)->FieldName()) + ", ";
+    std::vector<TSQLValue> binds;
+    TSQLiteStatement& st = Prepare("SELECT " + keys + FRowIdName + " FROM " + QuoteIdent(FTableName) +
+                                   WhereClause(FRowIdName + " = ?", {TSQLValue::OfInteger(Key.back().I)}, binds));
+    TSQLiteReset reset(st);
+    st.BindAll(binds);
+    if (!st.Step()) return false;
+    for (std::size_t i = 0; i < Key.size(); ++i)
+        if (!(st.Column(static_cast<int>(i)) == Key[i])) return false;
+    return true;
 }
 
 std::string TTable::RecordKey() const {
