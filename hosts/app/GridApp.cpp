@@ -111,6 +111,25 @@ void SetUpGrid(TVXHTMLGrid& Grid, const std::string& Name, const std::string& Ti
     Grid.EndLoading();
 }
 
+// Whether the request's page of the main grid is read by a read of its own, in another order or
+// at another place than the table's first records: a sort button of Grid1's section (a field
+// "GSortASC_N" or "GSortDESC_N" after "GName=Grid1") without the switch that drops the sort, a
+// paging button other than First, or a page other than 1. Only how much the table's opening
+// reads depends on it.
+bool ReadsItsOwnPage(const HostRequest& Request) {
+    const NameValues fields = Request.Form.empty() ? DecodeFormFields(Request.QueryString) : Request.Form;
+    bool own = false, elsewhere = false;
+    for (const auto& [name, value] : fields) {
+        if (name == "GName") own = value == "Grid1";
+        if (!own) continue;
+        if (name.rfind("GSORTOFF", 0) == 0 || name.rfind("GFIRST", 0) == 0) return false;
+        if (name.rfind("GSortASC_", 0) == 0 || name.rfind("GSortDESC_", 0) == 0 || name.rfind("GNEXT", 0) == 0 ||
+            name.rfind("GPREVIOUS", 0) == 0 || name.rfind("GLAST", 0) == 0 || (name == "GPage" && value != "1"))
+            elsewhere = true;
+    }
+    return elsewhere;
+}
+
 // The records a page of Rows reads: the page and the record after it.
 int ReadAheadFor(int Rows) {
     return Rows < INT_MAX ? Rows + 1 : Rows;
@@ -188,12 +207,13 @@ void ApplyConfigFile(TVXHTMLGrid& Grid, const std::string& File) {
 // The master table (and its detail) of the database bound to the grids.
 template <typename TDatabaseOf, typename TTableOf>
 void BindTables(PageComponents& C, TDatabaseOf& Db, TTableOf& Master, TTableOf& Detail, const GridSite& Site,
-                const std::string& Table, bool withDetail) {
+                const std::string& Table, bool withDetail, bool OwnPage) {
     Db.SetDatabaseName(Site.Source);
     OpenTable(Master, Db, Table);
     // Opening reads a first window of records: a page and the record after it is what the first
-    // page needs, and little to throw away for any other.
-    Master.SetReadAhead(ReadAheadFor(Site.RowsPerPage));
+    // page needs, and little to throw away for any other. A request that reads its page itself
+    // (sorted, or further on) needs one record from here, for the columns.
+    Master.SetReadAhead(OwnPage ? 1 : ReadAheadFor(Site.RowsPerPage));
     Master.Open();
     C.Grid1.SetDataset(&Master);
     if (withDetail) {
@@ -218,7 +238,8 @@ void BindTables(PageComponents& C, TDatabaseOf& Db, TTableOf& Master, TTableOf& 
 
 // Step 2 after the components exist: the grids set up, the source bound and read, the
 // configuration file applied to the main table's grid, edit controls switched on.
-void BindGrids(PageComponents& C, const GridSite& Site, const std::string& Table, const std::string& Title) {
+void BindGrids(PageComponents& C, const GridSite& Site, const std::string& Table, const std::string& Title,
+               bool OwnPage = false) {
     const bool withDetail = Site.Detail && Table == Site.Table;
     SetUpGrid(C.Grid1, "Grid1", Title, C.Css, Site, Site.RowsPerPage);
     if (Site.Kind == SourceKind::TextFile) {
@@ -228,10 +249,10 @@ void BindGrids(PageComponents& C, const GridSite& Site, const std::string& Table
     } else {
 #ifdef VXGRID_HAVE_POSTGRES
         if (Site.Kind == SourceKind::PostgreSQL)
-            BindTables(C, C.PgDb, C.PgMaster, C.PgDetail, Site, Table, withDetail);
+            BindTables(C, C.PgDb, C.PgMaster, C.PgDetail, Site, Table, withDetail, OwnPage);
         else
 #endif
-            BindTables(C, C.Db, C.Master, C.Detail, Site, Table, withDetail);
+            BindTables(C, C.Db, C.Master, C.Detail, Site, Table, withDetail, OwnPage);
         // This read makes the columns; the request's action reads the page it asks for. One
         // record is enough here (the count is kept for that read).
         C.Grid1.SetRowsPerPage(1);
@@ -406,7 +427,7 @@ void GridApp::Serve(const HostRequest& Request, HostResponse& Response) const {
         c->Css.SetASPResponse(TVariant(std::shared_ptr<IDispatchObject>(c->Response)));
     }
     const std::string title = FSite.Kind != SourceKind::TextFile ? table : "Data";
-    BindGrids(*c, FSite, table, title);
+    BindGrids(*c, FSite, table, title, ReadsItsOwnPage(Request));
     std::vector<TVXHTMLGrid*> grids{&c->Grid1};
     if (c->HasDetail) grids.push_back(&c->Grid2);
 

@@ -99,7 +99,17 @@ std::string TVXHTMLGrid::PresortDataset() {
             if (!rule.StringList && FDataset->ClassName() == rule.ClassName &&
                 FDataset->GetStrProp(rule.Property) == key)
                 return key;
-        OrderDataset(key);
+        // The new order is read from its first record; a page further on needs only that one
+        // record from there before it jumps to its own.
+        const int readAhead = FDataset->ReadAhead();
+        if (FPage > 1) FDataset->SetReadAhead(1);
+        try {
+            OrderDataset(key);
+        } catch (...) {
+            FDataset->SetReadAhead(readAhead);
+            throw;
+        }
+        FDataset->SetReadAhead(readAhead);
     } catch (const EDatabaseUnavailable&) {
         throw;
     } catch (const Exception&) {

@@ -2,7 +2,9 @@
 // never walks skipped records in C++.
 //
 // 1. InternalGoTo serves a position from the window (FWindow) when it holds it, or from the
-//    window before it (FPrevious), which then becomes the current one.
+//    two windows before it (FPrevious, FOlder), which then becomes the current one: a page read
+//    after a jump, its record-after probe and a return to the first record and back (SetRecNo)
+//    read nothing twice.
 // 2. Otherwise it looks whether others changed the data (InternalCheckChanges) and loads a new
 //    window: the rows right after the window (LoadRowsAfter, a sequential Next), the rows right
 //    before it (LoadRowsBefore, a sequential Prior), or a window starting at the position
@@ -223,6 +225,7 @@ void TSQLiteDataSet::InternalClose() {
 void TSQLiteDataSet::Invalidate() {
     FWindow = {};
     FPrevious = {};
+    FOlder = {};
     FCount = -1;
 }
 
@@ -254,8 +257,12 @@ bool TSQLiteDataSet::TWindow::Holds(long long Pos) const {
 
 bool TSQLiteDataSet::TakeFromWindow(long long Pos) {
     if (!FWindow.Holds(Pos)) {
-        if (!FPrevious.Holds(Pos)) return false;
-        std::swap(FWindow, FPrevious);
+        if (FPrevious.Holds(Pos))
+            std::swap(FWindow, FPrevious);
+        else if (FOlder.Holds(Pos))
+            std::swap(FWindow, FOlder);
+        else
+            return false;
     }
     const TSQLiteRow& row = FWindow.Rows[Pos - FWindow.Start];
     RecordBuffer() = row.Values;
@@ -265,6 +272,9 @@ bool TSQLiteDataSet::TakeFromWindow(long long Pos) {
 
 bool TSQLiteDataSet::InternalGoTo(long long Pos) {
     if (Pos < 0) return false;
+    // Where the caller's read-ahead counts from: its last jump (a move by more than one record).
+    if (Pos != FLastPos + 1) FAheadFrom = Pos;
+    FLastPos = Pos;
     if (TakeFromWindow(Pos)) return true;
     InternalCheckChanges();
     if (FCount >= 0 && Pos >= FCount) return false;
@@ -275,8 +285,14 @@ bool TSQLiteDataSet::InternalGoTo(long long Pos) {
     const std::vector<TSQLiteRow>& window = FWindow.Rows;
     const long long end = FWindow.Start + static_cast<long long>(window.size());
     if (!window.empty() && Pos == end) {
-        // A caller that said how far it reads gets that much at once.
-        FWindowLimit = std::min(std::max(FWindowLimit * 2, ReadAhead()), MaxWindow);
+        // A caller that said how far it reads gets that much at once: the rest of its read-ahead
+        // when it jumped into the window (a page that starts inside a window read before), else
+        // twice the window, as for any reader going on.
+        const long long rest = FAheadFrom + ReadAhead() - end;
+        if (ReadAhead() > 0 && rest > 0 && rest < ReadAhead())
+            FWindowLimit = static_cast<int>(rest);
+        else
+            FWindowLimit = std::min(std::max(FWindowLimit * 2, ReadAhead()), MaxWindow);
         LoadRowsAfter(window.back(), end, FWindowLimit, rows);
         start = end;
         if (static_cast<int>(rows.size()) < FWindowLimit) FCount = end + static_cast<long long>(rows.size());
@@ -303,6 +319,7 @@ bool TSQLiteDataSet::InternalGoTo(long long Pos) {
         }
     }
     if (rows.empty()) return false;
+    FOlder = std::move(FPrevious);
     FPrevious = std::move(FWindow);
     FWindow.Rows.swap(rows);
     FWindow.Start = start;
@@ -342,7 +359,7 @@ void TSQLiteDataSet::OfferPositionKey(const std::string& Key) {
 }
 
 // 1. A key is used only under the order and link it was read in (its signature), for a jump
-//    to the record right after it or to a position at most a window before it.
+//    to the record right after it or to a position at most a jump's window (Limit) before it.
 // 2. Its record must still be there with that very key (KeyStillHolds: one lookup by rowid); a
 //    key whose record is gone or changed, or a made-up one, is dropped, and the jump skips
 //    records as usual.
@@ -356,7 +373,9 @@ bool TSQLiteDataSet::LoadBesideOffered(long long Pos, int Limit, std::vector<TSQ
     for (std::size_t i = 0; i < FOffered.size(); ++i) {
         const TOffered& o = FOffered[i];
         const bool after = Pos == o.Pos + 1;
-        const bool before = Pos < o.Pos && o.Pos - Pos <= MaxWindow;
+        // Before it: the records up to the key make the window (a page before the key's page), so
+        // at most as many as a jump reads; a jump further back skips records as usual.
+        const bool before = Pos < o.Pos && o.Pos - Pos <= Limit;
         if (o.Signature != hash || (!after && !before) || o.Key.size() != FKeyColumns.size()) continue;
         if (!KeyStillHolds(o.Key)) {
             FOffered.erase(FOffered.begin() + static_cast<std::ptrdiff_t>(i));

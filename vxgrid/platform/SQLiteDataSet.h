@@ -99,8 +99,8 @@ private:
 // C++: a jump runs "LIMIT w OFFSET n" (the database skips the rows; a table skips from the end,
 // in its reversed order, to a record nearer the end than the start), sequential moves fetch the
 // next window, and RecordCount runs COUNT(*) once and keeps it until the data changes (a write
-// through this connection or a commit by another one). The window before the current one is kept
-// too, so that going back to the first record and returning reads nothing again.
+// through this connection or a commit by another one). The two windows before the current one are
+// kept too, so that going back to the first record and returning reads nothing again.
 //
 // The connection to use (Database, DatabaseName: TDatabaseDataSet): a TDatabase, or else the file
 // DatabaseName names.
@@ -193,8 +193,11 @@ private:
     std::unordered_map<std::string, std::unique_ptr<TSQLiteStatement>> FStatements;
     TWindow FWindow;
     TWindow FPrevious;  // the window before FWindow
+    TWindow FOlder;     // and the one before that
     int FWindowLimit = 0;
-    long long FCount = -1;  // -1 until counted
+    long long FCount = -1;     // -1 until counted
+    long long FLastPos = -2;   // the position last asked for
+    long long FAheadFrom = 0;  // the last jump's position
     long long FCurrentRowId = 0;
     long long FStampChanges = -1;  // sqlite3_total_changes when the cache was filled
     long long FStampVersion = -1;  // PRAGMA data_version then
