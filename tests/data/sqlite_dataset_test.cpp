@@ -850,6 +850,17 @@ TEST_F(SQLiteDataSetTest, OfferedPositionKeysMakeNextAndPreviousSeeks) {
             for (int i = 0; i < 40 && !t->Eof(); ++i, t->Next()) ids.push_back(t->FieldByName("id")->AsString());
             return std::make_pair(ids, log.Count("OFFSET " + std::to_string(From)));
         };
+        {
+            // The first record is no jump next to a key: read from the start, not the 320
+            // records before the key.
+            auto t = Table("people", index);
+            test::SelectLog log(FDb);
+            t->OfferPositionKey(first);
+            t->SetReadAhead(41);
+            t->Refresh();  // read again where it is: the first record
+            EXPECT_EQ(log.Count("LIMIT 320"), 0);
+            EXPECT_EQ(log.Count("LIMIT 41 OFFSET 0"), 1);
+        }
         const std::string wrongOrder = index.empty() ? "name" : "";
         for (const long long from : {360LL, 280LL}) {
             SCOPED_TRACE(from);
