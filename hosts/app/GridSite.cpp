@@ -186,6 +186,9 @@ static bool HasField(TDatabaseOf& Db, const std::string& Table, const std::strin
     TTableOf table;
     table.SetDatabase(&Db);
     table.SetTableName(Table);
+    // Only the fields are looked at: opening reads one record, not a first window of them (a
+    // CGI program checks its detail link on every request).
+    table.SetReadAhead(1);
     table.Open();
     return table.FindField(Name) != nullptr;
 }
