@@ -3,7 +3,8 @@
 # table sorted by a column with repeated values and NULLs, whose size does not divide by the page
 # size, give the same pages with the page keys (the hosts' default) as without them
 # (KeysetPaging off) and as sqlite3's positional pages; a page key whose record was deleted since,
-# a made-up key and a key of another sort give the positional page, never an error page.
+# a made-up key and a key of another sort give the positional page, never an error page. And the
+# record count vxgrid.cgi keeps for the next process follows rows another process adds.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(cd "${1:?usage: keyset_paging.sh BUILD_DIR}" && pwd)
@@ -149,6 +150,20 @@ for name in ("serve-on", "cgi-on"):
     with sqlite3.connect(db) as c:
         c.execute("INSERT INTO items VALUES (?, CASE WHEN ? % 4 = 0 THEN NULL ELSE 'K' || (? % 7) END, ?)",
                   (last, last, last, f"row{last}x"))
+
+# The count kept by vxgrid.cgi: 11 pages of 103 rows; ten rows more, added by another process,
+# make 12 on the next request, and the count's directory is the CGI user's alone.
+def pages():
+    status, page = host("cgi-on")("")
+    return re.search(r'NAME="GOf"[^>]*VALUE="(\d+)"', page).group(1)
+before = pages()
+with sqlite3.connect(db) as c:
+    c.execute("INSERT INTO items (k, Tag) SELECT k, Tag FROM items LIMIT 10")
+after = pages()
+if (before, after) != ("11", "12"):
+    failures.append(f"cgi: pages before and after adding ten rows: {before}, {after}; want 11, 12")
+if oct(os.stat(f"{work}/counts").st_mode & 0o777) != "0o700" or not os.listdir(f"{work}/counts"):
+    failures.append("cgi: no count kept in a private directory")
 
 for f in failures:
     print("FAIL:", f)
