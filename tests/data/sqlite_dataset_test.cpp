@@ -817,29 +817,25 @@ TEST_F(SQLiteDataSetTest, AFarJumpNearTheEndReadsFromTheEnd) {
 
 // Keyset paging: the keys of a page's first and last record, offered to a new dataset, make the
 // jump to the next page (right after the last) and to the previous one (right before the first)
-// seeks: the same records as skipping from the start, ties and NULLs of the sort column included.
+// seeks: the same records as skipping from the start, ties and NULLs of the sort column included
+// (half the names are NULL, a page ends inside a run of equal names).
 // A key of another order, a made-up or malformed one, or one whose record is gone or changed is
 // not used: the jump skips records as usual, to the same records.
 TEST_F(SQLiteDataSetTest, OfferedPositionKeysMakeNextAndPreviousSeeks) {
     MakePeople();
     const std::string page = "LIMIT 40 OFFSET ";
-    for (const std::string index : {"", "name", "name DESC;city", "city DESC"}) {
+    // Orders that no seek serves have no keys: their pages are found by skipping.
+    for (const std::string index : {"name DESC", "name;city"}) {
+        auto t = Table("people", index);
+        t->MoveBy(320);
+        EXPECT_EQ(t->PositionKey(), "") << index;
+    }
+    for (const std::string index : {"", "name", "city"}) {
         SCOPED_TRACE(index);
         const std::string order = (index.empty() ? "" : index + ";") + "rowid";
         std::string sqlOrder = order;
         for (char& c : sqlOrder)
             if (c == ';') c = ',';
-        // The keys of page 9 (records 320 .. 359), read by skipping.
-        std::string first, last;
-        {
-            auto t = Table("people", index);
-            t->SetReadAhead(41);
-            t->MoveBy(320);
-            first = t->PositionKey();
-            t->MoveBy(39);
-            last = t->PositionKey();
-        }
-        ASSERT_FALSE(first.empty());
         const auto read = [&](const std::vector<std::string>& Offered, long long From, const std::string& Index) {
             auto t = Table("people", Index);
             test::SelectLog log(FDb);
@@ -850,32 +846,55 @@ TEST_F(SQLiteDataSetTest, OfferedPositionKeysMakeNextAndPreviousSeeks) {
             for (int i = 0; i < 40 && !t->Eof(); ++i, t->Next()) ids.push_back(t->FieldByName("id")->AsString());
             return std::make_pair(ids, log.Count("OFFSET " + std::to_string(From)));
         };
-        {
-            // The first record is no jump next to a key: read from the start, not the 320
-            // records before the key.
-            auto t = Table("people", index);
-            test::SelectLog log(FDb);
-            t->OfferPositionKey(first);
-            t->SetReadAhead(41);
-            t->Refresh();  // read again where it is: the first record
-            EXPECT_EQ(log.Count("LIMIT 320"), 0);
-            EXPECT_EQ(log.Count("LIMIT 41 OFFSET 0"), 1);
-        }
-        const std::string wrongOrder = index.empty() ? "name" : "";
-        for (const long long from : {360LL, 280LL}) {
-            SCOPED_TRACE(from);
-            const std::vector<std::string> expected =
-                Raw("SELECT id FROM people ORDER BY " + sqlOrder + " " + page + std::to_string(from));
-            EXPECT_EQ(read({first, last}, from, index), std::make_pair(expected, 0));
-            // Keys that are not used: the same records, found by skipping.
-            std::string otherSignature = last;
-            otherSignature[otherSignature.find('.') + 1] ^= 1;
-            for (const std::string& bad :
-                 {otherSignature, std::string("K359.zz"), last + ".i1", std::string("K") + last, std::string("")}) {
-                SCOPED_TRACE(bad);
-                EXPECT_EQ(read({bad, bad}, from, index), std::make_pair(expected, 1));
+        // Pages 8 and 10 (records 280 .. 319 and 360 .. 399): in the order by name the first
+        // ends on a NULL and the second begins after the NULLs, so the seeks go from a NULL and
+        // from a value, into and out of the NULLs.
+        for (const long long start : {280LL, 360LL}) {
+            SCOPED_TRACE(start);
+            std::string first, last;
+            {
+                auto t = Table("people", index);
+                t->SetReadAhead(41);
+                t->MoveBy(static_cast<int>(start));
+                first = t->PositionKey();
+                t->MoveBy(39);
+                last = t->PositionKey();
             }
-            EXPECT_EQ(read({first, last}, from, wrongOrder).second, 1);
+            ASSERT_FALSE(first.empty());
+            {
+                // The first record is no jump next to a key: read from the start, not the
+                // records before the key.
+                auto t = Table("people", index);
+                test::SelectLog log(FDb);
+                t->OfferPositionKey(first);
+                t->SetReadAhead(41);
+                t->Refresh();  // read again where it is: the first record
+                EXPECT_EQ(log.Count("LIMIT " + std::to_string(start)), 0);
+                EXPECT_EQ(log.Count("LIMIT 41 OFFSET 0"), 1);
+            }
+            const std::string wrongOrder = index.empty() ? "name" : "";
+            for (const long long from : {start + 40, start - 40}) {
+                SCOPED_TRACE(from);
+                const std::vector<std::string> expected =
+                    Raw("SELECT id FROM people ORDER BY " + sqlOrder + " " + page + std::to_string(from));
+                EXPECT_EQ(read({first, last}, from, index), std::make_pair(expected, 0));
+                // Keys that are not used: the same records, found by skipping.
+                std::string otherSignature = last;
+                otherSignature[otherSignature.find('.') + 1] ^= 1;
+                for (const std::string& bad :
+                     {otherSignature, std::string("K359.zz"), last + ".i1", std::string("K") + last, std::string("")}) {
+                    SCOPED_TRACE(bad);
+                    EXPECT_EQ(read({bad, bad}, from, index), std::make_pair(expected, 1));
+                }
+                EXPECT_EQ(read({first, last}, from, wrongOrder).second, 1);
+            }
+        }
+        std::string last;
+        {
+            auto t = Table("people", index);
+            t->SetReadAhead(41);
+            t->MoveBy(359);
+            last = t->PositionKey();
         }
         // The page's last record: another value of a field outside the key keeps its key usable;
         // once the record is gone, the key is not used.
