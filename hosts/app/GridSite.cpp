@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <type_traits>
 #include <string_view>
 #include <thread>
 
@@ -183,14 +184,21 @@ static std::vector<std::string> ListTables(TDatabase& Db) {
 // beyond ASCII).
 template <typename TTableOf, typename TDatabaseOf>
 static bool HasField(TDatabaseOf& Db, const std::string& Table, const std::string& Name) {
-    TTableOf table;
-    table.SetDatabase(&Db);
-    table.SetTableName(Table);
-    // Only the fields are looked at: opening reads one record, not a first window of them (a
-    // CGI program checks its detail link on every request).
-    table.SetReadAhead(1);
-    table.Open();
-    return table.FindField(Name) != nullptr;
+    // Only the fields are looked at (a CGI program checks its detail link on every request): an
+    // SQLite file's schema tells them without a dataset; another source's table is opened with
+    // one record, not a first window of them.
+    if constexpr (std::is_same_v<TDatabaseOf, TDatabase>) {
+        for (const std::string& field : Db.FieldNames(Table))
+            if (SameText(field, Name)) return true;
+        return false;
+    } else {
+        TTableOf table;
+        table.SetDatabase(&Db);
+        table.SetTableName(Table);
+        table.SetReadAhead(1);
+        table.Open();
+        return table.FindField(Name) != nullptr;
+    }
 }
 
 // A field a pick list names: looked up by that name alone (FieldByName).

@@ -86,6 +86,10 @@ public:
     // on any failure.
     int ExecSQL(const std::string& SQL, const std::vector<TVariant>& Params = {});
 
+    // The names of Table's columns, as a TTable over it names its fields (none when there is no
+    // such table), read from the schema without opening a dataset.
+    std::vector<std::string> FieldNames(const std::string& Table);
+
     // The open connection (opening it first).
     std::shared_ptr<TSQLiteConnection> Connection();
 
