@@ -118,6 +118,7 @@ void SetUpGrid(TVXHTMLGrid& Grid, const std::string& Name, const std::string& Ti
     Grid.SetMaxPageOptions(Site.MaxPageOptions);
     Grid.SetTodaysFormats(Site.TodaysFormats);
     Grid.SetCsvByteOrderMark(Site.CsvByteOrderMark);
+    Grid.SetKeysetPaging(Site.KeysetPaging);
     // An edit lands on the record it was made on or nowhere (also under the classic switch: a
     // mend, not a host default), and Enter saves the row.
     Grid.SetProtectRecords(Site.Edit);
@@ -130,6 +131,25 @@ void SetUpGrid(TVXHTMLGrid& Grid, const std::string& Name, const std::string& Ti
         Grid.SetTextConfirmDelete("Delete the current record?");
     }
     Grid.EndLoading();
+}
+
+// Whether the request's page of the main grid is read by a read of its own, in another order or
+// at another place than the table's first records: a sort button of Grid1's section (a field
+// "GSortASC_N" or "GSortDESC_N" after "GName=Grid1") without the switch that drops the sort, a
+// paging button other than First, or a page other than 1. Only how much the table's opening
+// reads depends on it.
+bool ReadsItsOwnPage(const HostRequest& Request) {
+    const NameValues fields = Request.Form.empty() ? DecodeFormFields(Request.QueryString) : Request.Form;
+    bool own = false, elsewhere = false;
+    for (const auto& [name, value] : fields) {
+        if (name == "GName") own = value == "Grid1";
+        if (!own) continue;
+        if (name.rfind("GSORTOFF", 0) == 0 || name.rfind("GFIRST", 0) == 0) return false;
+        if (name.rfind("GSortASC_", 0) == 0 || name.rfind("GSortDESC_", 0) == 0 || name.rfind("GNEXT", 0) == 0 ||
+            name.rfind("GPREVIOUS", 0) == 0 || name.rfind("GLAST", 0) == 0 || (name == "GPage" && value != "1"))
+            elsewhere = true;
+    }
+    return elsewhere;
 }
 
 // The records a page of Rows reads: the page and the record after it.
@@ -192,14 +212,15 @@ void ApplyConfigFile(TVXHTMLGrid& Grid, const std::string& File) {
 }
 
 // The master table (and its detail) of the database bound to the grids.
-void BindTables(PageComponents& C, const GridSite& Site, const std::string& Table, bool withDetail) {
+void BindTables(PageComponents& C, const GridSite& Site, const std::string& Table, bool withDetail, bool OwnPage) {
     C.Source = OpenSource(SiteDriver(Site), Site.Source);
     C.Source->SetForeignKeys(Site.ForeignKeys);
     C.Master = C.Source->NewTable(Table);
     TDataSet& master = *C.Master;
     // Opening reads a first window of records: a page and the record after it is what the first
-    // page needs, and little to throw away for any other.
-    master.SetReadAhead(ReadAheadFor(Site.RowsPerPage));
+    // page needs, and little to throw away for any other. A request that reads its page itself
+    // (sorted, or further on) needs one record from here, for the columns.
+    master.SetReadAhead(OwnPage ? 1 : ReadAheadFor(Site.RowsPerPage));
     master.Open();
     C.Grid1.SetDataset(&master);
     if (withDetail) {
@@ -226,7 +247,8 @@ void BindTables(PageComponents& C, const GridSite& Site, const std::string& Tabl
 
 // Step 2 after the components exist: the grids set up, the source bound and read, the
 // configuration file applied to the main table's grid, edit controls switched on.
-void BindGrids(PageComponents& C, const GridSite& Site, const std::string& Table, const std::string& Title) {
+void BindGrids(PageComponents& C, const GridSite& Site, const std::string& Table, const std::string& Title,
+               bool OwnPage = false) {
     const bool withDetail = Site.Detail && Table == Site.Table;
     SetUpGrid(C.Grid1, "Grid1", Title, C.Css, Site, Site.RowsPerPage);
     if (Site.Kind == SourceKind::TextFile) {
@@ -235,7 +257,7 @@ void BindGrids(PageComponents& C, const GridSite& Site, const std::string& Table
         C.Grid1.SetDetectTypes(Site.DetectTypes);
         C.Grid1.SetFileName(Site.Source);
     } else {
-        BindTables(C, Site, Table, withDetail);
+        BindTables(C, Site, Table, withDetail, OwnPage);
         // This read makes the columns; the request's action reads the page it asks for. One
         // record is enough here (the count is kept for that read).
         C.Grid1.SetRowsPerPage(1);
@@ -466,7 +488,7 @@ void GridApp::Serve(const HostRequest& Request, HostResponse& Response) const {
         c->Css.SetASPResponse(TVariant(std::shared_ptr<IDispatchObject>(c->Response)));
     }
     const std::string title = FSite.Kind != SourceKind::TextFile ? table : "Data";
-    BindGrids(*c, FSite, table, title);
+    BindGrids(*c, FSite, table, title, ReadsItsOwnPage(Request));
     if (FGenerationStore) {
         c->Grid1.SetEditLockName(FLockSource + table);
         if (c->HasDetail) c->Grid2.SetEditLockName(FLockSource + FSite.Detail->Table);

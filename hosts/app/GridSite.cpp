@@ -15,6 +15,7 @@
 
 #include "vxgrid/platform/Exceptions.h"
 #include "vxgrid/platform/FieldList.h"
+#include "vxgrid/platform/SysUtils.h"
 #include "vxgrid/platform/TextCodec.h"
 #include "vxgrid/sources/Drivers.h"
 #include "vxgrid/sources/TableOrder.h"
@@ -161,9 +162,11 @@ bool BlankSourcePassword(char* Source) {
 // names, which a comparison of C strings would not match for a name with a NUL or letters
 // beyond ASCII).
 static bool HasField(TSource& Source, const std::string& Table, const std::string& Name) {
-    const std::unique_ptr<TDataSet> table = Source.NewTable(Table);
-    table->Open();
-    return table->FindField(Name) != nullptr;
+    // Only the fields are looked at (a CGI program checks its detail link on every request): the
+    // source tells them from its schema where it can, without reading a window of records.
+    for (const std::string& field : Source.FieldNames(Table))
+        if (SameText(field, Name)) return true;
+    return false;
 }
 
 // A field a pick list names: looked up by that name alone (FieldByName).

@@ -81,7 +81,8 @@ struct GridSite {
     // Host defaults (the table in HostDefaults.cpp lists them, and the classic switch turns them
     // off). Navigation as users expect it: the toolbars keep the sort, every view has an address
     // that reproduces it (forms sent with GET unless edit controls are shown), and the page box
-    // lists at most MaxPageOptions pages (0: all). On edit pages Enter saves the row.
+    // lists at most MaxPageOptions pages (0: all). On edit pages Enter saves the row. Next and
+    // Previous seek from the page's first or last record (KeysetPaging).
     bool KeepSort = true;
     // A click on a sort arrow (or clear sorting) shows page 1 of the new order.
     bool SortFromFirstPage = true;
@@ -92,6 +93,7 @@ struct GridSite {
     bool TodaysFormats = true;
     // A CSV download begins with a UTF-8 byte-order mark, for Excel.
     bool CsvByteOrderMark = false;
+    bool KeysetPaging = true;
     // Field separator of a text source; 0 picks it: for a .csv file a comma or a semicolon,
     // whichever its caption line has more of, otherwise TAB.
     char Separator = 0;
@@ -115,6 +117,9 @@ struct GridSite {
     // directory shares. Hosts that run as different users share one directory named here. A
     // PostgreSQL source keeps them in the database unless a directory is named.
     std::string MarkerDirectory;
+    // Where a host that answers one request per process keeps record counts for the next
+    // process (SetKeptCountDirectory): a directory of this user's alone; "" keeps none.
+    std::string CountDirectory;
     // The origin the pages are served from as browsers see it ("https://grid.example.org"),
     // for a server behind a proxy; "" takes the request's own Host. With editing on, a POST
     // from a page of another origin is refused.

@@ -89,6 +89,12 @@ const HostDefault kHostDefaults[] = {
      .OffOption = "--no-todays-formats",
      .Description = "the save box offers CSV and Excel's .xlsx workbook besides the five classic kinds",
      .Flag = &GridSite::TodaysFormats},
+    {.IniKey = "KeysetPaging",
+     .OnOption = "--keyset-paging",
+     .OffOption = "--no-keyset-paging",
+     .Description = "the forms carry the keys of the page's first and last record, and Next and Previous "
+                    "seek from them instead of counting records from the start",
+     .Flag = &GridSite::KeysetPaging},
 };
 
 int Number(const std::string& Name, const std::string& Text, const HostDefault& Entry) {

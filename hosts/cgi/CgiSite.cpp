@@ -9,6 +9,7 @@
 #include "hosts/app/ResponseHeaders.h"
 #include "vxgrid/platform/Exceptions.h"
 #include "vxgrid/platform/IniFile.h"
+#include "vxgrid/platform/TempFile.h"
 
 namespace vx::host {
 
@@ -63,6 +64,13 @@ GridSite ReadCgiSite(const std::string& IniPath) {
     site.ImagesURL = ini.ReadString(s, "ImagesURL", "/img/");
     site.Encoding = ini.ReadString(s, "Encoding", "");
     site.MarkerDirectory = BesideIni(ini.ReadString(s, "Markers", ""), IniPath);
+    // Each request is a new process: a large table's count is kept for the next one, by default
+    // in a directory of this user's under the temporary directory ("off": counted every time).
+    const std::string counts = ini.ReadString(s, "Counts", "");
+    if (counts.empty())
+        site.CountDirectory = TempDirectory() + "vxgrid-counts-" + std::to_string(::geteuid());
+    else if (counts != "off")
+        site.CountDirectory = BesideIni(counts, IniPath);
     site.Origin = ini.ReadString(s, "Origin", "");
     const auto seconds = [&](const char* Key, int Default) {
         const int n = IniInt(ini.ReadString(s, Key, ""), Key, Default);

@@ -88,7 +88,9 @@ int main(int argc, char** argv) {
     const HostRequest request = RequestFromEnvironment();
     HostResponse response;
     try {
-        GridApp app(ReadCgiSite(CgiIniPath(argc > 0 ? argv[0] : nullptr)),
+        GridSite site = ReadCgiSite(CgiIniPath(argc > 0 ? argv[0] : nullptr));
+        vx::SetKeptCountDirectory(site.CountDirectory);
+        GridApp app(std::move(site),
                     [](const std::string& Line) { std::fprintf(stderr, "vxgrid.cgi: %s\n", Line.c_str()); });
         app.SetOneResponsePerProcess(true);
         app.Handle(request, response);

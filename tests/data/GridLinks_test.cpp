@@ -113,7 +113,15 @@ TEST(GridLinksTest, DetailGridShowsTheMastersCurrentRecord) {
     detail.SetMasterGrid(&master);
     detail.SetRowsPerPage(10);
     master.SetRecNo(1);
-    master.ReadValues();
+    {
+        // Reading the master's page walks all its records; the detail reads its records once,
+        // for the record the master ends on (here the one it was on: nothing to read at all).
+        const test::SelectLog log(db.Db);
+        master.ReadValues();
+        EXPECT_LE(log.Count("FROM \"items\""), 1);
+        EXPECT_EQ(log.Count("\"order_id\" = 1"), 0);
+        EXPECT_EQ(log.Count("\"order_id\" = 3"), 0);
+    }
     detail.ReadValues();
 
     EXPECT_EQ(master.RecNo(), 1);

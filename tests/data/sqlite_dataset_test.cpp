@@ -7,7 +7,11 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
+
+#include <sys/stat.h>
 
 #include "tests/TempPath.h"
 #include "tests/data/DataFixture.h"
@@ -783,6 +787,180 @@ TEST_F(SQLiteDataSetTest, OpenErrorsAndPublishedProperties) {
     EXPECT_THROW(FDb.ExecSQL("INSERT INTO t VALUES (1); DROP TABLE t"), EDatabaseError);
     EXPECT_THROW(FDb.ExecSQL("INSERT INTO t VALUES (?)"), EDatabaseError);  // no value for ?
     EXPECT_EQ(Raw("SELECT count(*) FROM t"), std::vector<std::string>{"0"});
+}
+
+// A far jump nearer the end than the start reads the order backwards from the end: the same
+// records as skipping from the start, ties and NULLs of the sort column included, without
+// skipping thousands of records.
+TEST_F(SQLiteDataSetTest, AFarJumpNearTheEndReadsFromTheEnd) {
+    FDb.ExecSQL("CREATE TABLE t (id INTEGER PRIMARY KEY, k TEXT)");
+    FDb.ExecSQL(
+        "WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 10001) "
+        "INSERT INTO t (k) SELECT CASE WHEN i % 3 = 0 THEN NULL ELSE 'K' || (i % 17) END FROM c");
+    for (const std::string index : {"", "k", "k DESC"}) {
+        SCOPED_TRACE(index);
+        const std::string order = index.empty() ? "rowid" : index + ", rowid";
+        for (const long long pos : {9961LL, 8000LL, 5001LL, 10000LL}) {
+            SCOPED_TRACE(pos);
+            auto t = Table("t", index);
+            test::SelectLog log(FDb);
+            t->SetReadAhead(41);
+            ASSERT_EQ(t->MoveBy(static_cast<int>(pos)), pos);
+            std::vector<std::string> ids;
+            for (int i = 0; i < 41 && !t->Eof(); ++i, t->Next()) ids.push_back(t->FieldByName("id")->AsString());
+            EXPECT_EQ(ids, Raw("SELECT id FROM t ORDER BY " + order + " LIMIT 41 OFFSET " + std::to_string(pos)));
+            EXPECT_EQ(log.Count("OFFSET " + std::to_string(pos)), 0);
+            EXPECT_EQ(t->RecordCount(), 10001);
+        }
+    }
+}
+
+// Keyset paging: the keys of a page's first and last record, offered to a new dataset, make the
+// jump to the next page (right after the last) and to the previous one (right before the first)
+// seeks: the same records as skipping from the start, ties and NULLs of the sort column included
+// (half the names are NULL, a page ends inside a run of equal names).
+// A key of another order, a made-up or malformed one, or one whose record is gone or changed is
+// not used: the jump skips records as usual, to the same records.
+TEST_F(SQLiteDataSetTest, OfferedPositionKeysMakeNextAndPreviousSeeks) {
+    MakePeople();
+    const std::string page = "LIMIT 40 OFFSET ";
+    // Orders that no seek serves have no keys: their pages are found by skipping.
+    for (const std::string index : {"name DESC", "name;city"}) {
+        auto t = Table("people", index);
+        t->MoveBy(320);
+        EXPECT_EQ(t->PositionKey(), "") << index;
+    }
+    for (const std::string index : {"", "name", "city"}) {
+        SCOPED_TRACE(index);
+        const std::string order = (index.empty() ? "" : index + ";") + "rowid";
+        std::string sqlOrder = order;
+        for (char& c : sqlOrder)
+            if (c == ';') c = ',';
+        const auto read = [&](const std::vector<std::string>& Offered, long long From, const std::string& Index) {
+            auto t = Table("people", Index);
+            test::SelectLog log(FDb);
+            for (const std::string& k : Offered) t->OfferPositionKey(k);
+            t->SetReadAhead(41);
+            t->MoveBy(static_cast<int>(From));
+            std::vector<std::string> ids;
+            for (int i = 0; i < 40 && !t->Eof(); ++i, t->Next()) ids.push_back(t->FieldByName("id")->AsString());
+            return std::make_pair(ids, log.Count("OFFSET " + std::to_string(From)));
+        };
+        // Pages 8 and 10 (records 280 .. 319 and 360 .. 399): in the order by name the first
+        // ends on a NULL and the second begins after the NULLs, so the seeks go from a NULL and
+        // from a value, into and out of the NULLs.
+        for (const long long start : {280LL, 360LL}) {
+            SCOPED_TRACE(start);
+            std::string first, last;
+            {
+                auto t = Table("people", index);
+                t->SetReadAhead(41);
+                t->MoveBy(static_cast<int>(start));
+                first = t->PositionKey();
+                t->MoveBy(39);
+                last = t->PositionKey();
+            }
+            ASSERT_FALSE(first.empty());
+            {
+                // The first record is no jump next to a key: read from the start, not the
+                // records before the key.
+                auto t = Table("people", index);
+                test::SelectLog log(FDb);
+                t->OfferPositionKey(first);
+                t->SetReadAhead(41);
+                t->Refresh();  // read again where it is: the first record
+                EXPECT_EQ(log.Count("LIMIT " + std::to_string(start)), 0);
+                EXPECT_EQ(log.Count("LIMIT 41 OFFSET 0"), 1);
+            }
+            const std::string wrongOrder = index.empty() ? "name" : "";
+            for (const long long from : {start + 40, start - 40}) {
+                SCOPED_TRACE(from);
+                const std::vector<std::string> expected =
+                    Raw("SELECT id FROM people ORDER BY " + sqlOrder + " " + page + std::to_string(from));
+                EXPECT_EQ(read({first, last}, from, index), std::make_pair(expected, 0));
+                // Keys that are not used: the same records, found by skipping.
+                std::string otherSignature = last;
+                otherSignature[otherSignature.find('.') + 1] ^= 1;
+                for (const std::string& bad :
+                     {otherSignature, std::string("K359.zz"), last + ".i1", std::string("K") + last, std::string("")}) {
+                    SCOPED_TRACE(bad);
+                    EXPECT_EQ(read({bad, bad}, from, index), std::make_pair(expected, 1));
+                }
+                EXPECT_EQ(read({first, last}, from, wrongOrder).second, 1);
+            }
+        }
+        std::string last;
+        {
+            auto t = Table("people", index);
+            t->SetReadAhead(41);
+            t->MoveBy(359);
+            last = t->PositionKey();
+        }
+        // The page's last record: another value of a field outside the key keeps its key usable;
+        // once the record is gone, the key is not used.
+        const std::string id = read({}, 359, index).first.front();
+        FDb.ExecSQL("UPDATE people SET n = n + 1 WHERE id = " + id);
+        EXPECT_EQ(read({last}, 360, index).second, 0);
+        FDb.ExecSQL("DELETE FROM people WHERE id = " + id);
+        EXPECT_EQ(read({last}, 360, index).second, 1);
+        FDb.ExecSQL("DROP TABLE people");
+        MakePeople();
+    }
+}
+
+// A count is kept for other processes (here: other threads, each with a connection of its own)
+// under the file's change counter: the next one counts nothing, a commit by anyone makes the next
+// one count again, and neither a directory others may enter, a symbolic link, nor a WAL file
+// (whose change counter need not move) keeps anything.
+TEST_F(SQLiteDataSetTest, CountsAreKeptAcrossConnectionsUnderTheFileChangeCounter) {
+    MakePeople();
+    const KeptConnections keep;
+    const std::string dir = test::TempPath("counts");
+    std::system(("rm -rf '" + dir + "' '" + dir + "-real'").c_str());
+    struct Directory {
+        explicit Directory(const std::string& Dir) { SetKeptCountDirectory(Dir); }
+        ~Directory() { SetKeptCountDirectory(""); }
+    } directory(dir);
+    // {RecordCount, COUNT(*) statements it ran} on a connection of a thread of its own.
+    const auto count = [this] {
+        std::pair<long long, int> r;
+        std::thread([&] {
+            TDatabase db;
+            db.SetDatabaseName(FPath);
+            test::SelectLog log(db);
+            TTable t;
+            t.SetDatabase(&db);
+            t.SetTableName("people");
+            t.Open();
+            r = {t.RecordCount(), log.Count("COUNT(*)")};
+        }).join();
+        return r;
+    };
+    using R = std::pair<long long, int>;
+    EXPECT_EQ(count(), R(700, 1));
+    EXPECT_EQ(count(), R(700, 0));
+    struct stat st {};
+    ASSERT_EQ(::lstat(dir.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    FDb.ExecSQL("INSERT INTO people (name) VALUES ('new')");
+    EXPECT_EQ(count(), R(701, 1));
+    EXPECT_EQ(count(), R(701, 0));
+
+    FDb.ExecSQL("DELETE FROM people WHERE name = 'new'");
+    ::chmod(dir.c_str(), 0755);
+    EXPECT_EQ(count(), R(700, 1));
+    EXPECT_EQ(count(), R(700, 1));
+    ::chmod(dir.c_str(), 0700);
+    ASSERT_EQ(std::rename(dir.c_str(), (dir + "-real").c_str()), 0);
+    ASSERT_EQ(::symlink((dir + "-real").c_str(), dir.c_str()), 0);
+    EXPECT_EQ(count(), R(700, 1));
+    EXPECT_EQ(count(), R(700, 1));
+    ::unlink(dir.c_str());
+
+    FDb.ExecSQL("PRAGMA journal_mode = WAL");
+    EXPECT_EQ(count(), R(700, 1));
+    EXPECT_EQ(count(), R(700, 1));
+    std::system(("rm -rf '" + dir + "' '" + dir + "-real'").c_str());
 }
 
 }  // namespace

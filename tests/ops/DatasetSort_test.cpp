@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/TempPath.h"
+#include "tests/data/DataFixture.h"
 #include "vxgrid/VXHTMLGrid.h"
 #include "vxgrid/sources/sqlite/SQLiteDataSet.h"
 #include "vxgrid/platform/StringList.h"
@@ -91,9 +92,15 @@ TEST_F(DatasetSortTest, TableIndexOrdersEveryPageWithOneReRead) {
     Bind(table);
     Grid.SetDoMadeSum(true);
 
-    ReadSorted(soDescending);
+    {
+        const test::SelectLog log(Db);
+        ReadSorted(soDescending);
+        // The page is read once, in the sort's order: no read in rowid order before it.
+        EXPECT_EQ(log.Count("FROM \"people\" ORDER BY rowid"), 0);
+        EXPECT_EQ(log.Count("FROM \"people\" ORDER BY \"name\" DESC"), 1);
+    }
     EXPECT_EQ(table.IndexFieldNames(), "name DESC");
-    EXPECT_EQ(Reads, 2);            // the request's read and the one re-read of the sort
+    EXPECT_EQ(Reads, 1);            // the request's read, already in the sort's order
     ASSERT_EQ(Grid.RowCount(), 3);  // two records and a single sum row
     EXPECT_EQ(Names()[0], "e");
     EXPECT_EQ(Names()[1], "d");
@@ -113,7 +120,7 @@ TEST_F(DatasetSortTest, OtherClassesAreOnlyReadAgainInTheirOwnOrder) {
     query.SetSQL("SELECT * FROM people ORDER BY id");
     Bind(query);
     ReadSorted(soAscending);  // a TQuery has no IndexFieldNames: asking for it would raise
-    EXPECT_EQ(Reads, 2);
+    EXPECT_EQ(Reads, 1);
     EXPECT_EQ(Names(), (std::vector<std::string>{"d", "b"}));
     EXPECT_EQ(Grid.Columns(NameCol)->SortOrder(), soAscending);
 }
@@ -130,7 +137,7 @@ TEST_F(DatasetSortTest, StringListClassesGetTheKeyAsTheirOnlyLineAndAreReopened)
     EXPECT_EQ(table.SortedBy.Lines(), (std::vector<std::string>{"name DESC"}));
     EXPECT_EQ(table.Opens, 1);
     EXPECT_TRUE(table.Active());
-    EXPECT_EQ(Reads, 2);
+    EXPECT_EQ(Reads, 1);
 }
 
 }  // namespace

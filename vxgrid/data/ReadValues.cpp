@@ -1,6 +1,8 @@
 // ReadValues: one page of the bound dataset read into the grid's columns, rows and cells.
 #include <algorithm>
 #include <climits>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "vxgrid/model/Paging.h"
@@ -29,6 +31,19 @@ private:
     int FSaved;
 };
 
+// Sets a string for the scope's lifetime and puts the old one back.
+class KeyScope {
+public:
+    KeyScope(std::string& Ref, std::string Value) : FRef(Ref), FSaved(std::move(Ref)) { FRef = std::move(Value); }
+    ~KeyScope() { FRef = std::move(FSaved); }
+    KeyScope(const KeyScope&) = delete;
+    KeyScope& operator=(const KeyScope&) = delete;
+
+private:
+    std::string& FRef;
+    std::string FSaved;
+};
+
 }  // namespace
 
 // Reading a page:
@@ -48,6 +63,12 @@ private:
 //     An error while binding, moving or converting ends the read with the rows read so far.
 //  7. The row-number column comes back, ApplySettings re-applies switches, sort and extra rows.
 //  8. RecNo is kept inside the page and the dataset is put on that record (SetRecNo).
+//  9. With GlobalSorting and a sort column, the dataset is given that order before step 6, so
+//     that the page is read once, in its order (the sort in step 7 then finds it done).
+// 10. The dataset's followers (details) hear of the cursor's moves once, when step 8 has put it
+//     on RecNo: a detail reads for the current record, not for every record of the page.
+// 11. With KeysetPaging, the posted page's keys are offered to the dataset before step 6, and the
+//     page's first and last record's keys are kept for its forms (GKEYS).
 // An empty dataset with RowsPerPage 0 keeps RowsPerPage 0 ("all records"): the page has no rows,
 // Page is 1, and RecNo is 0, since there is no page to keep it inside.
 void TVXHTMLGrid::ReadValues() {
@@ -69,9 +90,25 @@ void TVXHTMLGrid::ReadValues() {
     SetColCount(static_cast<int>(shown.size()));
 
     const ReadAheadScope readAhead(*FDataset);
+    // The detail datasets follow the record this read leaves the cursor on, not each one it reads.
+    TFollowersHold followers(*FDataset);
+    const bool paged = FRowsPerPage > 0 && FRowsPerPage <= FMaxRows;
+    if (paged) FDataset->SetReadAhead(FRowsPerPage < INT_MAX ? FRowsPerPage + 1 : FRowsPerPage);
+    const KeyScope presorted(FPresortedKey, PresortDataset());
+    // Keyset paging: the posted page's edges, for a jump next to them; used once.
+    if (FKeysetPaging && !FPostedKeys.empty()) {
+        for (std::size_t start = 0; start <= FPostedKeys.size();) {
+            std::size_t comma = FPostedKeys.find(',', start);
+            if (comma == std::string::npos) comma = FPostedKeys.size();
+            if (comma > start) FDataset->OfferPositionKey(FPostedKeys.substr(start, comma - start));
+            start = comma + 1;
+        }
+        FPostedKeys.clear();
+    }
+    FPageKeys.clear();
+    std::string firstKey, lastKey;
     long long placed = -1;  // where the cursor was put before counting
-    if (FRowsPerPage > 0 && FRowsPerPage <= FMaxRows) {
-        FDataset->SetReadAhead(FRowsPerPage < INT_MAX ? FRowsPerPage + 1 : FRowsPerPage);
+    if (paged) {
         const long long wanted = (std::max(FPage, 1) - 1LL) * FRowsPerPage;
         try {
             FDataset->First();
@@ -109,6 +146,10 @@ void TVXHTMLGrid::ReadValues() {
             TVXRow* row = InternalAddRow();
             row->SetRecNo(ClampToInt(first + i));
             PopulateRow(row->RowNo());
+            if (FKeysetPaging) {
+                lastKey = FDataset->PositionKey();
+                if (i == 0) firstKey = lastKey;
+            }
             FDataset->Next();
         }
     } catch (const EDatabaseUnavailable&) {
@@ -118,6 +159,8 @@ void TVXHTMLGrid::ReadValues() {
     } catch (const Exception&) {
         // The page shows what was read before the error.
     }
+
+    if (!firstKey.empty() && !lastKey.empty()) FPageKeys = firstKey + "," + lastKey;
 
     if (hadRowNumber) {
         SetShowRowNumber(true);
@@ -133,6 +176,7 @@ void TVXHTMLGrid::ReadValues() {
         FRecNo = 0;
     }
     if (FRecNo != -1) SetRecNo(FRecNo);
+    followers.Release();
 
     if (OnAfterReadData) OnAfterReadData(this);
 }

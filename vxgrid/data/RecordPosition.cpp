@@ -14,8 +14,11 @@ void TVXHTMLGrid::SetRecNo(int Value) {
     if (FRecNo > n - 1) FRecNo = n - 1;
     if (FRecNo < 0) FRecNo = 0;
     if (n > 0) {
+        // One jump: the followers read for the record it lands on only.
+        TFollowersHold followers(*FDataset);
         FDataset->First();
         FDataset->MoveBy(FRecNo);
+        followers.Release();
     }
 }
 

@@ -31,6 +31,8 @@ inline constexpr char GOf[] = "GOf";
 inline constexpr char GRPP[] = "GRPP";
 inline constexpr char GOK[] = "GOK";
 inline constexpr char GPRINT[] = "GPRINT";
+// Keyset paging: the position keys of the page's first and last record, "FIRST,LAST".
+inline constexpr char GKEYS[] = "GKEYS";
 
 // Values of the save box.
 inline constexpr char SaveXLS[] = "XLS";

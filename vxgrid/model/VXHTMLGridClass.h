@@ -184,6 +184,13 @@ public:
     // lists at most this many (PageChoices) and a text field beside it takes any page number.
     int MaxPageOptions() const { return FMaxPageOptions; }
     void SetMaxPageOptions(int Value) { FMaxPageOptions = Value; }
+    // Default false. True: the forms of a grid without master also carry the page's first and
+    // last record as position keys of its dataset (GKEYS, DataSet::PositionKey), and the next
+    // request offers them back, so that Next and Previous seek from the page's edge instead of
+    // skipping every record before the page. A key the dataset cannot use changes nothing: the
+    // page is found by its number as without it.
+    bool KeysetPaging() const { return FKeysetPaging; }
+    void SetKeysetPaging(bool Value) { FKeysetPaging = Value; }
     // True when this grid writes its forms with GET: AddressableViews is on and no grid of its
     // master/detail chain is in edit mode.
     bool UsesAddressForms() const;
@@ -664,9 +671,21 @@ public:
     bool IsDate(int ACol);
 
 private:
+    // The dataset's sort key for column ACol in Order ("" for a column without a field), and
+    // giving the dataset that order (vxgrid/ops/DatasetSort.cpp).
+    std::string DatasetSortKey(int ACol, TSortOrder Order);
+    void OrderDataset(const std::string& Key);
+    // Before a read: orders the dataset as the grid's sort column asks, so that the page is read
+    // once, in its order; returns the key it gave ("" when none, or when the dataset refused it:
+    // the sort after the read then raises as before).
+    std::string PresortDataset();
+
     // Set while SortDataset reads the data again, so that the re-read does not start the same
     // dataset sort anew.
     bool FSortingDataset = false;
+    // The key the running read ordered its dataset by before reading: the sort that ends the
+    // read finds the page already in that order and reads nothing again.
+    std::string FPresortedKey;
 
 public:
     // ---- editing (vxgrid/edit) ----
@@ -788,6 +807,11 @@ private:
     bool FSortFromFirstPage = false;
     bool FAddressableViews = false;
     int FMaxPageOptions = 0;
+    bool FKeysetPaging = false;
+    // Keyset paging: the keys the request posted (offered to the dataset by the next read), and
+    // the page's first and last record's keys after a read ("FIRST,LAST"; "" without).
+    std::string FPostedKeys;
+    std::string FPageKeys;
     char FFileSeparator = '\t';
 
     int FWidth = 0;

@@ -56,6 +56,68 @@ TPersistent* TVXHTMLGrid::GetObjectPropEx(TPersistent* AObject, const std::strin
     return vx::GetObjectPropEx(AObject, PropName);
 }
 
+std::string TVXHTMLGrid::DatasetSortKey(int ACol, TSortOrder Order) {
+    const std::string field = GetColumns(ACol)->FieldName();
+    if (field.empty()) return "";
+    std::string key = QuoteFieldListName(field);
+    if (Order == soAscending)
+        key += " ASC";
+    else if (Order == soDescending)
+        key += " DESC";
+    return key;
+}
+
+void TVXHTMLGrid::OrderDataset(const std::string& Key) {
+    if (!FDataset) return;
+    const std::string cls = FDataset->ClassName();
+    for (const TDatasetSortRule& rule : kSortRules) {
+        if (cls != rule.ClassName) continue;
+        if (!rule.StringList) {
+            SetStrPropEx(FDataset, rule.Property, Key);
+        } else {
+            auto* list = dynamic_cast<TStringList*>(GetObjectPropEx(FDataset, rule.Property));
+            if (!list)
+                throw EDatabaseError("Property '" + std::string(rule.Property) + "' of class " + cls +
+                                     " is not a string list");
+            list->Clear();
+            list->Add(Key);
+            FDataset->Close();
+            FDataset->Open();
+        }
+    }
+}
+
+std::string TVXHTMLGrid::PresortDataset() {
+    if (!FDataset || !FGlobalSorting || FSortingDataset) return "";
+    const int sorted = GetSortColumn();
+    if (sorted == -1) return "";
+    const std::string key = DatasetSortKey(sorted, GetColumns(sorted)->SortOrder());
+    if (key.empty()) return "";
+    try {
+        // A dataset already in this order (read before in this process) is left as it is.
+        for (const TDatasetSortRule& rule : kSortRules)
+            if (!rule.StringList && FDataset->ClassName() == rule.ClassName &&
+                FDataset->GetStrProp(rule.Property) == key)
+                return key;
+        // The new order is read from its first record; a page further on needs only that one
+        // record from there before it jumps to its own.
+        const int readAhead = FDataset->ReadAhead();
+        if (FPage > 1) FDataset->SetReadAhead(1);
+        try {
+            OrderDataset(key);
+        } catch (...) {
+            FDataset->SetReadAhead(readAhead);
+            throw;
+        }
+        FDataset->SetReadAhead(readAhead);
+    } catch (const EDatabaseUnavailable&) {
+        throw;
+    } catch (const Exception&) {
+        return "";  // the sort after the read meets the same error and passes it on
+    }
+    return key;
+}
+
 // The dataset sort:
 //  1. The key is the column's FieldName (quoted when it holds ";" or the like) plus " ASC" or
 //     " DESC". A column without a field (the row numbers') orders nothing: the dataset is left
@@ -66,34 +128,14 @@ TPersistent* TVXHTMLGrid::GetObjectPropEx(TPersistent* AObject, const std::strin
 //     makes that return at once. The calculated rows (sum, average, new record) are held back
 //     during the re-read, because the ApplySettings that started this sort adds them itself
 //     after it returns; otherwise the page would show them twice.
+//  4. A read that ordered the dataset by this key before it read (PresortDataset) already holds
+//     the page in this order: nothing is set or read again.
 // Errors from the dataset (an index it cannot build, say) pass to the caller.
 bool TVXHTMLGrid::SortDataset(int ACol, TSortOrder Order) {
-    const std::string field = GetColumns(ACol)->FieldName();
-    if (field.empty()) return false;
-    std::string key = QuoteFieldListName(field);
-    if (Order == soAscending)
-        key += " ASC";
-    else if (Order == soDescending)
-        key += " DESC";
-
-    if (FDataset) {
-        const std::string cls = FDataset->ClassName();
-        for (const TDatasetSortRule& rule : kSortRules) {
-            if (cls != rule.ClassName) continue;
-            if (!rule.StringList) {
-                SetStrPropEx(FDataset, rule.Property, key);
-            } else {
-                auto* list = dynamic_cast<TStringList*>(GetObjectPropEx(FDataset, rule.Property));
-                if (!list)
-                    throw EDatabaseError("Property '" + std::string(rule.Property) + "' of class " + cls +
-                                         " is not a string list");
-                list->Clear();
-                list->Add(key);
-                FDataset->Close();
-                FDataset->Open();
-            }
-        }
-    }
+    const std::string key = DatasetSortKey(ACol, Order);
+    if (key.empty()) return false;
+    if (!FPresortedKey.empty() && key == FPresortedKey) return false;
+    OrderDataset(key);
 
     {
         TRestore<bool> sorting(FSortingDataset, true);

@@ -395,7 +395,18 @@ void TDataSet::RemoveFollower(TDataSet* Follower) {
     FFollowers.erase(std::remove(FFollowers.begin(), FFollowers.end(), Follower), FFollowers.end());
 }
 
+void TDataSet::ReleaseFollowers() {
+    if (FFollowersHeld > 0 && --FFollowersHeld == 0 && FFollowersPending) {
+        FFollowersPending = false;
+        NotifyFollowers();
+    }
+}
+
 void TDataSet::NotifyFollowers() {
+    if (FFollowersHeld > 0) {
+        if (!FFollowers.empty()) FFollowersPending = true;
+        return;
+    }
     // A follower may unlink itself while it is told, so walk a copy.
     const std::vector<TDataSet*> followers = FFollowers;
     for (TDataSet* f : followers)

@@ -110,6 +110,16 @@ public:
     void UnlockRecord(bool Commit);
     bool RecordLocked() const { return FLocked; }
 
+    // Keyset paging: the current record's place as text the same dataset reads back later (its
+    // position and its key in the order it was read in, tied to that order); "" without one, or
+    // when the dataset has no unique order.
+    virtual std::string PositionKey() const { return ""; }
+    // Offers a PositionKey from an earlier read (a page's first or last record): a jump to the
+    // records right after that record, or to those right before it, then seeks from its key
+    // instead of skipping the records before it. A key the dataset cannot use (another order or
+    // link, malformed, or its record since gone or changed) is ignored: the jump skips as usual.
+    virtual void OfferPositionKey(const std::string& Key) {}
+
     // Published properties by name (ignoring letter case). An unknown name raises EDatabaseError
     // "Property 'X' not found in class TName".
     virtual void SetStrProp(const std::string& Name, const std::string& Value);
@@ -119,6 +129,12 @@ public:
     // Datasets that follow this one's current record (details); the follower removes itself.
     void AddFollower(TDataSet* Follower);
     void RemoveFollower(TDataSet* Follower);
+    // While held (holds nest), the cursor's moves tell the followers nothing; the last release
+    // tells them once when the cursor moved meanwhile. A caller that walks many records only to
+    // read them (a page) holds them, so that a detail reads its records for the record the walk
+    // ends on, not for every record it passes.
+    void HoldFollowers() { ++FFollowersHeld; }
+    void ReleaseFollowers();
 
     // Used by TField: the value of field Index in the current record (valid until the record or
     // the dataset changes), and its change.
@@ -198,7 +214,40 @@ private:
     bool FLockedFound = false;            // ... and it exists
     std::vector<TVariant> FLockedValues;  // its values as read or last posted
     std::vector<TDataSet*> FFollowers;
+    int FFollowersHeld = 0;
+    bool FFollowersPending = false;  // a move while held
 };
+
+// Holds a dataset's followers for the scope's lifetime (HoldFollowers). Release lets them go
+// early, so that an error of a follower's read reaches the caller; at the end of the scope (an
+// error passing through) such an error is dropped: the follower reads again at its next use.
+class TFollowersHold {
+public:
+    explicit TFollowersHold(TDataSet& DataSet) : FDataSet(&DataSet) { FDataSet->HoldFollowers(); }
+    ~TFollowersHold() {
+        try {
+            Release();
+        } catch (...) {
+        }
+    }
+    void Release() {
+        TDataSet* held = FDataSet;
+        FDataSet = nullptr;
+        if (held) held->ReleaseFollowers();
+    }
+    TFollowersHold(const TFollowersHold&) = delete;
+    TFollowersHold& operator=(const TFollowersHold&) = delete;
+
+private:
+    TDataSet* FDataSet;
+};
+
+// Where the datasets keep record counts for other processes ("", the default: nowhere): a
+// directory that is this user's alone, made when missing (KeptCounts.h). A process that answers
+// one request and ends (a CGI program) sets it, so that a large table is counted once for all the
+// requests that find its data as it was, and not once per request. Set before datasets open.
+void SetKeptCountDirectory(const std::string& Dir);
+std::string KeptCountDirectory();
 
 // A published string property of AObject set or read by name; an object without such a property
 // raises EDatabaseError "Property 'X' not found in class TName".

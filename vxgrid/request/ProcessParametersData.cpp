@@ -202,7 +202,7 @@ TExportType SaveTypeFromText(const std::string& S, bool TodaysFormats) {
 //  1-2.  keep only this grid's section (the lines after its "GName" line, up to the next one);
 //  3-4.  save, then the paging buttons: the first one found is the action;
 //  5-11. sort-button switch, update, cancel, delete, add (each later one wins), sum and average;
-//  12.   column selection; 13. page and rows per page; 14. current record;
+//  12.   column selection; 13. page, rows per page and the page's keys; 14. current record;
 //  15.   Enter pressed in an edit control with UpdatByEnter: an update;
 //  16.   sort column (a click with SortFromFirstPage: page 1); 17. "go" to the first record of
 //        the page; 18. page identifier.
@@ -295,6 +295,9 @@ TGridAction TVXHTMLGrid::ProcessParametersData(const std::string& Data) {
         if (FMaxPageOptions <= 0) break;
     }
     form.Remove(fields::GOf);
+    // The page's position keys, offered to the dataset by the read (KeysetPaging).
+    FPostedKeys.clear();
+    if (form.Pop(fields::GKEYS, value) && FKeysetPaging) FPostedKeys = value;
     if (form.Pop(fields::GRPP, value) && TryStrToInt(value, number) && number >= 1) FRowsPerPage = number;
     const long long span = std::max({FRowsPerPage, FMaxRows, 1});
     if (FPage > kMaxPagedRecords / span) FPage = static_cast<int>(std::max(1LL, kMaxPagedRecords / span));

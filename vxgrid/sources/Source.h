@@ -69,6 +69,16 @@ public:
     virtual std::unique_ptr<TDataSet> NewTable(const std::string& Name) = 0;
     // Whether the source answers a trivial question now. Never throws.
     virtual bool Answers() = 0;
+    // The names of the fields of table Name, as its datasets name them; by default read from the
+    // table opened with one record.
+    virtual std::vector<std::string> FieldNames(const std::string& Name) {
+        const std::unique_ptr<TDataSet> table = NewTable(Name);
+        table->SetReadAhead(1);
+        table->Open();
+        std::vector<std::string> names;
+        for (int i = 0; i < table->FieldCount(); ++i) names.push_back(table->Fields(i)->FieldName());
+        return names;
+    }
 
     // Where the edit lock is kept inside the source itself (nullptr: in files of the host):
     // the markers of one page each, and the generations of a table (ready for use; raises when

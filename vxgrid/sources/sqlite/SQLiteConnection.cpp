@@ -4,10 +4,13 @@
 #include <sys/stat.h>
 
 #include <atomic>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 
+#include "vxgrid/platform/DataSet.h"
 #include "vxgrid/platform/Exceptions.h"
+#include "vxgrid/platform/KeptCounts.h"
 
 namespace vx {
 
@@ -142,6 +145,23 @@ std::pair<long long, long long> TSQLiteConnection::SchemaVersions() {
             PragmaValue(FTempSchemaVersion, "PRAGMA temp.schema_version")};
 }
 
+std::string TSQLiteConnection::HeaderStamp() const {
+    sqlite3_file* file = nullptr;
+    if (sqlite3_file_control(FDb, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file || !file->pMethods)
+        return "";
+    unsigned char h[100];
+    if (file->pMethods->xRead(file, h, sizeof h, 0) != SQLITE_OK) return "";
+    // Bytes 18 and 19: 2 in WAL mode, where the change counter need not change with a commit.
+    if (h[18] != 1 || h[19] != 1) return "";
+    char text[64];
+    const auto be32 = [&h](int At) {
+        return (static_cast<unsigned>(h[At]) << 24) | (static_cast<unsigned>(h[At + 1]) << 16) |
+               (static_cast<unsigned>(h[At + 2]) << 8) | h[At + 3];
+    };
+    std::snprintf(text, sizeof text, "%u %u %u", be32(24), be32(28), be32(40));
+    return text;
+}
+
 long long TSQLiteConnection::KeptCount(const std::string& SQL, const std::vector<TSQLValue>& Binds,
                                        const std::function<long long()>& Count) {
     if (!KeepConnections()) return Count();
@@ -155,7 +175,19 @@ long long TSQLiteConnection::KeptCount(const std::string& SQL, const std::vector
     }
     for (const TKeptCount& kept : FCounts)
         if (kept.SQL == SQL && kept.Binds == Binds) return kept.Count;
-    const long long n = Count();
+    // Other processes' counts: only for the main schema's tables (no temporary table may stand
+    // in for one) and only while this connection has no transaction open, whose own writes the
+    // file does not show yet.
+    const bool shared =
+        Binds.empty() && temp == 0 && FDevice != 0 && sqlite3_get_autocommit(FDb) && !KeptCountDirectory().empty();
+    const std::string key =
+        shared ? "sqlite " + std::to_string(FDevice) + ":" + std::to_string(FInode) + " " + SQL : "";
+    const std::string before = shared ? HeaderStamp() : "";
+    long long n = 0;
+    if (before.empty() || !FindKeptCount(key, before, n)) {
+        n = Count();
+        if (!before.empty() && HeaderStamp() == before) StoreKeptCount(key, before, n);
+    }
     if (FCounts.size() >= MaxKeptCounts) FCounts.clear();
     FCounts.push_back({SQL, Binds, n});
     return n;

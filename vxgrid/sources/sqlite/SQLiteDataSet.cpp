@@ -2,11 +2,16 @@
 // never walks skipped records in C++.
 //
 // 1. InternalGoTo serves a position from the window (FWindow) when it holds it, or from the
-//    window before it (FPrevious), which then becomes the current one.
+//    two windows before it (FPrevious, FOlder), which then becomes the current one: a page read
+//    after a jump, its record-after probe and a return to the first record and back (SetRecNo)
+//    read nothing twice.
 // 2. Otherwise it looks whether others changed the data (InternalCheckChanges) and loads a new
 //    window: the rows right after the window (LoadRowsAfter, a sequential Next), the rows right
 //    before it (LoadRowsBefore, a sequential Prior), or a window starting at the position
-//    (LoadRowsAt: "LIMIT w OFFSET n", the database skips the rows). Sequential loads double the
+//    (LoadRowsAt: "LIMIT w OFFSET n", the database skips the rows). A far jump to a record nearer
+//    the end than the start reads the reversed order from the end instead (LoadNearEnd), when the
+//    dataset can (a table: its order ends in the rowid): the last page of a large table costs an
+//    index seek, not a walk over every record before it. Sequential loads double the
 //    window (a forward one takes at least the caller's ReadAhead), up to MaxWindow rows; a jump
 //    starts again at the caller's ReadAhead, or FirstWindow.
 // 3. A forward load that returns fewer rows than asked tells the record count for free; otherwise
@@ -16,6 +21,9 @@
 #include "vxgrid/sources/sqlite/SQLiteDataSet.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
 
 #include "vxgrid/platform/Exceptions.h"
 #include "vxgrid/sources/sqlite/SQLiteInt.h"
@@ -26,6 +34,113 @@ namespace {
 
 constexpr int FirstWindow = 128;
 constexpr int MaxWindow = 4096;
+// Below this a jump skips records from the start whatever the count: skipping a few thousand
+// records costs less than counting a large table would, should its count not be known yet.
+constexpr long long FarJump = 4096;
+// A posted position key longer than this is not read at all.
+constexpr std::size_t MaxPositionKey = 8192;
+constexpr std::size_t MaxOffered = 4;
+
+std::string Hex(const std::string& Bytes) {
+    static const char* const kDigits = "0123456789abcdef";
+    std::string out;
+    out.reserve(Bytes.size() * 2);
+    for (unsigned char c : Bytes) {
+        out += kDigits[c >> 4];
+        out += kDigits[c & 15];
+    }
+    return out;
+}
+
+bool FromHex(const std::string& Text, std::string& Bytes) {
+    if (Text.size() % 2 != 0) return false;
+    const auto digit = [](char c) { return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1; };
+    Bytes.clear();
+    for (std::size_t i = 0; i < Text.size(); i += 2) {
+        const int hi = digit(Text[i]), lo = digit(Text[i + 1]);
+        if (hi < 0 || lo < 0) return false;
+        Bytes += static_cast<char>(hi * 16 + lo);
+    }
+    return true;
+}
+
+// A whole decimal number (an optional "-", at most 19 digits); false for anything else.
+bool Decimal(const std::string& Text, long long& Value) {
+    const std::size_t lead = !Text.empty() && Text[0] == '-';
+    if (Text.size() <= lead || Text.size() > lead + 19) return false;
+    unsigned long long v = 0;
+    for (std::size_t i = lead; i < Text.size(); ++i) {
+        if (Text[i] < '0' || Text[i] > '9') return false;
+        v = v * 10 + static_cast<unsigned>(Text[i] - '0');
+    }
+    if (v > (lead ? 9223372036854775808ULL : 9223372036854775807ULL)) return false;
+    Value = lead ? static_cast<long long>(0 - v) : static_cast<long long>(v);
+    return true;
+}
+
+std::string SignatureHash(const std::string& Signature) {
+    std::uint64_t h = 1469598103934665603ULL;
+    for (unsigned char c : Signature) h = (h ^ c) * 1099511628211ULL;
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(h));
+    return text;
+}
+
+// One stored value of a key: "n", "i" + decimal, "r" + the double's 16 hex digits, "t" or "b"
+// + the bytes in hex. Nothing in it needs escaping in a form or an address.
+std::string EncodeValue(const TSQLValue& V) {
+    switch (V.Kind) {
+        case TSQLValue::Integer:
+            return "i" + std::to_string(V.I);
+        case TSQLValue::Float: {
+            std::uint64_t bits = 0;
+            std::memcpy(&bits, &V.F, sizeof bits);
+            char text[17];
+            std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(bits));
+            return std::string("r") + text;
+        }
+        case TSQLValue::Text:
+            return "t" + Hex(V.S);
+        case TSQLValue::Blob:
+            return "b" + Hex(V.S);
+        case TSQLValue::Null:
+            break;
+    }
+    return "n";
+}
+
+bool DecodeValue(const std::string& Text, TSQLValue& V) {
+    if (Text.empty()) return false;
+    const std::string rest = Text.substr(1);
+    switch (Text[0]) {
+        case 'n':
+            V = TSQLValue();
+            return rest.empty();
+        case 'i':
+            V.Kind = TSQLValue::Integer;
+            return Decimal(rest, V.I);
+        case 'r': {
+            std::string bytes;
+            if (rest.size() != 16 || !FromHex(rest, bytes)) return false;
+            std::uint64_t bits = 0;
+            for (unsigned char c : bytes) bits = bits << 8 | c;
+            double f = 0;
+            std::memcpy(&f, &bits, sizeof f);
+            if (f != f) return false;  // no NaN is ever stored
+            V = TSQLValue::OfFloat(f);
+            return true;
+        }
+        case 't':
+        case 'b': {
+            std::string bytes;
+            if (!FromHex(rest, bytes)) return false;
+            V = Text[0] == 't' ? TSQLValue::OfText(std::move(bytes)) : TSQLValue::OfBlob(std::move(bytes));
+            return true;
+        }
+        default:
+            return false;
+    }
+}
 
 }  // namespace
 
@@ -100,6 +215,7 @@ void TSQLiteDataSet::InternalOpen() {
 }
 
 void TSQLiteDataSet::InternalClose() {
+    FOffered.clear();
     CloseCursor();
     Invalidate();
     ForgetStatements();  // before the connection they belong to
@@ -109,6 +225,7 @@ void TSQLiteDataSet::InternalClose() {
 void TSQLiteDataSet::Invalidate() {
     FWindow = {};
     FPrevious = {};
+    FOlder = {};
     FCount = -1;
 }
 
@@ -140,8 +257,12 @@ bool TSQLiteDataSet::TWindow::Holds(long long Pos) const {
 
 bool TSQLiteDataSet::TakeFromWindow(long long Pos) {
     if (!FWindow.Holds(Pos)) {
-        if (!FPrevious.Holds(Pos)) return false;
-        std::swap(FWindow, FPrevious);
+        if (FPrevious.Holds(Pos))
+            std::swap(FWindow, FPrevious);
+        else if (FOlder.Holds(Pos))
+            std::swap(FWindow, FOlder);
+        else
+            return false;
     }
     const TSQLiteRow& row = FWindow.Rows[Pos - FWindow.Start];
     RecordBuffer() = row.Values;
@@ -151,6 +272,9 @@ bool TSQLiteDataSet::TakeFromWindow(long long Pos) {
 
 bool TSQLiteDataSet::InternalGoTo(long long Pos) {
     if (Pos < 0) return false;
+    // Where the caller's read-ahead counts from: its last jump (a move by more than one record).
+    if (Pos != FLastPos + 1) FAheadFrom = Pos;
+    FLastPos = Pos;
     if (TakeFromWindow(Pos)) return true;
     InternalCheckChanges();
     if (FCount >= 0 && Pos >= FCount) return false;
@@ -161,8 +285,14 @@ bool TSQLiteDataSet::InternalGoTo(long long Pos) {
     const std::vector<TSQLiteRow>& window = FWindow.Rows;
     const long long end = FWindow.Start + static_cast<long long>(window.size());
     if (!window.empty() && Pos == end) {
-        // A caller that said how far it reads gets that much at once.
-        FWindowLimit = std::min(std::max(FWindowLimit * 2, ReadAhead()), MaxWindow);
+        // A caller that said how far it reads gets that much at once: the rest of its read-ahead
+        // when it jumped into the window (a page that starts inside a window read before), else
+        // twice the window, as for any reader going on.
+        const long long rest = FAheadFrom + ReadAhead() - end;
+        if (ReadAhead() > 0 && rest > 0 && rest < ReadAhead())
+            FWindowLimit = static_cast<int>(rest);
+        else
+            FWindowLimit = std::min(std::max(FWindowLimit * 2, ReadAhead()), MaxWindow);
         LoadRowsAfter(window.back(), end, FWindowLimit, rows);
         start = end;
         if (static_cast<int>(rows.size()) < FWindowLimit) FCount = end + static_cast<long long>(rows.size());
@@ -180,11 +310,16 @@ bool TSQLiteDataSet::InternalGoTo(long long Pos) {
     if (!loaded) {
         start = Pos;
         FWindowLimit = JumpWindow();
-        LoadRowsAt(Pos, FWindowLimit, rows);
-        if (static_cast<int>(rows.size()) < FWindowLimit && (!rows.empty() || Pos == 0))
-            FCount = Pos + static_cast<long long>(rows.size());
+        if (LoadBesideOffered(Pos, FWindowLimit, rows, start)) {
+            // read by a seek from an offered key
+        } else if (!LoadNearEnd(Pos, FWindowLimit, rows)) {
+            LoadRowsAt(Pos, FWindowLimit, rows);
+            if (static_cast<int>(rows.size()) < FWindowLimit && (!rows.empty() || Pos == 0))
+                FCount = Pos + static_cast<long long>(rows.size());
+        }
     }
     if (rows.empty()) return false;
+    FOlder = std::move(FPrevious);
     FPrevious = std::move(FWindow);
     FWindow.Rows.swap(rows);
     FWindow.Start = start;
@@ -237,6 +372,97 @@ void TSQLiteDataSet::EndRecordTransaction(bool Commit) {
             throw EDatabaseError("The change was not saved: " + message);
         }
     }
+}
+
+// Key text: "K" POS "." SIGNATURE-HASH "." VALUE "." VALUE ... (the order's values, then the rowid).
+std::string TSQLiteDataSet::PositionKey() const {
+    const long long pos = CurrentPos();
+    if (pos < 0 || State() != dsBrowse || !FWindow.Holds(pos)) return "";
+    const std::string signature = OrderSignature();
+    if (signature.empty()) return "";
+    std::string key = "K" + std::to_string(pos) + "." + SignatureHash(signature);
+    for (const TSQLValue& v : FWindow.Rows[pos - FWindow.Start].Key) key += "." + EncodeValue(v);
+    return key;
+}
+
+void TSQLiteDataSet::OfferPositionKey(const std::string& Key) {
+    if (!Active() || Key.size() < 2 || Key.size() > MaxPositionKey || Key[0] != 'K' || FOffered.size() >= MaxOffered)
+        return;
+    std::vector<std::string> parts;
+    for (std::size_t start = 1;;) {
+        const std::size_t dot = Key.find('.', start);
+        parts.push_back(Key.substr(start, dot == std::string::npos ? std::string::npos : dot - start));
+        if (dot == std::string::npos) break;
+        start = dot + 1;
+    }
+    TOffered offered;
+    if (parts.size() < 3 || !Decimal(parts[0], offered.Pos) || offered.Pos < 0 || parts[1].size() != 16) return;
+    offered.Signature = parts[1];
+    for (std::size_t i = 2; i < parts.size(); ++i) {
+        TSQLValue v;
+        if (!DecodeValue(parts[i], v)) return;
+        offered.Key.push_back(std::move(v));
+    }
+    FOffered.push_back(std::move(offered));
+}
+
+// 1. A key is used only under the order and link it was read in (its signature), for a jump
+//    to the record right after it or to a position at most a jump's window (Limit) before it.
+// 2. Its record must still be there with that very key (KeyStillHolds: one lookup by rowid); a
+//    key whose record is gone or changed, or a made-up one, is dropped, and the jump skips
+//    records as usual.
+// 3. Read backwards, the seek must find exactly the records between the jump and the key;
+//    fewer mean the data changed, and the jump skips records as usual.
+bool TSQLiteDataSet::LoadBesideOffered(long long Pos, int Limit, std::vector<TSQLiteRow>& Rows, long long& Start) {
+    if (FOffered.empty()) return false;
+    const std::string signature = OrderSignature();
+    if (signature.empty()) return false;
+    const std::string hash = SignatureHash(signature);
+    for (std::size_t i = 0; i < FOffered.size(); ++i) {
+        const TOffered& o = FOffered[i];
+        const bool after = Pos == o.Pos + 1;
+        // Before it: the records up to the key make the window (a page before the key's page), so
+        // at most as many as a jump reads; a jump further back skips records as usual.
+        const bool before = Pos < o.Pos && o.Pos - Pos <= Limit;
+        if (o.Signature != hash || (!after && !before) || o.Key.size() != FKeyColumns.size()) continue;
+        if (!KeyStillHolds(o.Key)) {
+            FOffered.erase(FOffered.begin() + static_cast<std::ptrdiff_t>(i));
+            return false;
+        }
+        TSQLiteRow edge;
+        edge.Key = o.Key;
+        if (after) {
+            LoadRowsAfter(edge, Pos, Limit, Rows);
+            if (static_cast<int>(Rows.size()) < Limit) FCount = Pos + static_cast<long long>(Rows.size());
+        } else {
+            const int wanted = static_cast<int>(o.Pos - Pos);
+            LoadRowsBefore(edge, o.Pos, wanted, Rows);
+            if (static_cast<int>(Rows.size()) != wanted) {
+                Rows.clear();
+                return false;
+            }
+            std::reverse(Rows.begin(), Rows.end());
+        }
+        Start = Pos;
+        return !Rows.empty();
+    }
+    return false;
+}
+
+bool TSQLiteDataSet::LoadNearEnd(long long Pos, int Limit, std::vector<TSQLiteRow>& Rows) {
+    if (Pos < FarJump || !ReadsBackwards()) return false;
+    const long long count = InternalRecordCount();
+    if (Pos >= count || Pos < count - Pos) return false;
+    const long long end = std::min(count, Pos + Limit);
+    LoadRowsFromEnd(count - end, static_cast<int>(end - Pos), Rows);
+    if (static_cast<long long>(Rows.size()) != end - Pos) {
+        // The count no longer holds (another writer): skip from the start instead.
+        Rows.clear();
+        FCount = -1;
+        return false;
+    }
+    std::reverse(Rows.begin(), Rows.end());
+    return true;
 }
 
 long long TSQLiteDataSet::InternalRecordCount() {

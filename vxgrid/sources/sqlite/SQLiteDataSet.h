@@ -91,6 +91,10 @@ public:
     // on any failure.
     int ExecSQL(const std::string& SQL, const std::vector<TVariant>& Params = {});
 
+    // The names of Table's columns, as a TTable over it names its fields (none when there is no
+    // such table), read from the schema without opening a dataset.
+    std::vector<std::string> FieldNames(const std::string& Table);
+
     // The open connection (opening it first).
     std::shared_ptr<TSQLiteConnection> Connection();
 
@@ -102,10 +106,11 @@ private:
 };
 
 // A dataset read from SQLite through windows of rows. Positioning never reads skipped records in
-// C++: a jump runs "LIMIT w OFFSET n" (the database skips the rows), sequential moves fetch the
+// C++: a jump runs "LIMIT w OFFSET n" (the database skips the rows; a table skips from the end,
+// in its reversed order, to a record nearer the end than the start), sequential moves fetch the
 // next window, and RecordCount runs COUNT(*) once and keeps it until the data changes (a write
-// through this connection or a commit by another one). The window before the current one is kept
-// too, so that going back to the first record and returning reads nothing again.
+// through this connection or a commit by another one). The two windows before the current one are
+// kept too, so that going back to the first record and returning reads nothing again.
 //
 // The connection to use (Database, DatabaseName: TDatabaseDataSet): a TDatabase, or else the file
 // DatabaseName names.
@@ -128,6 +133,17 @@ protected:
     virtual void LoadRowsAfter(const TSQLiteRow& Last, long long End, int Limit, std::vector<TSQLiteRow>& Rows);
     virtual void LoadRowsBefore(const TSQLiteRow& First, long long Start, int Limit, std::vector<TSQLiteRow>& Rows);
     virtual long long CountRows() = 0;
+    // Whether the dataset reads its order backwards too (LoadRowsFromEnd): a unique order, so that
+    // reversed it gives the same records in the opposite sequence.
+    virtual bool ReadsBackwards() const { return false; }
+    // Appends up to Limit rows of the reversed order, skipping the Skip last records (the last
+    // record first).
+    virtual void LoadRowsFromEnd(long long Skip, int Limit, std::vector<TSQLiteRow>& Rows) {}
+
+    // Keyset paging (PositionKey): what ties a key to the order and link it was read in ("" when
+    // the order is not unique), and whether a key's record still has that key.
+    virtual std::string OrderSignature() const { return ""; }
+    virtual bool KeyStillHolds(const std::vector<TSQLValue>& Key) { return false; }
 
     // Connection helpers for the concrete datasets.
     sqlite3* Handle() const;
@@ -156,6 +172,11 @@ protected:
     // Drops the prepared statements (their SQL changed); none may be in use.
     void ForgetStatements();
 
+public:
+    std::string PositionKey() const override;
+    void OfferPositionKey(const std::string& Key) override;
+
+protected:
     void InternalOpen() override;
     void InternalClose() override;
     bool InternalGoTo(long long Pos) override;
@@ -170,6 +191,18 @@ private:
         bool Holds(long long Pos) const;
     };
     bool TakeFromWindow(long long Pos);
+    // A jump to a record nearer the end than the start, read from the end backwards; false when
+    // the dataset cannot or the record is nearer the start.
+    bool LoadNearEnd(long long Pos, int Limit, std::vector<TSQLiteRow>& Rows);
+    // A jump next to an offered key's record, read by seeking from its key; false when no offered
+    // key is next to Pos or it no longer holds. Start receives the window's first position.
+    bool LoadBesideOffered(long long Pos, int Limit, std::vector<TSQLiteRow>& Rows, long long& Start);
+    struct TOffered {
+        long long Pos;
+        std::vector<TSQLValue> Key;
+        std::string Signature;
+    };
+    std::vector<TOffered> FOffered;
     // Records a jump fetches: the caller's read-ahead, else FirstWindow.
     int JumpWindow() const;
     void Stamp();
@@ -178,8 +211,11 @@ private:
     std::unordered_map<std::string, std::unique_ptr<TSQLiteStatement>> FStatements;
     TWindow FWindow;
     TWindow FPrevious;  // the window before FWindow
+    TWindow FOlder;     // and the one before that
     int FWindowLimit = 0;
-    long long FCount = -1;  // -1 until counted
+    long long FCount = -1;     // -1 until counted
+    long long FLastPos = -2;   // the position last asked for
+    long long FAheadFrom = 0;  // the last jump's position
     long long FCurrentRowId = 0;
     long long FStampChanges = -1;  // sqlite3_total_changes when the cache was filled
     long long FStampVersion = -1;  // PRAGMA data_version then
@@ -207,6 +243,10 @@ protected:
     void LoadRowsAfter(const TSQLiteRow& Last, long long End, int Limit, std::vector<TSQLiteRow>& Rows) override;
     void LoadRowsBefore(const TSQLiteRow& First, long long Start, int Limit, std::vector<TSQLiteRow>& Rows) override;
     long long CountRows() override;
+    std::string OrderSignature() const override;
+    bool KeyStillHolds(const std::vector<TSQLValue>& Key) override;
+    bool ReadsBackwards() const override { return true; }
+    void LoadRowsFromEnd(long long Skip, int Limit, std::vector<TSQLiteRow>& Rows) override;
     long long InternalPost(bool Inserting) override;
     void InternalDelete() override;
     void OrderChanged() override;

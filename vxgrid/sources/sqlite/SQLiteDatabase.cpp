@@ -38,6 +38,13 @@ std::shared_ptr<TSQLiteConnection> TDatabase::Connection() {
     return FConnection;
 }
 
+std::vector<std::string> TDatabase::FieldNames(const std::string& Table) {
+    std::vector<std::string> names;
+    for (const TSQLiteColumnInfo& c : Connection()->TableColumns(Table))
+        if (c.Hidden != 1) names.push_back(c.Name);  // as TTable::OpenCursor leaves them out
+    return names;
+}
+
 int TDatabase::ExecSQL(const std::string& SQL, const std::vector<TVariant>& Params) {
     sqlite3* db = Connection()->Handle();
     size_t tail = 0;

@@ -62,11 +62,16 @@ public:
 
     // With KeepConnections, the result of a counting statement (SQL with Binds) kept while the
     // data stays as it was: no row written through this connection, no commit by another, no
-    // schema change. Count runs the statement when no kept result holds.
+    // schema change. Count runs the statement when no kept result holds. With a kept-count
+    // directory (SetKeptCountDirectory), a count without Binds of a file in rollback-journal mode
+    // is kept there too, under the file header's change counter, for other processes.
     long long KeptCount(const std::string& SQL, const std::vector<TSQLValue>& Binds,
                         const std::function<long long()>& Count);
 
 private:
+    // The file header's fields that change with every commit in rollback-journal mode (change
+    // counter, page count, schema cookie), as text; "" for a WAL file, an empty or in-memory one.
+    std::string HeaderStamp() const;
     long long PragmaValue(sqlite3_stmt*& Statement, const char* SQL);
     std::pair<long long, long long> SchemaVersions();
 

@@ -33,6 +33,9 @@ public:
 
     void SetForeignKeys(bool Value) override { FDb.SetForeignKeys(Value); }
 
+    // From the schema: no table is opened.
+    std::vector<std::string> FieldNames(const std::string& Name) override { return FDb.FieldNames(Name); }
+
     bool Answers() override {
         try {
             // A kept connection still reads a file that was removed or replaced: the name is

@@ -112,6 +112,10 @@ std::string TTable::KeysetCondition(const std::vector<TSQLValue>& Key, bool Afte
         } else if (up) {
             term += exprs[i] + " > ?";
             Binds.push_back(Key[i]);
+        } else if (i + 1 == exprs.size()) {
+            // The rowid is never NULL; "OR rowid IS NULL" would keep SQLite from seeking.
+            term += exprs[i] + " < ?";
+            Binds.push_back(Key[i]);
         } else {
             term += "(" + exprs[i] + " < ? OR " + exprs[i] + " IS NULL)";
             Binds.push_back(Key[i]);
@@ -129,6 +133,14 @@ void TTable::LoadRowsAt(long long Start, int Limit, std::vector<TSQLiteRow>& Row
     ReadQuery(sql, binds, Rows);
 }
 
+void TTable::LoadRowsFromEnd(long long Skip, int Limit, std::vector<TSQLiteRow>& Rows) {
+    std::vector<TSQLValue> binds;
+    const std::string sql = FSelect + WhereClause("", {}, binds) + OrderByClause(true) + " LIMIT ? OFFSET ?";
+    binds.push_back(TSQLValue::OfInteger(Limit));
+    binds.push_back(TSQLValue::OfInteger(Skip));
+    ReadQuery(sql, binds, Rows);
+}
+
 void TTable::LoadRowsAfter(const TSQLiteRow& Last, long long, int Limit, std::vector<TSQLiteRow>& Rows) {
     LoadRowsBeside(Last, true, Limit, Rows);
 }
@@ -140,11 +152,41 @@ void TTable::LoadRowsBefore(const TSQLiteRow& First, long long, int Limit, std::
 // The rows after (or, read backwards, before) Edge's key: keyset paging, so that a step next to the
 // window costs an index seek instead of an OFFSET that walks every row up to it.
 void TTable::LoadRowsBeside(const TSQLiteRow& Edge, bool After, int Limit, std::vector<TSQLiteRow>& Rows) {
-    std::vector<TSQLValue> keyBinds, binds;
+    const auto read = [&](const std::string& Cond, const std::vector<TSQLValue>& CondBinds, int N) {
+        std::vector<TSQLValue> binds;
+        const std::string sql = FSelect + WhereClause(Cond, CondBinds, binds) + OrderByClause(!After) + " LIMIT ?";
+        binds.push_back(TSQLValue::OfInteger(N));
+        ReadQuery(sql, binds, Rows);
+    };
+    if (FOrder.size() == 1 && !FOrder[0].Desc && Edge.Key.size() == 2) {
+        // One column, upwards (a sorted grid's order): conditions SQLite seeks in the column's
+        // index, read one after the other until the window is full, where the terms joined by OR
+        // below would make it walk the index from its start. Going up from (k, r): the rest of
+        // k's records (k = ? AND rowid > r), then the larger values; from a NULL key the rest of
+        // the NULLs, then every value. Going down: the rest of k's records, the smaller values,
+        // then the NULLs (first in the order); from a NULL key the rest of the NULLs.
+        const std::string column = QuoteIdent(Fields(FOrder[0].Field)->FieldName());
+        const TSQLValue& key = Edge.Key[0];
+        const TSQLValue& rowId = Edge.Key[1];
+        const std::string sign = After ? " > ?" : " < ?";
+        std::vector<std::pair<std::string, std::vector<TSQLValue>>> steps;
+        if (key.Kind == TSQLValue::Null) {
+            steps.push_back({column + " IS NULL AND " + FRowIdName + sign, {rowId}});
+            if (After) steps.push_back({column + " IS NOT NULL", {}});
+        } else {
+            steps.push_back({column + " = ? AND " + FRowIdName + sign, {key, rowId}});
+            steps.push_back({column + sign, {key}});
+            if (!After) steps.push_back({column + " IS NULL", {}});
+        }
+        for (const auto& [cond, condBinds] : steps) {
+            if (static_cast<int>(Rows.size()) >= Limit) break;
+            read(cond, condBinds, Limit - static_cast<int>(Rows.size()));
+        }
+        return;
+    }
+    std::vector<TSQLValue> keyBinds;
     const std::string cond = KeysetCondition(Edge.Key, After, keyBinds);
-    const std::string sql = FSelect + WhereClause(cond, keyBinds, binds) + OrderByClause(!After) + " LIMIT ?";
-    binds.push_back(TSQLValue::OfInteger(Limit));
-    ReadQuery(sql, binds, Rows);
+    read(cond, keyBinds, Limit);
 }
 
 void TTable::ReadQuery(const std::string& SQL, const std::vector<TSQLValue>& Binds, std::vector<TSQLiteRow>& Rows) {
@@ -189,6 +231,39 @@ long long TTable::PositionOfRowId(long long RowId) {
     TSQLiteReset reset(st);
     st.BindAll(binds);
     return st.Step() ? sqlite3_column_int64(st.Handle(), 0) : -1;
+}
+
+// The table, its order (fields and directions) and the link values: a key read under another of
+// these is never used; "" (no keys) for an order that no seek serves.
+std::string TTable::OrderSignature() const {
+    // Keys only for the orders a seek serves: the rowid alone, or one column upwards. In any
+    // other order (a column downwards with the rowid upwards, several columns) SQLite would walk
+    // the index up to the key, which costs more than skipping records.
+    if (FOrder.size() > 1 || (FOrder.size() == 1 && FOrder[0].Desc)) return "";
+    std::string s = "table " + FTableName + "\n";
+    for (const TOrderKey& k : FOrder) s += Fields(k.Field)->FieldName() + (k.Desc ? " DESC\n" : " ASC\n");
+    s += FRowIdName + "\n";
+    if (Linked()) {
+        s += FLinkEmpty ? "empty\n" : "link\n";
+        for (const TSQLValue& v : FLinkValues)
+            s += std::to_string(v.Kind) + ":" + std::to_string(v.I) + ":" + std::to_string(v.F) + ":" + v.S + "\n";
+    }
+    return s;
+}
+
+bool TTable::KeyStillHolds(const std::vector<TSQLValue>& Key) {
+    if (Key.size() != FOrder.size() + 1 || Key.back().Kind != TSQLValue::Integer) return false;
+    std::string keys;
+    for (const TOrderKey& k : FOrder) keys += QuoteIdent(Fields(k.Field)->FieldName()) + ", ";
+    std::vector<TSQLValue> binds;
+    TSQLiteStatement& st = Prepare("SELECT " + keys + FRowIdName + " FROM " + QuoteIdent(FTableName) +
+                                   WhereClause(FRowIdName + " = ?", {TSQLValue::OfInteger(Key.back().I)}, binds));
+    TSQLiteReset reset(st);
+    st.BindAll(binds);
+    if (!st.Step()) return false;
+    for (std::size_t i = 0; i < Key.size(); ++i)
+        if (!(st.Column(static_cast<int>(i)) == Key[i])) return false;
+    return true;
 }
 
 std::string TTable::RecordKey() const {
