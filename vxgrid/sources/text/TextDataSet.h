@@ -75,8 +75,8 @@ private:
     std::string FFileEncoding;
     TStamp FStamp;
     std::vector<std::vector<TSQLValue>> FRecords;  // in file order
-    std::vector<std::size_t> FView;                 // records of the dataset, in its order
-    long long FCurrent = -1;                        // record number of the current record
+    std::vector<std::size_t> FView;                // records of the dataset, in its order
+    long long FCurrent = -1;                       // record number of the current record
 };
 
 }  // namespace vx::text

@@ -119,7 +119,8 @@ void TTextTable::ReadFile(bool MakeFields) {
     const std::string& file = DatabaseName();
     if (file.empty()) throw EDatabaseError("No file given for " + ClassName() + (Name().empty() ? "" : " " + Name()));
     struct stat st {};
-    if (::stat(file.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) throw EDatabaseError("Cannot open file \"" + file + "\"");
+    if (::stat(file.c_str(), &st) != 0 || S_ISDIR(st.st_mode))
+        throw EDatabaseError("Cannot open file \"" + file + "\"");
     const TStamp stamp = StampOf(file);
     const bool named = !FTextEncoding.empty();
     TTextFileLines lines(file, !named);
