@@ -45,6 +45,10 @@ public:
     // The encoding the open file was read with ("UTF-8-BOM" for UTF-8 behind a byte-order mark).
     const std::string& FileEncoding() const { return FFileEncoding; }
 
+    // Published beside the table's: "Separator" (one character) and "TextEncoding".
+    void SetStrProp(const std::string& Name, const std::string& Value) override;
+    std::string GetStrProp(const std::string& Name) const override;
+
     std::string RecordKey() const override;
     long long KeyPosition(const std::string& Key) override;
 

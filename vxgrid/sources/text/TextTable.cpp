@@ -101,6 +101,23 @@ void TTextTable::SetDetectTypes(bool Value) {
     FDetectTypes = Value;
 }
 
+void TTextTable::SetStrProp(const std::string& Name, const std::string& Value) {
+    if (SameText(Name, "Separator")) {
+        if (Value.size() != 1) throw EDatabaseError("A separator is one character, not \"" + Value + "\"");
+        SetSeparator(Value[0]);
+    } else if (SameText(Name, "TextEncoding")) {
+        SetTextEncoding(Value);
+    } else {
+        TTableDataSet::SetStrProp(Name, Value);
+    }
+}
+
+std::string TTextTable::GetStrProp(const std::string& Name) const {
+    if (SameText(Name, "Separator")) return std::string(1, FSeparator);
+    if (SameText(Name, "TextEncoding")) return FTextEncoding;
+    return TTableDataSet::GetStrProp(Name);
+}
+
 TTextTable::TStamp TTextTable::StampOf(const std::string& FileName) {
     struct stat st {};
     TStamp stamp;
