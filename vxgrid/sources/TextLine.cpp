@@ -59,4 +59,22 @@ std::vector<std::string> SplitDelimitedLine(const std::string& Line, char Separa
     return fields;
 }
 
+void AppendDelimitedField(std::string& Line, const std::string& Value) {
+    Line += '"';
+    for (std::size_t i = 0; i < Value.size(); ++i) {
+        const char ch = Value[i];
+        if (ch == '"') {
+            Line += "\"\"";
+        } else if (ch == '\r') {
+            Line += ' ';
+            if (i + 1 < Value.size() && Value[i + 1] == '\n') ++i;
+        } else if (ch == '\n') {
+            Line += ' ';
+        } else {
+            Line += ch;
+        }
+    }
+    Line += '"';
+}
+
 }  // namespace vx
