@@ -9,7 +9,6 @@
 #include <cstring>
 #include <algorithm>
 #include <chrono>
-#include <fstream>
 #include <string_view>
 #include <thread>
 
@@ -183,32 +182,6 @@ static void CheckLinkField(TSource& Source, const std::string& Table, const std:
         throw SiteError("Table " + Table + " has no field " + Field);
 }
 
-// A .csv file's separator: a comma or a semicolon, whichever occurs more often outside quotes
-// in its caption line (a comma on a tie).
-static char CsvSeparator(const std::string& Path) {
-    std::ifstream in(Path, std::ios::binary);
-    std::string caption;
-    std::getline(in, caption);
-    int commas = 0;
-    int semicolons = 0;
-    char quote = 0;
-    for (char c : caption) {
-        if (quote) {
-            if (c == quote) quote = 0;
-        } else if (c == '"' || c == '\'') {
-            quote = c;
-        } else {
-            commas += c == ',';
-            semicolons += c == ';';
-        }
-    }
-    return semicolons > commas ? ';' : ',';
-}
-
-static bool HasCsvExtension(const std::string& Path) {
-    return Path.size() >= 4 && strcasecmp(Path.c_str() + Path.size() - 4, ".csv") == 0;
-}
-
 // Resolves an empty Table and checks every table and field name the settings use against the
 // listed tables, with the source's own tables.
 static void CheckNames(GridSite& Site, TSource& db) {
@@ -323,7 +296,10 @@ void PrepareSite(GridSite& Site, const std::function<void(const std::string&)>& 
         if (!Site.Table.empty()) throw SiteError("a text file has no tables: --table needs an SQLite source");
         if (Site.Detail) throw SiteError("a detail grid needs an SQLite source");
         if (!Site.Picks.empty()) throw SiteError("pick lists need an SQLite source");
-        if (Site.Separator == 0) Site.Separator = HasCsvExtension(Site.Source) ? CsvSeparator(Site.Source) : '\t';
+        // The separator the driver reads the file with: TAB, or for a .csv file the one its
+        // caption line holds more of.
+        if (Site.Separator == 0)
+            Site.Separator = OpenSource(Site.Driver, Site.Source)->NewTable("")->GetStrProp("Separator")[0];
         return;
     }
 

@@ -62,10 +62,10 @@ public:
     const std::string& Location() const { return FLocation; }
 
     // The names of the tables, in the source's own order; none for a source that is one table
-    // of its own (a text file, which the grid reads itself).
+    // of its own (a text file).
     virtual std::vector<std::string> Tables() = 0;
-    // A new, closed dataset over the table Name (a TSourceTable); EDatabaseError for a source
-    // without tables.
+    // A new, closed dataset over the table Name (a TSourceTable); a source that is one table of
+    // its own gives that table whatever the name.
     virtual std::unique_ptr<TDataSet> NewTable(const std::string& Name) = 0;
     // Whether the source answers a trivial question now. Never throws.
     virtual bool Answers() = 0;

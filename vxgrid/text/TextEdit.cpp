@@ -1,12 +1,9 @@
 // Writing posted edits back into the grid's text file: changed cells, one new record at the
 // end, or the deletion of the current record, each by rewriting the whole file.
-#include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <climits>
 #include <cstring>
 #include <vector>
@@ -18,40 +15,11 @@
 #include "vxgrid/platform/Exceptions.h"
 #include "vxgrid/platform/SysUtils.h"
 #include "vxgrid/request/PostedCells.h"
+#include "vxgrid/sources/TextFileWrite.h"
 
 namespace vx {
 
 namespace {
-
-// An advisory lock held from the read of the file to the rename of its new version, so that
-// two edits of one file run one after the other and both land. The lock is taken on a file
-// beside the data file ("." + name + ".lock"), not on the data file itself: the rename gives
-// the data file a new inode, and a lock on the old one would no longer keep others out.
-class TFileEditLock {
-public:
-    explicit TFileEditLock(const std::string& FileName) {
-        const std::size_t slash = FileName.rfind('/');
-        const std::string dir = slash == std::string::npos ? "" : FileName.substr(0, slash + 1);
-        const std::string name = slash == std::string::npos ? FileName : FileName.substr(slash + 1);
-        const std::string path = dir + "." + name + ".lock";
-        // Never through a link in its place (O_NOFOLLOW), and made exclusively when new.
-        FFd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (FFd < 0 && errno == EEXIST) FFd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
-        if (FFd < 0) throw EFileError("Cannot create file \"" + path + "\". " + std::strerror(errno));
-        while (::flock(FFd, LOCK_EX) != 0) {
-            if (errno == EINTR) continue;
-            const int e = errno;
-            ::close(FFd);
-            throw EFileError("Cannot lock file \"" + path + "\". " + std::strerror(e));
-        }
-    }
-    ~TFileEditLock() { ::close(FFd); }
-    TFileEditLock(const TFileEditLock&) = delete;
-    TFileEditLock& operator=(const TFileEditLock&) = delete;
-
-private:
-    int FFd = -1;
-};
 
 // A text file line cannot hold a line break; the writer would turn it into a blank.
 void CheckStorable(const std::string& Value) {
@@ -101,7 +69,7 @@ void StoreText(TVXHTMLGrid& Grid, int Row, int Col, const std::string& Text) {
 bool TVXHTMLGrid::EditTextFile(TTextEdit Kind) {
     FLastUpdateError.clear();
     const std::string fileName = FFileName;
-    TFileEditLock lock(fileName);
+    TTextFileLock lock(fileName);
 
     const int maxRows = FMaxRows, maxCols = FMaxCols, rowsPerPage = FRowsPerPage, page = FPage;
     const bool sum = FDoMadeSum, average = FDoMadeSA, adding = FAddingRecord;

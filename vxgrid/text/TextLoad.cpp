@@ -14,7 +14,7 @@
 #include "vxgrid/platform/SysUtils.h"
 #include "vxgrid/platform/TextCodec.h"
 #include "vxgrid/text/TextFields.h"
-#include "vxgrid/text/TextFileLines.h"
+#include "vxgrid/sources/TextFileLines.h"
 
 namespace vx {
 

@@ -1,5 +1,5 @@
 // Finding the type a text file's column holds from its values (DetectTypes).
-#include "vxgrid/text/TextFields.h"
+#include "vxgrid/sources/TextTypes.h"
 
 #include <map>
 #include <mutex>

@@ -1,5 +1,5 @@
 // Counting the lines of a large text file in blocks and fetching single lines from it.
-#include "vxgrid/text/TextFileLines.h"
+#include "vxgrid/sources/TextFileLines.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

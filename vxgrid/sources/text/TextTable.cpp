@@ -1,0 +1,264 @@
+// The text-file driver's table: the file read whole into records of stored values.
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <climits>
+
+#include "vxgrid/platform/DateTime.h"
+#include "vxgrid/platform/Exceptions.h"
+#include "vxgrid/platform/SysUtils.h"
+#include "vxgrid/platform/TextCodec.h"
+#include "vxgrid/sources/TextFileLines.h"
+#include "vxgrid/sources/TextLine.h"
+#include "vxgrid/sources/TextTypes.h"
+#include "vxgrid/sources/text/TextDataSet.h"
+
+namespace vx::text {
+namespace {
+
+// As SQLite orders values: NULL, numbers, text.
+int Compare(const TSQLValue& A, const TSQLValue& B) {
+    const auto rank = [](const TSQLValue& V) {
+        return V.Kind == TSQLValue::Null ? 0 : V.Kind == TSQLValue::Text ? 2 : V.Kind == TSQLValue::Blob ? 3 : 1;
+    };
+    if (rank(A) != rank(B)) return rank(A) < rank(B) ? -1 : 1;
+    if (rank(A) == 1) {
+        if (A.Kind == TSQLValue::Integer && B.Kind == TSQLValue::Integer) return A.I < B.I ? -1 : A.I > B.I;
+        const double a = A.Kind == TSQLValue::Integer ? static_cast<double>(A.I) : A.F;
+        const double b = B.Kind == TSQLValue::Integer ? static_cast<double>(B.I) : B.F;
+        return a < b ? -1 : a > b;
+    }
+    return A.S.compare(B.S) < 0 ? -1 : A.S != B.S;
+}
+
+// The stored value of a field's text, by the field's type. Text a typed field cannot take
+// (an empty value, or one that a later change of the file made unlike its type) is NULL.
+TSQLValue StoredValue(const std::string& Text, TFieldType Type) {
+    if (Type == ftString) return TSQLValue::OfText(Text);
+    if (Text.empty()) return TSQLValue{};
+    switch (Type) {
+        case ftInteger:
+        case ftLargeint: {
+            if (Text.find_first_not_of("-0123456789") != std::string::npos) break;
+            try {
+                std::size_t used = 0;
+                const long long v = std::stoll(Text, &used);
+                if (used == Text.size()) return ToSQLValue(TVariant(v), Type);
+            } catch (const std::exception&) {
+            }
+            break;
+        }
+        case ftFloat: {
+            double v = 0;
+            if (TryStrToFloat(Text, v)) return ToSQLValue(TVariant(v), Type);
+            break;
+        }
+        case ftDate:
+        case ftDateTime: {
+            TDateTime d = 0;
+            if (TryStrToDateTime(Text, d)) return ToSQLValue(TVariant(static_cast<double>(d)), Type);
+            break;
+        }
+        case ftBoolean: {
+            bool b = false;
+            if (TryStrToBool(Text, b)) return ToSQLValue(TVariant(b), Type);
+            break;
+        }
+        default:
+            return TSQLValue::OfText(Text);
+    }
+    return TSQLValue{};
+}
+
+bool ParseRecordNumber(const std::string& Key, long long& Value) {
+    if (Key.empty() || Key.size() > 18 || Key.find_first_not_of("0123456789") != std::string::npos) return false;
+    Value = std::stoll(Key);
+    return true;
+}
+
+}  // namespace
+
+TTextTable::~TTextTable() {
+    try {
+        Close();
+    } catch (...) {
+    }
+}
+
+void TTextTable::SetSeparator(char Value) {
+    CheckInactive();
+    FSeparator = Value;
+}
+
+void TTextTable::SetTextEncoding(const std::string& Value) {
+    CheckInactive();
+    if (!Value.empty()) TTextCodec{Value};  // an unknown name raises here, not at Open
+    FTextEncoding = Value;
+}
+
+void TTextTable::SetDetectTypes(bool Value) {
+    CheckInactive();
+    FDetectTypes = Value;
+}
+
+void TTextTable::SetStrProp(const std::string& Name, const std::string& Value) {
+    if (SameText(Name, "Separator")) {
+        if (Value.size() != 1) throw EDatabaseError("A separator is one character, not \"" + Value + "\"");
+        SetSeparator(Value[0]);
+    } else if (SameText(Name, "TextEncoding")) {
+        SetTextEncoding(Value);
+    } else {
+        TTableDataSet::SetStrProp(Name, Value);
+    }
+}
+
+std::string TTextTable::GetStrProp(const std::string& Name) const {
+    if (SameText(Name, "Separator")) return std::string(1, FSeparator);
+    if (SameText(Name, "TextEncoding")) return FTextEncoding;
+    return TTableDataSet::GetStrProp(Name);
+}
+
+TTextTable::TStamp TTextTable::StampOf(const std::string& FileName) {
+    struct stat st {};
+    TStamp stamp;
+    if (::stat(FileName.c_str(), &st) != 0) return stamp;
+    stamp.Device = static_cast<long long>(st.st_dev);
+    stamp.Inode = static_cast<long long>(st.st_ino);
+    stamp.Size = static_cast<long long>(st.st_size);
+    stamp.Seconds = static_cast<long long>(st.st_mtim.tv_sec);
+    stamp.Nanoseconds = static_cast<long long>(st.st_mtim.tv_nsec);
+    return stamp;
+}
+
+// The lines as the grid's reader takes them: the named encoding or the one the file is in, the
+// byte-order mark left out of the caption line; every line split by the separator.
+void TTextTable::ReadFile(bool MakeFields) {
+    const std::string& file = DatabaseName();
+    if (file.empty()) throw EDatabaseError("No file given for " + ClassName() + (Name().empty() ? "" : " " + Name()));
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0 || S_ISDIR(st.st_mode))
+        throw EDatabaseError("Cannot open file \"" + file + "\"");
+    const TStamp stamp = StampOf(file);
+    const bool named = !FTextEncoding.empty();
+    TTextFileLines lines(file, !named);
+    TTextCodec codec = named ? TTextCodec(FTextEncoding) : DetectTextCodec(lines.StartsWithBOM(), lines.IsUtf8());
+    const bool skipBOM = lines.StartsWithBOM() && (codec.Name() == "UTF-8" || codec.WritesBOM());
+    if (skipBOM) codec = TTextCodec("UTF-8-BOM");
+
+    std::vector<std::vector<std::string>> texts;
+    std::vector<std::string> captions;
+    std::size_t widest = 0;
+    for (int i = 0; i < lines.Count(); ++i) {
+        const std::string line = lines.Line(i);
+        std::vector<std::string> fields = SplitDelimitedLine(
+            codec.Decode(i == 0 && skipBOM ? std::string_view(line).substr(Utf8BOM.size()) : line), FSeparator);
+        widest = std::max(widest, fields.size());
+        if (i == 0)
+            captions = std::move(fields);
+        else
+            texts.push_back(std::move(fields));
+    }
+    if (widest > static_cast<std::size_t>(INT_MAX)) throw EDatabaseError("\"" + file + "\" has too many fields");
+
+    if (MakeFields) {
+        std::vector<TFieldType> types(widest, ftString);
+        if (FDetectTypes) {
+            TTextTypes found;
+            for (const std::vector<std::string>& record : texts) found.Add(record);
+            for (std::size_t f = 0; f < widest; ++f) types[f] = found.TypeOf(f);
+        }
+        for (std::size_t f = 0; f < widest; ++f)
+            AddField(f < captions.size() ? captions[f] : "", types[f], types[f] == ftString ? 255 : 0, false);
+    }
+    std::vector<std::vector<TSQLValue>> records;
+    records.reserve(texts.size());
+    const std::size_t count = static_cast<std::size_t>(FieldCount());
+    for (const std::vector<std::string>& record : texts) {
+        std::vector<TSQLValue> values(count);
+        for (std::size_t f = 0; f < count; ++f)
+            values[f] = StoredValue(f < record.size() ? record[f] : "", Fields(static_cast<int>(f))->DataType());
+        records.push_back(std::move(values));
+    }
+    FRecords = std::move(records);
+    FFileEncoding = codec.Name();
+    FStamp = stamp;
+}
+
+void TTextTable::InternalOpen() {
+    ReadFile(true);
+    try {
+        ApplyIndexFieldNames();
+    } catch (...) {
+        FRecords.clear();
+        throw;
+    }
+    Rebuild();
+}
+
+void TTextTable::InternalClose() {
+    ClearOrder();
+    FView.clear();
+    FRecords.clear();
+    FFileEncoding.clear();
+    FStamp = TStamp{};
+    FCurrent = -1;
+}
+
+void TTextTable::Rebuild() {
+    FView.clear();
+    if (Linked() && FLinkEmpty) return;
+    for (std::size_t r = 0; r < FRecords.size(); ++r) {
+        bool match = true;
+        for (std::size_t l = 0; match && l < FLinkFields.size() && l < FLinkValues.size(); ++l)
+            match = Compare(FRecords[r][FLinkFields[l]], FLinkValues[l]) == 0;
+        if (match) FView.push_back(r);
+    }
+    std::stable_sort(FView.begin(), FView.end(), [this](std::size_t A, std::size_t B) {
+        for (const TOrderKey& key : FOrder) {
+            const int c = Compare(FRecords[A][key.Field], FRecords[B][key.Field]);
+            if (c) return key.Desc ? c > 0 : c < 0;
+        }
+        return false;
+    });
+}
+
+void TTextTable::InternalRefresh() {
+    ReadFile(false);
+    Rebuild();
+}
+
+void TTextTable::InternalCheckChanges() {
+    if (StampOf(DatabaseName()) != FStamp) InternalRefresh();
+}
+
+bool TTextTable::InternalGoTo(long long Pos) {
+    if (Pos < 0 || Pos >= static_cast<long long>(FView.size())) return false;
+    const std::size_t record = FView[static_cast<std::size_t>(Pos)];
+    for (int i = 0; i < FieldCount(); ++i) RecordBuffer()[i] = FromSQLValue(FRecords[record][i], Fields(i)->DataType());
+    FCurrent = static_cast<long long>(record);
+    return true;
+}
+
+std::string TTextTable::RecordKey() const {
+    if (State() != dsBrowse || RecNo() < 0 || FCurrent < 0) return "";
+    return std::to_string(FCurrent);
+}
+
+long long TTextTable::KeyPosition(const std::string& Key) {
+    long long record = 0;
+    if (!Active() || !ParseRecordNumber(Key, record)) return -1;
+    InternalCheckChanges();
+    for (std::size_t pos = 0; pos < FView.size(); ++pos)
+        if (static_cast<long long>(FView[pos]) == record) return static_cast<long long>(pos);
+    return -1;
+}
+
+long long TTextTable::InternalPost(bool) {
+    throw EDatabaseError("The records of a text file are changed by the grid, which rewrites the file");
+}
+
+void TTextTable::InternalDelete() {
+    throw EDatabaseError("The records of a text file are changed by the grid, which rewrites the file");
+}
+
+}  // namespace vx::text
