@@ -154,7 +154,7 @@ std::vector<std::string> PostedCellLines(TVXCSS& Css) {
 // typed ones; Stored gets the stored value of each such cell.
 std::vector<std::string> RestoreTyped(TVXHTMLGrid& Grid, const std::vector<std::string>& Typed, StoredValues& Stored) {
     std::map<int, std::map<int, std::string>> byRecord;
-    std::map<int, std::string> keys;
+    std::map<int, std::string> keys, identities;
     for (const std::string& line : Typed) {
         int record = 0, field = 0;
         std::string value;
@@ -164,6 +164,7 @@ std::vector<std::string> RestoreTyped(TVXHTMLGrid& Grid, const std::vector<std::
                    eq != std::string::npos &&
                    TryStrToInt(line.substr(std::strlen(fields::GRecKey), eq - std::strlen(fields::GRecKey)), record)) {
             keys[record] = IdentityKey(line.substr(eq + 1));
+            identities[record] = line.substr(eq + 1);
         }
     }
     std::vector<std::string> differences;
@@ -180,6 +181,33 @@ std::vector<std::string> RestoreTyped(TVXHTMLGrid& Grid, const std::vector<std::
                 row = r;
         }
         if (row < 0) continue;
+        // A record known by its place alone (no key, or a text file's line number as its key: the
+        // grid reads no dataset) that no longer holds what the page showed may be another record
+        // now, after another user's addition or deletion: the values are named but not put back,
+        // so that Update cannot write them over that other record. (Unchanged, as after a write
+        // that failed, it is the record the values were typed into.)
+        const auto shownAs = identities.find(record);
+        const bool unchanged = shownAs != identities.end() && shownAs->second == Grid.Rows(row)->Identity();
+        if (record >= 0 && (key == keys.end() || key->second.empty() || !Grid.Dataset()) && !unchanged) {
+            std::string yours;
+            for (int col = 0; col < Grid.ColCount(); ++col) {
+                const TVXColumn& column = *Grid.Columns(col);
+                if (column.FieldIndex() < 0 || !column.Visible() || !column.EditMode() || column.ReadOnly()) continue;
+                const auto posted = values.find(column.FieldIndex());
+                if (column.DataType() == ftBoolean) {
+                    yours += std::string(yours.empty() ? "" : "; ") + column.Caption() + " " +
+                             (posted != values.end() && SameText(posted->second, "on") ? "ticked" : "not ticked");
+                } else if (posted != values.end()) {
+                    yours += std::string(yours.empty() ? "" : "; ") + column.Caption() + " \"" + posted->second + "\"";
+                }
+            }
+            if (!yours.empty())
+                differences.push_back("Record " + std::to_string(record + 1) +
+                                      " may now be another record, so your values were not put back into the edit "
+                                      "controls; they were: " +
+                                      yours + ".");
+            continue;
+        }
         std::string changed;
         for (int col = 0; col < Grid.ColCount(); ++col) {
             const TVXColumn& column = *Grid.Columns(col);
@@ -234,11 +262,12 @@ void ShowStoredValues(TVXHTMLGrid& Grid, StoredValues Stored) {
 }
 
 // The error text of a refused edit with what RestoreTyped found added, as the error box reads it.
-std::string TypedValuesNote(const std::string& ErrorText, const std::vector<std::string>& Differences, bool Adding) {
+std::string TypedValuesNote(const std::string& ErrorText, const std::vector<std::string>& Differences, bool Restored,
+                            bool Adding) {
     std::string text = ErrorText;
     const auto line = [&text](const std::string& Line) { text += (text.empty() ? "" : "\\n") + Line; };
     for (const std::string& difference : Differences) line(difference);
-    if (!Differences.empty() || Adding)
+    if (Restored || Adding)
         line(std::string("What you typed is in the edit controls: press Update to save ") +
              (Adding ? "the new record." : "your values over the stored ones."));
     return text;

@@ -33,7 +33,9 @@ using StoredValues = std::map<std::pair<int, int>, std::string>;
 std::vector<std::string> RestoreTyped(TVXHTMLGrid& Grid, const std::vector<std::string>& Typed, StoredValues& Stored);
 // Marks the controls of Stored and names their stored values.
 void ShowStoredValues(TVXHTMLGrid& Grid, StoredValues Stored);
-// ErrorText with the sentences of RestoreTyped and what to do next.
-std::string TypedValuesNote(const std::string& ErrorText, const std::vector<std::string>& Differences, bool Adding);
+// ErrorText with the sentences of RestoreTyped and, when values were put back (Restored: Stored
+// is not empty) or a new record is open again, what to do next.
+std::string TypedValuesNote(const std::string& ErrorText, const std::vector<std::string>& Differences, bool Restored,
+                            bool Adding);
 
 }  // namespace vx::host

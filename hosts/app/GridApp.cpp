@@ -610,7 +610,8 @@ void GridApp::Serve(const HostRequest& Request, HostResponse& Response) const {
                 if (grid->Name() == name) typed.push_back(line);
             if (typed.empty()) continue;
             StoredValues stored;
-            errorText = TypedValuesNote(errorText, RestoreTyped(*grid, typed, stored), grid->AddingRecord());
+            const std::vector<std::string> differences = RestoreTyped(*grid, typed, stored);
+            errorText = TypedValuesNote(errorText, differences, !stored.empty(), grid->AddingRecord());
             ShowStoredValues(*grid, std::move(stored));
         }
         if (!errorText.empty()) c->Css.SetErrorText(errorText);
@@ -625,8 +626,8 @@ void GridApp::Serve(const HostRequest& Request, HostResponse& Response) const {
                 grid.DoDefaultAction(gaNoAction);
             }
             StoredValues stored;
-            c->Css.SetErrorText(
-                TypedValuesNote(c->Css.ErrorText(), RestoreTyped(grid, PostedCellLines(c->Css), stored), adding));
+            const std::vector<std::string> differences = RestoreTyped(grid, PostedCellLines(c->Css), stored);
+            c->Css.SetErrorText(TypedValuesNote(c->Css.ErrorText(), differences, !stored.empty(), adding));
             ShowStoredValues(grid, std::move(stored));
         }
     }

@@ -495,6 +495,38 @@ TEST(GridEditTextFile, AFailedWriteKeepsWhatWasTyped) {
     EXPECT_TRUE(Contains(log[0], ".people.csv.lock")) << "the details go to the log";
 }
 
+// A text file's record is known by its line alone: after another page deleted the first record,
+// an edit of it from an older page is refused, and its values are named but not put back where
+// the next record now stands, so that Update cannot write them over that record.
+TEST(GridEditTextFile, ARefusedEditIsNotPutBackOverAnotherRecord) {
+    vx::test::TempFolder dir{"movedtext"}, markers{"movedmarkers"};
+    const std::string path = dir.Path + "/people.csv";
+    vx::test::WriteFile(path, "Name,City\r\nAnn,Oslo\r\nBob,Rome\r\n");
+    GridSite site;
+    site.Source = path;
+    site.Edit = true;
+    site.MarkerDirectory = markers.Path;
+    PrepareSite(site);
+    const GridApp app(site, [](const std::string&) {});
+    const HostResponse older = Serve(app, Get("/"));
+    const HostResponse other = Serve(app, Get("/"));
+    ASSERT_FALSE(ShowsErrorBox(Browse(app, PostForm(other.Body, {{"GDEL.x", "1"}, {"GDEL.y", "1"}})).Body));
+    const std::string afterDelete = vx::test::ReadFile(path);
+    ASSERT_FALSE(Contains(afterDelete, "Ann"));
+
+    const HostResponse answer =
+        Browse(app, PostForm(older.Body, {{"GCELL_0_1", "Bergen"}, {"GUPDATE.x", "1"}, {"GUPDATE.y", "1"}}));
+    ASSERT_EQ(answer.Status, 200);
+    EXPECT_TRUE(ShowsErrorBox(answer.Body)) << answer.Body;
+    EXPECT_TRUE(Contains(answer.Body, "City &quot;Bergen&quot;") || Contains(answer.Body, "City \"Bergen\""))
+        << "the typed value is named";
+    EXPECT_FALSE(Contains(answer.Body, "VALUE=\"Bergen\"")) << "not put into Bob's controls";
+    EXPECT_FALSE(Contains(answer.Body, "press Update"));
+    // Update from the answer page, as a user would: Bob's record keeps its values.
+    Browse(app, PostForm(answer.Body, {{"GUPDATE.x", "1"}, {"GUPDATE.y", "1"}}));
+    EXPECT_EQ(vx::test::ReadFile(path), afterDelete);
+}
+
 // A CGI program's redirect names the program and the origin browsers use.
 TEST(GridEditRedirect, LocationOfACgiProgram) {
     vx::test::TempFolder markers{"cgimarkers"};
