@@ -39,6 +39,17 @@ HostRequest PostForm(const std::string& Page, const NameValues& Extra, const std
     return r;
 }
 
+// The data form's hidden fields and its text controls as they stand (plain values only), as a
+// browser posts them, with Extra added.
+HostRequest SubmitForm(const std::string& Page, const NameValues& Extra) {
+    NameValues controls;
+    static const std::regex text("<INPUT [^>]*TYPE=\"TEXT\" NAME=\"(GCELL_[^\"]*)\" VALUE=\"([^\"&]*)\"");
+    for (std::sregex_iterator i(Page.begin(), Page.end(), text), e; i != e; ++i)
+        controls.emplace_back((*i)[1].str(), (*i)[2].str());
+    controls.insert(controls.end(), Extra.begin(), Extra.end());
+    return PostForm(Page, controls);
+}
+
 // Serves Request as a browser does: a 303 answer is followed with a GET of its Location.
 HostResponse Browse(const GridApp& App, const HostRequest& Request) {
     HostResponse response = Serve(App, Request);
@@ -523,8 +534,37 @@ TEST(GridEditTextFile, ARefusedEditIsNotPutBackOverAnotherRecord) {
     EXPECT_FALSE(Contains(answer.Body, "VALUE=\"Bergen\"")) << "not put into Bob's controls";
     EXPECT_FALSE(Contains(answer.Body, "press Update"));
     // Update from the answer page, as a user would: Bob's record keeps its values.
-    Browse(app, PostForm(answer.Body, {{"GUPDATE.x", "1"}, {"GUPDATE.y", "1"}}));
+    Browse(app, SubmitForm(answer.Body, {{"GUPDATE.x", "1"}, {"GUPDATE.y", "1"}}));
     EXPECT_EQ(vx::test::ReadFile(path), afterDelete);
+}
+
+// Adding to a text file raises its edit lock like a database table's: an older page's update is
+// refused once, and the page sent in answer posts again and lands.
+TEST(GridEditTextFile, AnAdditionRefusesOlderPagesOnce) {
+    vx::test::TempFolder dir{"gentext"}, markers{"genmarkers"};
+    const std::string path = dir.Path + "/people.csv";
+    vx::test::WriteFile(path, "Name,City\r\nAnn,Oslo\r\n");
+    GridSite site;
+    site.Source = path;
+    site.Edit = true;
+    site.MarkerDirectory = markers.Path;
+    PrepareSite(site);
+    const GridApp app(site, [](const std::string&) {});
+    const HostResponse older = Serve(app, Get("/"));
+    HostResponse page = Browse(app, PostForm(Serve(app, Get("/")).Body, {{"GADD.x", "1"}, {"GADD.y", "1"}}));
+    page = Browse(
+        app, PostForm(page.Body, {{"GUPDATEADD", "1"}, {"GCELL_-1_0", "Cid"}, {"GUPDATE.x", "1"}, {"GUPDATE.y", "1"}}));
+    ASSERT_FALSE(ShowsErrorBox(page.Body)) << page.Body;
+    ASSERT_TRUE(Contains(vx::test::ReadFile(path), "Cid"));
+
+    const HostResponse refused =
+        Browse(app, PostForm(older.Body, {{"GCELL_0_1", "Bergen"}, {"GUPDATE.x", "1"}, {"GUPDATE.y", "1"}}));
+    EXPECT_TRUE(ShowsErrorBox(refused.Body));
+    EXPECT_TRUE(Contains(refused.Body, "VALUE=\"Bergen\"")) << refused.Body;
+    EXPECT_FALSE(Contains(vx::test::ReadFile(path), "Bergen"));
+    const HostResponse landed = Browse(app, SubmitForm(refused.Body, {{"GUPDATE.x", "1"}, {"GUPDATE.y", "1"}}));
+    EXPECT_FALSE(ShowsErrorBox(landed.Body)) << landed.Body;
+    EXPECT_TRUE(Contains(vx::test::ReadFile(path), "Bergen")) << "the typed value was put back and saved";
 }
 
 // A CGI program's redirect names the program and the origin browsers use.

@@ -128,6 +128,10 @@ bool TVXHTMLGrid::EditTextFile(TTextEdit Kind) {
     }
     const int records = RowCount();
     restore();
+    // With an edit lock by generations (the hosts' shared lock), an addition or a deletion moves
+    // records as it does in a database: every edit page of the file made before it is refused
+    // once. (Marker files are left alone, as a text file's changes always left them.)
+    if (changed && Kind != TTextEdit::Update && UsesEditGenerations()) CleanupEdits();
 
     const auto pageOf = [this](int Rec) {
         return FRowsPerPage > 0 ? (Rec + 1) / FRowsPerPage + ((Rec + 1) % FRowsPerPage ? 1 : 0) : 1;
