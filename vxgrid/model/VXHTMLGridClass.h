@@ -654,6 +654,8 @@ public:
     bool IsDate(int ACol);
 
 private:
+    // SortAscending and SortDescending: Order is soAscending or soDescending.
+    void SortBy(int ACol, TSortOrder Order);
     // Set while SortDataset reads the data again, so that the re-read does not start the same
     // dataset sort anew.
     bool FSortingDataset = false;
