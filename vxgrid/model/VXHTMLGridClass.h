@@ -5,11 +5,13 @@
 #include <functional>
 #include <iosfwd>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "vxgrid/model/VXCSS.h"
 #include "vxgrid/model/VXColumn.h"
+#include "vxgrid/model/GridProperties.h"
 #include "vxgrid/model/VXField.h"
 #include "vxgrid/model/VXGlyph.h"
 #include "vxgrid/model/VXMatrix.h"
@@ -733,6 +735,8 @@ private:
     // Rows and columns move themselves within the grid's lists (SetRowNo, SetColNo).
     friend class TVXRow;
     friend class TVXColumn;
+    // The property table names the fields it copies (vxgrid/model/GridProperties.cpp).
+    friend std::span<const TGridProperty> GridProperties();
 
     // Writes the row number of matrix row ARow into its cell in column 0.
     void WriteRowNumber(int ARow, bool WithVariant);

@@ -1,0 +1,204 @@
+// The grid's table of value properties and the lists of its other fields.
+#include "vxgrid/model/GridProperties.h"
+
+#include <string>
+
+#include "vxgrid/model/VXHTMLGridClass.h"
+
+namespace vx {
+
+namespace {
+
+// A value other than V, of each type the table holds.
+void ChangeValue(bool& V) {
+    V = !V;
+}
+void ChangeValue(int& V) {
+    V = V == 7 ? 8 : 7;
+}
+void ChangeValue(char& V) {
+    V = V == ';' ? ',' : ';';
+}
+void ChangeValue(std::string& V) {
+    V += "+";
+}
+void ChangeValue(TTextCodec& V) {
+    V = V.Name() == "UTF-8" ? TTextCodec("windows-1252") : TTextCodec();
+}
+template <class E>
+requires std::is_enum_v<E>
+void ChangeValue(E& V) {
+    V = static_cast<E>(static_cast<int>(V) == 0 ? 1 : 0);
+}
+
+template <class T>
+bool SameValue(const T& A, const T& B) {
+    return A == B;
+}
+bool SameValue(const TTextCodec& A, const TTextCodec& B) {
+    return A.Name() == B.Name();
+}
+
+template <auto Member>
+TGridProperty Property(const char* Name, bool Configured) {
+    return {Name, Configured, [](TVXHTMLGrid& To, const TVXHTMLGrid& From) { To.*Member = From.*Member; },
+            [](const TVXHTMLGrid& A, const TVXHTMLGrid& B) { return SameValue(A.*Member, B.*Member); },
+            [](TVXHTMLGrid& Grid) { ChangeValue(Grid.*Member); }};
+}
+
+}  // namespace
+
+// A property is one row: its name (the field is "F" + name) and whether the configuration file
+// has a key of that name.
+#define VX_GRID_PROPERTY(Name, Configured) Property<&TVXHTMLGrid::F##Name>(#Name, Configured)
+
+std::span<const TGridProperty> GridProperties() {
+    static const TGridProperty properties[] = {
+        VX_GRID_PROPERTY(DoMadeSA, true),
+        VX_GRID_PROPERTY(DoMadeSum, true),
+        VX_GRID_PROPERTY(DateFormat, true),
+        VX_GRID_PROPERTY(TimeFormat, true),
+        VX_GRID_PROPERTY(DateTimeFormat, true),
+        VX_GRID_PROPERTY(Row, false),
+        VX_GRID_PROPERTY(RowsPerPage, true),
+        VX_GRID_PROPERTY(Page, false),
+        VX_GRID_PROPERTY(Col, false),
+        VX_GRID_PROPERTY(HeightPercent, true),
+        VX_GRID_PROPERTY(WidthPercent, true),
+        VX_GRID_PROPERTY(Height, true),
+        VX_GRID_PROPERTY(Width, true),
+        VX_GRID_PROPERTY(FixedRows, true),
+        VX_GRID_PROPERTY(FixedCols, true),
+        VX_GRID_PROPERTY(ImagesURL, true),
+        VX_GRID_PROPERTY(Background, true),
+        VX_GRID_PROPERTY(ShowTopToolBar, true),
+        VX_GRID_PROPERTY(ShowBottomToolBar, true),
+        VX_GRID_PROPERTY(ShowVerticalToolbar, true),
+        VX_GRID_PROPERTY(Header, true),
+        VX_GRID_PROPERTY(CSSUnits, true),
+        VX_GRID_PROPERTY(WordWrap, true),
+        VX_GRID_PROPERTY(TextIndent, true),
+        VX_GRID_PROPERTY(ShowGlyphs, true),
+        VX_GRID_PROPERTY(ShowSelectors, true),
+        VX_GRID_PROPERTY(Selectable, true),
+        VX_GRID_PROPERTY(BorderColor, true),
+        VX_GRID_PROPERTY(BorderWidth, true),
+        VX_GRID_PROPERTY(ShowRowNumber, true),
+        VX_GRID_PROPERTY(EscapeValues, false),
+        VX_GRID_PROPERTY(TextPage, true),
+        VX_GRID_PROPERTY(TextOf, true),
+        VX_GRID_PROPERTY(TextRows, true),
+        VX_GRID_PROPERTY(TextSaveAs, true),
+        VX_GRID_PROPERTY(TextNumber, true),
+        VX_GRID_PROPERTY(TextUpdateError, true),
+        VX_GRID_PROPERTY(ToolbarFontStyle, true),
+        VX_GRID_PROPERTY(TotalRowCount, false),
+        VX_GRID_PROPERTY(ToolbarHAlign, true),
+        VX_GRID_PROPERTY(ToolbarColor, true),
+        VX_GRID_PROPERTY(ToolbarVAlign, true),
+        VX_GRID_PROPERTY(CalcRowColor, true),
+        VX_GRID_PROPERTY(CurrentRowColor, true),
+        VX_GRID_PROPERTY(OddRowColor, true),
+        VX_GRID_PROPERTY(EvenRowColor, true),
+        VX_GRID_PROPERTY(OddColColor, true),
+        VX_GRID_PROPERTY(EvenColColor, true),
+        VX_GRID_PROPERTY(HeaderHAlign, true),
+        VX_GRID_PROPERTY(HeaderColor, true),
+        VX_GRID_PROPERTY(HeaderFontStyle, true),
+        VX_GRID_PROPERTY(HeaderVAlign, true),
+        VX_GRID_PROPERTY(SaveAsType, false),
+        VX_GRID_PROPERTY(QueryString, false),
+        VX_GRID_PROPERTY(FileName, false),
+        VX_GRID_PROPERTY(GlobalSorting, true),
+        VX_GRID_PROPERTY(KeepSort, false),
+        VX_GRID_PROPERTY(SortFromFirstPage, false),
+        VX_GRID_PROPERTY(AddressableViews, false),
+        VX_GRID_PROPERTY(MaxPageOptions, false),
+        VX_GRID_PROPERTY(FileSeparator, false),
+        VX_GRID_PROPERTY(TextEncoding, false),
+        VX_GRID_PROPERTY(FileCodec, false),
+        VX_GRID_PROPERTY(DetectTypes, false),
+        VX_GRID_PROPERTY(ProtectRecords, false),
+        VX_GRID_PROPERTY(EnterSaves, false),
+        VX_GRID_PROPERTY(LinkNewRecords, false),
+        VX_GRID_PROPERTY(PlainErrorBox, false),
+        VX_GRID_PROPERTY(EditLockName, false),
+        VX_GRID_PROPERTY(MaxRows, true),
+        VX_GRID_PROPERTY(ShowMemos, true),
+        VX_GRID_PROPERTY(ShowBlobs, true),
+        VX_GRID_PROPERTY(CacheBitmaps, true),
+        VX_GRID_PROPERTY(UseControlStyles, true),
+        VX_GRID_PROPERTY(UpdatByEnter, true),
+        VX_GRID_PROPERTY(RecNo, false),
+        VX_GRID_PROPERTY(SmallToolbar, true),
+        VX_GRID_PROPERTY(EditStyle, true),
+        VX_GRID_PROPERTY(AltFirstPage, true),
+        VX_GRID_PROPERTY(AltPreviousPage, true),
+        VX_GRID_PROPERTY(AltNextPage, true),
+        VX_GRID_PROPERTY(AltLastPage, true),
+        VX_GRID_PROPERTY(AltOK, true),
+        VX_GRID_PROPERTY(AltSave, true),
+        VX_GRID_PROPERTY(AltPrint, true),
+        VX_GRID_PROPERTY(AltSelectColumns, true),
+        VX_GRID_PROPERTY(AltShowAllColumns, true),
+        VX_GRID_PROPERTY(AltShowSelectedColumns, true),
+        VX_GRID_PROPERTY(AltSortAscending, true),
+        VX_GRID_PROPERTY(AltSortDescending, true),
+        VX_GRID_PROPERTY(AltCurrentRecord, true),
+        VX_GRID_PROPERTY(AltGotoRecord, true),
+        VX_GRID_PROPERTY(AltClearSorting, true),
+        VX_GRID_PROPERTY(AltSum, true),
+        VX_GRID_PROPERTY(AltSA, true),
+        VX_GRID_PROPERTY(AltGraph, true),
+        VX_GRID_PROPERTY(AltUpdate, true),
+        VX_GRID_PROPERTY(AltCancelUpdate, true),
+        VX_GRID_PROPERTY(AltAddRecord, true),
+        VX_GRID_PROPERTY(AltDeleteRecord, true),
+        VX_GRID_PROPERTY(AltHideSortGlyphs, true),
+        VX_GRID_PROPERTY(AltShowSortGlyphs, true),
+    };
+    return properties;
+}
+
+#undef VX_GRID_PROPERTY
+
+std::span<const char* const> GridFieldsCopiedByHand() {
+    static const char* const fields[] = {"Dataset",  "CSS",     "MasterGrid", "MaxCols",     "RowCount",
+                                         "ColCount", "Columns", "Matrix",     "ToolbarFont", "HeaderFont"};
+    return fields;
+}
+
+std::span<const char* const> GridFieldsNotCopied() {
+    static const char* const fields[] = {
+        // The texts and the detail link each grid keeps.
+        "TextSum",
+        "TextAverage",
+        "TextConfirmDelete",
+        "DetailGrid",
+        // Each grid's rows (the shape makes them) and its own HTML list and build state.
+        "Rows",
+        "HTML",
+        "HTMLPending",
+        "HTMLText",
+        "HTMLEntryEnds",
+        "HTMLSplitTo",
+        "BuildingHTML",
+        // The state of one request.
+        "ShowErrorBox",
+        "NewRecordUpdate",
+        "AddingRecord",
+        "SortButtonsAllowed",
+        "GUID",
+        "EditGeneration",
+        "EditGenerationRead",
+        "PostedEditGeneration",
+        "LastUpdateError",
+        "AddToken",
+        "PostedAddToken",
+        "NewRecordLinkFields",
+        "SortingDataset",
+    };
+    return fields;
+}
+
+}  // namespace vx
