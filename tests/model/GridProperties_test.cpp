@@ -28,21 +28,32 @@ TEST(GridPropertiesTest, AssignCopiesEveryProperty) {
     for (const TGridProperty& p : GridProperties()) EXPECT_TRUE(p.Same(dst, src)) << p.Name << " not copied";
 }
 
-// The fields declared in the grid's class, by name without the "F": a member declared with a
-// name and an optional initialiser, not a function.
-std::set<std::string> DeclaredFields() {
-    std::ifstream in(std::string(VX_TEST_SOURCE_DIR) + "/../vxgrid/model/VXHTMLGridClass.h");
+std::string ReadSource(const std::string& Path) {
+    std::ifstream in(std::string(VX_TEST_SOURCE_DIR) + "/../" + Path);
     std::stringstream text;
     text << in.rdbuf();
-    const std::string header = text.str();
-    const std::size_t start = header.find("\nclass TVXHTMLGrid : ");
-    const std::size_t end = header.find("\n};", start);
-    EXPECT_NE(start, std::string::npos);
-    const std::string body = header.substr(start, end - start);
-    const std::regex field(R"(\n +(?:mutable +)?[A-Za-z_][\w:<>, *]*[ *]F([A-Z]\w*)(?: *=[^;\n]*)?;)");
+    return text.str();
+}
+
+// The members declared between "\n" + Opening and the next "\n};" of Path whose names match
+// Prefix + a capital: a name with an optional initialiser (which may wrap), not a function.
+std::set<std::string> DeclaredMembers(const std::string& Path, const std::string& Opening, const std::string& Prefix) {
+    const std::string source = ReadSource(Path);
+    const std::size_t start = source.find("\n" + Opening);
+    EXPECT_NE(start, std::string::npos) << Opening;
+    const std::string body = source.substr(start, source.find("\n};", start) - start);
+    const std::regex member("\n +(?:mutable +)?[A-Za-z_][\\w:<>, *]*[ *]" + Prefix + "([A-Z]\\w*)(?:\\s*=[^;]*)?;");
     std::set<std::string> names;
-    for (auto it = std::sregex_iterator(body.begin(), body.end(), field); it != std::sregex_iterator(); ++it)
+    for (auto it = std::sregex_iterator(body.begin(), body.end(), member); it != std::sregex_iterator(); ++it)
         names.insert((*it)[1]);
+    return names;
+}
+
+// The grid's fields by name without the "F", a part of its state (GridState.h) as its members.
+std::set<std::string> DeclaredFields() {
+    std::set<std::string> names = DeclaredMembers("vxgrid/model/VXHTMLGridClass.h", "class TVXHTMLGrid : ", "F");
+    EXPECT_EQ(names.erase("Texts"), 1u);
+    names.merge(DeclaredMembers("vxgrid/model/GridState.h", "struct TGridTexts {", ""));
     return names;
 }
 
@@ -55,7 +66,7 @@ TEST(GridPropertiesTest, EveryFieldIsListed) {
     const std::set<std::string> declared = DeclaredFields();
     EXPECT_GT(declared.size(), 100u);  // the header was read and parsed
     // A new field must be a row of the table, or named as copied by hand or kept by each grid.
-    for (const std::string& name : declared) EXPECT_TRUE(listed.count(name)) << "F" << name << " is in no list";
+    for (const std::string& name : declared) EXPECT_TRUE(listed.count(name)) << name << " is in no list";
     for (const std::string& name : listed) EXPECT_TRUE(declared.count(name)) << name << " is no field";
 }
 

@@ -81,7 +81,7 @@ bool TVXHTMLGrid::DoDefaultAction(TGridAction Action) {
             if (!CanUpdate()) {
                 load();
                 // The refusal is shown: without it the user's edits would vanish without a word.
-                if (!FMasterGrid && FCSS && GetEditMode()) ReportUpdateError(FTextUpdateError);
+                if (!FMasterGrid && FCSS && GetEditMode()) ReportUpdateError(FTexts.TextUpdateError);
             } else if (textFile)
                 FNewRecordUpdate ? AddTextRecord() : UpdateTextFile();
             else

@@ -46,11 +46,22 @@ TGridProperty Property(const char* Name, bool Configured) {
             [](TVXHTMLGrid& Grid) { ChangeValue(Grid.*Member); }};
 }
 
+// A member of one of the grid's state parts (GridState.h).
+template <auto Part, auto Member>
+TGridProperty Property(const char* Name, bool Configured) {
+    return {Name, Configured,
+            [](TVXHTMLGrid& To, const TVXHTMLGrid& From) { (To.*Part).*Member = (From.*Part).*Member; },
+            [](const TVXHTMLGrid& A, const TVXHTMLGrid& B) { return SameValue((A.*Part).*Member, (B.*Part).*Member); },
+            [](TVXHTMLGrid& Grid) { ChangeValue((Grid.*Part).*Member); }};
+}
+
 }  // namespace
 
 // A property is one row: its name (the field is "F" + name) and whether the configuration file
 // has a key of that name.
 #define VX_GRID_PROPERTY(Name, Configured) Property<&TVXHTMLGrid::F##Name>(#Name, Configured)
+// A member of the grid's texts (TGridTexts).
+#define VX_GRID_TEXT(Name, Configured) Property<&TVXHTMLGrid::FTexts, &TGridTexts::Name>(#Name, Configured)
 
 std::span<const TGridProperty> GridProperties() {
     static const TGridProperty properties[] = {
@@ -85,12 +96,12 @@ std::span<const TGridProperty> GridProperties() {
         VX_GRID_PROPERTY(BorderWidth, true),
         VX_GRID_PROPERTY(ShowRowNumber, true),
         VX_GRID_PROPERTY(EscapeValues, false),
-        VX_GRID_PROPERTY(TextPage, true),
-        VX_GRID_PROPERTY(TextOf, true),
-        VX_GRID_PROPERTY(TextRows, true),
-        VX_GRID_PROPERTY(TextSaveAs, true),
-        VX_GRID_PROPERTY(TextNumber, true),
-        VX_GRID_PROPERTY(TextUpdateError, true),
+        VX_GRID_TEXT(TextPage, true),
+        VX_GRID_TEXT(TextOf, true),
+        VX_GRID_TEXT(TextRows, true),
+        VX_GRID_TEXT(TextSaveAs, true),
+        VX_GRID_TEXT(TextNumber, true),
+        VX_GRID_TEXT(TextUpdateError, true),
         VX_GRID_PROPERTY(ToolbarFontStyle, true),
         VX_GRID_PROPERTY(TotalRowCount, false),
         VX_GRID_PROPERTY(ToolbarHAlign, true),
@@ -132,35 +143,36 @@ std::span<const TGridProperty> GridProperties() {
         VX_GRID_PROPERTY(RecNo, false),
         VX_GRID_PROPERTY(SmallToolbar, true),
         VX_GRID_PROPERTY(EditStyle, true),
-        VX_GRID_PROPERTY(AltFirstPage, true),
-        VX_GRID_PROPERTY(AltPreviousPage, true),
-        VX_GRID_PROPERTY(AltNextPage, true),
-        VX_GRID_PROPERTY(AltLastPage, true),
-        VX_GRID_PROPERTY(AltOK, true),
-        VX_GRID_PROPERTY(AltSave, true),
-        VX_GRID_PROPERTY(AltPrint, true),
-        VX_GRID_PROPERTY(AltSelectColumns, true),
-        VX_GRID_PROPERTY(AltShowAllColumns, true),
-        VX_GRID_PROPERTY(AltShowSelectedColumns, true),
-        VX_GRID_PROPERTY(AltSortAscending, true),
-        VX_GRID_PROPERTY(AltSortDescending, true),
-        VX_GRID_PROPERTY(AltCurrentRecord, true),
-        VX_GRID_PROPERTY(AltGotoRecord, true),
-        VX_GRID_PROPERTY(AltClearSorting, true),
-        VX_GRID_PROPERTY(AltSum, true),
-        VX_GRID_PROPERTY(AltSA, true),
-        VX_GRID_PROPERTY(AltGraph, true),
-        VX_GRID_PROPERTY(AltUpdate, true),
-        VX_GRID_PROPERTY(AltCancelUpdate, true),
-        VX_GRID_PROPERTY(AltAddRecord, true),
-        VX_GRID_PROPERTY(AltDeleteRecord, true),
-        VX_GRID_PROPERTY(AltHideSortGlyphs, true),
-        VX_GRID_PROPERTY(AltShowSortGlyphs, true),
+        VX_GRID_TEXT(AltFirstPage, true),
+        VX_GRID_TEXT(AltPreviousPage, true),
+        VX_GRID_TEXT(AltNextPage, true),
+        VX_GRID_TEXT(AltLastPage, true),
+        VX_GRID_TEXT(AltOK, true),
+        VX_GRID_TEXT(AltSave, true),
+        VX_GRID_TEXT(AltPrint, true),
+        VX_GRID_TEXT(AltSelectColumns, true),
+        VX_GRID_TEXT(AltShowAllColumns, true),
+        VX_GRID_TEXT(AltShowSelectedColumns, true),
+        VX_GRID_TEXT(AltSortAscending, true),
+        VX_GRID_TEXT(AltSortDescending, true),
+        VX_GRID_TEXT(AltCurrentRecord, true),
+        VX_GRID_TEXT(AltGotoRecord, true),
+        VX_GRID_TEXT(AltClearSorting, true),
+        VX_GRID_TEXT(AltSum, true),
+        VX_GRID_TEXT(AltSA, true),
+        VX_GRID_TEXT(AltGraph, true),
+        VX_GRID_TEXT(AltUpdate, true),
+        VX_GRID_TEXT(AltCancelUpdate, true),
+        VX_GRID_TEXT(AltAddRecord, true),
+        VX_GRID_TEXT(AltDeleteRecord, true),
+        VX_GRID_TEXT(AltHideSortGlyphs, true),
+        VX_GRID_TEXT(AltShowSortGlyphs, true),
     };
     return properties;
 }
 
 #undef VX_GRID_PROPERTY
+#undef VX_GRID_TEXT
 
 std::span<const char* const> GridFieldsCopiedByHand() {
     static const char* const fields[] = {"Dataset",  "CSS",     "MasterGrid", "MaxCols",     "RowCount",
