@@ -52,8 +52,10 @@ std::set<std::string> DeclaredMembers(const std::string& Path, const std::string
 // The grid's fields by name without the "F", a part of its state (GridState.h) as its members.
 std::set<std::string> DeclaredFields() {
     std::set<std::string> names = DeclaredMembers("vxgrid/model/VXHTMLGridClass.h", "class TVXHTMLGrid : ", "F");
-    EXPECT_EQ(names.erase("Texts"), 1u);
-    names.merge(DeclaredMembers("vxgrid/model/GridState.h", "struct TGridTexts {", ""));
+    for (const char* part : {"Looks", "Texts"}) {
+        EXPECT_EQ(names.erase(part), 1u) << part;
+        names.merge(DeclaredMembers("vxgrid/model/GridState.h", "struct TGrid" + std::string(part) + " {", ""));
+    }
     return names;
 }
 

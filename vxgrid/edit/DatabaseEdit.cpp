@@ -438,7 +438,7 @@ bool TVXHTMLGrid::DeleteDBRecord() {
 void TVXHTMLGrid::AddNew() {
     TVXRow* row = AddRow();
     row->SetRecNo(-1);
-    row->SetColor(FCurrentRowColor);
+    row->SetColor(FLooks.CurrentRowColor);
     // The values a new record of a detail grid takes from its master, shown in its row: a
     // trial append, cancelled at once, says which fields they are.
     FNewRecordLinkFields.clear();

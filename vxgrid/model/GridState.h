@@ -3,7 +3,35 @@
 
 #include <string>
 
+#include "vxgrid/model/VXTypes.h"
+#include "vxgrid/platform/Color.h"
+
 namespace vx {
+
+// The grid's colours and the look of its title bar and toolbars: the frame, the title bar, the
+// toolbars, then the colours of calculated, current, odd and even rows and columns.
+struct TGridLooks {
+    TColor Background = 0x00C8D0D4;
+    TColor BorderColor = 0;
+    int BorderWidth = 1;
+
+    TColor HeaderColor = 0x00C8D0D4;
+    TFontStyle HeaderFontStyle = fsSanSerif;
+    HAlignment HeaderHAlign = alLeft;
+    VAlignment HeaderVAlign = alMiddle;
+
+    TFontStyle ToolbarFontStyle = fsSanSerif;
+    HAlignment ToolbarHAlign = alLeft;
+    VAlignment ToolbarVAlign = alMiddle;
+    TColor ToolbarColor = 0x00C8D0D4;
+
+    TColor CalcRowColor = 0x00C8FFC8;
+    TColor CurrentRowColor = 0x00E0FFFF;
+    TColor OddRowColor = clNone;
+    TColor EvenRowColor = clNone;
+    TColor OddColColor = clNone;
+    TColor EvenColColor = clNone;
+};
 
 // The words of the grid's pages: the toolbar's labels and messages, then the alternative texts
 // (ALT and TITLE) of the image buttons.

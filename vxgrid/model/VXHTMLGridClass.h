@@ -205,14 +205,14 @@ public:
     bool HeightPercent() const { return FHeightPercent; }
     void SetHeightPercent(bool Value) { FHeightPercent = Value; }
     // Default 0x00C8D0D4.
-    TColor Background() const { return FBackground; }
-    void SetBackground(TColor Value) { FBackground = Value; }
+    TColor Background() const { return FLooks.Background; }
+    void SetBackground(TColor Value) { FLooks.Background = Value; }
     // Default 0 (black).
-    TColor BorderColor() const { return FBorderColor; }
-    void SetBorderColor(TColor Value) { FBorderColor = Value; }
+    TColor BorderColor() const { return FLooks.BorderColor; }
+    void SetBorderColor(TColor Value) { FLooks.BorderColor = Value; }
     // Default 1.
-    int BorderWidth() const { return FBorderWidth; }
-    void SetBorderWidth(int Value) { FBorderWidth = Value; }
+    int BorderWidth() const { return FLooks.BorderWidth; }
+    void SetBorderWidth(int Value) { FLooks.BorderWidth = Value; }
     // Prefix of every image file name; default "".
     const std::string& ImagesURL() const { return FImagesURL; }
     void SetImagesURL(const std::string& Value) { FImagesURL = Value; }
@@ -226,17 +226,17 @@ public:
     // Copies the given font.
     void SetHeaderFont(const TFont* Value);
     // Default 0x00C8D0D4.
-    TColor HeaderColor() const { return FHeaderColor; }
-    void SetHeaderColor(TColor Value) { FHeaderColor = Value; }
+    TColor HeaderColor() const { return FLooks.HeaderColor; }
+    void SetHeaderColor(TColor Value) { FLooks.HeaderColor = Value; }
     // Default fsSanSerif.
-    TFontStyle HeaderFontStyle() const { return FHeaderFontStyle; }
-    void SetHeaderFontStyle(TFontStyle Value) { FHeaderFontStyle = Value; }
+    TFontStyle HeaderFontStyle() const { return FLooks.HeaderFontStyle; }
+    void SetHeaderFontStyle(TFontStyle Value) { FLooks.HeaderFontStyle = Value; }
     // Default alLeft.
-    HAlignment HeaderHAlign() const { return FHeaderHAlign; }
-    void SetHeaderHAlign(HAlignment Value) { FHeaderHAlign = Value; }
+    HAlignment HeaderHAlign() const { return FLooks.HeaderHAlign; }
+    void SetHeaderHAlign(HAlignment Value) { FLooks.HeaderHAlign = Value; }
     // Default alMiddle.
-    VAlignment HeaderVAlign() const { return FHeaderVAlign; }
-    void SetHeaderVAlign(VAlignment Value) { FHeaderVAlign = Value; }
+    VAlignment HeaderVAlign() const { return FLooks.HeaderVAlign; }
+    void SetHeaderVAlign(VAlignment Value) { FLooks.HeaderVAlign = Value; }
 
     // ---- toolbars ----
     // Owned; Arial, black, 8 pt.
@@ -244,17 +244,17 @@ public:
     // Copies the given font.
     void SetToolbarFont(const TFont* Value);
     // Default fsSanSerif.
-    TFontStyle ToolbarFontStyle() const { return FToolbarFontStyle; }
-    void SetToolbarFontStyle(TFontStyle Value) { FToolbarFontStyle = Value; }
+    TFontStyle ToolbarFontStyle() const { return FLooks.ToolbarFontStyle; }
+    void SetToolbarFontStyle(TFontStyle Value) { FLooks.ToolbarFontStyle = Value; }
     // Default alLeft.
-    HAlignment ToolbarHAlign() const { return FToolbarHAlign; }
-    void SetToolbarHAlign(HAlignment Value) { FToolbarHAlign = Value; }
+    HAlignment ToolbarHAlign() const { return FLooks.ToolbarHAlign; }
+    void SetToolbarHAlign(HAlignment Value) { FLooks.ToolbarHAlign = Value; }
     // Default alMiddle.
-    VAlignment ToolbarVAlign() const { return FToolbarVAlign; }
-    void SetToolbarVAlign(VAlignment Value) { FToolbarVAlign = Value; }
+    VAlignment ToolbarVAlign() const { return FLooks.ToolbarVAlign; }
+    void SetToolbarVAlign(VAlignment Value) { FLooks.ToolbarVAlign = Value; }
     // Default 0x00C8D0D4.
-    TColor ToolbarColor() const { return FToolbarColor; }
-    void SetToolbarColor(TColor Value) { FToolbarColor = Value; }
+    TColor ToolbarColor() const { return FLooks.ToolbarColor; }
+    void SetToolbarColor(TColor Value) { FLooks.ToolbarColor = Value; }
     // Default true.
     bool ShowTopToolBar() const { return FShowTopToolBar; }
     void SetShowTopToolBar(bool Value) { FShowTopToolBar = Value; }
@@ -313,20 +313,20 @@ public:
 
     // ---- colours of rows and columns ----
     // Default 0x00C8FFC8.
-    TColor CalcRowColor() const { return FCalcRowColor; }
-    void SetCalcRowColor(TColor Value) { FCalcRowColor = Value; }
+    TColor CalcRowColor() const { return FLooks.CalcRowColor; }
+    void SetCalcRowColor(TColor Value) { FLooks.CalcRowColor = Value; }
     // Default 0x00E0FFFF.
-    TColor CurrentRowColor() const { return FCurrentRowColor; }
-    void SetCurrentRowColor(TColor Value) { FCurrentRowColor = Value; }
+    TColor CurrentRowColor() const { return FLooks.CurrentRowColor; }
+    void SetCurrentRowColor(TColor Value) { FLooks.CurrentRowColor = Value; }
     // The following four default to clNone.
-    TColor OddRowColor() const { return FOddRowColor; }
-    void SetOddRowColor(TColor Value) { FOddRowColor = Value; }
-    TColor EvenRowColor() const { return FEvenRowColor; }
-    void SetEvenRowColor(TColor Value) { FEvenRowColor = Value; }
-    TColor OddColColor() const { return FOddColColor; }
-    void SetOddColColor(TColor Value) { FOddColColor = Value; }
-    TColor EvenColColor() const { return FEvenColColor; }
-    void SetEvenColColor(TColor Value) { FEvenColColor = Value; }
+    TColor OddRowColor() const { return FLooks.OddRowColor; }
+    void SetOddRowColor(TColor Value) { FLooks.OddRowColor = Value; }
+    TColor EvenRowColor() const { return FLooks.EvenRowColor; }
+    void SetEvenRowColor(TColor Value) { FLooks.EvenRowColor = Value; }
+    TColor OddColColor() const { return FLooks.OddColColor; }
+    void SetOddColColor(TColor Value) { FLooks.OddColColor = Value; }
+    TColor EvenColColor() const { return FLooks.EvenColColor; }
+    void SetEvenColColor(TColor Value) { FLooks.EvenColColor = Value; }
 
     // ---- editing and calculations ----
     // Default CurrentRow.
@@ -787,21 +787,9 @@ private:
     int FHeight = 0;
     bool FWidthPercent = false;
     bool FHeightPercent = false;
-    TColor FBackground = 0x00C8D0D4;
-    TColor FBorderColor = 0;
-    int FBorderWidth = 1;
     std::string FImagesURL;
     std::string FHeader;
 
-    TColor FHeaderColor = 0x00C8D0D4;
-    TFontStyle FHeaderFontStyle = fsSanSerif;
-    HAlignment FHeaderHAlign = alLeft;
-    VAlignment FHeaderVAlign = alMiddle;
-
-    TFontStyle FToolbarFontStyle = fsSanSerif;
-    HAlignment FToolbarHAlign = alLeft;
-    VAlignment FToolbarVAlign = alMiddle;
-    TColor FToolbarColor = 0x00C8D0D4;
     bool FShowTopToolBar = true;
     bool FShowBottomToolBar = true;
     bool FShowVerticalToolbar = true;
@@ -819,13 +807,6 @@ private:
     bool FShowMemos = false;
     bool FShowBlobs = false;
 
-    TColor FCalcRowColor = 0x00C8FFC8;
-    TColor FCurrentRowColor = 0x00E0FFFF;
-    TColor FOddRowColor = clNone;
-    TColor FEvenRowColor = clNone;
-    TColor FOddColColor = clNone;
-    TColor FEvenColColor = clNone;
-
     TEditStyle FEditStyle = CurrentRow;
     bool FUpdatByEnter = false;
     bool FDoMadeSum = false;
@@ -834,6 +815,7 @@ private:
     std::string FTimeFormat = "hh:nn:ss";
     std::string FDateTimeFormat = "dd.mm.yyyy hh:nn:ss";
 
+    TGridLooks FLooks;
     TGridTexts FTexts;
 };
 
