@@ -13,6 +13,7 @@
 #include "vxgrid/VXHTMLGrid.h"
 #include "vxgrid/model/FormFields.h"
 #include "vxgrid/model/RecordIdentity.h"
+#include "vxgrid/platform/PercentEncoding.h"
 #include "vxgrid/platform/SysUtils.h"
 #include "vxgrid/render/HtmlWriter.h"
 
@@ -111,17 +112,9 @@ std::string RedirectAddress(const HostRequest& Request, const std::string& Origi
     else if (const std::string host = Request.Header("Host");
              !Request.ScriptName.empty() && !host.empty() && host.find_first_of("/\\?#@ \t\r\n") == std::string::npos)
         base = Request.Scheme + "://" + host;
-    static const char* const kHex = "0123456789ABCDEF";
-    std::string encoded;
-    for (unsigned char c : path) {
-        if (c <= 0x20 || c >= 0x7F || c == '%' || c == '?' || c == '#' || c == '"') {
-            encoded += '%';
-            encoded += kHex[c >> 4];
-            encoded += kHex[c & 15];
-        } else {
-            encoded += static_cast<char>(c);
-        }
-    }
+    const std::string encoded = PercentEncode(path, [](unsigned char c) {
+        return !(c <= 0x20 || c >= 0x7F || c == '%' || c == '?' || c == '#' || c == '"');
+    });
     return base + encoded + (Query.empty() ? "" : "?" + Query);
 }
 

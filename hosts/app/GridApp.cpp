@@ -42,6 +42,7 @@
 #include "vxgrid/persist/Attachment.h"
 #include "vxgrid/persist/ConfigError.h"
 #include "vxgrid/platform/Exceptions.h"
+#include "vxgrid/platform/PercentEncoding.h"
 #include "vxgrid/platform/PrivateFiles.h"
 #include "vxgrid/platform/SysUtils.h"
 #include "vxgrid/request/FormDecode.h"
@@ -73,19 +74,7 @@ namespace {
 
 // "%XX" for every byte outside the plain set, for a table name inside a link.
 std::string PathSegment(const std::string& Name) {
-    static const char* const kHex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : Name) {
-        if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '-' || c == '_' ||
-            c == '.') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-        }
-    }
-    return out;
+    return PercentEncode(Name, IsUnreservedByte);
 }
 
 long long ContentLength(const HostRequest& Request) {

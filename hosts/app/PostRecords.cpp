@@ -12,6 +12,7 @@
 #include <ctime>
 
 #include "vxgrid/platform/OS.h"
+#include "vxgrid/platform/PercentEncoding.h"
 #include "vxgrid/platform/TempFile.h"
 
 namespace vx::host {
@@ -23,18 +24,7 @@ constexpr char kAddPrefix[] = "vxgrid-add-";
 
 // "%XX" for "%", control characters and the line's separators; the file holds one field a line.
 std::string Escape(const std::string& Text) {
-    static const char* const kHex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : Text) {
-        if (c < 0x20 || c == '%' || c == 0x7F) {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out;
+    return PercentEncode(Text, [](unsigned char c) { return !(c < 0x20 || c == '%' || c == 0x7F); });
 }
 
 int HexDigit(char C) {

@@ -401,6 +401,8 @@ TEST(VXHTMLGridTest, AssignBringsTheReceiverToTheSourceShape) {
         src.SetTextEncoding("ISO-8859-1");
         src.SetProtectRecords(true);
         src.SetEnterSaves(true);
+        src.SetTextIndent(0);
+        src.SetEditLockName("orders.db/orders");
 
         TVXHTMLGrid dst;
         Shape(dst, 6, 6);
@@ -420,6 +422,8 @@ TEST(VXHTMLGridTest, AssignBringsTheReceiverToTheSourceShape) {
         EXPECT_EQ(dst.FileEncoding(), src.FileEncoding());
         EXPECT_TRUE(dst.ProtectRecords());  // edits of the copy are checked as the source's are
         EXPECT_TRUE(dst.EnterSaves());
+        EXPECT_EQ(dst.TextIndent(), 0);                     // the copy's cells are spaced as the source's
+        EXPECT_EQ(dst.EditLockName(), "orders.db/orders");  // and its edits locked by the same generations
         for (int r = 0; r < rows; ++r)
             for (int c = 0; c < cols; ++c) EXPECT_EQ(dst.Cells(r, c)->Value(), src.Cells(r, c)->Value());
     }

@@ -4,18 +4,11 @@
 #include <climits>
 
 #include "vxgrid/data/SaveAsAction.h"
+#include "vxgrid/model/Paging.h"
 #include "vxgrid/model/VXHTMLGridClass.h"
 #include "vxgrid/platform/DataSet.h"
 
 namespace vx {
-
-namespace {
-
-int ClampToInt(long long V) {
-    return static_cast<int>(std::clamp<long long>(V, INT_MIN, INT_MAX));
-}
-
-}  // namespace
 
 // Each branch fires OnBeforeDoDefaultAction at its "before" point and OnAfterDoDefaultAction
 // last. "Load" reads the source again: the text file through SetFileName, else the dataset.
@@ -88,7 +81,7 @@ bool TVXHTMLGrid::DoDefaultAction(TGridAction Action) {
             if (!CanUpdate()) {
                 load();
                 // The refusal is shown: without it the user's edits would vanish without a word.
-                if (!FMasterGrid && FCSS && GetEditMode()) ReportUpdateError(FTextUpdateError);
+                if (!FMasterGrid && FCSS && GetEditMode()) ReportUpdateError(FTexts.TextUpdateError);
             } else if (textFile)
                 FNewRecordUpdate ? AddTextRecord() : UpdateTextFile();
             else

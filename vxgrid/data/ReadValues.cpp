@@ -14,10 +14,6 @@ namespace vx {
 
 namespace {
 
-int ClampToInt(long long V) {
-    return static_cast<int>(std::clamp<long long>(V, INT_MIN, INT_MAX));
-}
-
 // Puts the dataset's read-ahead back as it was.
 class ReadAheadScope {
 public:

@@ -246,7 +246,7 @@ std::vector<int> PresetFields(const TDataSet& D) {
 
 void TVXHTMLGrid::ReportRefusedRecords(const std::vector<int>& Refused, std::size_t Records) {
     if (Refused.empty()) return;
-    std::string message = FTextUpdateError;
+    std::string message = FTexts.TextUpdateError;
     if (Records > 1) {
         message += "\\n Not saved: record";
         message += Refused.size() > 1 ? "s " : " ";
@@ -306,7 +306,7 @@ bool TVXHTMLGrid::UpdateDatabase() {
             record = r;
             skipping = !GoToPostedRecord(*FDataset, r, posted, false);
             if (skipping) {
-                ReportUpdateError(FTextUpdateError);
+                ReportUpdateError(FTexts.TextUpdateError);
                 continue;
             }
             SetCheckBoxes(*this, *FDataset, posted, cell.Record,
@@ -412,7 +412,7 @@ bool TVXHTMLGrid::DeleteDBRecord() {
                     lock.Commit();
                 } else {
                     result = false;
-                    ReportUpdateError(FTextUpdateError);
+                    ReportUpdateError(FTexts.TextUpdateError);
                 }
             } catch (const std::exception& e) {
                 result = false;
@@ -420,7 +420,7 @@ bool TVXHTMLGrid::DeleteDBRecord() {
             }
         } else if (FProtectRecords && !GoToPostedRecord(*FDataset, FRecNo, posted, true)) {
             result = false;
-            ReportUpdateError(FTextUpdateError);
+            ReportUpdateError(FTexts.TextUpdateError);
         } else {
             try {
                 FDataset->Delete();
@@ -438,7 +438,7 @@ bool TVXHTMLGrid::DeleteDBRecord() {
 void TVXHTMLGrid::AddNew() {
     TVXRow* row = AddRow();
     row->SetRecNo(-1);
-    row->SetColor(FCurrentRowColor);
+    row->SetColor(FLooks.CurrentRowColor);
     // The values a new record of a detail grid takes from its master, shown in its row: a
     // trial append, cancelled at once, says which fields they are.
     FNewRecordLinkFields.clear();

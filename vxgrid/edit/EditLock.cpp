@@ -183,14 +183,14 @@ bool TVXHTMLGrid::CanUpdate() {
         FEditGeneration = FCSS->GenerationStore()->Current(FEditLockName);
         FEditGenerationRead = true;
         const bool current = FPostedEditGeneration == std::to_string(FEditGeneration);
-        if (!current && !FMasterGrid) FCSS->SetErrorText(FTextUpdateError);
+        if (!current && !FMasterGrid) FCSS->SetErrorText(FTexts.TextUpdateError);
         return current;
     }
     std::shared_ptr<TEditMarkerStore> store;
     std::string module;
     if (!MarkerPlace(*this, store, module) || !UsableInFileName(GUID())) return false;
     const bool present = store->Has(module, GUID());
-    if (!present && !FMasterGrid) FCSS->SetErrorText(FTextUpdateError);
+    if (!present && !FMasterGrid) FCSS->SetErrorText(FTexts.TextUpdateError);
     return present;
 }
 

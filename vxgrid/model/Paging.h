@@ -2,9 +2,17 @@
 // last page is the same page wherever it is asked for.
 #pragma once
 
+#include <algorithm>
+#include <climits>
 #include <vector>
 
 namespace vx {
+
+// A record number or count worked out in long long (page times rows per page), held to the
+// range of the int that the dataset and the grid's RecNo take.
+inline int ClampToInt(long long V) {
+    return static_cast<int>(std::clamp<long long>(V, INT_MIN, INT_MAX));
+}
 
 // Pages of Total records at RowsPerPage a page, the last one possibly partial. RowsPerPage 0 or
 // less means every record on one page; no records make no pages.

@@ -12,7 +12,7 @@
 namespace vx {
 
 // Construction, in this order:
-//  1. The component part; then the texts, switches and formats (member initialisers and below).
+//  1. The component part; then the texts, switches and formats (member initialisers).
 //  2. The HTML list, the fonts and the matrix.
 //  3. One column, then one row: the row is made after the column so that the grid holds exactly
 //     one cell, and with ShowRowNumber already true that cell shows the row number "1". No
@@ -23,45 +23,6 @@ TVXHTMLGrid::TVXHTMLGrid(TComponent* AOwner)
       FMatrix(std::make_unique<TVXMatrix>(this)),
       FToolbarFont(std::make_unique<TFont>()),
       FHeaderFont(std::make_unique<TFont>()) {
-    FAltFirstPage = "First Page";
-    FAltPreviousPage = "Previous Page";
-    FAltNextPage = "Next Page";
-    FAltLastPage = "Last Page";
-    FAltOK = "GO";
-    FAltSave = "Save";
-    FAltPrint = "Print";
-    FAltSelectColumns = "Select columns to display";
-    FAltShowAllColumns = "Show all columns";
-    FAltShowSelectedColumns = "Show selected columns only";
-    FAltSortAscending = "Sort ascending";
-    FAltSortDescending = "Sort descending";
-    FAltCurrentRecord = "Current record";
-    FAltGotoRecord = "Go to this record";
-    FAltClearSorting = "Clear sorting";
-    FAltSum = "Calculate sum";
-    FAltSA = "Calculate average";
-    FAltGraph = "Draw graph";
-    FAltUpdate = "Update data";
-    FAltCancelUpdate = "Cancel";
-    FAltAddRecord = "Add Record";
-    FAltDeleteRecord = "Delete Record";
-    FAltHideSortGlyphs = "Hide Sort buttons";
-    FAltShowSortGlyphs = "Show Sort buttons";
-
-    FDateFormat = "dd.mm.yyyy";
-    FTimeFormat = "hh:nn:ss";
-    FDateTimeFormat = "dd.mm.yyyy hh:nn:ss";
-
-    FTextPage = "Page:";
-    FTextOf = "of:";
-    FTextRows = "Rows:";
-    FTextSaveAs = "Save:";
-    FTextSum = "Sum:";
-    FTextAverage = "Average:";
-    FTextConfirmDelete = "Are You sure to delete current record?";
-    FTextUpdateError = " Cannot update the table!\\n Another user has modifyed the table!\\n Please try again.";
-    FTextNumber = "No:";
-
     AddCol();
     InternalAddRow();
 }
@@ -343,7 +304,7 @@ void TVXHTMLGrid::SetShowRowNumber(bool Value) {
             col = FColumns[0].get();
         }
         for (int r = 0; r < static_cast<int>(FRows.size()); ++r) WriteRowNumber(r, false);
-        col->SetCaption(FTextNumber);
+        col->SetCaption(FTexts.TextNumber);
     } else if (old && !FColumns.empty()) {
         DeleteCol(0);
     }

@@ -5,11 +5,14 @@
 #include <functional>
 #include <iosfwd>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "vxgrid/model/VXCSS.h"
 #include "vxgrid/model/VXColumn.h"
+#include "vxgrid/model/GridProperties.h"
+#include "vxgrid/model/GridState.h"
 #include "vxgrid/model/VXField.h"
 #include "vxgrid/model/VXGlyph.h"
 #include "vxgrid/model/VXMatrix.h"
@@ -209,14 +212,14 @@ public:
     bool HeightPercent() const { return FHeightPercent; }
     void SetHeightPercent(bool Value) { FHeightPercent = Value; }
     // Default 0x00C8D0D4.
-    TColor Background() const { return FBackground; }
-    void SetBackground(TColor Value) { FBackground = Value; }
+    TColor Background() const { return FLooks.Background; }
+    void SetBackground(TColor Value) { FLooks.Background = Value; }
     // Default 0 (black).
-    TColor BorderColor() const { return FBorderColor; }
-    void SetBorderColor(TColor Value) { FBorderColor = Value; }
+    TColor BorderColor() const { return FLooks.BorderColor; }
+    void SetBorderColor(TColor Value) { FLooks.BorderColor = Value; }
     // Default 1.
-    int BorderWidth() const { return FBorderWidth; }
-    void SetBorderWidth(int Value) { FBorderWidth = Value; }
+    int BorderWidth() const { return FLooks.BorderWidth; }
+    void SetBorderWidth(int Value) { FLooks.BorderWidth = Value; }
     // Prefix of every image file name; default "".
     const std::string& ImagesURL() const { return FImagesURL; }
     void SetImagesURL(const std::string& Value) { FImagesURL = Value; }
@@ -230,17 +233,17 @@ public:
     // Copies the given font.
     void SetHeaderFont(const TFont* Value);
     // Default 0x00C8D0D4.
-    TColor HeaderColor() const { return FHeaderColor; }
-    void SetHeaderColor(TColor Value) { FHeaderColor = Value; }
+    TColor HeaderColor() const { return FLooks.HeaderColor; }
+    void SetHeaderColor(TColor Value) { FLooks.HeaderColor = Value; }
     // Default fsSanSerif.
-    TFontStyle HeaderFontStyle() const { return FHeaderFontStyle; }
-    void SetHeaderFontStyle(TFontStyle Value) { FHeaderFontStyle = Value; }
+    TFontStyle HeaderFontStyle() const { return FLooks.HeaderFontStyle; }
+    void SetHeaderFontStyle(TFontStyle Value) { FLooks.HeaderFontStyle = Value; }
     // Default alLeft.
-    HAlignment HeaderHAlign() const { return FHeaderHAlign; }
-    void SetHeaderHAlign(HAlignment Value) { FHeaderHAlign = Value; }
+    HAlignment HeaderHAlign() const { return FLooks.HeaderHAlign; }
+    void SetHeaderHAlign(HAlignment Value) { FLooks.HeaderHAlign = Value; }
     // Default alMiddle.
-    VAlignment HeaderVAlign() const { return FHeaderVAlign; }
-    void SetHeaderVAlign(VAlignment Value) { FHeaderVAlign = Value; }
+    VAlignment HeaderVAlign() const { return FLooks.HeaderVAlign; }
+    void SetHeaderVAlign(VAlignment Value) { FLooks.HeaderVAlign = Value; }
 
     // ---- toolbars ----
     // Owned; Arial, black, 8 pt.
@@ -248,17 +251,17 @@ public:
     // Copies the given font.
     void SetToolbarFont(const TFont* Value);
     // Default fsSanSerif.
-    TFontStyle ToolbarFontStyle() const { return FToolbarFontStyle; }
-    void SetToolbarFontStyle(TFontStyle Value) { FToolbarFontStyle = Value; }
+    TFontStyle ToolbarFontStyle() const { return FLooks.ToolbarFontStyle; }
+    void SetToolbarFontStyle(TFontStyle Value) { FLooks.ToolbarFontStyle = Value; }
     // Default alLeft.
-    HAlignment ToolbarHAlign() const { return FToolbarHAlign; }
-    void SetToolbarHAlign(HAlignment Value) { FToolbarHAlign = Value; }
+    HAlignment ToolbarHAlign() const { return FLooks.ToolbarHAlign; }
+    void SetToolbarHAlign(HAlignment Value) { FLooks.ToolbarHAlign = Value; }
     // Default alMiddle.
-    VAlignment ToolbarVAlign() const { return FToolbarVAlign; }
-    void SetToolbarVAlign(VAlignment Value) { FToolbarVAlign = Value; }
+    VAlignment ToolbarVAlign() const { return FLooks.ToolbarVAlign; }
+    void SetToolbarVAlign(VAlignment Value) { FLooks.ToolbarVAlign = Value; }
     // Default 0x00C8D0D4.
-    TColor ToolbarColor() const { return FToolbarColor; }
-    void SetToolbarColor(TColor Value) { FToolbarColor = Value; }
+    TColor ToolbarColor() const { return FLooks.ToolbarColor; }
+    void SetToolbarColor(TColor Value) { FLooks.ToolbarColor = Value; }
     // Default true.
     bool ShowTopToolBar() const { return FShowTopToolBar; }
     void SetShowTopToolBar(bool Value) { FShowTopToolBar = Value; }
@@ -317,20 +320,20 @@ public:
 
     // ---- colours of rows and columns ----
     // Default 0x00C8FFC8.
-    TColor CalcRowColor() const { return FCalcRowColor; }
-    void SetCalcRowColor(TColor Value) { FCalcRowColor = Value; }
+    TColor CalcRowColor() const { return FLooks.CalcRowColor; }
+    void SetCalcRowColor(TColor Value) { FLooks.CalcRowColor = Value; }
     // Default 0x00E0FFFF.
-    TColor CurrentRowColor() const { return FCurrentRowColor; }
-    void SetCurrentRowColor(TColor Value) { FCurrentRowColor = Value; }
+    TColor CurrentRowColor() const { return FLooks.CurrentRowColor; }
+    void SetCurrentRowColor(TColor Value) { FLooks.CurrentRowColor = Value; }
     // The following four default to clNone.
-    TColor OddRowColor() const { return FOddRowColor; }
-    void SetOddRowColor(TColor Value) { FOddRowColor = Value; }
-    TColor EvenRowColor() const { return FEvenRowColor; }
-    void SetEvenRowColor(TColor Value) { FEvenRowColor = Value; }
-    TColor OddColColor() const { return FOddColColor; }
-    void SetOddColColor(TColor Value) { FOddColColor = Value; }
-    TColor EvenColColor() const { return FEvenColColor; }
-    void SetEvenColColor(TColor Value) { FEvenColColor = Value; }
+    TColor OddRowColor() const { return FLooks.OddRowColor; }
+    void SetOddRowColor(TColor Value) { FLooks.OddRowColor = Value; }
+    TColor EvenRowColor() const { return FLooks.EvenRowColor; }
+    void SetEvenRowColor(TColor Value) { FLooks.EvenRowColor = Value; }
+    TColor OddColColor() const { return FLooks.OddColColor; }
+    void SetOddColColor(TColor Value) { FLooks.OddColColor = Value; }
+    TColor EvenColColor() const { return FLooks.EvenColColor; }
+    void SetEvenColColor(TColor Value) { FLooks.EvenColColor = Value; }
 
     // ---- editing and calculations ----
     // Default CurrentRow.
@@ -355,74 +358,74 @@ public:
     void SetDateTimeFormat(const std::string& Value) { FDateTimeFormat = Value; }
 
     // ---- texts ----
-    const std::string& TextPage() const { return FTextPage; }
-    void SetTextPage(const std::string& Value) { FTextPage = Value; }
-    const std::string& TextOf() const { return FTextOf; }
-    void SetTextOf(const std::string& Value) { FTextOf = Value; }
-    const std::string& TextRows() const { return FTextRows; }
-    void SetTextRows(const std::string& Value) { FTextRows = Value; }
-    const std::string& TextSaveAs() const { return FTextSaveAs; }
-    void SetTextSaveAs(const std::string& Value) { FTextSaveAs = Value; }
-    const std::string& TextSum() const { return FTextSum; }
-    void SetTextSum(const std::string& Value) { FTextSum = Value; }
-    const std::string& TextAverage() const { return FTextAverage; }
-    void SetTextAverage(const std::string& Value) { FTextAverage = Value; }
-    const std::string& TextConfirmDelete() const { return FTextConfirmDelete; }
-    void SetTextConfirmDelete(const std::string& Value) { FTextConfirmDelete = Value; }
-    const std::string& TextUpdateError() const { return FTextUpdateError; }
-    void SetTextUpdateError(const std::string& Value) { FTextUpdateError = Value; }
-    const std::string& TextNumber() const { return FTextNumber; }
-    void SetTextNumber(const std::string& Value) { FTextNumber = Value; }
+    const std::string& TextPage() const { return FTexts.TextPage; }
+    void SetTextPage(const std::string& Value) { FTexts.TextPage = Value; }
+    const std::string& TextOf() const { return FTexts.TextOf; }
+    void SetTextOf(const std::string& Value) { FTexts.TextOf = Value; }
+    const std::string& TextRows() const { return FTexts.TextRows; }
+    void SetTextRows(const std::string& Value) { FTexts.TextRows = Value; }
+    const std::string& TextSaveAs() const { return FTexts.TextSaveAs; }
+    void SetTextSaveAs(const std::string& Value) { FTexts.TextSaveAs = Value; }
+    const std::string& TextSum() const { return FTexts.TextSum; }
+    void SetTextSum(const std::string& Value) { FTexts.TextSum = Value; }
+    const std::string& TextAverage() const { return FTexts.TextAverage; }
+    void SetTextAverage(const std::string& Value) { FTexts.TextAverage = Value; }
+    const std::string& TextConfirmDelete() const { return FTexts.TextConfirmDelete; }
+    void SetTextConfirmDelete(const std::string& Value) { FTexts.TextConfirmDelete = Value; }
+    const std::string& TextUpdateError() const { return FTexts.TextUpdateError; }
+    void SetTextUpdateError(const std::string& Value) { FTexts.TextUpdateError = Value; }
+    const std::string& TextNumber() const { return FTexts.TextNumber; }
+    void SetTextNumber(const std::string& Value) { FTexts.TextNumber = Value; }
 
     // ---- alternative texts of the image buttons ----
-    const std::string& AltFirstPage() const { return FAltFirstPage; }
-    void SetAltFirstPage(const std::string& Value) { FAltFirstPage = Value; }
-    const std::string& AltPreviousPage() const { return FAltPreviousPage; }
-    void SetAltPreviousPage(const std::string& Value) { FAltPreviousPage = Value; }
-    const std::string& AltNextPage() const { return FAltNextPage; }
-    void SetAltNextPage(const std::string& Value) { FAltNextPage = Value; }
-    const std::string& AltLastPage() const { return FAltLastPage; }
-    void SetAltLastPage(const std::string& Value) { FAltLastPage = Value; }
-    const std::string& AltOK() const { return FAltOK; }
-    void SetAltOK(const std::string& Value) { FAltOK = Value; }
-    const std::string& AltSave() const { return FAltSave; }
-    void SetAltSave(const std::string& Value) { FAltSave = Value; }
-    const std::string& AltPrint() const { return FAltPrint; }
-    void SetAltPrint(const std::string& Value) { FAltPrint = Value; }
-    const std::string& AltSelectColumns() const { return FAltSelectColumns; }
-    void SetAltSelectColumns(const std::string& Value) { FAltSelectColumns = Value; }
-    const std::string& AltShowAllColumns() const { return FAltShowAllColumns; }
-    void SetAltShowAllColumns(const std::string& Value) { FAltShowAllColumns = Value; }
-    const std::string& AltShowSelectedColumns() const { return FAltShowSelectedColumns; }
-    void SetAltShowSelectedColumns(const std::string& Value) { FAltShowSelectedColumns = Value; }
-    const std::string& AltSortAscending() const { return FAltSortAscending; }
-    void SetAltSortAscending(const std::string& Value) { FAltSortAscending = Value; }
-    const std::string& AltSortDescending() const { return FAltSortDescending; }
-    void SetAltSortDescending(const std::string& Value) { FAltSortDescending = Value; }
-    const std::string& AltCurrentRecord() const { return FAltCurrentRecord; }
-    void SetAltCurrentRecord(const std::string& Value) { FAltCurrentRecord = Value; }
-    const std::string& AltGotoRecord() const { return FAltGotoRecord; }
-    void SetAltGotoRecord(const std::string& Value) { FAltGotoRecord = Value; }
-    const std::string& AltClearSorting() const { return FAltClearSorting; }
-    void SetAltClearSorting(const std::string& Value) { FAltClearSorting = Value; }
-    const std::string& AltSum() const { return FAltSum; }
-    void SetAltSum(const std::string& Value) { FAltSum = Value; }
-    const std::string& AltSA() const { return FAltSA; }
-    void SetAltSA(const std::string& Value) { FAltSA = Value; }
-    const std::string& AltGraph() const { return FAltGraph; }
-    void SetAltGraph(const std::string& Value) { FAltGraph = Value; }
-    const std::string& AltUpdate() const { return FAltUpdate; }
-    void SetAltUpdate(const std::string& Value) { FAltUpdate = Value; }
-    const std::string& AltCancelUpdate() const { return FAltCancelUpdate; }
-    void SetAltCancelUpdate(const std::string& Value) { FAltCancelUpdate = Value; }
-    const std::string& AltAddRecord() const { return FAltAddRecord; }
-    void SetAltAddRecord(const std::string& Value) { FAltAddRecord = Value; }
-    const std::string& AltDeleteRecord() const { return FAltDeleteRecord; }
-    void SetAltDeleteRecord(const std::string& Value) { FAltDeleteRecord = Value; }
-    const std::string& AltHideSortGlyphs() const { return FAltHideSortGlyphs; }
-    void SetAltHideSortGlyphs(const std::string& Value) { FAltHideSortGlyphs = Value; }
-    const std::string& AltShowSortGlyphs() const { return FAltShowSortGlyphs; }
-    void SetAltShowSortGlyphs(const std::string& Value) { FAltShowSortGlyphs = Value; }
+    const std::string& AltFirstPage() const { return FTexts.AltFirstPage; }
+    void SetAltFirstPage(const std::string& Value) { FTexts.AltFirstPage = Value; }
+    const std::string& AltPreviousPage() const { return FTexts.AltPreviousPage; }
+    void SetAltPreviousPage(const std::string& Value) { FTexts.AltPreviousPage = Value; }
+    const std::string& AltNextPage() const { return FTexts.AltNextPage; }
+    void SetAltNextPage(const std::string& Value) { FTexts.AltNextPage = Value; }
+    const std::string& AltLastPage() const { return FTexts.AltLastPage; }
+    void SetAltLastPage(const std::string& Value) { FTexts.AltLastPage = Value; }
+    const std::string& AltOK() const { return FTexts.AltOK; }
+    void SetAltOK(const std::string& Value) { FTexts.AltOK = Value; }
+    const std::string& AltSave() const { return FTexts.AltSave; }
+    void SetAltSave(const std::string& Value) { FTexts.AltSave = Value; }
+    const std::string& AltPrint() const { return FTexts.AltPrint; }
+    void SetAltPrint(const std::string& Value) { FTexts.AltPrint = Value; }
+    const std::string& AltSelectColumns() const { return FTexts.AltSelectColumns; }
+    void SetAltSelectColumns(const std::string& Value) { FTexts.AltSelectColumns = Value; }
+    const std::string& AltShowAllColumns() const { return FTexts.AltShowAllColumns; }
+    void SetAltShowAllColumns(const std::string& Value) { FTexts.AltShowAllColumns = Value; }
+    const std::string& AltShowSelectedColumns() const { return FTexts.AltShowSelectedColumns; }
+    void SetAltShowSelectedColumns(const std::string& Value) { FTexts.AltShowSelectedColumns = Value; }
+    const std::string& AltSortAscending() const { return FTexts.AltSortAscending; }
+    void SetAltSortAscending(const std::string& Value) { FTexts.AltSortAscending = Value; }
+    const std::string& AltSortDescending() const { return FTexts.AltSortDescending; }
+    void SetAltSortDescending(const std::string& Value) { FTexts.AltSortDescending = Value; }
+    const std::string& AltCurrentRecord() const { return FTexts.AltCurrentRecord; }
+    void SetAltCurrentRecord(const std::string& Value) { FTexts.AltCurrentRecord = Value; }
+    const std::string& AltGotoRecord() const { return FTexts.AltGotoRecord; }
+    void SetAltGotoRecord(const std::string& Value) { FTexts.AltGotoRecord = Value; }
+    const std::string& AltClearSorting() const { return FTexts.AltClearSorting; }
+    void SetAltClearSorting(const std::string& Value) { FTexts.AltClearSorting = Value; }
+    const std::string& AltSum() const { return FTexts.AltSum; }
+    void SetAltSum(const std::string& Value) { FTexts.AltSum = Value; }
+    const std::string& AltSA() const { return FTexts.AltSA; }
+    void SetAltSA(const std::string& Value) { FTexts.AltSA = Value; }
+    const std::string& AltGraph() const { return FTexts.AltGraph; }
+    void SetAltGraph(const std::string& Value) { FTexts.AltGraph = Value; }
+    const std::string& AltUpdate() const { return FTexts.AltUpdate; }
+    void SetAltUpdate(const std::string& Value) { FTexts.AltUpdate = Value; }
+    const std::string& AltCancelUpdate() const { return FTexts.AltCancelUpdate; }
+    void SetAltCancelUpdate(const std::string& Value) { FTexts.AltCancelUpdate = Value; }
+    const std::string& AltAddRecord() const { return FTexts.AltAddRecord; }
+    void SetAltAddRecord(const std::string& Value) { FTexts.AltAddRecord = Value; }
+    const std::string& AltDeleteRecord() const { return FTexts.AltDeleteRecord; }
+    void SetAltDeleteRecord(const std::string& Value) { FTexts.AltDeleteRecord = Value; }
+    const std::string& AltHideSortGlyphs() const { return FTexts.AltHideSortGlyphs; }
+    void SetAltHideSortGlyphs(const std::string& Value) { FTexts.AltHideSortGlyphs = Value; }
+    const std::string& AltShowSortGlyphs() const { return FTexts.AltShowSortGlyphs; }
+    void SetAltShowSortGlyphs(const std::string& Value) { FTexts.AltShowSortGlyphs = Value; }
 
     // ---- events (all start unassigned; an unassigned event is skipped) ----
     OnGetCellHTMLEvent OnGetCellHTML;
@@ -680,6 +683,8 @@ private:
     // the sort after the read then raises as before).
     std::string PresortDataset();
 
+    // SortAscending and SortDescending: Order is soAscending or soDescending.
+    void SortBy(int ACol, TSortOrder Order);
     // Set while SortDataset reads the data again, so that the re-read does not start the same
     // dataset sort anew.
     bool FSortingDataset = false;
@@ -764,6 +769,8 @@ private:
     // Rows and columns move themselves within the grid's lists (SetRowNo, SetColNo).
     friend class TVXRow;
     friend class TVXColumn;
+    // The property table names the fields it copies (vxgrid/model/GridProperties.cpp).
+    friend std::span<const TGridProperty> GridProperties();
 
     // Writes the row number of matrix row ARow into its cell in column 0.
     void WriteRowNumber(int ARow, bool WithVariant);
@@ -818,21 +825,9 @@ private:
     int FHeight = 0;
     bool FWidthPercent = false;
     bool FHeightPercent = false;
-    TColor FBackground = 0x00C8D0D4;
-    TColor FBorderColor = 0;
-    int FBorderWidth = 1;
     std::string FImagesURL;
     std::string FHeader;
 
-    TColor FHeaderColor = 0x00C8D0D4;
-    TFontStyle FHeaderFontStyle = fsSanSerif;
-    HAlignment FHeaderHAlign = alLeft;
-    VAlignment FHeaderVAlign = alMiddle;
-
-    TFontStyle FToolbarFontStyle = fsSanSerif;
-    HAlignment FToolbarHAlign = alLeft;
-    VAlignment FToolbarVAlign = alMiddle;
-    TColor FToolbarColor = 0x00C8D0D4;
     bool FShowTopToolBar = true;
     bool FShowBottomToolBar = true;
     bool FShowVerticalToolbar = true;
@@ -850,55 +845,16 @@ private:
     bool FShowMemos = false;
     bool FShowBlobs = false;
 
-    TColor FCalcRowColor = 0x00C8FFC8;
-    TColor FCurrentRowColor = 0x00E0FFFF;
-    TColor FOddRowColor = clNone;
-    TColor FEvenRowColor = clNone;
-    TColor FOddColColor = clNone;
-    TColor FEvenColColor = clNone;
-
     TEditStyle FEditStyle = CurrentRow;
     bool FUpdatByEnter = false;
     bool FDoMadeSum = false;
     bool FDoMadeSA = false;
-    std::string FDateFormat;
-    std::string FTimeFormat;
-    std::string FDateTimeFormat;
+    std::string FDateFormat = "dd.mm.yyyy";
+    std::string FTimeFormat = "hh:nn:ss";
+    std::string FDateTimeFormat = "dd.mm.yyyy hh:nn:ss";
 
-    std::string FTextPage;
-    std::string FTextOf;
-    std::string FTextRows;
-    std::string FTextSaveAs;
-    std::string FTextSum;
-    std::string FTextAverage;
-    std::string FTextConfirmDelete;
-    std::string FTextUpdateError;
-    std::string FTextNumber;
-
-    std::string FAltFirstPage;
-    std::string FAltPreviousPage;
-    std::string FAltNextPage;
-    std::string FAltLastPage;
-    std::string FAltOK;
-    std::string FAltSave;
-    std::string FAltPrint;
-    std::string FAltSelectColumns;
-    std::string FAltShowAllColumns;
-    std::string FAltShowSelectedColumns;
-    std::string FAltSortAscending;
-    std::string FAltSortDescending;
-    std::string FAltCurrentRecord;
-    std::string FAltGotoRecord;
-    std::string FAltClearSorting;
-    std::string FAltSum;
-    std::string FAltSA;
-    std::string FAltGraph;
-    std::string FAltUpdate;
-    std::string FAltCancelUpdate;
-    std::string FAltAddRecord;
-    std::string FAltDeleteRecord;
-    std::string FAltHideSortGlyphs;
-    std::string FAltShowSortGlyphs;
+    TGridLooks FLooks;
+    TGridTexts FTexts;
 };
 
 // Registers TVXHTMLGrid and TVXCSS on the palette page "VX" and names the package.

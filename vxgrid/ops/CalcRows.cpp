@@ -67,7 +67,7 @@ void TVXHTMLGrid::CalcSum() {
         AddBold(cell->Font());
     }
     if (FShowRowNumber && ColCount() > 0) {
-        Cells(calc, 0)->SetValue(FTextSum);
+        Cells(calc, 0)->SetValue(FTexts.TextSum);
         AddBold(Cells(calc, 0)->Font());
     }
 }
@@ -88,7 +88,7 @@ void TVXHTMLGrid::CalcSA() {
         cell->Font()->SetStyle(TFontStyles{fsBold});
     }
     if (FShowRowNumber && ColCount() > 0) {
-        Cells(calc, 0)->SetValue(FTextAverage);
+        Cells(calc, 0)->SetValue(FTexts.TextAverage);
         AddBold(Cells(calc, 0)->Font());
     }
 }

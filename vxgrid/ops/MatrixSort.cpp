@@ -73,25 +73,23 @@ void ApplyRowOrder(std::vector<std::unique_ptr<TVXRow>>& Rows, TVXMatrix& Matrix
 //     re-read runs, the sort it meets again in ApplySettings does nothing.
 //  2. Otherwise every matrix row takes part, fixed, sum and average rows included, and the
 //     column's SortOrder is stored (without the setter).
-void TVXHTMLGrid::SortAscending(int ACol) {
+void TVXHTMLGrid::SortBy(int ACol, TSortOrder Order) {
     if (FDataset && FGlobalSorting) {
-        if (!FSortingDataset) SortDataset(ACol, soAscending);
+        if (!FSortingDataset) SortDataset(ACol, Order);
         return;
     }
     TVXColumn* col = GetColumns(ACol);
     // The keys are read before anything moves: a missing cell stops the sort with nothing changed.
-    ApplyRowOrder(FRows, *FMatrix, SortedRowOrder(*this, ACol, false));
-    col->StoreSortOrder(soAscending);
+    ApplyRowOrder(FRows, *FMatrix, SortedRowOrder(*this, ACol, Order == soDescending));
+    col->StoreSortOrder(Order);
+}
+
+void TVXHTMLGrid::SortAscending(int ACol) {
+    SortBy(ACol, soAscending);
 }
 
 void TVXHTMLGrid::SortDescending(int ACol) {
-    if (FDataset && FGlobalSorting) {
-        if (!FSortingDataset) SortDataset(ACol, soDescending);
-        return;
-    }
-    TVXColumn* col = GetColumns(ACol);
-    ApplyRowOrder(FRows, *FMatrix, SortedRowOrder(*this, ACol, true));
-    col->StoreSortOrder(soDescending);
+    SortBy(ACol, soDescending);
 }
 
 }  // namespace vx

@@ -2,6 +2,7 @@
 #include "vxgrid/persist/Attachment.h"
 
 #include "vxgrid/platform/Encoding.h"
+#include "vxgrid/platform/PercentEncoding.h"
 
 namespace vx {
 
@@ -33,19 +34,7 @@ std::string AttachmentDisposition(std::string_view FileName) {
         fallback += length == 1 && PlainByte(static_cast<unsigned char>(name[i])) ? name[i] : '_';
         i += length;
     }
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string encoded;
-    for (const char ch : name) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (AttrChar(c)) {
-            encoded += ch;
-        } else {
-            encoded += '%';
-            encoded += kHex[c >> 4];
-            encoded += kHex[c & 15];
-        }
-    }
-    return "attachment; filename=\"" + fallback + "\"; filename*=UTF-8''" + encoded;
+    return "attachment; filename=\"" + fallback + "\"; filename*=UTF-8''" + PercentEncode(name, AttrChar);
 }
 
 }  // namespace vx

@@ -7,6 +7,8 @@
 #include <emmintrin.h>
 #endif
 
+#include "vxgrid/platform/PercentEncoding.h"
+
 namespace vx {
 
 namespace {
@@ -98,9 +100,7 @@ bool NotInUrl(unsigned char C) {
 bool UrlEscape(char Ch, char* Buffer, std::string_view& With) {
     const auto c = static_cast<unsigned char>(Ch);
     if (NotInUrl(c)) {
-        Buffer[0] = '%';
-        Buffer[1] = kHex[c >> 4];
-        Buffer[2] = kHex[c & 15];
+        WritePercentByte(Buffer, c);
         With = std::string_view(Buffer, 3);
         return true;
     }

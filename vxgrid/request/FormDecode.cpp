@@ -59,8 +59,8 @@ void CheckPostedText(const std::string& Lines) {
     }
 }
 
-std::vector<std::string> DecodeFormEntries(const std::string& Encoded) {
-    std::vector<std::string> entries;
+std::vector<std::pair<std::string, std::string>> DecodeFormPairs(const std::string& Encoded) {
+    std::vector<std::pair<std::string, std::string>> fields;
     std::size_t start = 0;
     while (start <= Encoded.size()) {
         std::size_t end = Encoded.find('&', start);
@@ -68,12 +68,19 @@ std::vector<std::string> DecodeFormEntries(const std::string& Encoded) {
         if (end > start) {
             const std::string part = Encoded.substr(start, end - start);
             const std::size_t eq = part.find('=');
-            entries.push_back(eq == std::string::npos
-                                  ? DecodeFormText(part) + "="
-                                  : DecodeFormText(part.substr(0, eq)) + "=" + DecodeFormText(part.substr(eq + 1)));
+            if (eq == std::string::npos)
+                fields.emplace_back(DecodeFormText(part), "");
+            else
+                fields.emplace_back(DecodeFormText(part.substr(0, eq)), DecodeFormText(part.substr(eq + 1)));
         }
         start = end + 1;
     }
+    return fields;
+}
+
+std::vector<std::string> DecodeFormEntries(const std::string& Encoded) {
+    std::vector<std::string> entries;
+    for (auto& [name, value] : DecodeFormPairs(Encoded)) entries.push_back(std::move(name) + "=" + value);
     return entries;
 }
 
@@ -91,12 +98,14 @@ std::size_t CountFormEntries(std::string_view Encoded) {
     return count;
 }
 
+void AppendEntryLine(std::string& Lines, std::string_view Entry) {
+    for (char c : Entry) Lines += (c == '\r' || c == '\n') ? ' ' : c;
+    Lines += "\r\n";
+}
+
 std::string EntriesToLines(const std::vector<std::string>& Entries) {
     std::string text;
-    for (const std::string& entry : Entries) {
-        for (char c : entry) text += (c == '\r' || c == '\n') ? ' ' : c;
-        text += "\r\n";
-    }
+    for (const std::string& entry : Entries) AppendEntryLine(text, entry);
     return text;
 }
 

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace vx {
@@ -21,6 +22,8 @@ void CheckPostedText(const std::string& Lines);
 // then decoded, so neither an encoded "&" nor an encoded line break ever starts another field.
 // Empty parts are skipped; a part without "=" is a name with an empty value.
 std::vector<std::string> DecodeFormEntries(const std::string& Encoded);
+// The same fields as (name, value) pairs.
+std::vector<std::pair<std::string, std::string>> DecodeFormPairs(const std::string& Encoded);
 
 // How many entries DecodeFormEntries gives for Encoded (its non-empty parts between "&"), counted
 // without decoding anything.
@@ -30,5 +33,7 @@ std::size_t CountFormEntries(std::string_view Encoded);
 // CR or LF inside an entry turned into a blank, lines joined with CR LF. The parser only needs
 // names and the state fields' values; the editing operations read the entries themselves.
 std::string EntriesToLines(const std::vector<std::string>& Entries);
+// Appends one entry to such lines.
+void AppendEntryLine(std::string& Lines, std::string_view Entry);
 
 }  // namespace vx

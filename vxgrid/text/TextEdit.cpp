@@ -214,7 +214,7 @@ int TVXHTMLGrid::AddTextRow() {
 bool TVXHTMLGrid::DeleteTextRow() {
     if (FRecNo < 0 || FRecNo >= RowCount()) return false;
     if (FProtectRecords && !SameTextRecord(FRecNo, TPostedFields(FCSS ? FCSS->GetPostData() : nullptr))) {
-        ReportUpdateError(FTextUpdateError);
+        ReportUpdateError(FTexts.TextUpdateError);
         return false;
     }
     DeleteRow(FRecNo);

@@ -20,10 +20,6 @@ namespace vx {
 
 namespace {
 
-int ClampToInt(long long V) {
-    return static_cast<int>(std::clamp<long long>(V, INT_MIN, INT_MAX));
-}
-
 // A row reused from an earlier read starts like a new one: a calculated row or a formatted row
 // of the previous page must not lend its colour, font or typed values to the record read now.
 void ResetReusedRow(TVXHTMLGrid& Grid, int ARow) {
