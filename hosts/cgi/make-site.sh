@@ -36,10 +36,15 @@ if [ -d "$repo/images/gif" ]; then
   if [ -e "$site/img/GTab.gif" ]; then cp "$site/img/GTab.gif" "$site/img/GTab.Gif"; fi
 fi
 
-# A CGI program sees only what the server hands it: PGPASSFILE goes through mod_setenv.
+# A CGI program sees only what the server hands it: PGPASSFILE goes through mod_setenv, and so does
+# TMPDIR (lighttpd passes none of its own), so that the site's programs find the same edit lock
+# directory as a vxgrid-serve started beside them. One assignment: lighttpd takes a key once.
+environment=()
+[ -n "${PGPASSFILE:-}" ] && environment+=("\"PGPASSFILE\" => \"$PGPASSFILE\"")
+[ -n "${TMPDIR:-}" ] && environment+=("\"TMPDIR\" => \"$TMPDIR\"")
 setenv=
-if [ -n "${PGPASSFILE:-}" ]; then
-  setenv="setenv.add-environment = (\"PGPASSFILE\" => \"$PGPASSFILE\")"
+if [ ${#environment[@]} -gt 0 ]; then
+  setenv="setenv.add-environment = ($(IFS=,; echo "${environment[*]}"))"
 fi
 
 cat > "$site/lighttpd.conf" <<CONF
@@ -58,11 +63,12 @@ $setenv
   cgi.assign = ("" => "")
   # the INI files beside the programs are configuration, not content
   url.access-deny = (".ini")
+} else {
+  # The images and the server's own answers (a 404) carry the headers the programs send with theirs.
+  setenv.set-response-header = ("X-Frame-Options" => "DENY",
+                                "Content-Security-Policy" => "frame-ancestors 'none'",
+                                "X-Content-Type-Options" => "nosniff",
+                                "Referrer-Policy" => "same-origin")
 }
 CONF
-# lighttpd passes no TMPDIR of its own to CGI programs: the site's programs get the caller's, so
-# that they find the same edit lock directory as a vxgrid-serve started beside them.
-if [ -n "${TMPDIR:-}" ]; then
-  printf 'server.modules += ("mod_setenv")\nsetenv.add-environment = ("TMPDIR" => "%s")\n' "$TMPDIR" >> "$site/lighttpd.conf"
-fi
 echo "$site/lighttpd.conf"

@@ -81,5 +81,8 @@ for round in default self bad; do
   # The download the grid writes to standard output itself.
   check "cgi $round: download" "$cgi" 200 "$frame" "$ancestors" no-store --data "$save"
 done
+# What lighttpd serves itself on the site make-site.sh writes: the images and its own 404.
+check "site: image" "http://127.0.0.1:$port/img/GNextPage.gif" 200 DENY "'none'" -
+check "site: no such image" "http://127.0.0.1:$port/img/nothere.gif" 404 DENY "'none'" -
 [ $fail = 0 ] && echo "protective headers on every answer: ok"
 exit $fail
