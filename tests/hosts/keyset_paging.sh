@@ -141,6 +141,16 @@ for name in ("serve-on", "cgi-on"):
         status, page = get(press(page4, "GNEXT", {"GKEYS": posted}))
         if status != 200 or rows(page) != positional(40):
             failures.append(f"{name}: Next with a key {what}: {status} {rows(page)}, want {positional(40)}")
+    # A row added before the page's end since: Next with the keys goes on after the page's last
+    # record, where counting from the start would show that record again.
+    want = positional(40)
+    with sqlite3.connect(db) as c:
+        c.execute("INSERT INTO items VALUES (1000, '', 'row1000x')")  # after the NULLs, before every K
+    status, page = get(press(page4, "GNEXT"))
+    if status != 200 or rows(page) != want:
+        failures.append(f"{name}: Next after a row was added before the page: {status} {rows(page)}, want {want}")
+    with sqlite3.connect(db) as c:
+        c.execute("DELETE FROM items WHERE Id = 1000")
     # The page's last record deleted since: Next shows the positional page of what is left.
     with sqlite3.connect(db) as c:
         c.execute("DELETE FROM items WHERE Id = ?", (last,))
