@@ -24,9 +24,9 @@ constexpr long long kMaxPagedRecords = 1000000000;
 // The names the parser looks lines up by; an image button N as "N.x" and "N.y".
 const std::vector<std::string>& LookedUpNames() {
     static const std::vector<std::string> names = [] {
-        std::vector<std::string> v = {fields::GSave, fields::GUPDATEADD, fields::GSel,
-                                      fields::GPage, fields::GOf,        fields::GRPP,
-                                      fields::GUID,  fields::GEditGen,   fields::GADDTOKEN};
+        std::vector<std::string> v = {fields::GSave,     fields::GUPDATEADD, fields::GSel, fields::GPage,
+                                      fields::GOf,       fields::GRPP,       fields::GUID, fields::GEditGen,
+                                      fields::GADDTOKEN, fields::GKEYS};
         for (const char* button :
              {fields::GSAVEAS, fields::GLAST, fields::GNEXT, fields::GPREVIOUS, fields::GFIRST, fields::GGLYPHOFF,
               fields::GGLYPHON, fields::GUPDATE, fields::GCANCEL, fields::GDEL, fields::GADD, fields::GSUM, fields::GSA,
