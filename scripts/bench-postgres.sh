@@ -76,10 +76,11 @@ run() {  # NAME URL SQL...
     'BEGIN { printf "%-22s vxgrid-serve %8.1f ms   psql --html %8.1f ms   ratio %.2f\n", n, g / 1000, p / 1000, g / p }'
 }
 
-echo "median of 7, microsecond clock; psql runs the count and the 128-row window the grid reads"
+# A far jump near the end: the grid reads the 40 records from the end in the reversed order.
+echo "median of 7, microsecond clock; psql runs the count and the window the grid reads"
 run "page 1" "$base/" "$count" "SELECT $cols FROM items ORDER BY \"Id\" LIMIT 128 OFFSET 0"
 run "last page (25000)" "$base/?GName=Grid1&GPage=25000&GRPP=40" \
-  "$count" "SELECT $cols FROM items ORDER BY \"Id\" LIMIT 128 OFFSET 999960"
+  "$count" "SELECT $cols FROM items ORDER BY \"Id\" DESC LIMIT 40 OFFSET 0"
 # The sort buttons count the grid's columns, and column 0 is the row number: Name is column 2.
 sorted="$base/?GName=Grid1&GPage=2&GRPP=40&GSortASC_2.x=0&GSortASC_2.y=0"
 first=$(psql -X -q -t -A "$db" -c 'SELECT "Name" FROM items ORDER BY "Name", "Id" LIMIT 1 OFFSET 40')

@@ -491,6 +491,9 @@ void GridApp::Serve(const HostRequest& Request, HostResponse& Response) const {
     }
     std::vector<TVXHTMLGrid*> grids{&c->Grid1};
     if (c->HasDetail) grids.push_back(&c->Grid2);
+    // A redirected post renders no page: an edit need not read its page again after writing.
+    if (redirects)
+        for (TVXHTMLGrid* grid : grids) grid->SetReadAfterEdit(false);
 
     // 3. The request, read by each grid.
     std::vector<TGridAction> actions;

@@ -72,6 +72,32 @@ TEST(ReadValuesTest, APageIsOneFetchAndTheLastPageIsNotCounted) {
     }
 }
 
+// With KeysetPaging, the page keys a form posts back (GKEYS) make its Next a seek from the
+// page's last record: the next page is read without skipping the records before it.
+TEST(ReadValuesTest, PostedPageKeysMakeNextASeek) {
+    TempDatabase db;
+    db.MakeNumbers(1000);
+    const auto keyAt = [&](int Pos) {
+        auto t = db.Open("numbers");
+        t->MoveBy(Pos);
+        return t->PositionKey();
+    };
+    const std::string keys = keyAt(160) + "," + keyAt(199);
+    auto table = db.Open("numbers");
+    TVXHTMLGrid g;
+    g.SetName("G");
+    g.SetDataset(table.get());
+    g.SetKeysetPaging(true);
+    const TGridAction action =
+        g.ProcessParametersData("GName=G\r\nGPage=5\r\nGRPP=40\r\nGKEYS=" + keys + "\r\nGNEXT.x=1\r\nGNEXT.y=1\r\n");
+    ASSERT_EQ(action, gaNextPage);
+    test::SelectLog log(db.Db);
+    g.DoDefaultAction(action);
+    ASSERT_EQ(g.RowCount(), 40);
+    EXPECT_EQ(g.Cells(0, 2)->Value(), "200");
+    EXPECT_EQ(log.Count("OFFSET 200"), 0);
+}
+
 struct BindCase {
     bool showMemos, showBlobs;
     std::vector<std::string> fields;  // bound field names after the row-number column

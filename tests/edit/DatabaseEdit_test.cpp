@@ -178,6 +178,44 @@ TEST(DatabaseEditProtectTest, ARecordThatMovedOrChangedIsFoundByItsKey) {
     EXPECT_EQ(Dump(db), "1|'zucchini'|5|'2024-01-05'|1|NULL\n2|'pear'|8|NULL|0|''\n3|'plum'|0|'2024-02-29'|0|'x'\n");
 }
 
+// Without ReadAfterEdit an update or deletion found by its key reads nothing of the page after
+// the write (a host that redirects reads it in the next request); by default it reads the page
+// again, with the data as it is now.
+TEST(DatabaseEditProtectTest, WithoutReadAfterEditTheWriteReadsNoPageAfterIt) {
+    for (const bool readAfter : {true, false}) {
+        SCOPED_TRACE(readAfter);
+        TempFolder markers("markers");
+        test::TempDatabase db;
+        MakeItems(db);
+        auto table = db.Open("items");
+        EditRequest page(markers.Path);
+        page.Grid.SetProtectRecords(true);
+        page.Bind(table.get());
+        const std::string pear = page.KeyField(1);
+        EditRequest post(markers.Path);
+        post.Grid.SetProtectRecords(true);
+        post.Grid.SetReadAfterEdit(readAfter);
+        post.Bind(table.get());
+        post.Post({"GCELL_1_1=quince", pear});
+        // The page before the write is in the dataset's window already and the write reads the
+        // record by its key: a window read is the page read after the write.
+        {
+            test::SelectLog log(db.Db);
+            EXPECT_TRUE(post.Grid.UpdateDatabase());
+            EXPECT_EQ(log.Count(" LIMIT "), readAfter ? 1 : 0);
+        }
+        EXPECT_EQ(Dump(db), "1|'apple'|5|'2024-01-05'|1|NULL\n2|'quince'|3|NULL|0|''\n3|'plum'|0|'2024-02-29'|0|'x'\n");
+        {
+            post.Post({page.KeyField(0)});
+            post.Grid.SetRecNo(0);
+            test::SelectLog log(db.Db);
+            EXPECT_TRUE(post.Grid.DeleteDBRecord());
+            EXPECT_EQ(log.Count(" LIMIT "), readAfter ? 1 : 0);
+        }
+        EXPECT_EQ(Dump(db), "2|'quince'|3|NULL|0|''\n3|'plum'|0|'2024-02-29'|0|'x'\n");
+    }
+}
+
 // The action dispatch: without the page's marker the update is refused and the page says so;
 // with it the update goes through.
 TEST_F(DatabaseEditTest, UpdateActionNeedsTheMarker) {

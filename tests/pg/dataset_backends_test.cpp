@@ -161,6 +161,67 @@ TEST_P(DataSetBackendTest, PagingAndSortingFollowTheOrderAcrossWindows) {
     }
 }
 
+// A far jump nearer the end than the start reads the order backwards from the end: the same
+// records as skipping from the start, in both directions of a sort column with ties and NULLs,
+// and in the physical order of a table without a primary key.
+TEST_P(DataSetBackendTest, AFarJumpNearTheEndFindsTheSameRecords) {
+    constexpr int n = 10001;
+    FDb->Exec("CREATE TABLE t (id " + FDb->SerialKey() + ", name TEXT)");
+    FDb->Exec("CREATE TABLE nokey (id INTEGER, name TEXT)");
+    std::vector<std::pair<int, std::string>> rows;  // "" for null
+    std::string values;
+    for (int i = 1; i <= n; ++i) {
+        rows.emplace_back(i, i % 3 == 0 ? "" : "K" + std::to_string(i % 17 + 10));
+        values += (i > 1 ? ", (" : "(") + std::to_string(i) + ", " +
+                  (rows.back().second.empty() ? "NULL" : "'" + rows.back().second + "'") + ")";
+    }
+    FDb->Exec("INSERT INTO t (id, name) VALUES " + values);
+    FDb->Exec("INSERT INTO nokey (id, name) VALUES " + values);
+    const bool nullsFirst = FDb->NullsFirst();
+    const auto sorted = [&](bool Desc) {
+        auto order = rows;
+        std::stable_sort(order.begin(), order.end(), [&](const auto& A, const auto& B) {
+            if (A.second.empty() != B.second.empty()) return A.second.empty() == (nullsFirst != Desc);
+            return Desc ? A.second > B.second : A.second < B.second;
+        });
+        std::vector<int> ids;
+        for (const auto& r : order) ids.push_back(r.first);
+        return ids;
+    };
+    std::vector<int> byId;
+    for (const auto& r : rows) byId.push_back(r.first);
+    struct Case {
+        const char* Table;
+        const char* Index;
+        std::vector<int> Order;
+    };
+    const Case cases[] = {
+        {"t", "", byId}, {"t", "name", sorted(false)}, {"t", "name DESC", sorted(true)}, {"nokey", "", byId}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.Table) + " " + c.Index);
+        for (const int pos : {9961, 8000, 5001, 10000}) {
+            SCOPED_TRACE(pos);
+            auto t = FDb->Table(c.Table, c.Index);
+            t->SetReadAhead(41);
+            ASSERT_EQ(t->MoveBy(pos), pos);
+            std::vector<int> ids;
+            for (int i = 0; i < 41 && !t->Eof(); ++i, t->Next()) ids.push_back(t->FieldByName("id")->AsInteger());
+            const auto from = c.Order.begin() + pos;
+            EXPECT_EQ(ids, std::vector<int>(from, from + std::min(41, n - pos)));
+            EXPECT_EQ(t->RecordCount(), n);
+        }
+        // From the last record backwards, across the window's start.
+        auto t = FDb->Table(c.Table, c.Index);
+        t->Last();
+        ASSERT_EQ(t->RecNo(), n - 1);
+        EXPECT_EQ(t->MoveBy(-300), -300);
+        std::vector<int> ids;
+        for (int i = 0; i < 200; ++i, t->Prior()) ids.push_back(t->FieldByName("id")->AsInteger());
+        std::vector<int> expected(c.Order.rbegin() + 300, c.Order.rbegin() + 500);
+        EXPECT_EQ(ids, expected);
+    }
+}
+
 TEST_P(DataSetBackendTest, DetailFollowsTheMastersCurrentRecord) {
     FDb->Exec("CREATE TABLE customers (id " + FDb->SerialKey() + ", name TEXT)");
     FDb->Exec("CREATE TABLE orders (id " + FDb->SerialKey() + ", cust INTEGER, item TEXT)");

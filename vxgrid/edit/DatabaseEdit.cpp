@@ -290,7 +290,7 @@ bool TVXHTMLGrid::UpdateDatabase() {
             UpdateRecordsByKey(*this, *FDataset, cells, posted, records,
                                [this](const std::string& Message) { ReportUpdateError(Message); });
         ReportRefusedRecords(refused, records);
-        ReadValues();
+        ReadAfterWrite();
         return true;
     }
     FDataset->First();
@@ -320,7 +320,7 @@ bool TVXHTMLGrid::UpdateDatabase() {
             ReportUpdateError(RefusalText(e, false));
         }
     }
-    ReadValues();
+    ReadAfterWrite();
     return true;
 }
 
@@ -430,9 +430,13 @@ bool TVXHTMLGrid::DeleteDBRecord() {
             }
         }
     }
-    ReadValues();
+    ReadAfterWrite();
     CleanupEdits();
     return result;
+}
+
+void TVXHTMLGrid::ReadAfterWrite() {
+    if (FReadAfterEdit || FDetailGrid) ReadValues();
 }
 
 void TVXHTMLGrid::AddNew() {

@@ -133,6 +133,7 @@ std::span<const TGridProperty> GridProperties() {
         VX_GRID_PROPERTY(FileCodec, false),
         VX_GRID_PROPERTY(DetectTypes, false),
         VX_GRID_PROPERTY(ProtectRecords, false),
+        VX_GRID_PROPERTY(ReadAfterEdit, false),
         VX_GRID_PROPERTY(EnterSaves, false),
         VX_GRID_PROPERTY(LinkNewRecords, false),
         VX_GRID_PROPERTY(PlainErrorBox, false),

@@ -711,6 +711,13 @@ public:
     // answers with TextUpdateError. Default false: records are found by position alone.
     bool ProtectRecords() const { return FProtectRecords; }
     void SetProtectRecords(bool Value) { FProtectRecords = Value; }
+    // An update or deletion of database records reads the page again after writing, so that the
+    // grid shows the data as it is now. Default true. A host that answers the post with a
+    // redirect, whose page is read by the request that follows, turns it off: the write then
+    // costs no read of the page (and no count of the records) after it. A grid with a detail
+    // grid reads anyway, since the detail follows its current record.
+    bool ReadAfterEdit() const { return FReadAfterEdit; }
+    void SetReadAfterEdit(bool Value) { FReadAfterEdit = Value; }
     // Edit pages begin their data form with an invisible update button, so that Enter pressed
     // in an edit control saves the edits instead of pressing another button of the form.
     // Default false.
@@ -739,9 +746,12 @@ private:
     void ReportRefusedRecords(const std::vector<int>& Refused, std::size_t Records);
     // After an addition: a value of the new record that a column's pick list lacks joins it.
     void KeepPickListsComplete();
+    // The page read again after an update or deletion, unless ReadAfterEdit is off.
+    void ReadAfterWrite();
 
     std::string FLastUpdateError;
     bool FProtectRecords = false;
+    bool FReadAfterEdit = true;
     bool FEnterSaves = false;
     bool FLinkNewRecords = false;
     std::string FAddToken;

@@ -7,6 +7,10 @@
 //  2. Otherwise it loads a window (LoadWindow): the rows right after the window for a sequential
 //     Next (doubling its size up to MaxWindow), or FirstWindow rows around a jump, the server
 //     sorting and skipping (ORDER BY ... LIMIT ... OFFSET ...).
+//     A far jump to a record nearer the end than the start reads the reversed order from the end
+//     instead (LoadNearEnd), when the dataset can reverse its order (a table: it ends in the
+//     primary key or ctid): the last page of a large table costs an index scan of a page from
+//     the end, not a walk over every record before it.
 //  3. While the count is unknown the window's statement and SELECT count(*) go in one round trip;
 //     a window shorter than asked also tells the count.
 #include "vxgrid/sources/postgres/PGDataSet.h"
@@ -24,6 +28,8 @@ namespace {
 
 constexpr int FirstWindow = 128;
 constexpr int MaxWindow = 4096;
+// A jump this far from the start may read from the end; a nearer one skips from the start.
+constexpr long long FarJump = 4096;
 
 std::vector<TSQLValue> ParamValues(const std::vector<TVariant>& Params) {
     std::vector<TSQLValue> values;
@@ -210,6 +216,32 @@ void TPGDataSet::LoadWindow(long long Start, int Limit) {
         FCount = Start + static_cast<long long>(FWindow.size());
 }
 
+// The window of Limit records from Pos read backwards from the end (ORDER BY the reversed order
+// LIMIT ... OFFSET count - end), when Pos is far from the start and nearer the end; false, and
+// nothing loaded, otherwise. The count is the one the dataset holds (counted first when unknown);
+// a window that comes back short says it no longer holds, and the count is asked for again.
+bool TPGDataSet::LoadNearEnd(long long Pos, int Limit) {
+    if (Pos < FarJump) return false;
+    TPGStatement st;
+    const std::string select = ReversedSelectSQL(st);
+    if (select.empty()) return false;
+    const long long count = InternalRecordCount();
+    if (Pos >= count || Pos < count - Pos) return false;
+    const long long end = std::min(count, Pos + Limit);
+    st.SQL = select + " LIMIT " + st.Bind(TSQLValue::OfInteger(end - Pos)) + " OFFSET " +
+             st.Bind(TSQLValue::OfInteger(count - end));
+    std::vector<TPGRow> rows;
+    ReadRows(FConnection->Read(st), rows);
+    if (static_cast<long long>(rows.size()) != end - Pos) {
+        FCount = -1;
+        return false;
+    }
+    std::reverse(rows.begin(), rows.end());
+    FWindow = std::move(rows);
+    FWindowStart = Pos;
+    return true;
+}
+
 bool TPGDataSet::InternalGoTo(long long Pos) {
     if (Pos < 0) return false;
     InternalCheckChanges();
@@ -225,7 +257,7 @@ bool TPGDataSet::InternalGoTo(long long Pos) {
         LoadWindow(from, static_cast<int>(Pos + 1 - from));
     } else {
         FWindowLimit = FirstWindow;
-        LoadWindow(Pos, FWindowLimit);
+        if (!LoadNearEnd(Pos, FWindowLimit)) LoadWindow(Pos, FWindowLimit);
     }
     return TakeFromWindow(Pos);
 }

@@ -112,6 +112,9 @@ protected:
     virtual std::string SelectSQL(TPGStatement& St) const = 0;
     // SELECT count(*) of the same records.
     virtual std::string CountSQL(TPGStatement& St) const = 0;
+    // The SELECT of SelectSQL in exactly the reverse order, for reading from the end; "" when the
+    // order is not one the dataset can reverse (a query's rows may tie).
+    virtual std::string ReversedSelectSQL(TPGStatement&) const { return ""; }
 
     TPGConnection& Connection() const { return *FConnection; }
     // Reads the rows of R: field i from column i, the key from the columns KeyFields name.
@@ -138,6 +141,7 @@ protected:
 private:
     bool TakeFromWindow(long long Pos);
     void LoadWindow(long long Start, int Limit);
+    bool LoadNearEnd(long long Pos, int Limit);
 
     std::shared_ptr<TPGConnection> FConnection;
     std::vector<TPGRow> FWindow;
@@ -168,6 +172,7 @@ protected:
     void CloseCursor() override;
     std::string SelectSQL(TPGStatement& St) const override;
     std::string CountSQL(TPGStatement& St) const override;
+    std::string ReversedSelectSQL(TPGStatement& St) const override;
     long long InternalPost(bool Inserting) override;
     void InternalDelete() override;
     bool InternalCanModify() const override { return !FReadOnly && !FKeyFields.empty(); }
@@ -181,7 +186,8 @@ private:
     std::string WhereClause(TPGStatement& St) const;
     // "... = $n AND ..." for the primary key values Key.
     std::string KeyCondition(TPGStatement& St, const std::vector<std::string>& Key) const;
-    std::string OrderByClause() const;
+    // " ORDER BY ...": the dataset's order, or with Reversed its exact reverse.
+    std::string OrderByClause(bool Reversed = false) const;
     long long PositionOfKey(const std::vector<std::string>& Key);
     // The primary-key values of a RecordKey text; false when Key is not one.
     bool SplitKey(const std::string& Key, std::vector<std::string>& Parts) const;

@@ -123,19 +123,28 @@ std::string TTable::KeyCondition(TPGStatement& St, const std::vector<std::string
     return cond;
 }
 
-std::string TTable::OrderByClause() const {
+std::string TTable::OrderByClause(bool Reversed) const {
+    // Going down the server puts NULL first, going up last: flipping every direction reverses
+    // the order exactly, NULLs included.
+    const char* up = Reversed ? " DESC" : "";
     std::string r;
     for (const TOrderKey& k : FOrder)
-        r += (r.empty() ? " ORDER BY " : ", ") + QuoteIdent(Fields(k.Field)->FieldName()) + (k.Desc ? " DESC" : "");
+        r += (r.empty() ? " ORDER BY " : ", ") + QuoteIdent(Fields(k.Field)->FieldName()) +
+             (k.Desc != Reversed ? " DESC" : "");
     // Then the primary key, so that records of equal sort values keep one order between pages.
-    for (int k : FKeyFields) r += (r.empty() ? " ORDER BY " : ", ") + QuoteIdent(Fields(k)->FieldName());
-    if (FKeyFields.empty()) r += r.empty() ? " ORDER BY ctid" : ", ctid";
+    for (int k : FKeyFields) r += (r.empty() ? " ORDER BY " : ", ") + QuoteIdent(Fields(k)->FieldName()) + up;
+    if (FKeyFields.empty()) r += (r.empty() ? " ORDER BY ctid" : ", ctid") + std::string(up);
     return r;
 }
 
 std::string TTable::SelectSQL(TPGStatement& St) const {
     if (Linked() && FLinkEmpty) return "";
     return "SELECT " + FSelectList + FFrom + WhereClause(St) + OrderByClause();
+}
+
+std::string TTable::ReversedSelectSQL(TPGStatement& St) const {
+    if (Linked() && FLinkEmpty) return "";
+    return "SELECT " + FSelectList + FFrom + WhereClause(St) + OrderByClause(true);
 }
 
 std::string TTable::CountSQL(TPGStatement& St) const {
