@@ -206,8 +206,12 @@ TEST(PageAssemblerTest, LoneBreaksBeforeTheBottomToolbarBecomeLineEnds) {
         grid.Cells(2, 1)->SetValue(std::string(static_cast<std::size_t>(at), 'q') + "\n\r");
         const std::string page = grid.GetHTMLText();
         for (std::size_t i = 0; i < page.size(); ++i) {
-            if (page[i] == '\n') ASSERT_TRUE(i > 0 && page[i - 1] == '\r') << i;
-            if (page[i] == '\r') ASSERT_TRUE(i + 1 < page.size() && page[i + 1] == '\n') << i;
+            if (page[i] == '\n') {
+                ASSERT_TRUE(i > 0 && page[i - 1] == '\r') << i;
+            }
+            if (page[i] == '\r') {
+                ASSERT_TRUE(i + 1 < page.size() && page[i + 1] == '\n') << i;
+            }
         }
         EXPECT_NE(page.find(std::string(static_cast<std::size_t>(at), 'x') + "\r\ny<"), std::string::npos);
         EXPECT_NE(page.find(std::string(static_cast<std::size_t>(at), 'z') + "\r\nw\r\n<"), std::string::npos);
