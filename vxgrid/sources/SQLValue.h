@@ -56,6 +56,10 @@ TVariant FromSQLValue(const TSQLValue& V, TFieldType T);
 // The same for a value read once: text that stays text moves into the result.
 TVariant FromSQLValue(TSQLValue&& V, TFieldType T);
 
+// -1, 0 or 1 as A sorts before, with or after B in SQLite's order: NULL, numbers by value, text
+// (byte order), blobs.
+int CompareSQLValues(const TSQLValue& A, const TSQLValue& B);
+
 // "name" with inner double quotes doubled: an identifier in SQL, whatever it holds.
 std::string QuoteIdent(const std::string& Name);
 

@@ -15,21 +15,6 @@ std::map<std::string, std::shared_ptr<TStore>>& Stores() {
     return stores;
 }
 
-// As SQLite orders values: NULL, numbers, text, blobs.
-int Compare(const TSQLValue& A, const TSQLValue& B) {
-    const auto rank = [](const TSQLValue& V) {
-        return V.Kind == TSQLValue::Null ? 0 : V.Kind == TSQLValue::Text ? 2 : V.Kind == TSQLValue::Blob ? 3 : 1;
-    };
-    if (rank(A) != rank(B)) return rank(A) < rank(B) ? -1 : 1;
-    if (rank(A) == 1) {
-        if (A.Kind == TSQLValue::Integer && B.Kind == TSQLValue::Integer) return A.I < B.I ? -1 : A.I > B.I;
-        const double a = A.Kind == TSQLValue::Integer ? static_cast<double>(A.I) : A.F;
-        const double b = B.Kind == TSQLValue::Integer ? static_cast<double>(B.I) : B.F;
-        return a < b ? -1 : a > b;
-    }
-    return A.S.compare(B.S) < 0 ? -1 : A.S != B.S;
-}
-
 bool ParseKey(const std::string& Key, long long& Value) {
     if (Key.empty() || Key.size() > 18 || Key.find_first_not_of("0123456789") != std::string::npos) return false;
     Value = std::stoll(Key);
@@ -109,12 +94,12 @@ void TTable::Rebuild() {
     for (std::size_t row = 0; row < FData->Rows.size(); ++row) {
         bool match = true;
         for (std::size_t l = 0; match && l < FLinkFields.size() && l < FLinkValues.size(); ++l)
-            match = Compare(FData->Rows[row].second[FLinkFields[l]], FLinkValues[l]) == 0;
+            match = CompareSQLValues(FData->Rows[row].second[FLinkFields[l]], FLinkValues[l]) == 0;
         if (match) FView.push_back(row);
     }
     std::stable_sort(FView.begin(), FView.end(), [this](std::size_t A, std::size_t B) {
         for (const TOrderKey& key : FOrder) {
-            const int c = Compare(FData->Rows[A].second[key.Field], FData->Rows[B].second[key.Field]);
+            const int c = CompareSQLValues(FData->Rows[A].second[key.Field], FData->Rows[B].second[key.Field]);
             if (c) return key.Desc ? c > 0 : c < 0;
         }
         return false;

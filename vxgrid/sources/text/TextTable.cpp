@@ -16,21 +16,6 @@
 namespace vx::text {
 namespace {
 
-// As SQLite orders values: NULL, numbers, text.
-int Compare(const TSQLValue& A, const TSQLValue& B) {
-    const auto rank = [](const TSQLValue& V) {
-        return V.Kind == TSQLValue::Null ? 0 : V.Kind == TSQLValue::Text ? 2 : V.Kind == TSQLValue::Blob ? 3 : 1;
-    };
-    if (rank(A) != rank(B)) return rank(A) < rank(B) ? -1 : 1;
-    if (rank(A) == 1) {
-        if (A.Kind == TSQLValue::Integer && B.Kind == TSQLValue::Integer) return A.I < B.I ? -1 : A.I > B.I;
-        const double a = A.Kind == TSQLValue::Integer ? static_cast<double>(A.I) : A.F;
-        const double b = B.Kind == TSQLValue::Integer ? static_cast<double>(B.I) : B.F;
-        return a < b ? -1 : a > b;
-    }
-    return A.S.compare(B.S) < 0 ? -1 : A.S != B.S;
-}
-
 // The stored value of a field's text, by the field's type. Text a typed field cannot take
 // (an empty value, or one that a later change of the file made unlike its type) is NULL.
 TSQLValue StoredValue(const std::string& Text, TFieldType Type) {
@@ -210,12 +195,12 @@ void TTextTable::Rebuild() {
     for (std::size_t r = 0; r < FRecords.size(); ++r) {
         bool match = true;
         for (std::size_t l = 0; match && l < FLinkFields.size() && l < FLinkValues.size(); ++l)
-            match = Compare(FRecords[r][FLinkFields[l]], FLinkValues[l]) == 0;
+            match = CompareSQLValues(FRecords[r][FLinkFields[l]], FLinkValues[l]) == 0;
         if (match) FView.push_back(r);
     }
     std::stable_sort(FView.begin(), FView.end(), [this](std::size_t A, std::size_t B) {
         for (const TOrderKey& key : FOrder) {
-            const int c = Compare(FRecords[A][key.Field], FRecords[B][key.Field]);
+            const int c = CompareSQLValues(FRecords[A][key.Field], FRecords[B][key.Field]);
             if (c) return key.Desc ? c > 0 : c < 0;
         }
         return false;
