@@ -12,34 +12,10 @@ build=$(cd "${1:-$repo/build}" && pwd)
 serve="$build/hosts/serve/vxgrid-serve"
 [ -x "$serve" ] || { echo "no $serve: build first" >&2; exit 2; }
 dir="$build/bench-pg"
-pid=
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null || true
-  bash "$repo/tests/pg/pg-server.sh" stop "$dir"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM HUP
-
-bash "$repo/tests/pg/pg-server.sh" start "$dir"
-admin=$(cat "$dir/conninfo")
-db=${admin/\/\/\/postgres/\/\/\/bench}
-psql -X -q "$admin" -c "CREATE DATABASE bench"
-echo "filling 1,000,000 rows..."
-psql -X -q -v ON_ERROR_STOP=1 "$db" <<'SQL'
-CREATE TABLE items ("Id" integer PRIMARY KEY, "Name" varchar(40), "City" varchar(20), "Price" numeric(10, 2),
-                    "Stock" integer);
-INSERT INTO items SELECT i, 'Item ' || md5(i::text), 'City ' || (i % 97), (i % 1000) / 4.0, i % 50
-  FROM generate_series(1, 1000000) i;
-CREATE INDEX items_name ON items ("Name");
-VACUUM ANALYZE items;
-SQL
-
-"$serve" --port 0 --rows 40 --table items "$db" >"$dir/serve.out" 2>&1 &
-pid=$!
-for _ in $(seq 100); do grep -q "at http://" "$dir/serve.out" && break; sleep 0.1; done
-base=$(sed -n 's/.* at \(http:[^ ]*\)$/\1/p' "$dir/serve.out")
-base=${base%/}
-[ -n "$base" ] || { cat "$dir/serve.out"; exit 1; }
+# shellcheck source=scripts/bench-pg-lib.sh
+. "$repo/scripts/bench-pg-lib.sh"
+bench_pg_start "$dir" 'CREATE INDEX items_name ON items ("Name");'
+bench_serve --rows 40 --table items
 
 cols='"Id", "Name", "City", "Price", "Stock"'
 count='SELECT count(*) FROM "items"'
