@@ -127,10 +127,9 @@ void SetUpGrid(TVXHTMLGrid& Grid, const std::string& Name, const std::string& Ti
 // "GSortASC_N" or "GSortDESC_N" after "GName=Grid1") without the switch that drops the sort, a
 // paging button other than First, or a page other than 1. Only how much the table's opening
 // reads depends on it.
-bool ReadsItsOwnPage(const HostRequest& Request) {
-    const NameValues fields = Request.Form.empty() ? DecodeFormFields(Request.QueryString) : Request.Form;
+bool ReadsItsOwnPage(const NameValues& Fields) {
     bool own = false, elsewhere = false;
-    for (const auto& [name, value] : fields) {
+    for (const auto& [name, value] : Fields) {
         if (name == "GName") own = value == "Grid1";
         if (!own) continue;
         if (name.rfind("GSORTOFF", 0) == 0 || name.rfind("GFIRST", 0) == 0) return false;
@@ -477,7 +476,9 @@ void GridApp::Serve(const HostRequest& Request, HostResponse& Response) const {
         c->Css.SetASPResponse(TVariant(std::shared_ptr<IDispatchObject>(c->Response)));
     }
     const std::string title = FSite.Kind != SourceKind::TextFile ? table : "Data";
-    BindGrids(*c, FSite, table, title, ReadsItsOwnPage(Request));
+    // The address's fields, decoded once for the looks ahead below and the grids' reading.
+    const NameValues query = DecodeFormFields(Request.QueryString);
+    BindGrids(*c, FSite, table, title, ReadsItsOwnPage(Request.Form.empty() ? query : Request.Form));
     if (FGenerationStore) {
         c->Grid1.SetEditLockName(FLockSource + table);
         if (c->HasDetail) c->Grid2.SetEditLockName(FLockSource + FSite.Detail->Table);
@@ -486,7 +487,7 @@ void GridApp::Serve(const HostRequest& Request, HostResponse& Response) const {
     std::optional<PostOutcome> outcome;
     const bool redirects = post && FSite.Edit && FSite.PostRedirectGet;
     if (strcasecmp(Request.Method.c_str(), "GET") == 0 && FSite.Edit && FSite.PostRedirectGet) {
-        for (const auto& [name, value] : DecodeFormFields(Request.QueryString))
+        for (const auto& [name, value] : query)
             if (name == kOutcomeField) outcome = FPostRecords.Take(value);
     }
     std::vector<TVXHTMLGrid*> grids{&c->Grid1};
@@ -501,7 +502,7 @@ void GridApp::Serve(const HostRequest& Request, HostResponse& Response) const {
         // The component reads nothing in this mode: its first read of the posted fields marks
         // them read, then they are handed over, and every grid parses the same lines.
         c->Css.GetPostData();
-        const NameValues fields = post ? Request.Form : DecodeFormFields(Request.QueryString);
+        const NameValues& fields = post ? Request.Form : query;
         if (post) {
             TStringList posted;
             for (const auto& [name, value] : fields) posted.Add(name + "=" + value);
