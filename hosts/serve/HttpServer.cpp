@@ -204,9 +204,10 @@ int HttpServer::Start(int Port) {
     return port;
 }
 
-int HttpServer::Drain(std::chrono::milliseconds Grace) {
+int HttpServer::Drain(std::chrono::milliseconds Grace, const std::function<void()>& Refusing) {
     FDraining = true;
     if (FDaemon && !FQuiesced) FQuiesced = MHD_quiesce_daemon(FDaemon) != MHD_INVALID_SOCKET;
+    if (Refusing) Refusing();
     const Clock::time_point end = Clock::now() + Grace;
     while (FBusy > 0 && Clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     return FBusy;

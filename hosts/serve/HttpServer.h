@@ -50,8 +50,9 @@ public:
     int Start(int Port);
     // The first half of a shutdown: no connection is taken any more and a request that arrives
     // on an open one is answered 503; then waits up to Grace for the requests being served to
-    // finish. The number still running at the end (0: Stop is safe and quick).
-    int Drain(std::chrono::milliseconds Grace);
+    // finish. The number still running at the end (0: Stop is safe and quick). Refusing, when
+    // given, is called once the server refuses, before the wait.
+    int Drain(std::chrono::milliseconds Grace, const std::function<void()>& Refusing = {});
     // Closes every connection and ends the threads, once the requests being served are done.
     void Stop();
 

@@ -187,7 +187,8 @@ int main(int argc, char** argv) {
     // marker is a file whose presence is all that counts.
     int signal = 0;
     sigwait(&stopSignals, &signal);
-    if (const int running = server.Drain(std::chrono::milliseconds(500))) {
+    if (const int running =
+            server.Drain(std::chrono::milliseconds(500), [] { Log("stopping: no new requests are taken"); })) {
         Log("stopping with " + std::to_string(running) + (running == 1 ? " request" : " requests") + " unfinished");
         std::fflush(stdout);
         std::fflush(stderr);

@@ -100,8 +100,14 @@ late=$!
 server_pids+=("$late")
 sleep 1
 kill -TERM "$served_pid"
-touch "$work/termed"
 start=$(date +%s%N)
+# The requests on the open connections go once the server says it has taken the signal (before
+# that, one sent at once could still be answered 200).
+for _ in $(seq 200); do
+  grep -q "stopping: no new requests are taken" "$work/serve-stuck.err" && break
+  sleep 0.01
+done
+touch "$work/termed"
 code=0
 wait "$served_pid" || code=$?
 ms=$((($(date +%s%N) - start) / 1000000))
