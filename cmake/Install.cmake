@@ -18,9 +18,11 @@ install(TARGETS vxgrid EXPORT vxgridTargets
 # Public: what the two chief headers reach, and the datasets a program hands to a grid (the
 # PostgreSQL ones in a build with libpq; their header does not include libpq's).
 set(vx_public_roots vxgrid/VXHTMLGrid.h vxgrid/VXHTMLExport.h vxgrid/sources/sqlite/SQLiteDataSet.h)
-# The datasets' headers sat in platform/ before the drivers had folders of their own: programs
-# that include them from there keep building, through a header at the old place.
-set(vx_moved_headers "platform/SQLiteDataSet.h=sources/sqlite/SQLiteDataSet.h")
+# The datasets' headers sat in platform/ before the drivers had folders of their own, the export
+# table's in persist/ before the grid's members had theirs: programs that include them from there
+# keep building, through a header at the old place.
+set(vx_moved_headers "platform/SQLiteDataSet.h=sources/sqlite/SQLiteDataSet.h"
+                     "persist/ExportFile.h=grid/ExportFile.h")
 if(VXGRID_HAVE_POSTGRES)
   list(APPEND vx_public_roots vxgrid/sources/postgres/PGDataSet.h)
   list(APPEND vx_moved_headers "platform/PGDataSet.h=sources/postgres/PGDataSet.h")

@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "tests/data/DataFixture.h"
-#include "vxgrid/data/SaveAsAction.h"
+#include "vxgrid/grid/SaveAsAction.h"
 #include "vxgrid/model/VXHTMLGridClass.h"
 
 namespace vx {

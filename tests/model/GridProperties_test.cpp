@@ -11,7 +11,7 @@
 #include <string>
 
 #include "vxgrid/model/VXHTMLGridClass.h"
-#include "vxgrid/persist/ConfigKeys.h"
+#include "vxgrid/grid/ConfigKeys.h"
 
 namespace vx {
 namespace {

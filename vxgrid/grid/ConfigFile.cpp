@@ -17,7 +17,7 @@
 
 #include "vxgrid/model/VXHTMLGridClass.h"
 #include "vxgrid/persist/ConfigError.h"
-#include "vxgrid/persist/ConfigKeys.h"
+#include "vxgrid/grid/ConfigKeys.h"
 #include "vxgrid/platform/IniFile.h"
 #include "vxgrid/platform/SysUtils.h"
 

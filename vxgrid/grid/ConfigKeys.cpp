@@ -1,6 +1,6 @@
 // The key tables of the configuration file. Each row names a key and the property it holds;
 // the makers below give each encoding its one way of writing and reading.
-#include "vxgrid/persist/ConfigKeys.h"
+#include "vxgrid/grid/ConfigKeys.h"
 
 #include <numeric>
 

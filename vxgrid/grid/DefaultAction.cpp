@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "vxgrid/data/SaveAsAction.h"
+#include "vxgrid/grid/SaveAsAction.h"
 #include "vxgrid/model/Paging.h"
 #include "vxgrid/model/VXHTMLGridClass.h"
 #include "vxgrid/platform/DataSet.h"

@@ -11,7 +11,7 @@
 #include "vxgrid/model/VXCSS.h"
 #include "vxgrid/model/VXHTMLGridClass.h"
 #include "vxgrid/persist/Attachment.h"
-#include "vxgrid/persist/ExportFile.h"
+#include "vxgrid/grid/ExportFile.h"
 #include "vxgrid/platform/Automation.h"
 #include "vxgrid/platform/Encoding.h"
 #include "vxgrid/platform/Exceptions.h"

@@ -2,7 +2,7 @@
 // of the chosen kind. There is no database engine here: each kind has a writer of its own
 // (vxgrid/formats), and the conversion of a cell's text to its column's type, which an engine
 // would make, is made here.
-#include "vxgrid/persist/ExportFile.h"
+#include "vxgrid/grid/ExportFile.h"
 
 #include <unistd.h>
 

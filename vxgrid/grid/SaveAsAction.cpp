@@ -1,5 +1,5 @@
 // The download step of the Save As action: export into a temporary file, send it, delete it.
-#include "vxgrid/data/SaveAsAction.h"
+#include "vxgrid/grid/SaveAsAction.h"
 
 #include <unistd.h>
 
