@@ -8,7 +8,7 @@
 //    per format with its layout written at its top: ExcelWriter.cpp (with CompoundFile.cpp),
 //    DBaseWriter.cpp, the Access and Paradox writers, CsvWriter.cpp and XlsxWriter.cpp (with
 //    ZipWriter.cpp, which also packs a table with its memo file for a download).
-//  - The download: TVXHTMLGrid::SaveAs and SendFile (vxgrid/persist/Download.cpp), the Save As
+//  - The download: TVXHTMLGrid::SaveAs and SendFile (vxgrid/grid/Download.cpp), the Save As
 //    action with the download's file name and content type (vxgrid/grid/SaveAsAction.h), and
 //    TVXCSS::OnDownload, through which a web-module host receives a download.
 #pragma once

@@ -18,7 +18,7 @@
 //  5. Reading the master's CSS renders both grids; the page gets the style sheet in its head and
 //     the fragment in its body.
 //  6. Done records each grid's edit lock for the page just written: nothing with editing on,
-//     whose pages carry their tables' edit generations (EditLockName, vxgrid/edit/EditLock.cpp).
+//     whose pages carry their tables' edit generations (EditLockName, vxgrid/grid/EditLock.cpp).
 #include "hosts/app/GridApp.h"
 
 #include <climits>

@@ -67,7 +67,7 @@ public:
     OnDownloadEvent OnDownload;
     // Full file name of the module that holds this code (at most 999 characters).
     const std::string& ModuleFileName() const { return FModuleFileName; }
-    // Where the grids keep their edit markers (vxgrid/edit/EditLock.cpp); "" (the default) is
+    // Where the grids keep their edit markers (vxgrid/grid/EditLock.cpp); "" (the default) is
     // the program's own directory under the system's temporary directory (OwnTempDirectory).
     // Web servers that share one data source set one directory for all of them.
     const std::string& MarkerDirectory() const { return FMarkerDirectory; }
@@ -76,7 +76,7 @@ public:
     // files in MarkerDirectory.
     const std::shared_ptr<TEditMarkerStore>& MarkerStore() const { return FMarkerStore; }
     void SetMarkerStore(std::shared_ptr<TEditMarkerStore> Value) { FMarkerStore = std::move(Value); }
-    // The edit generations of the grids that name an EditLockName (vxgrid/edit/EditLock.cpp):
+    // The edit generations of the grids that name an EditLockName (vxgrid/grid/EditLock.cpp):
     // such a grid keeps no marker; its pages carry the generation of its table instead. Null
     // (the default): every grid uses the markers.
     const std::shared_ptr<TEditGenerationStore>& GenerationStore() const { return FGenerationStore; }
@@ -116,7 +116,7 @@ public:
 
 private:
     // A composed block and its lower-case text, kept for the inputs it was composed from: a page
-    // composes the same few blocks for all its cells (vxgrid/render/StyleComposer.cpp).
+    // composes the same few blocks for all its cells (vxgrid/grid/StyleComposer.cpp).
     struct ComposedBlock {
         std::string FontName;
         int FontHeight;
@@ -149,7 +149,7 @@ private:
     // copied into *AddedLine when given. True when the line was added.
     bool UseClass(const ComposedBlock& Block, std::string& ClassName, std::string* AddedLine);
     std::vector<ComposedBlock> FComposed;
-    // Class lookup index of the style sheet (vxgrid/render/StyleComposer.cpp). It covers the
+    // Class lookup index of the style sheet (vxgrid/grid/StyleComposer.cpp). It covers the
     // first FIndexedLines lines; lines added after them are taken in on the next lookup, and any
     // other change (fewer lines, the last covered line altered) rebuilds it from the sheet.
     // Memo, when given, is the block looked up (its lower-case text is LowerBlock).

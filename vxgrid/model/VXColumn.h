@@ -225,7 +225,7 @@ private:
     bool FUpdatingFont = false;  // SetFont is copying into Font; its notification must not recurse
 
     // The parts of a caption that the captions of a page share (its bevel colours and its top
-    // and bottom edge rows), kept with what they were made from (vxgrid/render/ColumnRenderer.cpp).
+    // and bottom edge rows), kept with what they were made from (vxgrid/grid/ColumnRenderer.cpp).
     struct Frame {
         bool Made = false;
         unsigned long Version = 0;  // goes up each time the frame is made again

@@ -559,7 +559,7 @@ public:
     // its table). Default "": the grid uses the edit markers. With a name and a GenerationStore
     // in the TVXCSS, the grid keeps no marker: its pages carry the name's generation in the
     // field "GEditGen" and a post whose generation is not the current one is refused
-    // (vxgrid/edit/EditLock.cpp).
+    // (vxgrid/grid/EditLock.cpp).
     const std::string& EditLockName() const { return FEditLockName; }
     void SetEditLockName(const std::string& Value) { FEditLockName = Value; }
     // True when the edit lock works by generations for this grid: in edit mode, with a
@@ -675,7 +675,7 @@ public:
 
 private:
     // The dataset's sort key for column ACol in Order ("" for a column without a field), and
-    // giving the dataset that order (vxgrid/ops/DatasetSort.cpp).
+    // giving the dataset that order (vxgrid/grid/DatasetSort.cpp).
     std::string DatasetSortKey(int ACol, TSortOrder Order);
     void OrderDataset(const std::string& Key);
     // Before a read: orders the dataset as the grid's sort column asks, so that the page is read

@@ -1,5 +1,5 @@
 // Where the edit lock keeps its generations: one number per lock (a data source and a table),
-// raised by every addition and deletion (vxgrid/edit/EditLock.cpp). Making a page only reads it.
+// raised by every addition and deletion (vxgrid/grid/EditLock.cpp). Making a page only reads it.
 #pragma once
 
 #include <cstdint>

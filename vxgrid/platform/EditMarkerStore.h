@@ -1,5 +1,5 @@
 // Where the edit lock keeps its markers: one marker per open edit page, named by the module
-// and the page identifier (vxgrid/edit/EditLock.cpp). The grids use a directory of marker files
+// and the page identifier (vxgrid/grid/EditLock.cpp). The grids use a directory of marker files
 // unless the host gives them another store (a table in a database shared by several machines).
 #pragma once
 
