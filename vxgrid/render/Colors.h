@@ -16,4 +16,12 @@ void AppendHexRGB(std::string& Out, int RGB);
 // digits. The high byte is ignored, so clNone reads FFFFFF.
 std::string ColorHex(TColor C);
 
+// C as 0x00RRGGBB: its three low bytes in red-green-blue order.
+int ColorRGB(TColor C);
+// C with Delta added to each channel, each kept within 0 .. 255 (the bevel shades).
+TColor Brighter(TColor C, int Delta);
+// The mix of a row's and a cell's colour: each channel the mean, an exact half rounded to even;
+// white is neutral and a missing colour (clNone) gives way to the other.
+TColor MixedColor(TColor A, TColor B);
+
 }  // namespace vx
