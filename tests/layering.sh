@@ -14,7 +14,7 @@ shift
 rank() {
   case "$1" in
     platform) echo 0 ;; model|formats|sources) echo 1 ;; render|request) echo 2 ;;
-    data|ops|drivers) echo 3 ;; persist) echo 4 ;;
+    ops|drivers) echo 3 ;; persist) echo 4 ;;
     # text/ holds grid members that bind a text file: it is part of the grid's layer.
     grid|text) echo 5 ;; *) echo 9 ;;
   esac
