@@ -68,8 +68,10 @@ if [ $# -gt 0 ]; then
     # object that uses each.
     nm -A -P --defined-only "${lib[$name]}" 2>/dev/null |
       awk '$3 ~ /^[TDBRVWuiS]$/ {print $2}' | sort -u >"$tmp/def.${name//\//_}"
+    # Type information (_ZTI, _ZTS) is left out: the sanitizer build's checks of member calls
+    # name the type info of every class they call through, which is no call into its layer.
     nm -A -P --undefined-only "${lib[$name]}" 2>/dev/null |
-      awk '{obj=$1; sub(/^.*\[/, "", obj); sub(/\]:$/, "", obj); print $2, obj}' |
+      awk '$2 !~ /^_ZT[IS]/ {obj=$1; sub(/^.*\[/, "", obj); sub(/\]:$/, "", obj); print $2, obj}' |
       sort -u >"$tmp/use.${name//\//_}"
   done
   # closure NAME: the layer and every layer below it that it links.
