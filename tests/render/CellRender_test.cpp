@@ -384,21 +384,19 @@ TEST(CellRenderTest, OwnMarkupHiddenColumnsAndEvents) {
     EXPECT_EQ(calls, (std::vector<std::string>{"data 0,1,40,v", "html 0,1,40,<TD>from data</TD>"}));
 }
 
-// The row renderer's position hint is used only where the matrix still holds the cell.
-TEST(CellRenderTest, StalePositionHintIsIgnored) {
+// A cell's markup names where it stands: the row renderer's place for it, or the place a cell
+// asked alone finds, also after its row has moved.
+TEST(CellRenderTest, CellsRenderWhereTheyStand) {
     Page p(3, 3);
     p.Cell(2, 1)->SetValue("here");
     p.grid.OnGetCellHTML = [](TPersistent*, TVXHTMLGrid*, int R, int C, int, std::string& HTML) {
         HTML = std::to_string(R) + "," + std::to_string(C);
     };
-    p.Cell(2, 1)->SetPositionHint(0, 2);
     EXPECT_EQ(p.Cell(2, 1)->GetHTML(), "2,1");
-    p.Cell(2, 1)->SetPositionHint(9, 9);
-    EXPECT_EQ(p.Cell(2, 1)->GetHTML(), "2,1");
-    // A row moved after rendering leaves its cells' positions behind.
     EXPECT_EQ(p.grid.Rows(2)->GetHTML(), "<TR>2,02,12,2</TR>");
     p.grid.Rows(2)->SetRowNo(0);
     EXPECT_EQ(p.Cell(0, 1)->GetHTML(), "0,1");
+    EXPECT_EQ(p.grid.Rows(0)->GetHTML(), "<TR>0,00,10,2</TR>");
 }
 
 }  // namespace

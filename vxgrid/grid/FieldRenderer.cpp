@@ -99,22 +99,14 @@ std::string TVXHTMLGrid::ProcessLine(const std::string& S, bool WordWrap) {
     return out;
 }
 
-// Finding the cell's own position:
-//  1. The row renderer leaves a hint (SetPositionHint) where the cell stands; it is used once,
-//     and only when the matrix still holds this cell there, so a page costs one lookup per cell.
-//  2. Without a usable hint the matrix is searched and the first position holding the cell wins.
+// A cell asked for its markup alone finds its own position: the first place in the matrix that
+// holds it.
 std::string TVXField::GetHTML() {
-    TVXMatrix* matrix = FGrid->Matrix();
-    TPoint pos;
-    if (FHintRow >= 0 && FHintRow < matrix->Count() && FHintCol >= 0 &&
-        FHintCol < static_cast<int>(matrix->RowList(FHintRow).size()) &&
-        matrix->RowList(FHintRow)[FHintCol].get() == this)
-        pos = {FHintRow, FHintCol};
-    else
-        pos = matrix->IndexOf(this);
-    FHintRow = FHintCol = -1;
-    const int R = pos.X, C = pos.Y;
+    const TPoint pos = FGrid->Matrix()->IndexOf(this);
+    return GetHTMLAt(pos.X, pos.Y);
+}
 
+std::string TVXField::GetHTMLAt(int R, int C) {
     if (!FGrid->Columns(C)->Visible()) return "";
     const int recNo = FGrid->Rows(R)->RecNo();
     if (FGrid->OnProcessCellData) FGrid->OnProcessCellData(this, R, C, recNo, FValue);

@@ -89,8 +89,7 @@ void TVXRow::Write(std::string& Out, PageCells* Cells) {
             cell->AppendHTML(Out, FRowNo, c, *Cells);
             continue;
         }
-        if (placed) cell->SetPositionHint(FRowNo, c);
-        Out += cell->GetHTML();
+        Out += placed ? cell->GetHTMLAt(FRowNo, c) : cell->GetHTML();
     }
     Out += "</TR>";
 }

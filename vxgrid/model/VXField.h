@@ -80,7 +80,7 @@ public:
     bool BoolValue() const { return FBoolValue; }
     void SetBoolValue(bool Value) { FBoolValue = Value; }
 
-    // ---- rendering (vxgrid/render) ----
+    // ---- rendering (vxgrid/grid/FieldRenderer.cpp) ----
     // The cell's markup with its HTML and the grid's events applied.
     std::string GetHTML();
     // The generated markup for the cell at matrix row ARow, column ACol.
@@ -88,22 +88,15 @@ public:
     // Appends the cell's markup at ARow, ACol to Out, for a page whose grid sets no cell or row
     // event (PageCells::Applies): the same text GetHTML gives there.
     void AppendHTML(std::string& Out, int ARow, int ACol, PageCells& Cells);
-    // The row renderer tells the cell where it stands, so GetHTML need not search the matrix; the
-    // next GetHTML uses the hint once, after checking that the matrix still holds the cell there.
-    void SetPositionHint(int ARow, int ACol) {
-        FHintRow = ARow;
-        FHintCol = ACol;
-    }
+    // GetHTML for the cell standing at matrix row ARow, column ACol: the row renderer knows where
+    // its cells stand, GetHTML looks for the first place that holds the cell.
+    std::string GetHTMLAt(int ARow, int ACol);
 
 private:
     // The cell's markup (its own HTML or the generated one) appended to Out; Cells, when given,
     // is the page's shared cell work.
     void Write(std::string& Out, int ARow, int ACol, PageCells* Cells);
     void AppendBuilt(std::string& Out, int ARow, int ACol, PageCells* Cells);
-
-    // Position hint of the row renderer; -1 = none.
-    int FHintRow = -1;
-    int FHintCol = -1;
 
 public:
 private:
