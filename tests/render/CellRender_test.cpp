@@ -310,13 +310,19 @@ TEST(CellRenderTest, FixedCellWithRecordButton) {
               std::string::npos)
         << other;
 
-    // The column's caption switches are only lent to the cell.
+    // The cell draws its caption with switches of its own and leaves the column's as they were,
+    // also ones the program set.
     TVXColumn* col = p.grid.Columns(0);
     EXPECT_TRUE(col->ShowGlyph());
     EXPECT_FALSE(col->ShowCurrent());
     EXPECT_EQ(col->MarkerHTML(), "");
     EXPECT_EQ(other.find("GSel"), std::string::npos);
     EXPECT_EQ(other.find("GSort"), std::string::npos);
+    col->SetShowCurrent(true);
+    col->SetMarkerHTML("<B>m</B>");
+    EXPECT_EQ(p.Cell(1, 0)->GetHTML(), other);
+    EXPECT_TRUE(col->ShowCurrent());
+    EXPECT_EQ(col->MarkerHTML(), "<B>m</B>");
 }
 
 TEST(CellRenderTest, RecordButtonVariants) {

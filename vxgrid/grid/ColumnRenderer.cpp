@@ -24,12 +24,12 @@ std::string TVXColumn::GetHTML() {
 // The bevel colours and the edge rows depend only on the colour, the images address and which
 // content cells there are; a page's captions (one per row where the rows carry a record button)
 // share them, so they are made again only when one of those changes.
-const TVXColumn::Frame& TVXColumn::CaptionFrame(bool Flat) {
+const TVXColumn::Frame& TVXColumn::CaptionFrame(bool Flat, const CaptionLook& Look) {
     TVXHTMLGrid* grid = FGrid;
     const TColor color = Flat ? FColor : FCaptionColor;
     Frame& f = FFrame;
-    if (f.Made && f.Flat == Flat && f.Color == color && f.Selector == FShowSelector && f.Current == FShowCurrent &&
-        f.Glyph == FShowGlyph && f.Images == grid->ImagesURL())
+    if (f.Made && f.Flat == Flat && f.Color == color && f.Selector == Look.Selector && f.Current == Look.Current &&
+        f.Glyph == Look.Glyph && f.Images == grid->ImagesURL())
         return f;
     std::string* hex = f.Hex;
     if (Flat) {
@@ -49,10 +49,10 @@ const TVXColumn::Frame& TVXColumn::CaptionFrame(bool Flat) {
         w.Push(Esc::Markup);
         w << "     <TR>" << CRLF;
         w << "       <TD WIDTH=\"2\" HEIGHT=\"2\" BGCOLOR=\"#" << hex[First] << "\">" << spacer << "</TD>" << CRLF;
-        if (FShowSelector) w << "       <TD HEIGHT=\"2\" BGCOLOR=\"#" << hex[First + 1] << "\"></TD>" << CRLF;
-        if (FShowCurrent) w << "       <TD HEIGHT=\"2\" BGCOLOR=\"#" << hex[First + 1] << "\"></TD>" << CRLF;
+        if (Look.Selector) w << "       <TD HEIGHT=\"2\" BGCOLOR=\"#" << hex[First + 1] << "\"></TD>" << CRLF;
+        if (Look.Current) w << "       <TD HEIGHT=\"2\" BGCOLOR=\"#" << hex[First + 1] << "\"></TD>" << CRLF;
         w << "       <TD HEIGHT=\"2\" BGCOLOR=\"#" << hex[First + 1] << "\"></TD>" << CRLF;
-        if (FShowGlyph) w << "       <TD WIDTH=\"32\" HEIGHT=\"2\" BGCOLOR=\"#" << hex[First + 2] << "\"></TD>" << CRLF;
+        if (Look.Glyph) w << "       <TD WIDTH=\"32\" HEIGHT=\"2\" BGCOLOR=\"#" << hex[First + 2] << "\"></TD>" << CRLF;
         w << "       <TD WIDTH=\"2\"" << AsMarkup(CornerGap) << "HEIGHT=\"2\" BGCOLOR=\"#" << hex[First + 3] << "\">"
           << spacer << "</TD>" << CRLF;
         w << "     </TR>" << CRLF;
@@ -63,9 +63,9 @@ const TVXColumn::Frame& TVXColumn::CaptionFrame(bool Flat) {
     f.Made = true;
     f.Flat = Flat;
     f.Color = color;
-    f.Selector = FShowSelector;
-    f.Current = FShowCurrent;
-    f.Glyph = FShowGlyph;
+    f.Selector = Look.Selector;
+    f.Current = Look.Current;
+    f.Glyph = Look.Glyph;
     f.Images = grid->ImagesURL();
     return f;
 }
@@ -80,28 +80,35 @@ std::string TVXColumn::Build(const std::string& Caption, bool Flat, bool AsCell)
 }
 
 void TVXColumn::AppendBuilt(std::string& s, const std::string& Caption, bool Flat, bool AsCell) {
+    AppendBuilt(s, Caption, Flat, AsCell, CaptionLook{FShowGlyph, FShowSelector, FShowCurrent, &FMarkerHTML});
+}
+
+void TVXColumn::AppendBuilt(std::string& s, const std::string& Caption, bool Flat, bool AsCell,
+                            const CaptionLook& Look) {
     TVXHTMLGrid* grid = FGrid;
-    const Frame& frame = CaptionFrame(Flat);
+    const Frame& frame = CaptionFrame(Flat, Look);
 
     std::string cls;
     grid->ComposeClass(FCaptionFont.get(), FCaptionFontStyle, FWordWrap, FCaptionHAlign, FAlignmentChar,
                        grid->TextIndent(), cls);
-    const std::string glyphs = FShowGlyph && grid->RowCount() != 0 ? FGlyph->GetHTML() : std::string();
+    const std::string glyphs = Look.Glyph && grid->RowCount() != 0 ? FGlyph->GetHTML() : std::string();
     const std::string caption =
         grid->ProcessLine(EscapeFor(grid->EscapeValues() ? Esc::Text : Esc::Markup, Caption), FWordWrap);
-    const Pieces& pieces = CaptionPieces(frame, cls, glyphs, AsCell);
+    const Pieces& pieces = CaptionPieces(frame, cls, glyphs, AsCell, Look);
+    static const std::string noMarker;
+    const std::string& marker = Look.Current && Look.Marker ? *Look.Marker : noMarker;
 
-    s.reserve(s.size() + pieces.Before.size() + FMarkerHTML.size() + pieces.Middle.size() + caption.size() +
+    s.reserve(s.size() + pieces.Before.size() + marker.size() + pieces.Middle.size() + caption.size() +
               pieces.After.size());
     s += pieces.Before;
-    if (FShowCurrent) s += FMarkerHTML;
+    s += marker;
     s += pieces.Middle;
     s += caption;
     s += pieces.After;
 }
 
 const TVXColumn::Pieces& TVXColumn::CaptionPieces(const Frame& F, const std::string& Class, const std::string& Glyphs,
-                                                  bool AsCell) {
+                                                  bool AsCell, const CaptionLook& Look) {
     Pieces& p = FPieces;
     const bool selectable = FGrid->Selectable();
     const Pieces::Key& from = p.From;
@@ -120,23 +127,23 @@ const TVXColumn::Pieces& TVXColumn::CaptionPieces(const Frame& F, const std::str
     w << F.Top;
     w << "     <TR>" << CRLF;
     w << "       <TD WIDTH=\"2\" BGCOLOR=\"#" << hex[5] << "\"></TD>" << CRLF;
-    if (FShowSelector)
+    if (Look.Selector)
         w << "       <TD WIDTH=\"16\" BGCOLOR=\"#" << hex[6] << "\" CLASS=\"" << Class
           << "\"><INPUT TYPE=\"CHECKBOX\" NAME=\"" << fields::GSel << "\" VALUE=" << col << " CHECKED></TD>" << CRLF;
     else if (selectable && !AsCell)
         // Keeps an unboxed column selected on the next request.
         w << "       <INPUT TYPE=\"HIDDEN\" NAME=\"" << fields::GSel << "\" VALUE=" << col << ">" << CRLF;
-    if (FShowCurrent) w << "       <TD WIDTH=\"16\" BGCOLOR=\"#" << hex[6] << "\" CLASS=\"" << Class << "\">";
+    if (Look.Current) w << "       <TD WIDTH=\"16\" BGCOLOR=\"#" << hex[6] << "\" CLASS=\"" << Class << "\">";
 
     p.Middle.clear();
     MarkupWriter m(p.Middle, Esc::Markup);
-    if (FShowCurrent) m << "</TD>" << CRLF;
+    if (Look.Current) m << "</TD>" << CRLF;
     m << "       <TD BGCOLOR=\"#" << hex[6] << "\" CLASS=\"" << Class << "\">&nbsp;";
 
     p.After.clear();
     MarkupWriter a(p.After, Esc::Markup);
     a << "&nbsp;&nbsp;</TD>" << CRLF;
-    if (FShowGlyph) a << "       <TD WIDTH=\"34\" BGCOLOR=\"#" << hex[7] << "\">" << Glyphs << "</TD>" << CRLF;
+    if (Look.Glyph) a << "       <TD WIDTH=\"34\" BGCOLOR=\"#" << hex[7] << "\">" << Glyphs << "</TD>" << CRLF;
     a << "       <TD WIDTH=\"2\" BGCOLOR=\"#" << hex[8] << "\"></TD>" << CRLF;
     a << "     </TR>" << CRLF;
     a << F.Bottom;

@@ -50,24 +50,6 @@ void AppendAlignAttributes(std::string& Out, HAlignment H, VAlignment V) {
     }
 }
 
-// A fixed cell lends its column's caption switches for one call; this puts them back, whatever
-// happens while the caption is built.
-struct CaptionSwitches {
-    TVXColumn* column;
-    bool showGlyph;
-    bool showSelector;
-    explicit CaptionSwitches(TVXColumn* C) : column(C), showGlyph(C->ShowGlyph()), showSelector(C->ShowSelector()) {
-        column->SetShowGlyph(false);
-        column->SetShowSelector(false);
-    }
-    ~CaptionSwitches() {
-        column->SetShowGlyph(showGlyph);
-        column->SetShowSelector(showSelector);
-        column->SetShowCurrent(false);
-        column->SetMarkerHTML("");
-    }
-};
-
 }  // namespace
 
 void AppendCellOpening(std::string& Out, const CellOpening& Look, const std::string& Class) {
@@ -149,9 +131,11 @@ void TVXField::AppendBuilt(std::string& s, int ARow, int ACol, PageCells* Cells)
     const bool currentRecord = row->RecNo() == grid->RecNo();
 
     if (ACol < grid->FixedCols() || ARow <= grid->FixedRows() - 2) {
-        CaptionSwitches lent(column);
+        // Drawn as a caption without sort buttons or selection box; column 0 of a grid with row
+        // numbers shows the record button in a cell of its own.
+        TVXColumn::CaptionLook look;
+        std::string marker;
         if (ACol == 0 && grid->ShowRowNumber()) {
-            std::string marker;
             MarkupWriter w(marker);
             if (!calcRow) {
                 // An invisible image button: the browser takes it as the form's default button
@@ -169,10 +153,10 @@ void TVXField::AppendBuilt(std::string& s, int ARow, int ACol, PageCells* Cells)
                   << "\" BORDER=\"0\" WIDTH=\"12\" HEIGHT=\"12\" ALT=\""
                   << (current ? grid->AltCurrentRecord() : grid->AltGotoRecord()) << "\">";
             }
-            column->SetMarkerHTML(marker);
-            column->SetShowCurrent(true);
+            look.Current = true;
+            look.Marker = &marker;
         }
-        column->AppendBuilt(s, FValue, false, true);
+        column->AppendBuilt(s, FValue, false, true, look);
         return;
     }
 

@@ -178,6 +178,16 @@ public:
     std::string Build(const std::string& Caption, bool Flat, bool AsCell);
     // The same cell appended to Out.
     void AppendBuilt(std::string& Out, const std::string& Caption, bool Flat, bool AsCell);
+    // What a caption shows besides its text: the column's own ShowGlyph, ShowSelector,
+    // ShowCurrent and MarkerHTML for its caption; a fixed cell drawn as a caption passes its own
+    // (no sort buttons, no selection box, its record button) and leaves the column's as they are.
+    struct CaptionLook {
+        bool Glyph = false;
+        bool Selector = false;
+        bool Current = false;
+        const std::string* Marker = nullptr;  // the record button's markup, shown with Current
+    };
+    void AppendBuilt(std::string& Out, const std::string& Caption, bool Flat, bool AsCell, const CaptionLook& Look);
 
 private:
     // Calls Fn for every cell of the column, rows 0 to RowCount - 1.
@@ -239,7 +249,7 @@ private:
         std::string Top;
         std::string Bottom;
     };
-    const Frame& CaptionFrame(bool Flat);
+    const Frame& CaptionFrame(bool Flat, const CaptionLook& Look);
     Frame FFrame;
     // The text of a caption before its record button, between the button and the caption text,
     // and after that text, kept with what it was made from: the captions of a page's rows differ
@@ -260,7 +270,8 @@ private:
         std::string Middle;
         std::string After;
     };
-    const Pieces& CaptionPieces(const Frame& F, const std::string& Class, const std::string& Glyphs, bool AsCell);
+    const Pieces& CaptionPieces(const Frame& F, const std::string& Class, const std::string& Glyphs, bool AsCell,
+                                const CaptionLook& Look);
     Pieces FPieces;
 };
 
