@@ -214,5 +214,39 @@ TEST(RowRenderTest, InvisibleOwnMarkupAndEvent) {
     EXPECT_EQ(row.find("hidden"), std::string::npos) << row;
 }
 
+// A page built again after a change to what its captions are made from shows the change, as a
+// grid built once with it does: nothing a build made for its captions outlives it.
+TEST(CaptionRenderTest, PageBuiltAgainAfterAChange) {
+    struct Case {
+        const char* what;
+        void (*change)(TVXHTMLGrid&);
+    } cases[] = {
+        {"caption colour", [](TVXHTMLGrid& G) { G.Columns(1)->SetCaptionColor(clRed); }},
+        {"images address", [](TVXHTMLGrid& G) { G.SetImagesURL("img/"); }},
+        {"selection box", [](TVXHTMLGrid& G) { G.Columns(2)->SetShowSelector(true); }},
+        {"sort buttons off", [](TVXHTMLGrid& G) { G.Columns(1)->SetShowGlyph(false); }},
+        {"not selectable", [](TVXHTMLGrid& G) { G.SetSelectable(false); }},
+        {"caption font style", [](TVXHTMLGrid& G) { G.Columns(1)->SetCaptionFontStyle(fsSerif); }},
+        {"fixed cells' caption colour", [](TVXHTMLGrid& G) { G.Columns(0)->SetCaptionColor(clBlue); }},
+    };
+    const auto shaped = [](Page& P) {
+        P.grid.SetGUID("G");
+        P.grid.SetShowRowNumber(true);  // the rows' first cells are drawn as captions
+        for (int r = 0; r < P.grid.RowCount(); ++r) P.grid.Rows(r)->SetRecNo(r);
+    };
+    for (const Case& c : cases) {
+        Page again(3), once(3);
+        shaped(again);
+        shaped(once);
+        const std::string before = again.grid.GetHTMLText();
+        c.change(again.grid);
+        c.change(once.grid);
+        const std::string after = again.grid.GetHTMLText();
+        // Pages are long: compared without printing them.
+        EXPECT_TRUE(after != before) << c.what;
+        EXPECT_TRUE(after == once.grid.GetHTMLText()) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace vx

@@ -2,9 +2,12 @@
 // record button and sort buttons.
 #include "vxgrid/model/VXColumn.h"
 
+#include <optional>
+
 #include "vxgrid/model/FormFields.h"
 #include "vxgrid/model/VXHTMLGridClass.h"
 #include "vxgrid/platform/SysUtils.h"
+#include "vxgrid/render/CaptionMemo.h"
 #include "vxgrid/render/Colors.h"
 #include "vxgrid/render/HtmlWriter.h"
 
@@ -24,10 +27,10 @@ std::string TVXColumn::GetHTML() {
 // The bevel colours and the edge rows depend only on the colour, the images address and which
 // content cells there are; a page's captions (one per row where the rows carry a record button)
 // share them, so they are made again only when one of those changes.
-const TVXColumn::Frame& TVXColumn::CaptionFrame(bool Flat, const CaptionLook& Look) {
+const TCaptionFrame& TVXColumn::CaptionFrame(TCaptionFrame& F, bool Flat, const CaptionLook& Look) {
     TVXHTMLGrid* grid = FGrid;
     const TColor color = Flat ? FColor : FCaptionColor;
-    Frame& f = FFrame;
+    TCaptionFrame& f = F;
     if (f.Made && f.Flat == Flat && f.Color == color && f.Selector == Look.Selector && f.Current == Look.Current &&
         f.Glyph == Look.Glyph && f.Images == grid->ImagesURL())
         return f;
@@ -86,7 +89,11 @@ void TVXColumn::AppendBuilt(std::string& s, const std::string& Caption, bool Fla
 void TVXColumn::AppendBuilt(std::string& s, const std::string& Caption, bool Flat, bool AsCell,
                             const CaptionLook& Look) {
     TVXHTMLGrid* grid = FGrid;
-    const Frame& frame = CaptionFrame(Flat, Look);
+    // Kept for the page being built, else made for this caption alone.
+    std::optional<TCaptionMemo::Entry> alone;
+    TCaptionMemo::Entry& memo =
+        grid->FCaptionMemo && FColNo >= 0 ? grid->FCaptionMemo->For(this, FColNo) : alone.emplace();
+    const TCaptionFrame& frame = CaptionFrame(memo.Frame, Flat, Look);
 
     std::string cls;
     grid->ComposeClass(FCaptionFont.get(), FCaptionFontStyle, FWordWrap, FCaptionHAlign, FAlignmentChar,
@@ -94,7 +101,7 @@ void TVXColumn::AppendBuilt(std::string& s, const std::string& Caption, bool Fla
     const std::string glyphs = Look.Glyph && grid->RowCount() != 0 ? FGlyph->GetHTML() : std::string();
     const std::string caption =
         grid->ProcessLine(EscapeFor(grid->EscapeValues() ? Esc::Text : Esc::Markup, Caption), FWordWrap);
-    const Pieces& pieces = CaptionPieces(frame, cls, glyphs, AsCell, Look);
+    const TCaptionPieces& pieces = CaptionPieces(memo.Pieces, frame, cls, glyphs, AsCell, Look);
     static const std::string noMarker;
     const std::string& marker = Look.Current && Look.Marker ? *Look.Marker : noMarker;
 
@@ -107,11 +114,11 @@ void TVXColumn::AppendBuilt(std::string& s, const std::string& Caption, bool Fla
     s += pieces.After;
 }
 
-const TVXColumn::Pieces& TVXColumn::CaptionPieces(const Frame& F, const std::string& Class, const std::string& Glyphs,
-                                                  bool AsCell, const CaptionLook& Look) {
-    Pieces& p = FPieces;
+const TCaptionPieces& TVXColumn::CaptionPieces(TCaptionPieces& P, const TCaptionFrame& F, const std::string& Class,
+                                               const std::string& Glyphs, bool AsCell, const CaptionLook& Look) {
+    TCaptionPieces& p = P;
     const bool selectable = FGrid->Selectable();
-    const Pieces::Key& from = p.From;
+    const TCaptionPieces::Key& from = p.From;
     if (p.Made && from.FrameVersion == F.Version && from.ColNo == FColNo && from.AsCell == AsCell &&
         from.Selectable == selectable && from.Class == Class && from.Glyphs == Glyphs)
         return p;
@@ -150,7 +157,7 @@ const TVXColumn::Pieces& TVXColumn::CaptionPieces(const Frame& F, const std::str
     a << "  </TABLE>" << CRLF;
     a << "</TD>";
 
-    p.From = Pieces::Key{F.Version, FColNo, AsCell, selectable, Class, Glyphs};
+    p.From = TCaptionPieces::Key{F.Version, FColNo, AsCell, selectable, Class, Glyphs};
     p.Made = true;
     return p;
 }

@@ -15,6 +15,7 @@
 #include "vxgrid/model/VXHTMLGridClass.h"
 #include "vxgrid/platform/Encoding.h"
 #include "vxgrid/platform/SysUtils.h"
+#include "vxgrid/render/CaptionMemo.h"
 #include "vxgrid/render/Colors.h"
 #include "vxgrid/render/HtmlWriter.h"
 #include "vxgrid/render/PageCells.h"
@@ -304,6 +305,13 @@ void TVXHTMLGrid::MakeHTMLList() const {
 void TVXHTMLGrid::BuildHTML() {
     TStringList& html = *FHTML;
     BuildScope scope(FBuildingHTML);
+    // The captions' shared parts, for this build alone.
+    TCaptionMemo captions;
+    struct MemoScope {
+        TCaptionMemo*& Slot;
+        ~MemoScope() { Slot = nullptr; }
+    } memoScope{FCaptionMemo};
+    FCaptionMemo = &captions;
 
     FHTMLPending = false;
     html.Clear();

@@ -203,6 +203,7 @@ std::span<const char* const> GridFieldsNotCopied() {
         "PresortedKey",
         "HTMLSplitTo",
         "BuildingHTML",
+        "CaptionMemo",
         // The state of one request.
         "ShowErrorBox",
         "NewRecordUpdate",

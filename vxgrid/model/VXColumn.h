@@ -16,6 +16,8 @@ namespace vx {
 
 class TVXHTMLGrid;
 class TVXField;
+struct TCaptionFrame;
+struct TCaptionPieces;
 
 // A column of the grid. Setting its colour, alignment, size, font or font style writes the same
 // value into every cell of the column (matrix rows 0 to RowCount - 1 at index ColNo). A column
@@ -234,45 +236,11 @@ private:
     std::string FAlignmentChar = ".";
     bool FUpdatingFont = false;  // SetFont is copying into Font; its notification must not recurse
 
-    // The parts of a caption that the captions of a page share (its bevel colours and its top
-    // and bottom edge rows), kept with what they were made from (vxgrid/grid/ColumnRenderer.cpp).
-    struct Frame {
-        bool Made = false;
-        unsigned long Version = 0;  // goes up each time the frame is made again
-        bool Flat = false;
-        TColor Color = clNone;
-        bool Selector = false;
-        bool Current = false;
-        bool Glyph = false;
-        std::string Images;
-        std::string Hex[13];  // Hex[1] .. Hex[12]
-        std::string Top;
-        std::string Bottom;
-    };
-    const Frame& CaptionFrame(bool Flat, const CaptionLook& Look);
-    Frame FFrame;
-    // The text of a caption before its record button, between the button and the caption text,
-    // and after that text, kept with what it was made from: the captions of a page's rows differ
-    // only in their button and text.
-    struct Pieces {
-        // The frame's version stands for the switches the frame was made for as well.
-        struct Key {
-            unsigned long FrameVersion = 0;
-            int ColNo = 0;
-            bool AsCell = false;
-            bool Selectable = false;
-            std::string Class;
-            std::string Glyphs;
-        };
-        bool Made = false;
-        Key From;
-        std::string Before;
-        std::string Middle;
-        std::string After;
-    };
-    const Pieces& CaptionPieces(const Frame& F, const std::string& Class, const std::string& Glyphs, bool AsCell,
-                                const CaptionLook& Look);
-    Pieces FPieces;
+    // The caption's frame and pieces, made or kept in F and P (render/CaptionMemo.h:
+    // vxgrid/grid/ColumnRenderer.cpp).
+    const TCaptionFrame& CaptionFrame(TCaptionFrame& F, bool Flat, const CaptionLook& Look);
+    const TCaptionPieces& CaptionPieces(TCaptionPieces& P, const TCaptionFrame& F, const std::string& Class,
+                                        const std::string& Glyphs, bool AsCell, const CaptionLook& Look);
 };
 
 }  // namespace vx

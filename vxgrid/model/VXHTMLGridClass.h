@@ -26,6 +26,7 @@
 
 namespace vx {
 
+class TCaptionMemo;
 class TDataSet;
 class TPostedFields;
 class TVXHTMLGrid;
@@ -498,6 +499,8 @@ private:
     bool FPlainErrorBox = false;
     // Set while GetHTML builds, so that a read of HTML from an event handler does not rebuild.
     bool FBuildingHTML = false;
+    // What the captions of the build under way share (render/CaptionMemo.h); none between builds.
+    TCaptionMemo* FCaptionMemo = nullptr;
     // The fragment's text from the last build while its list is not made yet (FHTMLPending): the
     // text, where each list entry ends in it, and up to where the text is one entry per line.
     mutable bool FHTMLPending = false;
