@@ -2,8 +2,6 @@
 // record button and sort buttons.
 #include "vxgrid/model/VXColumn.h"
 
-#include <optional>
-
 #include "vxgrid/model/FormFields.h"
 #include "vxgrid/model/VXHTMLGridClass.h"
 #include "vxgrid/platform/SysUtils.h"
@@ -86,14 +84,22 @@ void TVXColumn::AppendBuilt(std::string& s, const std::string& Caption, bool Fla
     AppendBuilt(s, Caption, Flat, AsCell, CaptionLook{FShowGlyph, FShowSelector, FShowCurrent, &FMarkerHTML});
 }
 
+// The frame and pieces are kept for the page being built, else made for this caption alone.
 void TVXColumn::AppendBuilt(std::string& s, const std::string& Caption, bool Flat, bool AsCell,
                             const CaptionLook& Look) {
+    if (FGrid->FCaptionMemo && FColNo >= 0) {
+        TCaptionMemo::Entry& kept = FGrid->FCaptionMemo->For(this, FColNo);
+        AppendCaption(s, Caption, Flat, AsCell, Look, kept.Frame, kept.Pieces);
+    } else {
+        TCaptionMemo::Entry alone;
+        AppendCaption(s, Caption, Flat, AsCell, Look, alone.Frame, alone.Pieces);
+    }
+}
+
+void TVXColumn::AppendCaption(std::string& s, const std::string& Caption, bool Flat, bool AsCell,
+                              const CaptionLook& Look, TCaptionFrame& Frame, TCaptionPieces& Pieces) {
     TVXHTMLGrid* grid = FGrid;
-    // Kept for the page being built, else made for this caption alone.
-    std::optional<TCaptionMemo::Entry> alone;
-    TCaptionMemo::Entry& memo =
-        grid->FCaptionMemo && FColNo >= 0 ? grid->FCaptionMemo->For(this, FColNo) : alone.emplace();
-    const TCaptionFrame& frame = CaptionFrame(memo.Frame, Flat, Look);
+    const TCaptionFrame& frame = CaptionFrame(Frame, Flat, Look);
 
     std::string cls;
     grid->ComposeClass(FCaptionFont.get(), FCaptionFontStyle, FWordWrap, FCaptionHAlign, FAlignmentChar,
@@ -101,7 +107,7 @@ void TVXColumn::AppendBuilt(std::string& s, const std::string& Caption, bool Fla
     const std::string glyphs = Look.Glyph && grid->RowCount() != 0 ? FGlyph->GetHTML() : std::string();
     const std::string caption =
         grid->ProcessLine(EscapeFor(grid->EscapeValues() ? Esc::Text : Esc::Markup, Caption), FWordWrap);
-    const TCaptionPieces& pieces = CaptionPieces(memo.Pieces, frame, cls, glyphs, AsCell, Look);
+    const TCaptionPieces& pieces = CaptionPieces(Pieces, frame, cls, glyphs, AsCell, Look);
     static const std::string noMarker;
     const std::string& marker = Look.Current && Look.Marker ? *Look.Marker : noMarker;
 

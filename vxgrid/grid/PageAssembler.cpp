@@ -306,7 +306,7 @@ void TVXHTMLGrid::BuildHTML() {
     TStringList& html = *FHTML;
     BuildScope scope(FBuildingHTML);
     // The captions' shared parts, for this build alone.
-    TCaptionMemo captions;
+    TCaptionMemo captions(ColCount());
     struct MemoScope {
         TCaptionMemo*& Slot;
         ~MemoScope() { Slot = nullptr; }

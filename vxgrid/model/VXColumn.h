@@ -236,8 +236,10 @@ private:
     std::string FAlignmentChar = ".";
     bool FUpdatingFont = false;  // SetFont is copying into Font; its notification must not recurse
 
-    // The caption's frame and pieces, made or kept in F and P (render/CaptionMemo.h:
+    // The caption, its frame and its pieces, made or kept in F and P (render/CaptionMemo.h:
     // vxgrid/grid/ColumnRenderer.cpp).
+    void AppendCaption(std::string& Out, const std::string& Caption, bool Flat, bool AsCell, const CaptionLook& Look,
+                       TCaptionFrame& F, TCaptionPieces& P);
     const TCaptionFrame& CaptionFrame(TCaptionFrame& F, bool Flat, const CaptionLook& Look);
     const TCaptionPieces& CaptionPieces(TCaptionPieces& P, const TCaptionFrame& F, const std::string& Class,
                                         const std::string& Glyphs, bool AsCell, const CaptionLook& Look);

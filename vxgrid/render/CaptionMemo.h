@@ -3,8 +3,8 @@
 // build: nothing made for one page is taken for a later one, whatever changed in between.
 #pragma once
 
-#include <deque>
 #include <string>
+#include <vector>
 
 #include "vxgrid/platform/Color.h"
 
@@ -53,20 +53,23 @@ public:
         TCaptionFrame Frame;
         TCaptionPieces Pieces;
     };
+    // Room for the captions of Columns columns.
+    explicit TCaptionMemo(int Columns) { FEntries.reserve(Columns > 0 ? static_cast<std::size_t>(Columns) : 0); }
     // The entry of Column, which stands at ColNo (0 or more); made anew where another column
-    // stood there before. References stay valid for the memo's life.
+    // stood there before. The reference holds until the next call.
     Entry& For(const void* Column, int ColNo) {
-        if (static_cast<std::size_t>(ColNo) >= FEntries.size()) FEntries.resize(static_cast<std::size_t>(ColNo) + 1);
-        Entry& e = FEntries[static_cast<std::size_t>(ColNo)];
+        const std::size_t at = static_cast<std::size_t>(ColNo);
+        if (at >= FEntries.size()) FEntries.resize(at + 1);
+        Entry& e = FEntries[at];
         if (e.Column != Column) {
-            e = Entry{};
+            if (e.Column) e = Entry{};  // another column stood there: nothing of it is taken
             e.Column = Column;
         }
         return e;
     }
 
 private:
-    std::deque<Entry> FEntries;
+    std::vector<Entry> FEntries;
 };
 
 }  // namespace vx
