@@ -6,7 +6,8 @@
 #  2. Symbols (given the layers' libraries): every symbol that a layer's objects use and another
 #     layer's library defines must come from a library the layer links, directly or through the
 #     ones below it. A call upward or sideways (a member of a class defined in a higher folder,
-#     reached through a pointer without an include) fails here, as it would fail to link.
+#     reached through a pointer without an include) fails here, as it would fail to link. And
+#     only the grid's library defines the grid's out-of-line members.
 # usage: layering.sh VXGRID_DIR [NAME=LIBRARY=DEP,DEP... ...]
 set -u
 root=${1:?usage: layering.sh VXGRID_DIR [NAME=LIBRARY=DEPS ...]}
@@ -102,6 +103,13 @@ if [ $# -gt 0 ]; then
         echo "call across layers: $name ($user) uses $(c++filt "$sym"), defined in $other"
       done >>"$tmp/calls"
     done
+  done
+  # The grid's out-of-line members are defined by the grid's library alone (its inline ones are
+  # emitted as weak symbols wherever they are used, and are not looked at).
+  for name in "${names[@]}"; do
+    [ "$name" = grid ] && continue
+    nm -A -P --defined-only "${lib[$name]}" 2>/dev/null | awk '$3 == "T" && $2 ~ /^_ZN[KVRO]*2vx11TVXHTMLGrid/ {print $2}' |
+      while read -r sym; do echo "grid member outside vxgrid/grid: $(c++filt "$sym") in $name"; done >>"$tmp/calls"
   done
   if [ -s "$tmp/calls" ]; then
     cat "$tmp/calls"
