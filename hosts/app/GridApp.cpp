@@ -34,6 +34,7 @@
 #include "hosts/app/AspObjects.h"
 #include "hosts/app/EditFlow.h"
 #include "hosts/app/FormFields.h"
+#include "hosts/app/PageScript.h"
 #include "hosts/app/PageWriter.h"
 #include "hosts/app/ResponseHeaders.h"
 #include "hosts/app/SameOrigin.h"
@@ -108,6 +109,8 @@ void SetUpGrid(TVXHTMLGrid& Grid, const std::string& Name, const std::string& Ti
     Grid.SetTodaysFormats(Site.TodaysFormats);
     Grid.SetCsvByteOrderMark(Site.CsvByteOrderMark);
     Grid.SetKeysetPaging(Site.KeysetPaging);
+    Grid.SetReadableValues(Site.ReadableValues);
+    Grid.SetDisplayLocale(Site.Locale);
     // An edit lands on the record it was made on or nowhere (also under the classic switch: a
     // mend, not a host default), and Enter saves the row.
     Grid.SetProtectRecords(Site.Edit);
@@ -258,6 +261,11 @@ void BindGrids(PageComponents& C, const GridSite& Site, const std::string& Table
         C.Grid1.SetEditMode(true);
         if (C.HasDetail) C.Grid2.SetEditMode(true);
     }
+}
+
+// Two sentences for the notice line, either of which may be empty.
+std::string JoinedNotes(const std::string& A, const std::string& B) {
+    return A.empty() ? B : B.empty() ? A : A + " " + B;
 }
 
 // The web-module mode: a grid's download arrives here and becomes the response.
@@ -514,6 +522,10 @@ void GridApp::Serve(const HostRequest& Request, HostResponse& Response) const {
         for (TVXHTMLGrid* grid : grids) actions.push_back(grid->ProcessParameters());
     }
 
+    // A rows per page that the grids corrected (ReadableValues) is told above the grid.
+    std::string rowsNote;
+    for (TVXHTMLGrid* grid : grids) rowsNote = JoinedNotes(rowsNote, grid->RowsPerPageNote());
+
     // An add whose token came before was stored then: it is not stored again.
     std::string notice;
     if (post && FSite.Edit && FSite.AddTokens)
@@ -585,6 +597,7 @@ void GridApp::Serve(const HostRequest& Request, HostResponse& Response) const {
             }
         }
         if (failed) left.Notice.clear();
+        left.Notice = JoinedNotes(left.Notice, rowsNote);
         if (!left.ErrorGrids.empty()) left.ErrorText = c->Css.ErrorText();
         std::string query = ViewQuery(grids);
         if (!left.Empty())
@@ -648,11 +661,12 @@ void GridApp::Serve(const HostRequest& Request, HostResponse& Response) const {
     const std::string pageTitle =
         FSite.Kind != SourceKind::TextFile ? table : FSite.Source.substr(FSite.Source.rfind('/') + 1);
     PageFrame frame;
-    const std::string shownNotice = outcome ? outcome->Notice : notice;
+    const std::string shownNotice = JoinedNotes(outcome ? outcome->Notice : notice, rowsNote);
+    const std::string script = FSite.PageScript ? PageScript() : std::string();
     if (FOneResponsePerProcess)
-        frame = GridPageFrame("vxgrid: " + pageTitle, css->GetCSS()->Text(), fragment, links, shownNotice);
+        frame = GridPageFrame("vxgrid: " + pageTitle, css->GetCSS()->Text(), fragment, links, shownNotice, script);
     else
-        Response.Body = GridPage("vxgrid: " + pageTitle, css->GetCSS()->Text(), fragment, links, shownNotice);
+        Response.Body = GridPage("vxgrid: " + pageTitle, css->GetCSS()->Text(), fragment, links, shownNotice, script);
 
     // 6. The edit locks of the page just written.
     for (TVXHTMLGrid* grid : grids) grid->Done();

@@ -16,6 +16,7 @@
 #include "vxgrid/platform/FieldList.h"
 #include "vxgrid/platform/SysUtils.h"
 #include "vxgrid/platform/TextCodec.h"
+#include "vxgrid/render/ReadableValues.h"
 #include "vxgrid/sources/Drivers.h"
 #include "vxgrid/sources/TableOrder.h"
 
@@ -275,6 +276,12 @@ void PrepareSite(GridSite& Site, const std::function<void(const std::string&)>& 
     if (!Site.ConfigFile.empty() && ::access(Site.ConfigFile.c_str(), R_OK) != 0)
         throw SiteError("Cannot read the configuration file " + Site.ConfigFile + ": " + std::strerror(errno));
     if (Site.RowsPerPage < 1 || Site.DetailRowsPerPage < 1) throw SiteError("rows per page must be at least 1");
+    if (!FindDisplayLocale(Site.Locale)) {
+        std::string known = "iso";
+        for (const TDisplayLocale& locale : DisplayLocales())
+            if (*locale.Name) known += std::string(", ") + locale.Name;
+        throw SiteError("the locale \"" + Site.Locale + "\" is not known; known are " + known);
+    }
 
     const TDriver* driver = nullptr;
     try {

@@ -94,6 +94,16 @@ struct GridSite {
     // A CSV download begins with a UTF-8 byte-order mark, for Excel.
     bool CsvByteOrderMark = false;
     bool KeysetPaging = true;
+    // Values and paging as people read them (the grid's ReadableValues, a host default): numbers
+    // right-aligned, currency at two decimals, dates in Locale's form, a read-only page count, an
+    // empty grid that says so, a corrected rows per page told above the grid.
+    bool ReadableValues = true;
+    // The locale of the dates and decimal marks shown (TVXHTMLGrid::DisplayLocale): "" for ISO
+    // 8601, else a name of DisplayLocales(); PrepareSite refuses another.
+    std::string Locale;
+    // A few lines of script in every grid page (PageScript.cpp, a host default): the page box and
+    // the rows field apply on change, j and k move the current record, Enter edits it.
+    bool PageScript = true;
     // Field separator of a text source; 0 picks it: for a .csv file a comma or a semicolon,
     // whichever its caption line has more of, otherwise TAB.
     char Separator = 0;

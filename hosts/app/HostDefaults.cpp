@@ -95,6 +95,19 @@ const HostDefault kHostDefaults[] = {
      .Description = "the forms carry the keys of the page's first and last record, and Next and Previous "
                     "seek from them instead of counting records from the start",
      .Flag = &GridSite::KeysetPaging},
+    {.IniKey = "ReadableValues",
+     .OnOption = "--readable-values",
+     .OffOption = "--plain-values",
+     .Description = "numbers right-aligned, currency with two decimals, dates in ISO form or the --locale's, "
+                    "the page count read-only, an empty grid that says so, a rows per page out of range "
+                    "corrected with a note",
+     .Flag = &GridSite::ReadableValues},
+    {.IniKey = "PageScript",
+     .OnOption = "--page-script",
+     .OffOption = "--no-page-script",
+     .Description = "a few lines of script: the page box and the rows field apply on change, j and k move "
+                    "the current record, Enter edits it (every action works without it)",
+     .Flag = &GridSite::PageScript},
 };
 
 int Number(const std::string& Name, const std::string& Text, const HostDefault& Entry) {

@@ -29,7 +29,7 @@ static std::string Finish(std::string& Page) {
 }
 
 PageFrame GridPageFrame(const std::string& Title, const std::string& Style, const std::string& Fragment,
-                        const PageLinks& Links, const std::string& Notice) {
+                        const PageLinks& Links, const std::string& Notice, const std::string& Script) {
     PageFrame frame;
     std::string& page = frame.Head;
     page.reserve(Style.size() + 512);
@@ -51,13 +51,14 @@ PageFrame GridPageFrame(const std::string& Title, const std::string& Style, cons
     // around it is checked. The head ends with a line end, so no character spans the seam.
     if (!IsValidUtf8(page)) page = Utf8Sanitize(page);
     if (!Fragment.empty() && Fragment.back() != '\n') frame.Tail += HtmlLineEnd;
+    frame.Tail += Script;
     frame.Tail += "</BODY>\r\n</HTML>\r\n";
     return frame;
 }
 
 std::string GridPage(const std::string& Title, const std::string& Style, const std::string& Fragment,
-                     const PageLinks& Links, const std::string& Notice) {
-    PageFrame frame = GridPageFrame(Title, Style, Fragment, Links, Notice);
+                     const PageLinks& Links, const std::string& Notice, const std::string& Script) {
+    PageFrame frame = GridPageFrame(Title, Style, Fragment, Links, Notice, Script);
     std::string page = std::move(frame.Head);
     page.reserve(page.size() + Fragment.size() + frame.Tail.size());
     page += Fragment;

@@ -14,8 +14,9 @@ using PageLinks = std::vector<std::pair<std::string, std::string>>;
 // valid UTF-8) in the body. The grids'
 // markup relies on the browser's lenient mode (sizes without units), so no document type is written.
 // Notice, when not empty, is a line above the grid (what the post before this page did).
+// Script, when not empty, is markup written at the end of the body (PageScript).
 std::string GridPage(const std::string& Title, const std::string& Style, const std::string& Fragment,
-                     const PageLinks& Links, const std::string& Notice = "");
+                     const PageLinks& Links, const std::string& Notice = "", const std::string& Script = "");
 
 // The same page as the text before the fragment and the text after it, for a host that sends
 // the fragment from where it is.
@@ -24,7 +25,7 @@ struct PageFrame {
     std::string Tail;
 };
 PageFrame GridPageFrame(const std::string& Title, const std::string& Style, const std::string& Fragment,
-                        const PageLinks& Links, const std::string& Notice = "");
+                        const PageLinks& Links, const std::string& Notice = "", const std::string& Script = "");
 
 // A short page for an answer other than 200; Message is escaped here.
 std::string ErrorPage(int Status, const std::string& Message);

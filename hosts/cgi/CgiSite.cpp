@@ -63,6 +63,7 @@ GridSite ReadCgiSite(const std::string& IniPath) {
     site.ConfigFile = BesideIni(ini.ReadString(s, "ConfigFile", ""), IniPath);
     site.ImagesURL = ini.ReadString(s, "ImagesURL", "/img/");
     site.Encoding = ini.ReadString(s, "Encoding", "");
+    site.Locale = ini.ReadString(s, "Locale", "");
     site.MarkerDirectory = BesideIni(ini.ReadString(s, "Markers", ""), IniPath);
     // Each request is a new process: a large table's count is kept for the next one, by default
     // in a directory of this user's under the temporary directory ("off": counted every time).

@@ -43,6 +43,8 @@ static const char* const kServeOptionsUsage =
     "  --config FILE       a grid configuration file for the main table's grid\n"
     "  --encoding NAME     the encoding of a text-file SOURCE (default: UTF-8, with or\n"
     "                      without a byte-order mark, else windows-1252)\n"
+    "  --locale NAME       the form of the dates and decimal marks shown: iso (default),\n"
+    "                      en-US, en-GB, de-DE, fr-FR, ... (with --readable-values)\n"
     "  --write-config FILE write the main table's grid configuration to FILE and exit\n"
     "  --mode webmodule|asp  how the grids reach the request (default webmodule)\n"
     "  --bind ADDR         address to listen on (default 127.0.0.1)\n"
@@ -151,6 +153,8 @@ ServeOptions ParseServeOptions(const std::vector<std::string>& Args) {
             o.Site.ConfigFile = take();
         else if (arg == "--encoding")
             o.Site.Encoding = take();
+        else if (arg == "--locale")
+            o.Site.Locale = take();
         else if (arg == "--markers")
             o.Site.MarkerDirectory = take();
         else if (arg == "--origin")

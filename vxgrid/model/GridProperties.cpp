@@ -124,6 +124,9 @@ std::span<const TGridProperty> GridProperties() {
         VX_GRID_PROPERTY(KeepSort, false),
         VX_GRID_PROPERTY(SortFromFirstPage, false),
         VX_GRID_PROPERTY(KeysetPaging, false),
+        VX_GRID_PROPERTY(ReadableValues, false),
+        VX_GRID_PROPERTY(DisplayLocale, false),
+        VX_GRID_PROPERTY(TextNoRecords, false),
         VX_GRID_PROPERTY(TodaysFormats, false),
         VX_GRID_PROPERTY(CsvByteOrderMark, false),
         VX_GRID_PROPERTY(AddressableViews, false),
@@ -215,6 +218,7 @@ std::span<const char* const> GridFieldsNotCopied() {
         "LastUpdateError",
         "AddToken",
         "PostedAddToken",
+        "RowsPerPageNote",
         "NewRecordLinkFields",
         "SortingDataset",
     };

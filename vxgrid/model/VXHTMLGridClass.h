@@ -194,6 +194,27 @@ public:
     // page is found by its number as without it.
     bool KeysetPaging() const { return FKeysetPaging; }
     void SetKeysetPaging(bool Value) { FKeysetPaging = Value; }
+
+    // ---- readable values (beyond the classic markup; each default keeps it) ----
+    // Default false. True: the grid shows its values and its paging as people read them
+    // (ReadableValues.cpp): numbers right-aligned, currency with two decimals and dates in
+    // DisplayLocale's form in the cells that show text; the page count read-only and as wide as
+    // its digits; a toolbar that says TextNoRecords for an empty grid instead of page 0 of 0; no
+    // sort buttons on the row-number column; and a posted rows per page that is not a number from
+    // 1 to MaxRows corrected, the correction told in RowsPerPageNote.
+    bool ReadableValues() const { return FReadableValues; }
+    void SetReadableValues(bool Value) { FReadableValues = Value; }
+    // Default "": ISO 8601 dates (2024-12-31) and a decimal point. Otherwise a locale of
+    // DisplayLocales() ("de-DE", "en-US", ...), whose date form and decimal mark ReadableValues
+    // shows; a name that is none of them is taken as "".
+    const std::string& DisplayLocale() const { return FDisplayLocale; }
+    void SetDisplayLocale(const std::string& Value) { FDisplayLocale = Value; }
+    // Default "No records": the toolbar's text for an empty grid under ReadableValues.
+    const std::string& TextNoRecords() const { return FTextNoRecords; }
+    void SetTextNoRecords(const std::string& Value) { FTextNoRecords = Value; }
+    // What this request's rows per page were corrected from and to, as a sentence for the page;
+    // "" when nothing was corrected (only ReadableValues corrects).
+    const std::string& RowsPerPageNote() const { return FRowsPerPageNote; }
     // True when this grid writes its forms with GET: AddressableViews is on and no grid of its
     // master/detail chain is in edit mode.
     bool UsesAddressForms() const;
@@ -825,6 +846,10 @@ private:
     bool FAddressableViews = false;
     int FMaxPageOptions = 0;
     bool FKeysetPaging = false;
+    bool FReadableValues = false;
+    std::string FDisplayLocale;
+    std::string FTextNoRecords = "No records";
+    std::string FRowsPerPageNote;
     // Keyset paging: the keys the request posted (offered to the dataset by the next read), and
     // the page's first and last record's keys after a read ("FIRST,LAST"; "" without).
     std::string FPostedKeys;

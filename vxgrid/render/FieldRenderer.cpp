@@ -9,6 +9,7 @@
 #include "vxgrid/render/Colors.h"
 #include "vxgrid/render/HtmlWriter.h"
 #include "vxgrid/render/PageCells.h"
+#include "vxgrid/render/ReadableValues.h"
 
 namespace vx {
 
@@ -203,12 +204,12 @@ void TVXField::AppendBuilt(std::string& s, int ARow, int ACol, PageCells* Cells)
                            std::find(linked.begin(), linked.end(), column->FieldIndex()) != linked.end();
     const bool control = editable && column->EditMode() && !column->ReadOnly() && !calcRow && !linkField;
 
+    const HAlignment hAlign = readable::ShownHAlign(*grid, *column, FHAlign);
     std::string ownClass;
     const std::string& cls =
-        grid->ComposeClass(&FFont, FFontStyle, column->WordWrap(), FHAlign, column->AlignmentChar(),
+        grid->ComposeClass(&FFont, FFontStyle, column->WordWrap(), hAlign, column->AlignmentChar(),
                            control ? -1 : grid->TextIndent(), ownClass, Cells ? Cells->ClassOf(ACol) : nullptr);
-    const CellOpening opening{FWidth, FHeight, cellColor != clNone ? grid->ColorToRGB(cellColor) : -1, FHAlign,
-                              FVAlign};
+    const CellOpening opening{FWidth, FHeight, cellColor != clNone ? grid->ColorToRGB(cellColor) : -1, hAlign, FVAlign};
     if (Cells)
         s += Cells->Opening(ACol, opening, cls);
     else
@@ -248,6 +249,8 @@ void TVXField::AppendBuilt(std::string& s, int ARow, int ACol, PageCells* Cells)
         const int i = values->IndexOf(FValue);
         const std::string& shown = i >= 0 && i < picks->Count() ? picks->Strings(i) : FValue;
         s += grid->ProcessLine(DataText(grid, shown), column->WordWrap());
+    } else if (grid->ReadableValues()) {
+        s += grid->ProcessLine(DataText(grid, readable::ShownValue(*grid, *column, FValue)), column->WordWrap());
     } else if (FValue.find("\r\n") == std::string::npos) {
         // Escaping neither makes nor takes line breaks: without one the text goes in directly.
         MarkupWriter::Append(s, grid->EscapeValues() ? Esc::Text : Esc::Markup, FValue);

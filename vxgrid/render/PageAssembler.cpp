@@ -18,6 +18,7 @@
 #include "vxgrid/render/Colors.h"
 #include "vxgrid/render/HtmlWriter.h"
 #include "vxgrid/render/PageCells.h"
+#include "vxgrid/render/ReadableValues.h"
 
 namespace vx {
 
@@ -251,6 +252,22 @@ private:
     TVXColumn* FColumn;
 };
 
+// A caption written without its sort buttons for one call (readable::SortsNothing).
+class GlyphOff {
+public:
+    explicit GlyphOff(TVXColumn* Column, bool Off) : FColumn(Off && Column->ShowGlyph() ? Column : nullptr) {
+        if (FColumn) FColumn->SetShowGlyph(false);
+    }
+    ~GlyphOff() {
+        if (FColumn) FColumn->SetShowGlyph(true);
+    }
+    GlyphOff(const GlyphOff&) = delete;
+    GlyphOff& operator=(const GlyphOff&) = delete;
+
+private:
+    TVXColumn* FColumn;
+};
+
 // Marks a grid as being built for the time of one build.
 class BuildScope {
 public:
@@ -415,6 +432,7 @@ void TVXHTMLGrid::BuildHTML() {
         TVXColumn* column = Columns(c);
         if (c == 0) {
             SelectorOff off(column);
+            GlyphOff noSort(column, readable::SortsNothing(*this, c));
             if (column->Visible()) page.Add(column->GetHTML());
         } else if (column->Visible()) {
             page.Add(column->GetHTML());

@@ -68,6 +68,16 @@ struct ToolbarParts {
     }
 };
 
+// The page count under ReadableValues: a box that cannot be typed into (it changed nothing) and
+// is left out of the Tab order, as wide as its digits.
+std::string ReadablePageCount(const ToolbarParts& t, int Pages) {
+    const std::string n = IntToStr(Pages);
+    const std::string size = IntToStr(static_cast<long long>(n.size()));
+    return "<INPUT TYPE=\"TEXT\" NAME=\"" + std::string(fields::GOf) + "\" SIZE=\"" + size + "\" VALUE=\"" + n +
+           "\" CLASS=\"" + t.cls + "\" STYLE=\"width:" + IntToStr(static_cast<long long>(n.size()) + 1) +
+           "ch\" READONLY TABINDEX=\"-1\">";
+}
+
 }  // namespace
 
 std::string TVXHTMLGrid::GetToolbar(bool Top) {
@@ -126,31 +136,41 @@ std::string TVXHTMLGrid::GetToolbar(bool Top) {
         AddLine(body, 16, t.Cell("&nbsp;"));
         AddLine(body, 16, t.ImageButtonCell(fields::GFIRST, "GFirstPage.gif", AltFirstPage()));
         AddLine(body, 16, t.ImageButtonCell(fields::GPREVIOUS, "GPrevPage.gif", AltPreviousPage()));
-        AddLine(body, 16, t.LabelCell("&nbsp;&nbsp;", TextPage(), "&nbsp;"));
-        AddLine(body, 16, "<TD BGCOLOR=\"#" + t.tc + "\">");
-        AddLine(body, 20, "<SELECT SIZE=\"1\" NAME=\"" + std::string(fields::GPage) + "\" CLASS=\"" + t.cls + "\">");
-        if (pages == 0) {
-            AddLine(body, 21, "<OPTION VALUE=\"0\" SELECTED>0");
-        } else {
-            for (const int i : PageChoices(pages, Page(), MaxPageOptions())) {
-                const std::string n = IntToStr(i);
-                AddLine(body, 21, "<OPTION VALUE=\"" + n + (i == Page() ? "\" SELECTED>" : "\">") + n);
-            }
-        }
-        AddLine(body, 20, "</SELECT>");
-        // A box that lists only some pages: any page can be typed here. Left empty, it posts an
-        // empty "GPage" after the box's, which the request reader passes over.
-        if (MaxPageOptions() > 0 && pages > MaxPageOptions())
+        // An empty grid under ReadableValues says so instead of page 0 of 0.
+        const bool sayEmpty = ReadableValues() && pages == 0;
+        if (sayEmpty) AddLine(body, 16, t.LabelCell("&nbsp;&nbsp;", TextNoRecords(), "&nbsp;&nbsp;"));
+        if (!sayEmpty) {
+            AddLine(body, 16, t.LabelCell("&nbsp;&nbsp;", TextPage(), "&nbsp;"));
+            AddLine(body, 16, "<TD BGCOLOR=\"#" + t.tc + "\">");
             AddLine(body, 20,
-                    "<INPUT TYPE=\"TEXT\" NAME=\"" + std::string(fields::GPage) + "\" VALUE=\"\" SIZE=\"5\" CLASS=\"" +
-                        t.cls + "\" STYLE=\"width:50\" PLACEHOLDER=\"1-" + IntToStr(pages) + "\">");
-        AddLine(body, 16, "</TD>");
-        AddLine(body, 16, t.LabelCell("&nbsp;&nbsp;", TextOf(), "&nbsp;&nbsp;"));
-        AddLine(body, 16, "<TD BGCOLOR=\"#" + t.tc + "\">");
-        AddLine(body, 19,
-                "<INPUT TYPE=\"TEXT\" NAME=\"" + std::string(fields::GOf) + "\" SIZE=\"3\" VALUE=\"" + IntToStr(pages) +
-                    "\" CLASS=\"" + t.cls + "\" STYLE=\"width:30\">");
-        AddLine(body, 16, "</TD>");
+                    "<SELECT SIZE=\"1\" NAME=\"" + std::string(fields::GPage) + "\" CLASS=\"" + t.cls + "\">");
+            if (pages == 0) {
+                AddLine(body, 21, "<OPTION VALUE=\"0\" SELECTED>0");
+            } else {
+                for (const int i : PageChoices(pages, Page(), MaxPageOptions())) {
+                    const std::string n = IntToStr(i);
+                    AddLine(body, 21, "<OPTION VALUE=\"" + n + (i == Page() ? "\" SELECTED>" : "\">") + n);
+                }
+            }
+            AddLine(body, 20, "</SELECT>");
+            // A box that lists only some pages: any page can be typed here. Left empty, it posts an
+            // empty "GPage" after the box's, which the request reader passes over.
+            if (MaxPageOptions() > 0 && pages > MaxPageOptions())
+                AddLine(body, 20,
+                        "<INPUT TYPE=\"TEXT\" NAME=\"" + std::string(fields::GPage) +
+                            "\" VALUE=\"\" SIZE=\"5\" CLASS=\"" + t.cls + "\" STYLE=\"width:50\" PLACEHOLDER=\"1-" +
+                            IntToStr(pages) + "\">");
+            AddLine(body, 16, "</TD>");
+            AddLine(body, 16, t.LabelCell("&nbsp;&nbsp;", TextOf(), "&nbsp;&nbsp;"));
+            AddLine(body, 16, "<TD BGCOLOR=\"#" + t.tc + "\">");
+            if (ReadableValues())
+                AddLine(body, 19, ReadablePageCount(t, pages));
+            else
+                AddLine(body, 19,
+                        "<INPUT TYPE=\"TEXT\" NAME=\"" + std::string(fields::GOf) + "\" SIZE=\"3\" VALUE=\"" +
+                            IntToStr(pages) + "\" CLASS=\"" + t.cls + "\" STYLE=\"width:30\">");
+            AddLine(body, 16, "</TD>");
+        }
         AddLine(body, 16, t.LabelCell("&nbsp;&nbsp;", TextRows(), "&nbsp;"));
         AddLine(body, 16,
                 t.Cell("<INPUT TYPE=\"TEXT\" NAME=\"" + std::string(fields::GRPP) + "\" VALUE=\"" +

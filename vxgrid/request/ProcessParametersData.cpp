@@ -196,6 +196,36 @@ TExportType SaveTypeFromText(const std::string& S, bool TodaysFormats) {
     return TabbedText;
 }
 
+// Rows per page as ReadableValues takes a posted value: a number from 1 to MaxRows as it is;
+// anything else corrected (not a number: the rows shown now, below 1: 1, above MaxRows: MaxRows)
+// and Note saying what became of it. The posted text is quoted short: it is a stranger's input.
+int CorrectedRowsPerPage(const std::string& Posted, int Current, int MaxRows, std::string& Note) {
+    const int most = std::max(MaxRows, 1);
+    const auto rows = [](int N) { return IntToStr(N) + (N == 1 ? " row is" : " rows are"); };
+    const std::string quoted = Posted.size() > 20 ? Posted.substr(0, 20) + "..." : Posted;
+    const bool digits = !Posted.empty() && Posted.find_first_not_of("0123456789") == std::string::npos;
+    int number = 0;
+    if (!TryStrToInt(Posted, number)) {
+        if (!digits) {
+            Note = Posted.empty()
+                       ? "Rows per page: no number was given, so " + rows(Current) + " shown."
+                       : "Rows per page: \"" + quoted + "\" is not a number, so " + rows(Current) + " shown.";
+            return Current;
+        }
+        number = INT_MAX;  // digits too many for a number: above any page
+    }
+    if (number < 1) {
+        Note = "Rows per page: " + IntToStr(number) + " is below 1, so 1 row is shown.";
+        return 1;
+    }
+    if (number > most) {
+        Note = "Rows per page: " + quoted + " is more than " + IntToStr(most) + ", the most a page shows, so " +
+               rows(most) + " shown.";
+        return most;
+    }
+    return number;
+}
+
 }  // namespace
 
 // The steps run in this order; the order decides which button wins:
@@ -298,7 +328,13 @@ TGridAction TVXHTMLGrid::ProcessParametersData(const std::string& Data) {
     // The page's position keys, offered to the dataset by the read (KeysetPaging).
     FPostedKeys.clear();
     if (form.Pop(fields::GKEYS, value) && FKeysetPaging) FPostedKeys = value;
-    if (form.Pop(fields::GRPP, value) && TryStrToInt(value, number) && number >= 1) FRowsPerPage = number;
+    FRowsPerPageNote.clear();
+    if (form.Pop(fields::GRPP, value)) {
+        if (FReadableValues)
+            FRowsPerPage = CorrectedRowsPerPage(value, FRowsPerPage, FMaxRows, FRowsPerPageNote);
+        else if (TryStrToInt(value, number) && number >= 1)
+            FRowsPerPage = number;
+    }
     const long long span = std::max({FRowsPerPage, FMaxRows, 1});
     if (FPage > kMaxPagedRecords / span) FPage = static_cast<int>(std::max(1LL, kMaxPagedRecords / span));
 
