@@ -7,7 +7,7 @@ namespace {
 
 // Plain ES5, no framework. Controls are found by their form (field.form), not inside the form
 // element: a form opened inside a table row is closed at once by the parser, and its controls
-// still belong to it.
+// still belong to it; a field the script adds names its form by id for the same reason.
 constexpr const char kScript[] = R"(<SCRIPT>
 (function () {
   'use strict';
@@ -17,15 +17,21 @@ constexpr const char kScript[] = R"(<SCRIPT>
       return e.form === form;
     });
   }
+  // The click's fields go after the form's last control: the grid reads the fields in their
+  // order, and a form's fields belong to the grid whose state block comes before them.
   function press(form, name) {
     sending = true;
-    ['x', 'y'].forEach(function (axis) {
+    var all = controls(form, 'input, select, textarea, button');
+    var last = all[all.length - 1];
+    if (!form.id) form.id = 'vxgrid-form-' + Array.prototype.indexOf.call(document.forms, form);
+    ['y', 'x'].forEach(function (axis) {
       var field = document.createElement('input');
       field.type = 'hidden';
       field.name = name + '.' + axis;
       field.value = '1';
+      field.setAttribute('form', form.id);
       field.setAttribute('data-vxgrid-pressed', '');
-      form.appendChild(field);
+      last.parentNode.insertBefore(field, last.nextSibling);
     });
     form.submit();
   }

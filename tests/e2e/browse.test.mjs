@@ -167,7 +167,8 @@ for (const kind of hostKinds) {
       await click(page, 'Grid1', 'toolbar', 'GSA');
       g = await readGrid(page, 'Grid1');
       assert.equal(g.rows[40][0], 'Average:');
-      assert.deepEqual([last('Id'), last('CreditLimit'), last('Discount')], ['380.5', '30864.18125', '0.00625']);
+      // The hosts show a currency at two decimals (ReadableValues), the average too.
+      assert.deepEqual([last('Id'), last('CreditLimit'), last('Discount')], ['380.5', '30864.18', '0.00625']);
 
       // The calculated row lasts one request.
       await click(page, 'Grid1', 'toolbar', 'GFIRST');

@@ -120,6 +120,9 @@ std::string ShownValue(const TVXHTMLGrid& Grid, const TVXColumn& Column, const s
     if (type == ftDate || type == ftDateTime) {
         TDateTime when = 0;
         if (Value.empty() || !TryStrToDateTime(Value, when)) return Value;
+        // A time of day alone lies on day 0 (1899-12-30), as the cells hold it (CellText.cpp): it
+        // has no date to write.
+        if (std::floor(when) == 0 && when != 0) return Value;
         // A date-time at midnight is written as its date alone, as the sources write it.
         const bool time = type == ftDateTime && when != std::floor(when);
         return FormatDateTime(time ? locale.DateTime : locale.Date, when);
