@@ -37,7 +37,7 @@ for (const kind of hostKinds) {
       assert.deepEqual(ids(g).slice(0, 2), [81, 82]);
       assert.equal(g.current, 0, 'the page\'s first record is current, as after GO');
 
-      // A typed number applies when the field is left, and Enter after it posts once.
+      // A typed number applies when the field is left.
       const rows = await toolbarField(page, 'Grid1', 'GRPP');
       await rows.fill('15');
       await Promise.all([page.waitForNavigation({ waitUntil: 'load' }), rows.press('Tab')]);
