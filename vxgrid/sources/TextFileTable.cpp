@@ -15,8 +15,9 @@ std::string FileStamp(const std::string& FileName) {
     struct stat st {};
     if (::stat(FileName.c_str(), &st) != 0) return FileName;
     return FileName + "|" + std::to_string(static_cast<long long>(st.st_dev)) + "|" +
-           std::to_string(static_cast<long long>(st.st_ino)) + "|" + std::to_string(static_cast<long long>(st.st_size)) +
-           "|" + std::to_string(static_cast<long long>(st.st_mtim.tv_sec)) + "." +
+           std::to_string(static_cast<long long>(st.st_ino)) + "|" +
+           std::to_string(static_cast<long long>(st.st_size)) + "|" +
+           std::to_string(static_cast<long long>(st.st_mtim.tv_sec)) + "." +
            std::to_string(static_cast<long long>(st.st_mtim.tv_nsec));
 }
 
