@@ -308,5 +308,23 @@ TEST_F(TextEditTest, ABoundTextTableIsTheFileNameSource) {
     EXPECT_EQ(ReadFile(csv), "\"A\",\"B\"\r\n\"a\",\"4\"\r\n\"b\",\"3\"\r\n");
 }
 
+// A record line shorter than the caption line is the record the page showed: its edit is written
+// (the fingerprint is of the fields the line holds, as when the page was read), and the edit's read
+// of the file is framed by the read events as a read of the page is.
+TEST_F(TextEditTest, AShortRecordLineIsEditedUnderProtection) {
+    WriteFile(File, "A\tB\tC\r\nr0\t0\r\n");
+    Request.Grid.SetProtectRecords(true);
+    Request.Grid.SetFileName(File);
+    Request.Grid.SetEditMode(true);
+    std::string events;
+    Request.Grid.OnBeforeReadData = [&](TPersistent*) { events += "<"; };
+    Request.Grid.OnAfterReadData = [&](TPersistent*) { events += ">"; };
+    Request.Post({"GCELL_0_1=1", "GRecKey0=" + Request.Grid.Rows(0)->Identity()});
+    EXPECT_TRUE(Request.Grid.UpdateTextFile());
+    EXPECT_EQ(Request.Grid.LastUpdateError(), "");
+    EXPECT_EQ(LinesOf(ReadFile(File)), (std::vector<std::string>{Written({"A", "B", "C"}), Written({"r0", "1", ""})}));
+    EXPECT_EQ(events, "<><>");  // the edit's read, then the page's
+}
+
 }  // namespace
 }  // namespace vx

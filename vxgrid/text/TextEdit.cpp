@@ -80,9 +80,9 @@ std::string TVXHTMLGrid::StoredText(int Field, const std::string& Value) {
 }
 
 // The frame of the three edits:
-//  1. The file's table reads the whole file under its lock (Rewrite): record r of the file is
-//     record r there, in file order, every field of the file present; the page's matrix, its
-//     sort and its calculated rows are not involved.
+//  1. The file's table reads the whole file under its lock (Rewrite), framed by OnBeforeReadData
+//     and OnAfterReadData: record r of the file is record r there, in file order, every field of
+//     the file present; the page's matrix, its sort and its calculated rows are not involved.
 //  2. The change is made in those records (UpdateTextRecords, AddTextRecordTo,
 //     DeleteTextRecordFrom), with the page's columns for the types of the posted values.
 //  3. The table writes the file: caption line first, every field, no row-number column, in the
@@ -100,9 +100,12 @@ bool TVXHTMLGrid::EditTextFile(TTextEdit Kind) {
     const std::string fileName = FFileName;
     int added = -1, records = 0;
     bool changed = true, entered = false;
+    // The whole file is read for the edit as a read of the source: its events frame it.
+    if (OnBeforeReadData) OnBeforeReadData(this);
     try {
         changed = FileNameTable().Rewrite([&](TTextFileContent& File) {
             entered = true;
+            if (OnAfterReadData) OnAfterReadData(this);
             // Read once: the update looks up the identity of every record it meets.
             const TPostedFields posted(FCSS ? FCSS->GetPostData() : nullptr);
             bool write = true;
