@@ -81,7 +81,7 @@ void ReadTypedText(TVXHTMLGrid& Grid, int ARow, int ACol) {
 //     earlier read by index. Only these lines are asked of Line, so a long file costs its page.
 //  6. Surplus rows and columns are dropped, the row-number column comes back, ApplySettings
 //     re-applies sort, sums and display switches, and RecNo is kept inside the page.
-// Products of Page and RowsPerPage are 64-bit: a full-file read sets RowsPerPage to the largest int.
+// Products of Page and RowsPerPage are 64-bit: RowsPerPage may be the largest int.
 bool TVXHTMLGrid::LoadFromLines(int Count, const std::function<std::string(int)>& Line, char Separator,
                                 const std::string& TypesKey) {
     FTotalRowCount = Count - 1;
