@@ -128,7 +128,7 @@ void TVXHTMLGrid::WriteRowNumber(int ARow, bool WithVariant) {
     if (ARow < 0 || ARow >= FMatrix->Count()) return;
     TVXCellList& cells = FMatrix->RowList(ARow);
     if (cells.empty()) return;  // no column yet to hold the number
-    // 64-bit: RowsPerPage may be the largest int.
+    // 64-bit: full-file reads set RowsPerPage to the largest int.
     long long n = static_cast<long long>(FPage - 1) * FRowsPerPage + ARow + 1;
     TVXField* cell = cells[0].get();
     cell->SetValue(IntToStr(n));
