@@ -11,6 +11,7 @@
 
 #include "tests/TempPath.h"
 #include "vxgrid/VXHTMLGrid.h"
+#include "vxgrid/platform/DateTime.h"
 #include "vxgrid/platform/Exceptions.h"
 #include "vxgrid/sources/Drivers.h"
 #include "vxgrid/sources/TextFileTable.h"
@@ -116,7 +117,9 @@ TEST(TextTableTest, ReadsTheFileAsTheGridsTextReaderDoes) {
 
 TEST(TextTableTest, DetectedTypesGiveTypedValuesAndANumericOrder) {
     const std::string file = test::TempPath("typed.txt");
-    WriteBytes(file, "name\tqty\tprice\tok\r\npear\t9\t1.5\tTrue\r\nfig\t10\t\tFalse\r\nkiwi\t2\t0.25\tTrue\r\n");
+    WriteBytes(file,
+               "name\tqty\tprice\tok\tdue\tbig\r\npear\t9\t1.5\tTrue\t31.12.2024\t1\r\nfig\t10\t\tFalse\t01.02.2025\t"
+               "9000000000\r\nkiwi\t2\t0.25\tTrue\t\t-3\r\n");
 
     std::unique_ptr<TDataSet> plain = OpenTable(file);
     EXPECT_EQ(plain->FieldByName("qty")->DataType(), ftString);
@@ -126,11 +129,17 @@ TEST(TextTableTest, DetectedTypesGiveTypedValuesAndANumericOrder) {
     EXPECT_EQ(table->FieldByName("qty")->DataType(), ftInteger);
     EXPECT_EQ(table->FieldByName("price")->DataType(), ftFloat);
     EXPECT_EQ(table->FieldByName("ok")->DataType(), ftBoolean);
+    EXPECT_EQ(table->FieldByName("due")->DataType(), ftDate);
+    EXPECT_EQ(table->FieldByName("big")->DataType(), ftLargeint);
     table->First();
     table->Next();  // fig: an empty typed value is NULL
     EXPECT_EQ(table->FieldByName("qty")->AsInteger(), 10);
     EXPECT_TRUE(table->FieldByName("price")->IsNull());
     EXPECT_FALSE(table->FieldByName("ok")->AsBoolean());
+    EXPECT_EQ(table->FieldByName("big")->AsString(), "9000000000");
+    TDateTime due = 0;
+    ASSERT_TRUE(TryStrToDateTime("01.02.2025", due));
+    EXPECT_EQ(table->FieldByName("due")->AsDateTime(), due);
     const std::string figKey = table->RecordKey();
     EXPECT_EQ(figKey, "1");  // the record number in the file
 
