@@ -202,18 +202,27 @@ void ApplyConfigFile(TVXHTMLGrid& Grid, const std::string& File) {
     };
 }
 
-// The master table (and its detail) of the database bound to the grids.
+// The master table (and its detail) of the source bound to the grids.
 void BindTables(PageComponents& C, const GridSite& Site, const std::string& Table, bool withDetail, bool OwnPage) {
     C.Source = OpenSource(SiteDriver(Site), Site.Source);
     C.Source->SetForeignKeys(Site.ForeignKeys);
     C.Master = C.Source->NewTable(Table);
     TDataSet& master = *C.Master;
+    // How a source read as text reads its file (PrepareSite took the separator from the driver);
+    // a table that stores its own types and text takes none of these.
+    TSourceTable& read = SourceTable(master);
+    if (Site.Separator) read.SetReadOption("Separator", std::string(1, Site.Separator));
+    if (!Site.Encoding.empty()) read.SetReadOption("TextEncoding", Site.Encoding);
+    read.SetReadOption("DetectTypes", Site.DetectTypes ? "True" : "False");
     // Opening reads a first window of records: a page and the record after it is what the first
     // page needs, and little to throw away for any other. A request that reads its page itself
     // (sorted, or further on) needs one record from here, for the columns.
     master.SetReadAhead(OwnPage ? 1 : ReadAheadFor(Site.RowsPerPage));
-    master.Open();
+    // Bound first: a text file's table becomes the grid's FileName source, which reads the lines
+    // of its page itself; only a table the grid reads as a dataset is opened (a text file's would
+    // read the whole file for nothing).
     C.Grid1.SetDataset(&master);
+    if (C.Grid1.Dataset() == &master) master.Open();
     if (withDetail) {
         C.HasDetail = true;
         SetUpGrid(C.Grid2, "Grid2", Site.Detail->Table, C.Css, Site, Site.DetailRowsPerPage);
@@ -236,26 +245,27 @@ void BindTables(PageComponents& C, const GridSite& Site, const std::string& Tabl
     }
 }
 
+// The grid's title: its table's name; "Data" for a source that is one table without a name of
+// its own (a text file).
+std::string GridTitle(const std::string& Table) {
+    return Table.empty() ? "Data" : Table;
+}
+
 // Step 2 after the components exist: the grids set up, the source bound and read, the
 // configuration file applied to the main table's grid, edit controls switched on.
 void BindGrids(PageComponents& C, const GridSite& Site, const std::string& Table, const std::string& Title,
                bool OwnPage = false) {
     const bool withDetail = Site.Detail && Table == Site.Table;
     SetUpGrid(C.Grid1, "Grid1", Title, C.Css, Site, Site.RowsPerPage);
-    if (Site.Kind == SourceKind::TextFile) {
-        C.Grid1.SetFileSeparator(Site.Separator ? Site.Separator : '\t');
-        C.Grid1.SetTextEncoding(Site.Encoding);
-        C.Grid1.SetDetectTypes(Site.DetectTypes);
-        C.Grid1.SetFileName(Site.Source);
-    } else {
-        BindTables(C, Site, Table, withDetail, OwnPage);
-        // This read makes the columns; the request's action reads the page it asks for. One
-        // record is enough here (the count is kept for that read).
-        C.Grid1.SetRowsPerPage(1);
-        C.Grid1.ReadValues();
-        C.Grid1.SetRowsPerPage(Site.RowsPerPage);
-        if (withDetail) C.Grid2.ReadValues();
-    }
+    // A text file's table binds as the grid's FileName source and is read there (its page, by
+    // the rules of a text file); ReadValues then has no dataset to read.
+    BindTables(C, Site, Table, withDetail, OwnPage);
+    // This read makes the columns; the request's action reads the page it asks for. One
+    // record is enough here (the count is kept for that read).
+    C.Grid1.SetRowsPerPage(1);
+    C.Grid1.ReadValues();
+    C.Grid1.SetRowsPerPage(Site.RowsPerPage);
+    if (withDetail) C.Grid2.ReadValues();
     if (!Site.ConfigFile.empty() && Table == Site.Table) ApplyConfigFile(C.Grid1, Site.ConfigFile);
     if (Site.Edit) {
         C.Grid1.SetEditMode(true);
@@ -296,7 +306,7 @@ GridApp::GridApp(GridSite Site, LogSink Log)
     if (!FLog) FLog = [](const std::string& Line) { std::fprintf(stderr, "%s\n", Line.c_str()); };
     // Markers per page (EditGenerations off): a database that keeps them itself (PostgreSQL) has
     // them, unless a marker directory is set.
-    if (FSite.Edit && !FSite.EditGenerations && FSite.Kind != SourceKind::TextFile && FSite.MarkerDirectory.empty())
+    if (FSite.Edit && !FSite.EditGenerations && FSite.MarkerDirectory.empty())
         FMarkerStore = OpenSource(SiteDriver(FSite), FSite.Source)->EditMarkers();
     if (FSite.Edit && FSite.MarkerDirectory.empty()) {
         // The private directory of the edit lock's files, the outcomes of redirected posts and
@@ -310,7 +320,7 @@ GridApp::GridApp(GridSite Site, LogSink Log)
         // serves it: the generations live in the database of a PostgreSQL source (unless a
         // directory is named), else in files of the marker directory, named by the real path
         // of the source's file and the table.
-        if (FSite.Kind != SourceKind::TextFile && FSite.MarkerDirectory.empty()) {
+        if (FSite.MarkerDirectory.empty()) {
             try {
                 FGenerationStore = OpenSource(SiteDriver(FSite), FSite.Source)->EditGenerations();
             } catch (const Exception& e) {
@@ -334,8 +344,7 @@ GridApp::GridApp(GridSite Site, LogSink Log)
             if (!FSite.MarkerDirectory.empty()) FLockSource = "postgresql " + SourceForDisplay(FSite.Source) + "|";
         } else {
             char* real = ::realpath(FSite.Source.c_str(), nullptr);
-            FLockSource = (FSite.Kind == SourceKind::TextFile ? "text " : "sqlite ") +
-                          std::string(real ? real : FSite.Source.c_str()) + "|";
+            FLockSource = SiteDriver(FSite) + " " + std::string(real ? real : FSite.Source.c_str()) + "|";
             std::free(real);
         }
     }
@@ -347,7 +356,7 @@ std::unique_ptr<PageComponents> GridApp::MainPageComponents() const {
     auto c = std::make_unique<PageComponents>();
     c->Css.SetModuleType(WebModule);  // reads no request
     try {
-        BindGrids(*c, FSite, FSite.Table, FSite.Kind != SourceKind::TextFile ? FSite.Table : "Data");
+        BindGrids(*c, FSite, FSite.Table, GridTitle(FSite.Table));
     } catch (const EConfigError& e) {
         throw SiteError(e.Where());
     } catch (const EFileError& e) {
@@ -447,7 +456,7 @@ void GridApp::Serve(const HostRequest& Request, HostResponse& Response) const {
         const std::string name = Request.Path.substr(3);
         const std::string* found = FindTableIn(*tables, name);
         // A table made since the list was read is served without a restart.
-        if (!found && FSite.Kind != SourceKind::TextFile) found = FindTableIn(*(tables = RereadTables()), name);
+        if (!found) found = FindTableIn(*(tables = RereadTables()), name);
         if (!found) throw HostError(404, "Unknown table: " + name);
         table = *found;
     } else if (Request.Path != "/" && !Request.Path.empty()) {
@@ -483,7 +492,7 @@ void GridApp::Serve(const HostRequest& Request, HostResponse& Response) const {
             std::make_shared<AspRequest>(Request, FSite.ServerName, FSite.ServerPort))));
         c->Css.SetASPResponse(TVariant(std::shared_ptr<IDispatchObject>(c->Response)));
     }
-    const std::string title = FSite.Kind != SourceKind::TextFile ? table : "Data";
+    const std::string title = GridTitle(table);
     // The address's fields, decoded once for the looks ahead below and the grids' reading.
     const NameValues query = DecodeFormFields(Request.QueryString);
     BindGrids(*c, FSite, table, title, ReadsItsOwnPage(Request.Form.empty() ? query : Request.Form));
@@ -657,9 +666,8 @@ void GridApp::Serve(const HostRequest& Request, HostResponse& Response) const {
     Response.SetHeader("Content-Type", kPageContentType);
     // Every page carries the state of the one before it; a cached copy would replay old state.
     Response.SetHeader("Cache-Control", "no-store");
-    // The browser's title names what is shown: the table, or the text file.
-    const std::string pageTitle =
-        FSite.Kind != SourceKind::TextFile ? table : FSite.Source.substr(FSite.Source.rfind('/') + 1);
+    // The browser's title names what is shown: the table, or the file that is one.
+    const std::string pageTitle = table.empty() ? FSite.Source.substr(FSite.Source.rfind('/') + 1) : table;
     PageFrame frame;
     const std::string shownNotice = JoinedNotes(outcome ? outcome->Notice : notice, rowsNote);
     const std::string script = FSite.PageScript ? PageScript() : std::string();

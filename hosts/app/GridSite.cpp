@@ -258,7 +258,6 @@ std::string SiteDriver(const GridSite& Site) {
 }
 
 std::vector<std::string> ListSourceTables(const GridSite& Site) {
-    if (Site.Kind == SourceKind::TextFile) return {};
     return OpenSource(SiteDriver(Site), Site.Source)->Tables();
 }
 

@@ -5,6 +5,7 @@
 
 #include "tests/edit/EditFixture.h"
 #include "vxgrid/platform/Exceptions.h"
+#include "vxgrid/sources/Drivers.h"
 
 namespace vx {
 namespace {
@@ -277,6 +278,52 @@ TEST_F(TextEditTest, AChangeOfAnyFieldRefusesThePagesEditAndDeletion) {
         EXPECT_EQ(page.Grid.LastUpdateError(), page.Grid.TextUpdateError());
         EXPECT_EQ(LinesOf(ReadFile(File)), (std::vector<std::string>{Written({"A", "B", "C"}), Written(record)}));
     }
+}
+
+// A text-file table the host binds as the dataset is the grid's FileName source: the page is read
+// with the table's separator and an edit keeps it; once the table is gone, the grid reads the file
+// through a table of its own with the same settings.
+TEST_F(TextEditTest, ABoundTextTableIsTheFileNameSource) {
+    const std::string csv = Dir.Path + "/data.csv";
+    WriteFile(csv, "A,B\r\na,1\r\nb,2\r\n");
+    const std::unique_ptr<TSource> source = OpenSource(csv);
+    std::unique_ptr<TDataSet> table = source->NewTable("");
+    Request.Grid.SetDataset(table.get());
+    EXPECT_EQ(Request.Grid.Dataset(), nullptr);
+    EXPECT_EQ(Request.Grid.FileName(), csv);
+    EXPECT_EQ(Request.Grid.FileSeparator(), ',');
+    const int last = Request.Grid.ColCount() - 1;
+    ASSERT_EQ(Request.Grid.RowCount(), 2);
+    EXPECT_EQ(Request.Grid.Cells(1, last)->Value(), "2");
+
+    Request.Grid.SetEditMode(true);
+    Request.Post({"GCELL_1_1=3"});
+    EXPECT_TRUE(Request.Grid.UpdateTextFile());
+    EXPECT_EQ(ReadFile(csv), "\"A\",\"B\"\r\n\"a\",\"1\"\r\n\"b\",\"3\"\r\n");
+    EXPECT_EQ(Request.Grid.Cells(1, last)->Value(), "3");
+
+    table.reset();
+    Request.Post({"GCELL_0_1=4"});
+    EXPECT_TRUE(Request.Grid.UpdateTextFile());
+    EXPECT_EQ(ReadFile(csv), "\"A\",\"B\"\r\n\"a\",\"4\"\r\n\"b\",\"3\"\r\n");
+}
+
+// A record line shorter than the caption line is the record the page showed: its edit is written
+// (the fingerprint is of the fields the line holds, as when the page was read), and the edit's read
+// of the file is framed by the read events as a read of the page is.
+TEST_F(TextEditTest, AShortRecordLineIsEditedUnderProtection) {
+    WriteFile(File, "A\tB\tC\r\nr0\t0\r\n");
+    Request.Grid.SetProtectRecords(true);
+    Request.Grid.SetFileName(File);
+    Request.Grid.SetEditMode(true);
+    std::string events;
+    Request.Grid.OnBeforeReadData = [&](TPersistent*) { events += "<"; };
+    Request.Grid.OnAfterReadData = [&](TPersistent*) { events += ">"; };
+    Request.Post({"GCELL_0_1=1", "GRecKey0=" + Request.Grid.Rows(0)->Identity()});
+    EXPECT_TRUE(Request.Grid.UpdateTextFile());
+    EXPECT_EQ(Request.Grid.LastUpdateError(), "");
+    EXPECT_EQ(LinesOf(ReadFile(File)), (std::vector<std::string>{Written({"A", "B", "C"}), Written({"r0", "1", ""})}));
+    EXPECT_EQ(events, "<><>");  // the edit's read, then the page's
 }
 
 }  // namespace

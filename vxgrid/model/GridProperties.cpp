@@ -221,6 +221,10 @@ std::span<const char* const> GridFieldsNotCopied() {
         "RowsPerPageNote",
         "NewRecordLinkFields",
         "SortingDataset",
+        // The FileName source's table: each grid binds or opens its own for its FileName.
+        "TextBound",
+        "TextSource",
+        "OwnTextTable",
     };
     return fields;
 }

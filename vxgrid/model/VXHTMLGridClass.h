@@ -28,6 +28,9 @@ namespace vx {
 
 class TDataSet;
 class TPostedFields;
+class TSource;
+class TTextFileTable;
+struct TTextFileContent;
 class TVXHTMLGrid;
 
 // Event types. Sender comes first; for the cell, row and caption events it is the cell, row or
@@ -634,7 +637,10 @@ public:
     void SaveToCSV(const std::string& FileName);
     void SaveToStringList(TStringList* List, char Separator, bool KeepRowNumbers);
     std::string ParseLine(const std::string& Line, char Separator);
-    // Stores the name; a non-empty name forgets the dataset and loads the file.
+    // Stores the name; a non-empty name forgets the dataset and loads the file, through the
+    // text-file driver's table (vxgrid/sources/TextFileTable.h): the one the host bound as
+    // Dataset for that file, else one the grid opens with FileSeparator, TextEncoding and
+    // DetectTypes.
     void SetFileName(const std::string& Value);
     // The field separator of the FileName source; default TAB. Set it before FileName. Edits
     // write the file back with it.
@@ -667,18 +673,25 @@ private:
     // types DetectTypes finds for it are kept for the next read of the same content.
     bool LoadFromLines(int Count, const std::function<std::string(int)>& Line, char Separator,
                        const std::string& TypesKey = "");
-    // OnBeforeReadData, the file's lines into LoadFromLines, OnAfterReadData.
-    bool LoadFromTextFile(const std::string& FileName, char Separator);
+    // OnBeforeReadData, the table's lines into LoadFromLines, OnAfterReadData.
+    bool LoadFromTextTable(TTextFileTable& Table);
+    // The table of the FileName source: the bound one while it names that file, else the
+    // grid's own, opened anew with the grid's settings.
+    TTextFileTable& FileNameTable();
+    // Binds a text-file table the host gave as Dataset: it becomes the FileName source.
+    void BindTextTable(TDataSet& Table, TTextFileTable& Text);
     // SaveToStringList, encoded in FileEncoding, written over FileName.
     void SaveToTextFile(const std::string& FileName, char Separator);
-    // The three text-file edits share one frame (vxgrid/text/TextEdit.cpp).
+    // The three text-file edits share one frame (vxgrid/text/TextEdit.cpp): the file rewritten
+    // by its table, the change made in its records.
     enum class TTextEdit { Update, Add, Delete };
     bool EditTextFile(TTextEdit Kind);
-    // Step 2 of each: the change made in the matrix holding the whole file.
-    void UpdateTextRows(const std::vector<bool>& WasVisible);
-    int AddTextRow();
-    bool DeleteTextRow();
-    bool SameTextRecord(int R, const TPostedFields& Posted);
+    void UpdateTextRecords(TTextFileContent& File, const TPostedFields& Posted);
+    int AddTextRecordTo(TTextFileContent& File, const TPostedFields& Posted);
+    bool DeleteTextRecordFrom(TTextFileContent& File, const TPostedFields& Posted);
+    // The text a posted value is stored as in field Field of a record (PopulateCell's, by the
+    // column's type); raises for one that does not convert.
+    std::string StoredText(int Field, const std::string& Value);
 
 public:
     // ---- sorting and sums (vxgrid/ops) ----
@@ -822,6 +835,11 @@ private:
     std::unique_ptr<TFont> FHeaderFont;
 
     std::string FFileName;
+    // The FileName source's table: one the host bound (FTextBound, not owned), or the grid's own
+    // (FOwnTextTable, from FTextSource).
+    TDataSet* FTextBound = nullptr;
+    std::shared_ptr<TSource> FTextSource;
+    std::unique_ptr<TDataSet> FOwnTextTable;
     std::string FTextEncoding;
     bool FDetectTypes = false;
     TTextCodec FFileCodec;

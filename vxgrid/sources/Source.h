@@ -43,6 +43,10 @@ public:
     virtual void SetMasterFields(const std::string& Value) = 0;
     virtual const std::string& DetailFields() const = 0;
     virtual void SetDetailFields(const std::string& Value) = 0;
+    // A setting of how the table reads its source, set while it is closed: a table takes the
+    // ones it has (a text file's "Separator", "TextEncoding", "DetectTypes") and returns false for
+    // any other, which a source that stores its types and text itself has no use for.
+    virtual bool SetReadOption(const std::string&, const std::string&) { return false; }
 };
 
 // The table interface of a driver's dataset; EDatabaseError when DataSet is not a table.
