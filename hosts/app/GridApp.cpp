@@ -108,6 +108,7 @@ void SetUpGrid(TVXHTMLGrid& Grid, const std::string& Name, const std::string& Ti
     Grid.SetTodaysFormats(Site.TodaysFormats);
     Grid.SetCsvByteOrderMark(Site.CsvByteOrderMark);
     Grid.SetKeysetPaging(Site.KeysetPaging);
+    Grid.SetMultiColumnSort(Site.MultiColumnSort);
     // An edit lands on the record it was made on or nowhere (also under the classic switch: a
     // mend, not a host default), and Enter saves the row.
     Grid.SetProtectRecords(Site.Edit);
@@ -203,6 +204,7 @@ void ApplyConfigFile(TVXHTMLGrid& Grid, const std::string& File) {
 void BindTables(PageComponents& C, const GridSite& Site, const std::string& Table, bool withDetail, bool OwnPage) {
     C.Source = OpenSource(SiteDriver(Site), Site.Source);
     C.Source->SetForeignKeys(Site.ForeignKeys);
+    C.Source->SetTextOrder({.Unicode = Site.UnicodeOrder, .ByteOrderFields = Site.ByteOrderColumns});
     C.Master = C.Source->NewTable(Table);
     TDataSet& master = *C.Master;
     // Opening reads a first window of records: a page and the record after it is what the first

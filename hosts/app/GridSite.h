@@ -94,6 +94,15 @@ struct GridSite {
     // A CSV download begins with a UTF-8 byte-order mark, for Excel.
     bool CsvByteOrderMark = false;
     bool KeysetPaging = true;
+    // The grid sorts by several columns: the captions' "then by" buttons add keys, each key's
+    // priority is shown (MultiColumnSort).
+    bool MultiColumnSort = true;
+    // The whole-table sort orders text in Unicode's order (the page sort's root collation) where
+    // the source can (SQLite, text files); PostgreSQL keeps each column's own collation.
+    bool UnicodeOrder = true;
+    // Text columns sorted by their bytes even with UnicodeOrder: an index on a text column serves
+    // only that order, so a large table sorted by it stays fast.
+    std::vector<std::string> ByteOrderColumns;
     // Field separator of a text source; 0 picks it: for a .csv file a comma or a semicolon,
     // whichever its caption line has more of, otherwise TAB.
     char Separator = 0;
@@ -196,5 +205,7 @@ DetailLink ParseDetailLink(const std::string& Text);
 char ParseSeparator(const std::string& Text);
 // "FIELD=TABLE:TEXTFIELD[:VALUEFIELD]"; SiteError when malformed.
 PickSpec ParsePickSpec(const std::string& Text);
+// "code, name" -> code, name: the column names of ByteOrderColumns (empty items dropped).
+std::vector<std::string> ParseColumnList(const std::string& Text);
 
 }  // namespace vx::host

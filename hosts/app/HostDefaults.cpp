@@ -95,6 +95,19 @@ const HostDefault kHostDefaults[] = {
      .Description = "the forms carry the keys of the page's first and last record, and Next and Previous "
                     "seek from them instead of counting records from the start",
      .Flag = &GridSite::KeysetPaging},
+    {.IniKey = "MultiColumnSort",
+     .OnOption = "--multi-sort",
+     .OffOption = "--single-sort",
+     .Description = "the grid sorts by several columns: a caption's \"then by\" buttons add it as the next "
+                    "key, each key shows its priority, and the address carries every key",
+     .Flag = &GridSite::MultiColumnSort},
+    {.IniKey = "UnicodeOrder",
+     .OnOption = "--unicode-order",
+     .OffOption = "--byte-order",
+     .Description = "the whole-table sort orders text as the page sort does (Unicode's order: a, A, "
+                    "apple, Banana, accented letters beside their own) in SQLite and text files; "
+                    "PostgreSQL keeps the column's collation",
+     .Flag = &GridSite::UnicodeOrder},
 };
 
 int Number(const std::string& Name, const std::string& Text, const HostDefault& Entry) {

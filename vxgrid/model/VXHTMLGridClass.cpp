@@ -231,9 +231,36 @@ void TVXHTMLGrid::SetPage(int Value) {
 }
 
 int TVXHTMLGrid::GetSortColumn() const {
+    if (FMultiColumnSort) {
+        const std::vector<int> keys = SortKeyColumns();
+        return keys.empty() ? -1 : keys.front();
+    }
     for (int c = 0; c < static_cast<int>(FColumns.size()); ++c)
         if (FColumns[c]->SortOrder() != soNone) return c;
     return -1;
+}
+
+// SortKeys may name columns that are gone or no longer sorted (a setter or a configuration file
+// changed the orders since): only sorted columns count, each once, and sorted columns it does
+// not name follow by index.
+std::vector<int> TVXHTMLGrid::SortKeyColumns() const {
+    const int n = static_cast<int>(FColumns.size());
+    const auto sorted = [&](int C) { return C >= 0 && C < n && FColumns[C]->SortOrder() != soNone; };
+    std::vector<int> keys;
+    if (!FMultiColumnSort) {
+        for (int c = 0; c < n; ++c)
+            if (sorted(c)) return {c};
+        return keys;
+    }
+    std::vector<bool> taken(n, false);
+    for (int c : FSortKeys)
+        if (sorted(c) && !taken[c]) {
+            keys.push_back(c);
+            taken[c] = true;
+        }
+    for (int c = 0; c < n; ++c)
+        if (sorted(c) && !taken[c]) keys.push_back(c);
+    return keys;
 }
 
 // The forms of a master and its details carry each other's state, so the whole chain decides
