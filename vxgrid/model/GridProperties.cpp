@@ -2,7 +2,6 @@
 #include "vxgrid/model/GridProperties.h"
 
 #include <string>
-#include <vector>
 
 #include "vxgrid/model/VXHTMLGridClass.h"
 
@@ -22,9 +21,6 @@ void ChangeValue(char& V) {
 }
 void ChangeValue(std::string& V) {
     V += "+";
-}
-void ChangeValue(std::vector<int>& V) {
-    V.push_back(static_cast<int>(V.size()));
 }
 void ChangeValue(TTextCodec& V) {
     V = V.Name() == "UTF-8" ? TTextCodec("windows-1252") : TTextCodec();
@@ -129,7 +125,6 @@ std::span<const TGridProperty> GridProperties() {
         VX_GRID_PROPERTY(SortFromFirstPage, false),
         VX_GRID_PROPERTY(KeysetPaging, false),
         VX_GRID_PROPERTY(MultiColumnSort, false),
-        VX_GRID_PROPERTY(SortKeys, false),
         VX_GRID_PROPERTY(TodaysFormats, false),
         VX_GRID_PROPERTY(CsvByteOrderMark, false),
         VX_GRID_PROPERTY(AddressableViews, false),

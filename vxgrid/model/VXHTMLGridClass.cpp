@@ -3,6 +3,7 @@
 #include "vxgrid/model/VXHTMLGridClass.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "vxgrid/model/Paging.h"
 #include "vxgrid/platform/DataSet.h"
@@ -240,27 +241,28 @@ int TVXHTMLGrid::GetSortColumn() const {
     return -1;
 }
 
-// SortKeys may name columns that are gone or no longer sorted (a setter or a configuration file
-// changed the orders since): only sorted columns count, each once, and sorted columns it does
-// not name follow by index.
+// A column with a direction but no priority (a setter or a configuration file sorted it) follows
+// the numbered keys, by index.
 std::vector<int> TVXHTMLGrid::SortKeyColumns() const {
     const int n = static_cast<int>(FColumns.size());
-    const auto sorted = [&](int C) { return C >= 0 && C < n && FColumns[C]->SortOrder() != soNone; };
     std::vector<int> keys;
-    if (!FMultiColumnSort) {
-        for (int c = 0; c < n; ++c)
-            if (sorted(c)) return {c};
-        return keys;
-    }
-    std::vector<bool> taken(n, false);
-    for (int c : FSortKeys)
-        if (sorted(c) && !taken[c]) {
-            keys.push_back(c);
-            taken[c] = true;
-        }
     for (int c = 0; c < n; ++c)
-        if (sorted(c) && !taken[c]) keys.push_back(c);
+        if (FColumns[c]->SortOrder() != soNone) {
+            if (!FMultiColumnSort) return {c};
+            keys.push_back(c);
+        }
+    const auto rank = [&](int C) {
+        const int p = FColumns[C]->SortPriority();
+        return p > 0 ? p : INT_MAX;
+    };
+    std::stable_sort(keys.begin(), keys.end(), [&](int A, int B) { return rank(A) < rank(B); });
     return keys;
+}
+
+void TVXHTMLGrid::SetSortKeys(const std::vector<int>& Columns) {
+    for (const auto& column : FColumns) column->SetSortPriority(0);
+    int priority = 0;
+    for (const int c : Columns) GetColumns(c)->SetSortPriority(++priority);
 }
 
 // The forms of a master and its details carry each other's state, so the whole chain decides

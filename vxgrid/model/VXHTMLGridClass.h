@@ -203,13 +203,13 @@ public:
     // keys, the page sort compares them in turn.
     bool MultiColumnSort() const { return FMultiColumnSort; }
     void SetMultiColumnSort(bool Value) { FMultiColumnSort = Value; }
-    // The priority order of the sort columns (column indexes); see SortKeyColumns.
-    const std::vector<int>& SortKeys() const { return FSortKeys; }
-    void SetSortKeys(const std::vector<int>& Value) { FSortKeys = Value; }
-    // The sorted columns (SortOrder not soNone) in priority order: with MultiColumnSort those of
-    // SortKeys in its order, then any other sorted column by index; otherwise the first sorted
-    // column alone.
+    // The sorted columns (SortOrder not soNone) in priority order: with MultiColumnSort by their
+    // SortPriority, columns without one after them by index; otherwise the first sorted column
+    // alone.
     std::vector<int> SortKeyColumns() const;
+    // Gives Columns (indexes, in priority order) their SortPriority 1, 2, ... and every other
+    // column none; their SortOrder is left as it is.
+    void SetSortKeys(const std::vector<int>& Columns);
     // True when this grid writes its forms with GET: AddressableViews is on and no grid of its
     // master/detail chain is in edit mode.
     bool UsesAddressForms() const;
@@ -849,7 +849,6 @@ private:
     int FMaxPageOptions = 0;
     bool FKeysetPaging = false;
     bool FMultiColumnSort = false;
-    std::vector<int> FSortKeys;
     // Keyset paging: the keys the request posted (offered to the dataset by the next read), and
     // the page's first and last record's keys after a read ("FIRST,LAST"; "" without).
     std::string FPostedKeys;

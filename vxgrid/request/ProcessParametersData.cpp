@@ -410,11 +410,12 @@ TGridAction TVXHTMLGrid::ProcessParametersData(const std::string& Data) {
         sortClicked = posted.Clicked;
         if (posted.Seen) {
             for (int k = 0; k < ColCount(); ++k) GetColumns(k)->StoreSortOrder(soNone);
-            FSortKeys.clear();
+            std::vector<int> keys;
             for (const auto& [c, o] : posted.Keys) {
                 GetColumns(c)->StoreSortOrder(o);
-                FSortKeys.push_back(c);
+                keys.push_back(c);
             }
+            SetSortKeys(keys);
         }
     } else if (!sortClicked) {
         int sortColumn = -1;
