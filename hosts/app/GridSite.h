@@ -97,8 +97,9 @@ struct GridSite {
     // The grid sorts by several columns: the captions' "then by" buttons add keys, each key's
     // priority is shown (MultiColumnSort).
     bool MultiColumnSort = true;
-    // The whole-table sort orders text in Unicode's order (the page sort's root collation) where
-    // the source can (SQLite, text files); PostgreSQL keeps each column's own collation.
+    // The whole-table sort of an SQLite table orders text in Unicode's order (the page sort's
+    // root collation, in which the grid sorts a text file's rows itself); PostgreSQL keeps each
+    // column's own collation.
     bool UnicodeOrder = true;
     // Text columns sorted by their bytes even with UnicodeOrder: an index on a text column serves
     // only that order, so a large table sorted by it stays fast.

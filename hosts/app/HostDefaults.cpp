@@ -104,9 +104,9 @@ const HostDefault kHostDefaults[] = {
     {.IniKey = "UnicodeOrder",
      .OnOption = "--unicode-order",
      .OffOption = "--byte-order",
-     .Description = "the whole-table sort orders text as the page sort does (Unicode's order: a, A, "
-                    "apple, Banana, accented letters beside their own) in SQLite and text files; "
-                    "PostgreSQL keeps the column's collation",
+     .Description = "an SQLite table's whole-table sort orders text as the page sort does (Unicode's "
+                    "order: a, A, apple, Banana, accented letters beside their own), as a text file's "
+                    "rows are sorted already; PostgreSQL keeps the column's collation",
      .Flag = &GridSite::UnicodeOrder},
 };
 
