@@ -86,10 +86,12 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 1' INT TERM HUP
 
-# One CGI folder per table and one with the detail grid; vxgrid-serve only when asked for.
+# One CGI folder per table and one with the detail grid; vxgrid-serve only when asked for. The
+# indexed City is sorted by its bytes (ByteOrderColumns), as sqlite3's ORDER BY City beside it,
+# through its index; in Unicode's order every sorted page would sort the whole table.
 # Started in this shell, not inside $(...), so that the cleanup knows the server and stops it.
 start_serve() {  # NAME DB VARIABLE: starts the server, puts its address into VARIABLE
-  "$serve" --port 0 --table customers "$2" >"$work/$1.out" 2>"$work/$1.err" &
+  "$serve" --port 0 --table customers --byte-order-columns City "$2" >"$work/$1.out" 2>"$work/$1.err" &
   pids+=($!)
   local url=
   for _ in $(seq 100); do
@@ -106,7 +108,7 @@ for t in $sizes; do
     mkdir -p "$work/cgi-$t-$kind"
     cp "$cgi" "$work/cgi-$t-$kind/vxgrid.cgi"
     {
-      printf '[Grid]\r\nSource=%s\r\nTable=customers\r\n' "$data/customers-$t.db"
+      printf '[Grid]\r\nSource=%s\r\nTable=customers\r\nByteOrderColumns=City\r\n' "$data/customers-$t.db"
       [ "$kind" = demo ] && printf 'Detail=orders:CustomerId=Id\r\n'
     } >"$work/cgi-$t-$kind/vxgrid.cgi.ini"
   done

@@ -111,6 +111,7 @@ void SetUpGrid(TVXHTMLGrid& Grid, const std::string& Name, const std::string& Ti
     Grid.SetKeysetPaging(Site.KeysetPaging);
     Grid.SetReadableValues(Site.ReadableValues);
     Grid.SetDisplayLocale(Site.Locale);
+    Grid.SetMultiColumnSort(Site.MultiColumnSort);
     // An edit lands on the record it was made on or nowhere (also under the classic switch: a
     // mend, not a host default), and Enter saves the row.
     Grid.SetProtectRecords(Site.Edit);
@@ -206,6 +207,7 @@ void ApplyConfigFile(TVXHTMLGrid& Grid, const std::string& File) {
 void BindTables(PageComponents& C, const GridSite& Site, const std::string& Table, bool withDetail, bool OwnPage) {
     C.Source = OpenSource(SiteDriver(Site), Site.Source);
     C.Source->SetForeignKeys(Site.ForeignKeys);
+    C.Source->SetTextOrder({.Unicode = Site.UnicodeOrder, .ByteOrderFields = Site.ByteOrderColumns});
     C.Master = C.Source->NewTable(Table);
     TDataSet& master = *C.Master;
     // How a source read as text reads its file (PrepareSite took the separator from the driver);

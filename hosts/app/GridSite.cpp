@@ -339,6 +339,19 @@ char ParseSeparator(const std::string& Text) {
     throw SiteError("a separator is tab, comma, semicolon or one character, not \"" + Text + "\"");
 }
 
+std::vector<std::string> ParseColumnList(const std::string& Text) {
+    std::vector<std::string> names;
+    std::size_t start = 0;
+    while (start <= Text.size()) {
+        std::size_t end = Text.find(',', start);
+        if (end == std::string::npos) end = Text.size();
+        const std::string name = Trim(Text.substr(start, end - start));
+        if (!name.empty()) names.push_back(name);
+        start = end + 1;
+    }
+    return names;
+}
+
 PickSpec ParsePickSpec(const std::string& Text) {
     const std::size_t eq = Text.find('=');
     const std::size_t colon1 = Text.find(':', eq == std::string::npos ? 0 : eq);

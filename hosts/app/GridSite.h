@@ -104,6 +104,16 @@ struct GridSite {
     // A few lines of script in every grid page (PageScript.cpp, a host default): the page box and
     // the rows field apply on change, j and k move the current record, Enter edits it.
     bool PageScript = true;
+    // The grid sorts by several columns: the captions' "then by" buttons add keys, each key's
+    // priority is shown (MultiColumnSort).
+    bool MultiColumnSort = true;
+    // The whole-table sort of an SQLite table orders text in Unicode's order (the page sort's
+    // root collation, in which the grid sorts a text file's rows itself); PostgreSQL keeps each
+    // column's own collation.
+    bool UnicodeOrder = true;
+    // Text columns sorted by their bytes even with UnicodeOrder: an index on a text column serves
+    // only that order, so a large table sorted by it stays fast.
+    std::vector<std::string> ByteOrderColumns;
     // Field separator of a text source; 0 picks it: for a .csv file a comma or a semicolon,
     // whichever its caption line has more of, otherwise TAB.
     char Separator = 0;
@@ -206,5 +216,7 @@ DetailLink ParseDetailLink(const std::string& Text);
 char ParseSeparator(const std::string& Text);
 // "FIELD=TABLE:TEXTFIELD[:VALUEFIELD]"; SiteError when malformed.
 PickSpec ParsePickSpec(const std::string& Text);
+// "code, name" -> code, name: the column names of ByteOrderColumns (empty items dropped).
+std::vector<std::string> ParseColumnList(const std::string& Text);
 
 }  // namespace vx::host

@@ -108,6 +108,19 @@ const HostDefault kHostDefaults[] = {
      .Description = "a few lines of script: the page box and the rows field apply on change, j and k move "
                     "the current record, Enter edits it (every action works without it)",
      .Flag = &GridSite::PageScript},
+    {.IniKey = "MultiColumnSort",
+     .OnOption = "--multi-sort",
+     .OffOption = "--single-sort",
+     .Description = "the grid sorts by several columns: a caption's \"then by\" buttons add it as the next "
+                    "key, each key shows its priority, and the address carries every key",
+     .Flag = &GridSite::MultiColumnSort},
+    {.IniKey = "UnicodeOrder",
+     .OnOption = "--unicode-order",
+     .OffOption = "--byte-order",
+     .Description = "an SQLite table's whole-table sort orders text as the page sort does (Unicode's "
+                    "order: a, A, apple, Banana, accented letters beside their own), as a text file's "
+                    "rows are sorted already; PostgreSQL keeps the column's collation",
+     .Flag = &GridSite::UnicodeOrder},
 };
 
 int Number(const std::string& Name, const std::string& Text, const HostDefault& Entry) {

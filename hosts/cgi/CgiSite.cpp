@@ -56,6 +56,7 @@ GridSite ReadCgiSite(const std::string& IniPath) {
     HostDefaultChoices hostDefaults;
     hostDefaults.ReadIni(ini, s);
     hostDefaults.ApplyTo(site);
+    site.ByteOrderColumns = ParseColumnList(ini.ReadString(s, "ByteOrderColumns", ""));
     site.ForeignKeys = ParseIniBool(ini.ReadString(s, "ForeignKeys", "true"), "ForeignKeys");
     site.LinkNewRecords = ParseIniBool(ini.ReadString(s, "LinkNewRecords", "true"), "LinkNewRecords");
     if (const std::string separator = ini.ReadString(s, "Separator", ""); !separator.empty())

@@ -35,6 +35,9 @@ static const char* const kServeOptionsUsage =
     "  --origin URL        the address browsers reach this server at, when a proxy is in front\n"
     "                      (default: the request's Host)\n"
     "  --page-sort         sort the rows of the page shown only (default: the whole table)\n"
+    "  --byte-order-columns A,B\n"
+    "                      text columns the whole-table sort orders by their bytes even in\n"
+    "                      Unicode's order (an index on such a column serves only that order)\n"
     "  --csv-bom           CSV downloads begin with a UTF-8 byte-order mark (for Excel)\n"
     "  --separator C       field separator of a text file: tab, comma, semicolon or one\n"
     "                      character (default: tab; for a .csv file as its first line shows)\n"
@@ -131,6 +134,8 @@ ServeOptions ParseServeOptions(const std::vector<std::string>& Args) {
             o.Site.CsvByteOrderMark = true;
         else if (arg == "--page-sort")
             o.Site.GlobalSorting = false;
+        else if (arg == "--byte-order-columns")
+            o.Site.ByteOrderColumns = ParseColumnList(take());
         else if (arg == "--no-foreign-keys")
             o.Site.ForeignKeys = false;
         else if (arg == "--no-link-new-records")

@@ -817,20 +817,15 @@ TEST_F(SQLiteDataSetTest, AFarJumpNearTheEndReadsFromTheEnd) {
 
 // Keyset paging: the keys of a page's first and last record, offered to a new dataset, make the
 // jump to the next page (right after the last) and to the previous one (right before the first)
-// seeks: the same records as skipping from the start, ties and NULLs of the sort column included
-// (half the names are NULL, a page ends inside a run of equal names).
+// seeks: the same records as skipping from the start, ties and NULLs of the sort columns included
+// (half the names are NULL, a page ends inside a run of equal names), in one column either way
+// and in several columns with mixed directions.
 // A key of another order, a made-up or malformed one, or one whose record is gone or changed is
 // not used: the jump skips records as usual, to the same records.
 TEST_F(SQLiteDataSetTest, OfferedPositionKeysMakeNextAndPreviousSeeks) {
     MakePeople();
     const std::string page = "LIMIT 40 OFFSET ";
-    // Orders that no seek serves have no keys: their pages are found by skipping.
-    for (const std::string index : {"name DESC", "name;city"}) {
-        auto t = Table("people", index);
-        t->MoveBy(320);
-        EXPECT_EQ(t->PositionKey(), "") << index;
-    }
-    for (const std::string index : {"", "name", "city"}) {
+    for (const std::string index : {"", "name", "city", "name DESC", "name;city", "city DESC;name"}) {
         SCOPED_TRACE(index);
         const std::string order = (index.empty() ? "" : index + ";") + "rowid";
         std::string sqlOrder = order;

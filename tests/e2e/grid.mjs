@@ -39,8 +39,14 @@ export async function readGrid(page, grid) {
         const sort = td.querySelector('input[name^="GSortASC_"]');
         const sel = td.querySelector('input[name="GSel"]');
         const col = sort ? Number(sort.name.slice(9)) : sel ? Number(sel.value) : -1;
-        captions.push({ text: td.textContent.replace(/\s+/g, ' ').trim(), col, ascActive: !!sort && /GAscA\.gif$/.test(sort.src),
-          descActive: !!td.querySelector('input[name^="GSortDESC_"][src$="GDescA.gif"]') });
+        // The sort buttons' table holds a key's priority when the grid sorts by several columns:
+        // the caption's text is the rest.
+        const named = td.cloneNode(true);
+        named.querySelector('input[name^="GSortASC_"]')?.closest('table')?.remove();
+        const priority = sort?.closest('table')?.querySelector('b');
+        captions.push({ text: named.textContent.replace(/\s+/g, ' ').trim(), col, ascActive: !!sort && /GAscA\.gif$/.test(sort.src),
+          descActive: !!td.querySelector('input[name^="GSortDESC_"][src$="GDescA.gif"]'),
+          priority: priority ? Number(priority.textContent) : null });
       }
       for (let tr = headerRow.nextElementSibling; tr; tr = tr.nextElementSibling) {
         if (tr.tagName !== 'TR') continue;  // the data form's empty element sits between the rows

@@ -73,6 +73,7 @@ void TVXHTMLGrid::ReadValues() {
 
     const bool hadRowNumber = FShowRowNumber;
     const TSortOrder numberOrder = ColCount() > 0 ? Columns(0)->SortOrder() : soNone;
+    const int numberPriority = ColCount() > 0 ? Columns(0)->SortPriority() : 0;
     if (hadRowNumber) SetShowRowNumber(false);
 
     std::vector<int> shown;
@@ -161,6 +162,7 @@ void TVXHTMLGrid::ReadValues() {
     if (hadRowNumber) {
         SetShowRowNumber(true);
         if (numberOrder != soNone) Columns(0)->StoreSortOrder(numberOrder);
+        Columns(0)->SetSortPriority(numberPriority);
     }
 
     ApplySettings();

@@ -74,6 +74,12 @@ inline constexpr char GADDTOKEN[] = "GADDTOKEN";
 inline constexpr char GSort[] = "GSort";
 inline constexpr char GSortASC_[] = "GSortASC_";
 inline constexpr char GSortDESC_[] = "GSortDESC_";
+// Sorting by several columns (MultiColumnSort): "then by" the column ascending or descending (the
+// next key, or a key's new direction), and the column dropped from the keys. Their "GSort"
+// prefix puts them in the same scan as the sort fields.
+inline constexpr char GSortThenASC_[] = "GSortThenASC_";
+inline constexpr char GSortThenDESC_[] = "GSortThenDESC_";
+inline constexpr char GSortDROP_[] = "GSortDROP_";
 inline constexpr char SortASC[] = "ASC";
 inline constexpr char SortDESC[] = "DESC";
 inline constexpr char GSORTOFF[] = "GSORTOFF";

@@ -127,6 +127,7 @@ std::span<const TGridProperty> GridProperties() {
         VX_GRID_PROPERTY(ReadableValues, false),
         VX_GRID_PROPERTY(DisplayLocale, false),
         VX_GRID_PROPERTY(TextNoRecords, false),
+        VX_GRID_PROPERTY(MultiColumnSort, false),
         VX_GRID_PROPERTY(TodaysFormats, false),
         VX_GRID_PROPERTY(CsvByteOrderMark, false),
         VX_GRID_PROPERTY(AddressableViews, false),

@@ -117,7 +117,7 @@ public:
     int GetPageCount() const;
     int PageCount() const { return GetPageCount(); }
     void SetPageCount(int Value) {}
-    // Index of the first sorted column, else -1.
+    // Index of the first sorted column, else -1; with MultiColumnSort the primary sort key.
     int GetSortColumn() const;
     int SortColumn() const { return GetSortColumn(); }
     // True when any column is in edit mode; setting it switches every data column.
@@ -218,6 +218,22 @@ public:
     // What this request's rows per page were corrected from and to, as a sentence for the page;
     // "" when nothing was corrected (only ReadableValues corrects).
     const std::string& RowsPerPageNote() const { return FRowsPerPageNote; }
+    // Default false. True: the grid sorts by several columns. SortKeys holds the sort columns in
+    // priority order, the first being the primary key; the state block carries one sort field
+    // per key in that order, a click on a sort arrow sorts by that column alone, and the captions
+    // show each key's priority (with two keys or more) and the "then by" buttons that add a column
+    // as the next key or change a key's direction, and the button that drops a key
+    // (GSortThenASC_, GSortThenDESC_, GSortDROP_). The whole-table sort orders the dataset by all
+    // keys, the page sort compares them in turn.
+    bool MultiColumnSort() const { return FMultiColumnSort; }
+    void SetMultiColumnSort(bool Value) { FMultiColumnSort = Value; }
+    // The sorted columns (SortOrder not soNone) in priority order: with MultiColumnSort by their
+    // SortPriority, columns without one after them by index; otherwise the first sorted column
+    // alone.
+    std::vector<int> SortKeyColumns() const;
+    // Gives Columns (indexes, in priority order) their SortPriority 1, 2, ... and every other
+    // column none; their SortOrder is left as it is.
+    void SetSortKeys(const std::vector<int>& Columns);
     // True when this grid writes its forms with GET: AddressableViews is on and no grid of its
     // master/detail chain is in edit mode.
     bool UsesAddressForms() const;
@@ -719,6 +735,13 @@ private:
 
     // SortAscending and SortDescending: Order is soAscending or soDescending.
     void SortBy(int ACol, TSortOrder Order);
+    // Sorting by several keys (MultiColumnSort): the dataset by all of them, else the matrix.
+    void SortByKeys(const std::vector<int>& Columns);
+    // The dataset sort key of those columns: each column's key joined by ";" ("Name ASC;Id DESC"),
+    // columns without a field left out.
+    std::string DatasetSortKeys(const std::vector<int>& Columns);
+    // SortDataset's steps 2 to 4 for a built key.
+    bool SortDatasetByKey(const std::string& Key);
     // Set while SortDataset reads the data again, so that the re-read does not start the same
     // dataset sort anew.
     bool FSortingDataset = false;
@@ -868,6 +891,7 @@ private:
     std::string FDisplayLocale;
     std::string FTextNoRecords = "No records";
     std::string FRowsPerPageNote;
+    bool FMultiColumnSort = false;
     // Keyset paging: the keys the request posted (offered to the dataset by the next read), and
     // the page's first and last record's keys after a read ("FIRST,LAST"; "" without).
     std::string FPostedKeys;

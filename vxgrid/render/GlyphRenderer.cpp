@@ -36,6 +36,36 @@ void Button(MarkupWriter& W, const char* Field, int Col, const std::string& Imag
     W << "ALIGN=\"" << AsMarkup(AlignText(Align)) << "\" ALT=\"" << Alt << "\">";
 }
 
+// Sorting by several columns (MultiColumnSort): after the two sort buttons, the column's priority
+// among two keys or more, and a second row with the "then by" buttons (the next key, or a key's
+// new direction; not on the primary key) and the button that drops the column from two keys or
+// more. Nothing for a grid that sorts by one column.
+void MultiSortControls(MarkupWriter& W, const TVXHTMLGrid& Grid, int Col) {
+    const std::vector<int> keys = Grid.SortKeyColumns();
+    int priority = -1;
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        if (keys[i] == Col) priority = static_cast<int>(i);
+    const bool several = keys.size() >= 2;
+    if (several && priority >= 0) W << "<TD ALIGN=\"CENTER\"><B>" << priority + 1 << "</B></TD>";
+    const bool thenBy = !keys.empty() && priority != 0;
+    const bool drop = several && priority >= 0;
+    if (!thenBy && !drop) return;
+    const std::string& img = Grid.ImagesURL();
+    W << "</TR><TR>";
+    if (thenBy) {
+        W << "<TD>";
+        Button(W, fields::GSortThenASC_, Col, img, "GThenAsc.gif", 0, 16, 12, alMiddle, "Then by, ascending");
+        W << "</TD><TD>";
+        Button(W, fields::GSortThenDESC_, Col, img, "GThenDesc.gif", 0, 16, 12, alMiddle, "Then by, descending");
+        W << "</TD>";
+    }
+    if (drop) {
+        W << "<TD>";
+        Button(W, fields::GSortDROP_, Col, img, "GSortDrop.gif", 0, 16, 12, alMiddle, "Remove from the sort order");
+        W << "</TD>";
+    }
+}
+
 }  // namespace
 
 std::string TVXGlyph::GetHTML() {
@@ -53,7 +83,9 @@ std::string TVXGlyph::Build() {
     w << "</TD><TD>";
     Button(w, fields::GSortDESC_, col, img, FURLDSC, FBorderDSC, FWidthDSC, FHeightDSC, FAlignDSC,
            FGrid->AltSortDescending());
-    w << "</TD></TR></TABLE>";
+    w << "</TD>";
+    if (FGrid->MultiColumnSort()) MultiSortControls(w, *FGrid, col);
+    w << "</TR></TABLE>";
     return s;
 }
 

@@ -64,10 +64,12 @@ std::string TVXHTMLGrid::GetSettingsHV(const std::string& Exclusions, TVXHTMLGri
     if (FShowGlyphs && wanted(fields::GGLYPHON)) CarriedButton(w, fields::GGLYPHON);
     if (!FShowGlyphs && wanted(fields::GGLYPHOFF)) CarriedButton(w, fields::GGLYPHOFF);
     if (wanted(fields::GRecNo)) CarriedButton(w, fields::GRecNo + IntToStr(FRecNo));
-    const int sorted = GetSortColumn();
-    if (sorted != -1 && wanted(fields::GSort)) {
-        const bool asc = GetColumns(sorted)->SortOrder() == soAscending;
-        CarriedButton(w, (asc ? fields::GSortASC_ : fields::GSortDESC_) + IntToStr(sorted));
+    // One sort field per key, in priority order (one key without MultiColumnSort).
+    if (wanted(fields::GSort)) {
+        for (const int sorted : SortKeyColumns()) {
+            const bool asc = GetColumns(sorted)->SortOrder() == soAscending;
+            CarriedButton(w, (asc ? fields::GSortASC_ : fields::GSortDESC_) + IntToStr(sorted));
+        }
     }
     if (FShowSelectors && wanted(fields::GCHECKON)) CarriedButton(w, fields::GCHECKON);
     if (FSelectable && FShowSelectors && wanted(fields::GSel)) {

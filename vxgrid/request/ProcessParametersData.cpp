@@ -226,6 +226,86 @@ int CorrectedRowsPerPage(const std::string& Posted, int Current, int MaxRows, st
     return number;
 }
 
+// The sort fields of a grid that sorts by several columns (MultiColumnSort), read in the order
+// they were posted:
+//  - the carried ones ("0", the state block's) are the keys in priority order, each column once
+//    (its first field counts);
+//  - a clicked sort arrow sorts by its column alone;
+//  - otherwise a clicked "then by" button makes its column the next key in its direction (a key
+//    already there keeps its place and takes the direction), and a clicked drop button takes
+//    the column out of the keys.
+// A "then by" or drop field with the carried "0" (Enter pressed in a text field reports the
+// form's first image button so) changes nothing. Fields that name no column, or no known
+// button, are passed over as the single-column sort passes them over.
+struct TPostedSortKeys {
+    bool Seen = false;     // a field named a column: the keys below replace the grid's
+    bool Clicked = false;  // the user changed the order
+    std::vector<std::pair<int, TSortOrder>> Keys;
+};
+
+TPostedSortKeys ReadPostedSortKeys(FormLines& Form, int ColCount) {
+    TPostedSortKeys r;
+    std::vector<std::pair<int, TSortOrder>> carried;
+    int alone = -1;
+    TSortOrder aloneOrder = soNone;
+    std::vector<std::pair<int, TSortOrder>> then;
+    std::vector<int> dropped;
+    const auto add = [](std::vector<std::pair<int, TSortOrder>>& Keys, int C, TSortOrder O, bool Replace) {
+        for (auto& k : Keys)
+            if (k.first == C) {
+                if (Replace) k.second = O;
+                return;
+            }
+        Keys.emplace_back(C, O);
+    };
+    Form.Scan(fields::GSort, [&](std::string_view Name, std::string_view Value) {
+        const std::string_view rest = Name.substr(std::string_view(fields::GSort).size());
+        const std::size_t bar = rest.find('_');
+        bool hasDot = false;
+        int c = 0;
+        const bool isNumber = bar != std::string_view::npos && NumberBeforeDot(rest.substr(bar + 1), hasDot, c);
+        if (!isNumber || c < 0 || c >= ColCount) return hasDot;
+        const std::string_view kind = rest.substr(0, bar);
+        const bool click = Value != fields::CarriedClick;
+        // "GSortThenASC_", "GSortThenDESC_" and "GSortDROP_" after the "GSort" prefix.
+        const std::string_view thenPrefix = "Then";
+        const std::string_view dropKind = "DROP";
+        if (kind == fields::SortASC || kind == fields::SortDESC) {
+            const TSortOrder o = kind == fields::SortASC ? soAscending : soDescending;
+            r.Seen = true;
+            if (!click) {
+                add(carried, c, o, false);
+            } else if (alone == -1) {
+                alone = c;
+                aloneOrder = o;
+            }
+        } else if (kind.substr(0, thenPrefix.size()) == thenPrefix &&
+                   (kind.substr(thenPrefix.size()) == fields::SortASC ||
+                    kind.substr(thenPrefix.size()) == fields::SortDESC)) {
+            if (click)
+                add(then, c, kind.substr(thenPrefix.size()) == fields::SortASC ? soAscending : soDescending, true);
+        } else if (kind == dropKind) {
+            if (click) dropped.push_back(c);
+        }
+        return hasDot;
+    });
+    if (alone != -1) {
+        r.Seen = r.Clicked = true;
+        r.Keys = {{alone, aloneOrder}};
+        return r;
+    }
+    r.Keys = std::move(carried);
+    for (const auto& [c, o] : then) {
+        add(r.Keys, c, o, true);
+        r.Seen = r.Clicked = true;
+    }
+    for (int c : dropped) {
+        std::erase_if(r.Keys, [c](const auto& K) { return K.first == c; });
+        r.Seen = r.Clicked = true;
+    }
+    return r;
+}
+
 }  // namespace
 
 // The steps run in this order; the order decides which button wins:
@@ -361,7 +441,19 @@ TGridAction TVXHTMLGrid::ProcessParametersData(const std::string& Data) {
     // after that, is no sort button: it is passed over and kept. A sort button whose value is not
     // the carried "0" was clicked: the order changes.
     bool sortClicked = form.Take(fields::GSORTOFF);
-    if (!sortClicked) {
+    if (!sortClicked && FMultiColumnSort) {
+        TPostedSortKeys posted = ReadPostedSortKeys(form, ColCount());
+        sortClicked = posted.Clicked;
+        if (posted.Seen) {
+            for (int k = 0; k < ColCount(); ++k) GetColumns(k)->StoreSortOrder(soNone);
+            std::vector<int> keys;
+            for (const auto& [c, o] : posted.Keys) {
+                GetColumns(c)->StoreSortOrder(o);
+                keys.push_back(c);
+            }
+            SetSortKeys(keys);
+        }
+    } else if (!sortClicked) {
         int sortColumn = -1;
         std::string_view sortOrder;
         form.Scan(fields::GSort, [&](std::string_view Name, std::string_view Value) {

@@ -195,4 +195,9 @@ int CompareSQLValues(const TSQLValue& A, const TSQLValue& B) {
     return A.S.compare(B.S) < 0 ? -1 : A.S != B.S;
 }
 
+int CompareSQLValues(const TSQLValue& A, const TSQLValue& B, bool UnicodeText) {
+    if (UnicodeText && A.Kind == TSQLValue::Text && B.Kind == TSQLValue::Text) return AnsiCompareStr(A.S, B.S);
+    return CompareSQLValues(A, B);
+}
+
 }  // namespace vx

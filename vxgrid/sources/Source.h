@@ -13,6 +13,20 @@
 
 namespace vx {
 
+// How a source orders text values when it sorts records (IndexFieldNames): by their bytes, as
+// the databases do by default ("A, Banana, a, apple, Äpfel"), or in Unicode's order, the
+// language-neutral root collation that the grid's page sort uses ("a, A, Äpfel, apple, Banana").
+// Numbers, dates and blobs are ordered as before either way. A field named in ByteOrderFields
+// (letter case ignored) keeps byte order: an index on a text column serves only the database's
+// own order, so a large table sorted by an indexed column stays fast that way.
+struct TTextOrder {
+    bool Unicode = false;
+    std::vector<std::string> ByteOrderFields;
+
+    // Whether the text of the field named Field is ordered in Unicode's order.
+    bool UnicodeFor(const std::string& Field) const;
+};
+
 // A driver's table dataset, beyond the cursor of TDataSet. What paging, sorting and editing
 // take from a table is TDataSet's:
 //  - windows: ReadAhead tells how many records the caller reads from its next jump on, and
@@ -47,6 +61,9 @@ public:
     // ones it has (a text file's "Separator", "TextEncoding", "DetectTypes") and returns false for
     // any other, which a source that stores its types and text itself has no use for.
     virtual bool SetReadOption(const std::string&, const std::string&) { return false; }
+    // How the table orders text (the source's TextOrder when it made the table); set while closed.
+    virtual const TTextOrder& TextOrder() const = 0;
+    virtual void SetTextOrder(const TTextOrder& Value) = 0;
 };
 
 // The table interface of a driver's dataset; EDatabaseError when DataSet is not a table.
@@ -91,6 +108,9 @@ public:
     // a setting of the connection (SQLite: on unless switched off; a server database enforces its
     // own). Set before the first table is opened.
     virtual void SetForeignKeys(bool) {}
+    // How the tables made from now on order text (TTextOrder; byte order unless set).
+    const TTextOrder& TextOrder() const { return FTextOrder; }
+    void SetTextOrder(TTextOrder Value) { FTextOrder = std::move(Value); }
 
     virtual std::shared_ptr<TEditMarkerStore> EditMarkers() { return nullptr; }
     virtual std::shared_ptr<TEditGenerationStore> EditGenerations() { return nullptr; }
@@ -98,6 +118,7 @@ public:
 private:
     std::string FDriver;
     std::string FLocation;
+    TTextOrder FTextOrder;
 };
 
 }  // namespace vx

@@ -153,6 +153,12 @@ public:
         FDetailFields = Value;
     }
 
+    const TTextOrder& TextOrder() const { return FTextOrder; }
+    void SetTextOrder(const TTextOrder& Value) {
+        this->CheckInactive();
+        FTextOrder = Value;
+    }
+
     // Published: "TableName", "IndexFieldNames", "DatabaseName", "MasterFields", "DetailFields".
     void SetStrProp(const std::string& Name, const std::string& Value) override {
         if (SameText(Name, "TableName"))
@@ -189,6 +195,11 @@ protected:
     bool InternalCanModify() const override { return !FReadOnly; }
 
     bool Linked() const { return FMasterSource && !SplitFieldNames(FMasterFields).empty(); }
+    // Whether the field at Index is ordered in Unicode's order (TextOrder).
+    bool UnicodeOrderedField(int Index) const {
+        const TField* f = this->Fields(Index);
+        return UnicodeOrdered(FTextOrder, f->FieldName(), f->DataType());
+    }
     // The order and link fields the properties give; raises for unknown field names.
     void Configure(const std::string& IndexNames, std::vector<TOrderKey>& Order, std::vector<int>& LinkFields) const {
         Order = ParseIndexFieldNames(*this, IndexNames);
@@ -278,6 +289,7 @@ protected:
     TDataSet* FMasterSource = nullptr;
     std::string FMasterFields;
     std::string FDetailFields;
+    TTextOrder FTextOrder;
 
     // While open:
     std::vector<TOrderKey> FOrder;

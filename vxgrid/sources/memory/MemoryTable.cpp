@@ -97,9 +97,14 @@ void TTable::Rebuild() {
             match = CompareSQLValues(FData->Rows[row].second[FLinkFields[l]], FLinkValues[l]) == 0;
         if (match) FView.push_back(row);
     }
-    std::stable_sort(FView.begin(), FView.end(), [this](std::size_t A, std::size_t B) {
-        for (const TOrderKey& key : FOrder) {
-            const int c = CompareSQLValues(FData->Rows[A].second[key.Field], FData->Rows[B].second[key.Field]);
+    // Text in Unicode's order where TextOrder asks for it, as an SQLite table would sort it.
+    std::vector<bool> unicode;
+    for (const TOrderKey& key : FOrder) unicode.push_back(UnicodeOrderedField(key.Field));
+    std::stable_sort(FView.begin(), FView.end(), [this, &unicode](std::size_t A, std::size_t B) {
+        for (std::size_t k = 0; k < FOrder.size(); ++k) {
+            const TOrderKey& key = FOrder[k];
+            const int c =
+                CompareSQLValues(FData->Rows[A].second[key.Field], FData->Rows[B].second[key.Field], unicode[k]);
             if (c) return key.Desc ? c > 0 : c < 0;
         }
         return false;

@@ -11,6 +11,7 @@
 #include "vxgrid/platform/DataSet.h"
 #include "vxgrid/platform/Exceptions.h"
 #include "vxgrid/platform/KeptCounts.h"
+#include "vxgrid/platform/SysUtils.h"
 
 namespace vx {
 
@@ -33,6 +34,20 @@ bool FileIdentity(const std::string& Path, unsigned long long& Device, unsigned 
     Device = st.st_dev;
     Inode = st.st_ino;
     return true;
+}
+
+// kUnicodeCollation. SQLite calls it with lengths, not terminated texts; nothing may be thrown
+// back through SQLite, so a failure of the collation (it has none for valid UTF-8) falls back
+// to the bytes.
+int CompareUnicode(void*, int LengthA, const void* A, int LengthB, const void* B) {
+    const std::string a(static_cast<const char*>(A), static_cast<std::size_t>(LengthA));
+    const std::string b(static_cast<const char*>(B), static_cast<std::size_t>(LengthB));
+    try {
+        return AnsiCompareStr(a, b);
+    } catch (...) {
+        const int r = a.compare(b);
+        return r < 0 ? -1 : r > 0;
+    }
 }
 
 }  // namespace
@@ -83,6 +98,13 @@ TSQLiteConnection::TSQLiteConnection(const std::string& Path, bool Create) {
         throw EDatabaseError("Cannot open database '" + Path + "': " + msg);
     }
     sqlite3_busy_timeout(FDb, BusyTimeoutMs);
+    if (sqlite3_create_collation_v2(FDb, kUnicodeCollation, SQLITE_UTF8, nullptr, CompareUnicode, nullptr) !=
+        SQLITE_OK) {
+        const std::string msg = sqlite3_errmsg(FDb);
+        sqlite3_close_v2(FDb);
+        FDb = nullptr;
+        throw EDatabaseError("Cannot open database '" + Path + "': " + msg);
+    }
     // SQLite enforces a declared foreign key only when asked to, per connection: without this a
     // deleted customer would leave its orders behind.
     sqlite3_exec(FDb, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);

@@ -261,6 +261,7 @@ private:
                             std::vector<TSQLValue>& Binds) const;
     // Runs a statement that changes data.
     void Execute(const std::string& SQL, const std::vector<TSQLValue>& Binds);
+    std::string OrderExpr(const TOrderKey& Key) const;
     std::string OrderByClause(bool Reverse) const;
     // The condition "comes after (or before) Key in the table's order" for keyset paging.
     std::string KeysetCondition(const std::vector<TSQLValue>& Key, bool After, std::vector<TSQLValue>& Binds) const;

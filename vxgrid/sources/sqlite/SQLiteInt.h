@@ -25,6 +25,11 @@ struct TSQLiteRow {
 
 class TSQLiteStatement;
 
+// The collation every connection registers: UTF-8 text in Unicode's order (the root collation
+// of AnsiCompareStr, ties broken by the bytes, so only equal texts compare equal). A table
+// orders a text column with it under TTextOrder's Unicode order.
+inline constexpr char kUnicodeCollation[] = "vxgrid_unicode";
+
 // A column of a table as the schema declares it (PRAGMA table_xinfo).
 struct TSQLiteColumnInfo {
     std::string Name, Type;

@@ -28,6 +28,7 @@ public:
         auto table = std::make_unique<TTable>();
         table->SetDatabase(&FDb);
         table->SetTableName(Name);
+        table->SetTextOrder(TextOrder());
         return table;
     }
 
