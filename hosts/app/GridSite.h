@@ -94,6 +94,10 @@ struct GridSite {
     // A CSV download begins with a UTF-8 byte-order mark, for Excel.
     bool CsvByteOrderMark = false;
     bool KeysetPaging = true;
+    // The save box asks for the page shown or all rows; a download of all rows holds at most
+    // MaxDownloadRows (host defaults both).
+    bool AllRowsDownloads = true;
+    int MaxDownloadRows = 1000000;
     // Field separator of a text source; 0 picks it: for a .csv file a comma or a semicolon,
     // whichever its caption line has more of, otherwise TAB.
     char Separator = 0;

@@ -95,6 +95,12 @@ const HostDefault kHostDefaults[] = {
      .Description = "the forms carry the keys of the page's first and last record, and Next and Previous "
                     "seek from them instead of counting records from the start",
      .Flag = &GridSite::KeysetPaging},
+    {.IniKey = "AllRowsDownloads",
+     .OnOption = "--all-rows-downloads",
+     .OffOption = "--page-downloads",
+     .Description = "the save box asks for the page shown or all rows; all rows is the whole result in "
+                    "the grid's order, read and sent as it is written",
+     .Flag = &GridSite::AllRowsDownloads},
 };
 
 int Number(const std::string& Name, const std::string& Text, const HostDefault& Entry) {

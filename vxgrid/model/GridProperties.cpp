@@ -126,6 +126,8 @@ std::span<const TGridProperty> GridProperties() {
         VX_GRID_PROPERTY(KeysetPaging, false),
         VX_GRID_PROPERTY(TodaysFormats, false),
         VX_GRID_PROPERTY(CsvByteOrderMark, false),
+        VX_GRID_PROPERTY(SaveRowsChoice, false),
+        VX_GRID_PROPERTY(MaxDownloadRows, false),
         VX_GRID_PROPERTY(AddressableViews, false),
         VX_GRID_PROPERTY(MaxPageOptions, false),
         VX_GRID_PROPERTY(FileSeparator, false),
@@ -215,6 +217,9 @@ std::span<const char* const> GridFieldsNotCopied() {
         "LastUpdateError",
         "AddToken",
         "PostedAddToken",
+        // The rows of this request's download and the source its host opened for it.
+        "SaveAllRows",
+        "DownloadSource",
         "NewRecordLinkFields",
         "SortingDataset",
     };
