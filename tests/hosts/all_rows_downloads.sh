@@ -3,8 +3,9 @@
 # small table they hold what the page's download holds, in every kind; for a table of 3,001 rows
 # (no multiple of the 1,000-record window nor of a 64 KB block) every row in the grid's sort
 # order, numbered from 1, sent chunked by vxgrid-serve; the row-number column only when it is
-# shown; a result over the row limit gets a message page and no file; under the classic switch
-# the save box does not ask and a posted GSaveRows=all downloads the page.
+# shown; a result over the row limit gets a message page and no file; a table that goes while
+# its rows are sent gives no file that looks whole; under the classic switch the save box does
+# not ask and a posted GSaveRows=all downloads the page.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(cd "${1:?usage: all_rows_downloads.sh BUILD_DIR}" && pwd)
@@ -36,6 +37,8 @@ cgi_ini() {  # TABLE EXTRA-LINES: the CGI site serves that table of $db with the
 cgi_ini items
 start_serve web --table items "$db"
 start_serve asp --mode asp --table items "$db"
+# Sorting the page only: the table itself is not put in order, the download of all rows is.
+start_serve pagesort --page-sort --table items "$db"
 
 save() {  # OUT URL KIND ROWS [MORE-FIELDS]: posts the save button; the headers go to OUT.h
   curl -s -D "$1.h" -o "$1" --data "GName=Grid1&GPage=1&GRPP=10&GSave=$3&GSaveRows=$4&GSAVEAS.x=1&GSAVEAS.y=1${5:-}" "$2"
@@ -72,8 +75,8 @@ for n, (i, name) in enumerate(rows, 1):
     print("%d,%d,%s" % (n, i, name))
 EOF
 sorted="&GSortDESC_2.x=0&GSortDESC_2.y=0"
-for host in web asp cgi; do
-  case $host in web) url=$web ;; asp) url=$asp ;; cgi) url=$cgi ;; esac
+for host in web asp cgi pagesort; do
+  case $host in web) url=$web ;; asp) url=$asp ;; cgi) url=$cgi ;; pagesort) url=$pagesort ;; esac
   save "$work/big.csv" "$url" CSV all "$sorted"
   [ "$(head -1 "$work/big.csv" | tr -d '\r')" = "COLUMN 0,id,name,price,made" ] ||
     { echo "FAIL: $host: the columns of all rows: $(head -1 "$work/big.csv")"; fail=1; }
@@ -117,6 +120,47 @@ for url in "$limited" "$cgi"; do
   done
 done
 cgi_ini items
+
+# ---- An error in the middle: the table dropped while its rows are sent ----
+# 1,000,000 rows (30 MB of CSV) taken slowly, so that the table goes before the last window is read.
+$py - "$work/drop.db" <<'EOF'
+import sqlite3, sys
+c = sqlite3.connect(sys.argv[1])
+c.execute("create table g(id integer primary key, t text)")
+c.executemany("insert into g values(?,?)", ((i, "row %d padded out a little" % i) for i in range(1, 1000001)))
+c.commit()
+EOF
+cp "$work/drop.db" "$work/drop2.db"
+drop_later() {  # DB: drops table g half a second from now
+  (sleep 0.5; $py -c "import sqlite3,sys; c=sqlite3.connect(sys.argv[1], timeout=30); c.execute('drop table g'); c.commit()" "$1") &
+}
+ends_cut() {  # WHAT FILE: the file's last line says it broke off, once
+  tail -n 1 "$2" | grep -q '^\*\*\* The download broke off here and is incomplete: ' &&
+    [ "$(grep -c 'broke off here' "$2")" = 1 ] ||
+    { echo "FAIL: $1: a download cut short does not say so at its end: $(tail -c 120 "$2")"; fail=1; }
+}
+start_serve dropping --table g "$work/drop.db"
+drop_later "$work/drop.db"
+code=0
+curl -s --limit-rate 2M -o "$work/cut.csv" --data "GName=Grid1&GSave=CSV&GSaveRows=all&GSAVEAS.x=1&GSAVEAS.y=1" \
+  "$dropping" || code=$?
+# 18: the server closed the connection before the chunked body's end.
+[ "$code" = 18 ] || { echo "FAIL: vxgrid-serve: a download cut short ended with curl status $code"; fail=1; }
+ends_cut vxgrid-serve "$work/cut.csv"
+mkdir -p "$work/cgi"
+install -m 0755 "$build/hosts/cgi/vxgrid.cgi" "$work/cgi/vxgrid.cgi"
+printf '[Grid]\r\nSource=%s\r\nTable=g\r\n' "$work/drop2.db" >"$work/cgi/vxgrid.cgi.ini"
+body="GName=Grid1&GSave=CSV&GSaveRows=all&GSAVEAS.x=1&GSAVEAS.y=1"
+drop_later "$work/drop2.db"
+printf '%s' "$body" | env -i REQUEST_METHOD=POST CONTENT_LENGTH=${#body} CONTENT_TYPE=application/x-www-form-urlencoded \
+  SCRIPT_NAME=/cgi-bin/vxgrid.cgi REMOTE_ADDR=127.0.0.1 "$work/cgi/vxgrid.cgi" 2>"$work/cgi.err" |
+  $py -c "import sys, time
+out = open(sys.argv[1], 'wb')
+while b := sys.stdin.buffer.read(65536):
+    out.write(b)
+    time.sleep(0.03)" "$work/cut-cgi.csv"
+ends_cut vxgrid.cgi "$work/cut-cgi.csv"
+grep -q 'The download broke off' "$work/cgi.err" || { echo "FAIL: vxgrid.cgi logged no broken download"; fail=1; }
 
 # ---- The classic switch: no choice, and all rows is not taken from the form ----
 start_serve classic --table items --classic "$db"

@@ -8,6 +8,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <exception>
+#include <utility>
 #include <streambuf>
 
 #include "vxgrid/data/SaveAsAction.h"
@@ -182,7 +184,23 @@ void TAllRowsDownload::Spool() {
 
 bool TAllRowsDownload::Next(std::string& Chunk) {
     Chunk.clear();
+    if (FFailure) std::rethrow_exception(std::exchange(FFailure, nullptr));
     if (FFinished) return false;
+    try {
+        return Produce(Chunk);
+    } catch (const std::exception& e) {
+        if (FKind != TabbedText && FKind != Csv) throw;
+        // A reader of text or CSV would take the rows so far for the whole file: its last line
+        // says otherwise, and the error follows with the next call.
+        FFailure = std::current_exception();
+        FFinished = true;
+        Chunk = FBuffer + "\r\n*** The download broke off here and is incomplete: " + e.what() + "\r\n";
+        FBuffer.clear();
+        return true;
+    }
+}
+
+bool TAllRowsDownload::Produce(std::string& Chunk) {
     if (FSpool.is_open()) {
         Chunk.resize(kChunk);
         FSpool.read(Chunk.data(), static_cast<std::streamsize>(Chunk.size()));
@@ -224,9 +242,9 @@ bool TAllRowsDownload::Next(std::string& Chunk) {
 //     that need it), so that a result over the limit, or a kind that cannot hold it, is refused
 //     with nothing sent and the host's message page.
 //  2. A CGI program writes the headers and then each block to standard output as it is made.
-//     When a block fails after that, the text kinds end with a line that says the file is cut
-//     short (a reader would otherwise take the rows so far for the whole), and the error passes
-//     on as EDownloadCut, so that the host writes nothing more.
+//     When a block fails after that (the text kinds have ended with a line that says the file is
+//     cut short, see Next), the error passes on as EDownloadCut, so that the host writes nothing
+//     more.
 //  3. A web-module host with OnDownloadStream takes the blocks itself as it sends them; without
 //     it, and in a script host, the file is gathered whole and sent as the page's download is.
 void TVXHTMLGrid::SendAllRowsDownload() {
@@ -256,11 +274,6 @@ void TVXHTMLGrid::SendAllRowsDownload() {
                     throw EInOutError("Cannot write to standard output");
             }
         } catch (const std::exception& e) {
-            if (FSaveAsType == TabbedText || FSaveAsType == Csv) {
-                const std::string note =
-                    "\r\n*** The download broke off here and is incomplete: " + std::string(e.what()) + "\r\n";
-                std::fwrite(note.data(), 1, note.size(), stdout);
-            }
             std::fflush(stdout);
             throw EDownloadCut(std::string("The download broke off: ") + e.what());
         }

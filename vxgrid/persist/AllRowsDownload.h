@@ -2,6 +2,7 @@
 // and written as it is sent (TVXHTMLGrid::SendAllRowsDownload).
 #pragma once
 
+#include <exception>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -45,7 +46,9 @@ std::unique_ptr<TDataSet> OpenDownloadRows(TSource& Source, TDataSet& GridTable,
 //     counts up front, a memo file that makes the download a .zip): the constructor writes the
 //     file into a private temporary file (unlinked at once), and Next sends it in blocks.
 // Next raises when a row cannot be read or written; the bytes sent before are then no whole
-// file, and the host must not end the response as if it were.
+// file, and the host must not end the response as if it were. A text or CSV file first gets a
+// last line that says it broke off ("*** The download broke off here and is incomplete: ..."),
+// then the next call raises.
 class TAllRowsDownload {
 public:
     TAllRowsDownload(TVXHTMLGrid& Grid, TExportType Kind, std::unique_ptr<TDataSet> Rows);
@@ -63,6 +66,7 @@ private:
     // The current record's values in the exported columns, then the cursor on the next one.
     void ReadRow(std::vector<fmt::Value>& Values, std::vector<std::string>& Texts);
     void Spool();
+    bool Produce(std::string& Chunk);
 
     TVXHTMLGrid& FGrid;
     TExportType FKind;
@@ -76,6 +80,7 @@ private:
     int FRowNumberColumn = -1;  // the exported column that shows the row numbers
     bool FArchive = false;
     bool FFinished = false;
+    std::exception_ptr FFailure;  // raised by the next Next, after the text kinds' last line
     std::string FBuffer;
     std::unique_ptr<std::ostream> FStream;  // appends to FBuffer
     std::unique_ptr<std::streambuf> FSink;
