@@ -130,12 +130,12 @@ void TAllRowsDownload::ReadRow(std::vector<fmt::Value>& Values, std::vector<std:
     for (std::size_t j = 0; j < FColumns.size(); ++j) {
         TVXField& cell = *FCells[j];
         const TVXColumn& column = *FGrid.Columns(FColumns[j]);
-        // As PopulateRow fills a page's cell, and WriteRowNumber its number.
+        // As PopulateRow fills a page's cell, and WriteRowNumber its number; what the file takes
+        // from a cell is its text and typed values, not its variant, which is left out.
         cell.SetValue(std::string());
         cell.SetNumericValue(0);
         cell.SetDateValue(0);
         cell.SetBoolValue(false);
-        cell.SetVariantValue(TVariant::Null());
         const int index = column.FieldIndex();
         if (static_cast<int>(j) == FRowNumberColumn) {
             cell.SetValue(IntToStr(FDone));
@@ -144,7 +144,6 @@ void TAllRowsDownload::ReadRow(std::vector<fmt::Value>& Values, std::vector<std:
             const TField& field = *FRows->Fields(index);
             const TVariant& value = field.ValueRef();
             if (!value.IsClear()) {
-                cell.SetVariantValue(value);
                 try {
                     celltext::FillCell(FGrid, column, field, cell);
                 } catch (const EConvertError&) {
