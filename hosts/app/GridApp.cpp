@@ -40,6 +40,7 @@
 #include "hosts/app/SameOrigin.h"
 #include "vxgrid/VXHTMLExport.h"
 #include "vxgrid/VXHTMLGrid.h"
+#include "vxgrid/persist/AllRowsDownload.h"
 #include "vxgrid/persist/Attachment.h"
 #include "vxgrid/persist/ConfigError.h"
 #include "vxgrid/platform/Exceptions.h"
@@ -108,6 +109,8 @@ void SetUpGrid(TVXHTMLGrid& Grid, const std::string& Name, const std::string& Ti
     Grid.SetMaxPageOptions(Site.MaxPageOptions);
     Grid.SetTodaysFormats(Site.TodaysFormats);
     Grid.SetCsvByteOrderMark(Site.CsvByteOrderMark);
+    Grid.SetSaveRowsChoice(Site.AllRowsDownloads);
+    Grid.SetMaxDownloadRows(Site.MaxDownloadRows);
     Grid.SetKeysetPaging(Site.KeysetPaging);
     Grid.SetReadableValues(Site.ReadableValues);
     Grid.SetDisplayLocale(Site.Locale);
@@ -225,6 +228,7 @@ void BindTables(PageComponents& C, const GridSite& Site, const std::string& Tabl
     // read the whole file for nothing).
     C.Grid1.SetDataset(&master);
     if (C.Grid1.Dataset() == &master) master.Open();
+    C.Grid1.SetDownloadSource(C.Source.get());
     if (withDetail) {
         C.HasDetail = true;
         SetUpGrid(C.Grid2, "Grid2", Site.Detail->Table, C.Css, Site, Site.DetailRowsPerPage);
@@ -238,6 +242,7 @@ void BindTables(PageComponents& C, const GridSite& Site, const std::string& Tabl
         detail.SetReadAhead(ReadAheadFor(Site.DetailRowsPerPage));
         detail.Open();
         C.Grid2.SetDataset(&detail);
+        C.Grid2.SetDownloadSource(C.Source.get());
         C.Grid1.SetDetailGrid(&C.Grid2);
         C.Grid2.SetMasterGrid(&C.Grid1);
         // Linking gives the detail the master's row limit; the detail keeps its own page size,
@@ -289,6 +294,17 @@ void ReceiveDownloads(TVXCSS& Css, HostResponse& Response, bool& Received) {
         Response.SetHeader("Content-Type", ContentType);
         Response.SetHeader("Content-Disposition", AttachmentDisposition(FileName));
         Response.Body = Data;
+        Received = true;
+    };
+    // A download of all rows: the host's server calls Next as it sends (HostResponse::Stream).
+    Css.OnDownloadStream = [&Response, &Received](TVXCSS*, const std::string& ContentType, const std::string& FileName,
+                                                  std::function<bool(std::string&)> Next) {
+        Response.Status = 200;
+        Response.Headers.clear();
+        Response.SetHeader("Content-Type", ContentType);
+        Response.SetHeader("Content-Disposition", AttachmentDisposition(FileName));
+        Response.Body.clear();
+        Response.Stream = std::move(Next);
         Received = true;
     };
 }
@@ -434,6 +450,7 @@ void GridApp::Fail(const HostRequest& Request, HostResponse& Response, int Statu
     if (Response.Sent) return;
     Response.BodyFragment = {};
     Response.BodyTail.clear();
+    Response.Stream = nullptr;
     Response.Status = Status;
     Response.Headers.clear();
     Response.SetHeader("Content-Type", kPageContentType);
@@ -566,6 +583,10 @@ void GridApp::Serve(const HostRequest& Request, HostResponse& Response) const {
         bool done = true;
         try {
             done = grids[i]->DoDefaultAction(actions[i]);
+        } catch (const EDownloadCut&) {
+            // Part of the file went to standard output: nothing may follow it.
+            Response.Sent = true;
+            throw;
         } catch (const std::exception& e) {
             if (!redirects || !FSite.KeepTypedValues || actions[i] != gaUpdateData ||
                 dynamic_cast<const HostError*>(&e))
@@ -580,7 +601,9 @@ void GridApp::Serve(const HostRequest& Request, HostResponse& Response) const {
         }
         if (!done) {
             if (downloaded) {
-                // already in Response
+                // Already in Response; a download made as it is sent reads through the grids,
+                // their datasets and source, which go with the response.
+                if (Response.Stream) Response.PageParts = std::shared_ptr<PageComponents>(std::move(c));
             } else if (FSite.Mode == Console) {
                 Response.Sent = true;
             } else if (c->Response && c->Response->Used()) {

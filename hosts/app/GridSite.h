@@ -114,6 +114,10 @@ struct GridSite {
     // Text columns sorted by their bytes even with UnicodeOrder: an index on a text column serves
     // only that order, so a large table sorted by it stays fast.
     std::vector<std::string> ByteOrderColumns;
+    // The save box asks for the page shown or all rows; a download of all rows holds at most
+    // MaxDownloadRows (host defaults both).
+    bool AllRowsDownloads = true;
+    int MaxDownloadRows = 1000000;
     // Field separator of a text source; 0 picks it: for a .csv file a comma or a semicolon,
     // whichever its caption line has more of, otherwise TAB.
     char Separator = 0;

@@ -121,6 +121,12 @@ const HostDefault kHostDefaults[] = {
                     "order: a, A, apple, Banana, accented letters beside their own), as a text file's "
                     "rows are sorted already; PostgreSQL keeps the column's collation",
      .Flag = &GridSite::UnicodeOrder},
+    {.IniKey = "AllRowsDownloads",
+     .OnOption = "--all-rows-downloads",
+     .OffOption = "--page-downloads",
+     .Description = "the save box asks for the page shown or all rows; all rows is the whole result in "
+                    "the grid's order, read and sent as it is written",
+     .Flag = &GridSite::AllRowsDownloads},
 };
 
 int Number(const std::string& Name, const std::string& Text, const HostDefault& Entry) {

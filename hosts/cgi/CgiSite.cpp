@@ -53,6 +53,7 @@ GridSite ReadCgiSite(const std::string& IniPath) {
     site.Edit = ParseIniBool(ini.ReadString(s, "Edit", ""), "Edit");
     site.GlobalSorting = ParseIniBool(ini.ReadString(s, "GlobalSorting", "true"), "GlobalSorting");
     site.CsvByteOrderMark = ParseIniBool(ini.ReadString(s, "CsvByteOrderMark", ""), "CsvByteOrderMark");
+    site.MaxDownloadRows = IniInt(ini.ReadString(s, "MaxDownloadRows", ""), "MaxDownloadRows", 1000000);
     HostDefaultChoices hostDefaults;
     hostDefaults.ReadIni(ini, s);
     hostDefaults.ApplyTo(site);

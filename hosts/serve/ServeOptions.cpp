@@ -39,6 +39,7 @@ static const char* const kServeOptionsUsage =
     "                      text columns the whole-table sort orders by their bytes even in\n"
     "                      Unicode's order (an index on such a column serves only that order)\n"
     "  --csv-bom           CSV downloads begin with a UTF-8 byte-order mark (for Excel)\n"
+    "  --max-download-rows N  a download of all rows holds at most N rows (1000000)\n"
     "  --separator C       field separator of a text file: tab, comma, semicolon or one\n"
     "                      character (default: tab; for a .csv file as its first line shows)\n"
     "  --pick FIELD=TABLE:TEXTFIELD[:VALUEFIELD]\n"
@@ -132,6 +133,8 @@ ServeOptions ParseServeOptions(const std::vector<std::string>& Args) {
             continue;
         else if (arg == "--csv-bom")
             o.Site.CsvByteOrderMark = true;
+        else if (arg == "--max-download-rows")
+            o.Site.MaxDownloadRows = Number(arg, take(), 1, 2147483647);
         else if (arg == "--page-sort")
             o.Site.GlobalSorting = false;
         else if (arg == "--byte-order-columns")

@@ -42,6 +42,10 @@ inline constexpr char SaveDBF[] = "DBF";
 inline constexpr char SaveDB[] = "DB";
 inline constexpr char SaveCSV[] = "CSV";    // with TodaysFormats only
 inline constexpr char SaveXLSX[] = "XLSX";  // with TodaysFormats only
+// Which rows a download holds (with SaveRowsChoice only): the page shown or the whole result.
+inline constexpr char GSaveRows[] = "GSaveRows";
+inline constexpr char SaveRowsPage[] = "page";
+inline constexpr char SaveRowsAll[] = "all";
 
 // Sort buttons shown or hidden.
 inline constexpr char GGLYPHOFF[] = "GGLYPHOFF";

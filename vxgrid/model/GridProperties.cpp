@@ -130,6 +130,8 @@ std::span<const TGridProperty> GridProperties() {
         VX_GRID_PROPERTY(MultiColumnSort, false),
         VX_GRID_PROPERTY(TodaysFormats, false),
         VX_GRID_PROPERTY(CsvByteOrderMark, false),
+        VX_GRID_PROPERTY(SaveRowsChoice, false),
+        VX_GRID_PROPERTY(MaxDownloadRows, false),
         VX_GRID_PROPERTY(AddressableViews, false),
         VX_GRID_PROPERTY(MaxPageOptions, false),
         VX_GRID_PROPERTY(FileSeparator, false),
@@ -220,6 +222,9 @@ std::span<const char* const> GridFieldsNotCopied() {
         "AddToken",
         "PostedAddToken",
         "RowsPerPageNote",
+        // The rows of this request's download and the source its host opened for it.
+        "SaveAllRows",
+        "DownloadSource",
         "NewRecordLinkFields",
         "SortingDataset",
         // The FileName source's table: each grid binds or opens its own for its FileName.

@@ -583,6 +583,26 @@ public:
     // Default false.
     bool CsvByteOrderMark() const { return FCsvByteOrderMark; }
     void SetCsvByteOrderMark(bool Value) { FCsvByteOrderMark = Value; }
+    // The save box also asks whether the download holds the page shown or all rows (the field
+    // "GSaveRows", "page" or "all"); off, a download holds the page. Default false.
+    bool SaveRowsChoice() const { return FSaveRowsChoice; }
+    void SetSaveRowsChoice(bool Value) { FSaveRowsChoice = Value; }
+    // This request's download holds all rows: the whole result read again from DownloadSource
+    // in the grid's order (vxgrid/persist/AllRowsDownload.cpp). Set from a posted "GSaveRows=all"
+    // with SaveRowsChoice; starts false.
+    bool SaveAllRows() const { return FSaveAllRows; }
+    void SetSaveAllRows(bool Value) { FSaveAllRows = Value; }
+    // The most rows a download of all rows may hold; a larger result is refused with a message
+    // before anything is sent. Default 1,000,000.
+    int MaxDownloadRows() const { return FMaxDownloadRows; }
+    void SetMaxDownloadRows(int Value) { FMaxDownloadRows = Value; }
+    // The source the grid's dataset is a table of, from which a download of all rows opens a
+    // table of its own (referenced, not owned); null (the default): a download holds the page.
+    TSource* DownloadSource() const { return FDownloadSource; }
+    void SetDownloadSource(TSource* Value) { FDownloadSource = Value; }
+    // Sends the download of all rows (vxgrid/persist/AllRowsDownload.cpp); the Save As action
+    // calls it when SaveAllRows is set and the grid reads a table of DownloadSource.
+    void SendAllRowsDownload();
     // The posted update belongs to a record being added; starts false.
     bool NewRecordUpdate() const { return FNewRecordUpdate; }
     void SetNewRecordUpdate(bool Value) { FNewRecordUpdate = Value; }
@@ -616,6 +636,10 @@ private:
     TExportType FSaveAsType = Excel;
     bool FTodaysFormats = false;
     bool FCsvByteOrderMark = false;
+    bool FSaveRowsChoice = false;
+    bool FSaveAllRows = false;
+    int FMaxDownloadRows = 1000000;
+    TSource* FDownloadSource = nullptr;
     bool FNewRecordUpdate = false;
     bool FAddingRecord = false;
     bool FSortButtonsAllowed = true;

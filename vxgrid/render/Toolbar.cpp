@@ -19,10 +19,11 @@ void AddLine(std::string& Out, int Indent, std::string_view Markup) {
 
 // Everything one toolbar body needs, computed once per call.
 struct ToolbarParts {
-    std::string tc;              // toolbar colour as RRGGBB
-    std::string cls;             // class of the toolbar font
-    std::string images;          // ImagesURL
-    bool TodaysFormats = false;  // the save box offers CSV and .xlsx too
+    std::string tc;               // toolbar colour as RRGGBB
+    std::string cls;              // class of the toolbar font
+    std::string images;           // ImagesURL
+    bool TodaysFormats = false;   // the save box offers CSV and .xlsx too
+    bool SaveRowsChoice = false;  // a second box chooses the page or all rows
 
     std::string Cell(const std::string& Content) const { return "<TD BGCOLOR=\"#" + tc + "\">" + Content + "</TD>"; }
     // A cell holding a label between Before and After (both markup: spaces).
@@ -65,6 +66,13 @@ struct ToolbarParts {
             AddLine(Out, 21, "<OPTION VALUE=\"XLSX\">Excel (.xlsx)");
         }
         AddLine(Out, 21, "</SELECT>");
+        if (SaveRowsChoice) {
+            AddLine(Out, 21,
+                    "<SELECT SIZE=\"1\" NAME=\"" + std::string(fields::GSaveRows) + "\" CLASS=\"" + cls + "\">");
+            AddLine(Out, 21, "<OPTION VALUE=\"" + std::string(fields::SaveRowsPage) + "\" SELECTED>This page");
+            AddLine(Out, 21, "<OPTION VALUE=\"" + std::string(fields::SaveRowsAll) + "\">All rows");
+            AddLine(Out, 21, "</SELECT>");
+        }
     }
 };
 
@@ -88,6 +96,7 @@ std::string TVXHTMLGrid::GetToolbar(bool Top) {
     t.tc = ColorHex(ToolbarColor());
     t.images = ImagesURL();
     t.TodaysFormats = TodaysFormats();
+    t.SaveRowsChoice = SaveRowsChoice();
     ComposeClass(ToolbarFont(), ToolbarFontStyle(), WordWrap(), ToolbarHAlign(), "", -1, t.cls);
 
     std::string formLine;

@@ -27,6 +27,7 @@ const std::vector<std::string>& LookedUpNames() {
         std::vector<std::string> v = {fields::GSave,     fields::GUPDATEADD, fields::GSel, fields::GPage,
                                       fields::GOf,       fields::GRPP,       fields::GUID, fields::GEditGen,
                                       fields::GADDTOKEN, fields::GKEYS};
+        v.push_back(fields::GSaveRows);
         for (const char* button :
              {fields::GSAVEAS, fields::GLAST, fields::GNEXT, fields::GPREVIOUS, fields::GFIRST, fields::GGLYPHOFF,
               fields::GGLYPHON, fields::GUPDATE, fields::GCANCEL, fields::GDEL, fields::GADD, fields::GSUM, fields::GSA,
@@ -334,6 +335,8 @@ TGridAction TVXHTMLGrid::ProcessParametersData(const std::string& Data) {
         action = gaSaveAs;
         std::string type;
         if (form.Pop(fields::GSave, type)) FSaveAsType = SaveTypeFromText(type, FTodaysFormats);
+        std::string rows;
+        if (FSaveRowsChoice && form.Pop(fields::GSaveRows, rows)) FSaveAllRows = rows == fields::SaveRowsAll;
     }
 
     // Paging; once an action is set the remaining buttons stay unread.
