@@ -207,8 +207,9 @@ void BindTables(PageComponents& C, const GridSite& Site, const std::string& Tabl
     TDataSet& master = *C.Master;
     // Opening reads a first window of records: a page and the record after it is what the first
     // page needs, and little to throw away for any other. A request that reads its page itself
-    // (sorted, or further on) needs one record from here, for the columns.
-    master.SetReadAhead(OwnPage ? 1 : ReadAheadFor(Site.RowsPerPage));
+    // (sorted, or further on) needs two records from here: the columns' read below takes a page
+    // of one record and looks at the one after it, which would otherwise be a statement of its own.
+    master.SetReadAhead(ReadAheadFor(OwnPage ? 1 : Site.RowsPerPage));
     master.Open();
     C.Grid1.SetDataset(&master);
     if (withDetail) {
