@@ -13,12 +13,17 @@
 //     the end, not a walk over every record before it.
 //  3. While the count is unknown the window's statement and SELECT count(*) go in one round trip;
 //     a window shorter than asked also tells the count.
+//  4. Keyset paging: a jump to the record right after an offered position key's record, or to
+//     one at most a jump's window before it, seeks from the key (LoadBesideOffered): the key's
+//     record is looked up by its primary key in the same round trip as the seek, and a key whose
+//     record is gone or holds other values is dropped (the jump skips records as usual).
 #include "vxgrid/sources/postgres/PGDataSet.h"
 
 #include <algorithm>
 #include <cctype>
 
 #include "vxgrid/platform/Exceptions.h"
+#include "vxgrid/sources/PositionKey.h"
 #include "vxgrid/sources/postgres/PGInt.h"
 #include "vxgrid/platform/SysUtils.h"
 
@@ -30,6 +35,7 @@ constexpr int FirstWindow = 128;
 constexpr int MaxWindow = 4096;
 // A jump this far from the start may read from the end; a nearer one skips from the start.
 constexpr long long FarJump = 4096;
+constexpr std::size_t MaxOffered = 4;
 
 std::vector<TSQLValue> ParamValues(const std::vector<TVariant>& Params) {
     std::vector<TSQLValue> values;
@@ -147,13 +153,15 @@ void TPGDataSet::ReadRows(const TPGResult& R, std::vector<TPGRow>& Rows) const {
                                 ? TVariant::Null()
                                 : FromSQLValue(ValueOfText(R.Text(row, i), R.Type(i)), Fields(i)->DataType());
         for (int k : FKeyFields) out.Key.push_back(R.Text(row, k));
+        for (int k : FSeekFields)
+            out.Seek.push_back(R.IsNull(row, k) ? TSQLValue() : TSQLValue::OfText(R.Text(row, k)));
     }
 }
 
 void TPGDataSet::InternalOpen() {
     FConnection = DatabaseConnection(AcquirePGConnection);
     Invalidate();
-    FWindowLimit = FirstWindow;
+    FWindowLimit = JumpWindow();
     try {
         OpenCursor();
     } catch (...) {
@@ -163,9 +171,11 @@ void TPGDataSet::InternalOpen() {
 }
 
 void TPGDataSet::InternalClose() {
+    FOffered.clear();
     CloseCursor();
     Invalidate();
     FKeyFields.clear();
+    FSeekFields.clear();
     FConnection.reset();
 }
 
@@ -256,10 +266,103 @@ bool TPGDataSet::InternalGoTo(long long Pos) {
         const long long from = std::max(0LL, Pos + 1 - FWindowLimit);
         LoadWindow(from, static_cast<int>(Pos + 1 - from));
     } else {
-        FWindowLimit = FirstWindow;
-        if (!LoadNearEnd(Pos, FWindowLimit)) LoadWindow(Pos, FWindowLimit);
+        FWindowLimit = JumpWindow();
+        if (!LoadBesideOffered(Pos, FWindowLimit) && !LoadNearEnd(Pos, FWindowLimit)) LoadWindow(Pos, FWindowLimit);
     }
     return TakeFromWindow(Pos);
+}
+
+int TPGDataSet::JumpWindow() const {
+    return ReadAhead() > 0 ? std::min(ReadAhead(), MaxWindow) : FirstWindow;
+}
+
+std::string TPGDataSet::PositionKey() const {
+    const long long pos = CurrentPos();
+    if (pos < 0 || State() != dsBrowse || pos < FWindowStart ||
+        pos >= FWindowStart + static_cast<long long>(FWindow.size()) || FSeekFields.empty())
+        return "";
+    const std::string signature = OrderSignature();
+    if (signature.empty()) return "";
+    return PositionKeyText(pos, signature, FWindow[pos - FWindowStart].Seek);
+}
+
+void TPGDataSet::OfferPositionKey(const std::string& Key) {
+    TPositionKey offered;
+    if (!Active() || FOffered.size() >= MaxOffered || !ParsePositionKey(Key, offered)) return;
+    // The server sent every value as text or null; a key of other kinds was never one of its.
+    for (const TSQLValue& v : offered.Key)
+        if (v.Kind != TSQLValue::Text && v.Kind != TSQLValue::Null) return;
+    FOffered.push_back({offered.Pos, std::move(offered.Key), std::move(offered.SignatureHash)});
+}
+
+// As on SQLite: a key is used under the order and link it was read in (its signature), for the
+// record right after it or a position at most Limit records before it. One round trip carries
+// the look-up of the key's record (which must still be there with the same order values), the
+// seek's first step and, while the count is unknown, the count; a second step (the NULLs, which
+// the server sorts last going up) is asked for only when the first comes back short. Read
+// backwards, the seek must find exactly the records between the jump and the key; fewer mean
+// the data changed, and the jump skips records as usual.
+bool TPGDataSet::LoadBesideOffered(long long Pos, int Limit) {
+    if (FOffered.empty() || FSeekFields.empty()) return false;
+    const std::string signature = OrderSignature();
+    if (signature.empty()) return false;
+    const std::string hash = SignatureHash(signature);
+    for (std::size_t i = 0; i < FOffered.size(); ++i) {
+        const TOffered o = FOffered[i];
+        const bool after = Pos == o.Pos + 1;
+        const bool before = Pos < o.Pos && o.Pos - Pos <= Limit;
+        if (o.Signature != hash || (!after && !before) || o.Key.size() != FSeekFields.size()) continue;
+        const int wanted = after ? Limit : static_cast<int>(o.Pos - Pos);
+        std::vector<TPGStatement> statements(2);
+        statements[0].SQL = KeyRecordSQL(statements[0], o.Key);
+        statements[1].SQL = SeekSQL(statements[1], o.Key, after, 0);
+        if (statements[0].SQL.empty() || statements[1].SQL.empty()) return false;
+        statements[1].SQL += " LIMIT " + statements[1].Bind(TSQLValue::OfInteger(wanted));
+        const bool counting = FCount < 0;
+        if (counting) {
+            statements.emplace_back();
+            statements[2].SQL = CountSQL(statements[2]);
+            if (statements[2].SQL.empty()) statements.pop_back();
+        }
+        std::vector<TPGResult> results;
+        try {
+            results = FConnection->ReadAll(statements);
+        } catch (const EDatabaseUnavailable&) {
+            throw;
+        } catch (const EDatabaseError&) {
+            // A value the column's type does not take: not a key this dataset made.
+            FOffered.erase(FOffered.begin() + static_cast<std::ptrdiff_t>(i));
+            return false;
+        }
+        std::vector<TPGRow> found;
+        ReadRows(results[0], found);
+        if (found.size() != 1 || !(found.front().Seek == o.Key)) {
+            FOffered.erase(FOffered.begin() + static_cast<std::ptrdiff_t>(i));
+            return false;
+        }
+        if (counting && results.size() > 2 && results[2].Rows() > 0) FCount = std::atoll(results[2].Text(0, 0).c_str());
+        std::vector<TPGRow> rows;
+        ReadRows(results[1], rows);
+        if (static_cast<int>(rows.size()) < wanted) {
+            TPGStatement more;
+            more.SQL = SeekSQL(more, o.Key, after, 1);
+            if (!more.SQL.empty()) {
+                more.SQL += " LIMIT " + more.Bind(TSQLValue::OfInteger(wanted - static_cast<int>(rows.size())));
+                ReadRows(FConnection->Read(more), rows);
+            }
+        }
+        if (!after) {
+            if (static_cast<int>(rows.size()) != wanted) return false;
+            std::reverse(rows.begin(), rows.end());
+        } else if (static_cast<int>(rows.size()) < wanted) {
+            FCount = Pos + static_cast<long long>(rows.size());
+        }
+        if (rows.empty()) return false;
+        FWindow = std::move(rows);
+        FWindowStart = Pos;
+        return true;
+    }
+    return false;
 }
 
 void TPGDataSet::TakeRow(const TPGRow& Row) {

@@ -84,16 +84,19 @@ private:
     std::shared_ptr<TPGConnection> FConnection;
 };
 
-// One record read: the field values and the primary-key values in the server's text form.
+// One record read: the field values, the primary-key values in the server's text form, and
+// for keyset paging its order key (the values of the seek fields, text or null).
 struct TPGRow {
     std::vector<TVariant> Values;
     std::vector<std::string> Key;
+    std::vector<TSQLValue> Seek;
 };
 
 // A dataset read in windows of rows. A jump to a position asks the server for the rows there
-// (ORDER BY ... LIMIT w OFFSET n: the server sorts and skips); the first window also counts the
-// records, in the same round trip. Window and count are kept until a write through the
-// connection.
+// (ORDER BY ... LIMIT w OFFSET n: the server sorts and skips), as many as the caller's
+// read-ahead (else FirstWindow); the first window also counts the records, in the same round
+// trip. A jump next to an offered position key (OfferPositionKey) seeks from the key instead.
+// Window and count are kept until a write through the connection.
 //
 // The connection to use (Database, DatabaseName: TDatabaseDataSet): a TDatabase, or else the one
 // DatabaseName names.
@@ -115,11 +118,24 @@ protected:
     // The SELECT of SelectSQL in exactly the reverse order, for reading from the end; "" when the
     // order is not one the dataset can reverse (a query's rows may tie).
     virtual std::string ReversedSelectSQL(TPGStatement&) const { return ""; }
+    // Keyset paging: what ties a key to the order and link it was read in ("" when no seek
+    // serves the order; the seek fields, FSeekFields, are then empty too).
+    virtual std::string OrderSignature() const { return ""; }
+    // The SELECT of the records after (or, in the reversed order, before) the record whose
+    // order key is Key, step Step of the seek (0, 1: the steps follow each other in the order);
+    // "" when there is no such step.
+    virtual std::string SeekSQL(TPGStatement&, const std::vector<TSQLValue>& Key, bool After, int Step) const {
+        return "";
+    }
+    // The SELECT of the one record whose unique part of the order key is Key's ("" without one).
+    virtual std::string KeyRecordSQL(TPGStatement&, const std::vector<TSQLValue>& Key) const { return ""; }
 
     TPGConnection& Connection() const { return *FConnection; }
     // Reads the rows of R: field i from column i, the key from the columns KeyFields name.
     void ReadRows(const TPGResult& R, std::vector<TPGRow>& Rows) const;
     std::vector<int> FKeyFields;
+    // The fields of the order key, in order (keyset paging; empty when the order has no seek).
+    std::vector<int> FSeekFields;
     // The key of the current record.
     const std::vector<std::string>& CurrentKey() const { return FCurrentKey; }
     // Row becomes the current record, outside the window (a record locked by its key).
@@ -138,10 +154,25 @@ protected:
     void InternalRefresh() override;
     void InternalCheckChanges() override;
 
+public:
+    std::string PositionKey() const override;
+    void OfferPositionKey(const std::string& Key) override;
+
 private:
     bool TakeFromWindow(long long Pos);
     void LoadWindow(long long Start, int Limit);
     bool LoadNearEnd(long long Pos, int Limit);
+    // A jump next to an offered key's record, read by seeking from its key; false when no offered
+    // key is next to Pos or it no longer holds.
+    bool LoadBesideOffered(long long Pos, int Limit);
+    // Records a jump fetches: the caller's read-ahead, else FirstWindow.
+    int JumpWindow() const;
+    struct TOffered {
+        long long Pos;
+        std::vector<TSQLValue> Key;
+        std::string Signature;  // its hash
+    };
+    std::vector<TOffered> FOffered;
 
     std::shared_ptr<TPGConnection> FConnection;
     std::vector<TPGRow> FWindow;
@@ -173,6 +204,10 @@ protected:
     std::string SelectSQL(TPGStatement& St) const override;
     std::string CountSQL(TPGStatement& St) const override;
     std::string ReversedSelectSQL(TPGStatement& St) const override;
+    std::string OrderSignature() const override;
+    std::string SeekSQL(TPGStatement& St, const std::vector<TSQLValue>& Key, bool After, int Step) const override;
+    std::string KeyRecordSQL(TPGStatement& St, const std::vector<TSQLValue>& Key) const override;
+    void OrderChanged() override;
     long long InternalPost(bool Inserting) override;
     void InternalDelete() override;
     bool InternalCanModify() const override { return !FReadOnly && !FKeyFields.empty(); }
