@@ -254,12 +254,21 @@ bool TPGDataSet::LoadNearEnd(long long Pos, int Limit) {
 
 bool TPGDataSet::InternalGoTo(long long Pos) {
     if (Pos < 0) return false;
+    // Where the caller's read-ahead counts from: its last jump (a move by more than one record).
+    if (Pos != FLastPos + 1) FAheadFrom = Pos;
+    FLastPos = Pos;
     InternalCheckChanges();
     if (TakeFromWindow(Pos)) return true;
     if (FCount >= 0 && Pos >= FCount) return false;
     const long long end = FWindowStart + static_cast<long long>(FWindow.size());
     if (!FWindow.empty() && Pos == end) {
-        FWindowLimit = std::min(FWindowLimit * 2, MaxWindow);
+        // As on SQLite: the rest of the caller's read-ahead when it jumped into the window (a
+        // page that starts inside a window read before), else twice the window.
+        const long long rest = FAheadFrom + ReadAhead() - end;
+        if (ReadAhead() > 0 && rest > 0 && rest < ReadAhead())
+            FWindowLimit = static_cast<int>(rest);
+        else
+            FWindowLimit = std::min(std::max(FWindowLimit * 2, ReadAhead()), MaxWindow);
         LoadWindow(end, FWindowLimit);
     } else if (!FWindow.empty() && Pos == FWindowStart - 1) {
         FWindowLimit = std::min(FWindowLimit * 2, MaxWindow);

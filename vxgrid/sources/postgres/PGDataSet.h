@@ -178,7 +178,9 @@ private:
     std::vector<TPGRow> FWindow;
     long long FWindowStart = 0;
     int FWindowLimit = 0;
-    long long FCount = -1;  // -1 until counted
+    long long FLastPos = -2;   // the position last asked for
+    long long FAheadFrom = 0;  // the last jump's position
+    long long FCount = -1;     // -1 until counted
     std::vector<std::string> FCurrentKey;
     long long FStampWrites = -1;  // the connection's write count when the cache was filled
     int FTransaction = 0;         // 0: none, 1: BEGIN, 2: a savepoint
