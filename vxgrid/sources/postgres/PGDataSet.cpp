@@ -269,16 +269,46 @@ bool TPGDataSet::InternalGoTo(long long Pos) {
             FWindowLimit = static_cast<int>(rest);
         else
             FWindowLimit = std::min(std::max(FWindowLimit * 2, ReadAhead()), MaxWindow);
-        LoadWindow(end, FWindowLimit);
+        // Keyed, the rows after the window's last one are a seek from its key, wherever it is.
+        std::vector<TPGRow> rows;
+        if (LoadBeside(FWindow.back(), true, FWindowLimit, rows)) {
+            if (static_cast<int>(rows.size()) < FWindowLimit) FCount = end + static_cast<long long>(rows.size());
+            FWindow = std::move(rows);
+            FWindowStart = end;
+        } else {
+            LoadWindow(end, FWindowLimit);
+        }
     } else if (!FWindow.empty() && Pos == FWindowStart - 1) {
         FWindowLimit = std::min(FWindowLimit * 2, MaxWindow);
         const long long from = std::max(0LL, Pos + 1 - FWindowLimit);
-        LoadWindow(from, static_cast<int>(Pos + 1 - from));
+        const int wanted = static_cast<int>(Pos + 1 - from);
+        std::vector<TPGRow> rows;
+        // Read backwards from the first row's key: exactly the rows up to from, or the data
+        // changed and they are skipped to as usual.
+        if (LoadBeside(FWindow.front(), false, wanted, rows) && static_cast<int>(rows.size()) == wanted) {
+            std::reverse(rows.begin(), rows.end());
+            FWindow = std::move(rows);
+            FWindowStart = from;
+        } else {
+            LoadWindow(from, wanted);
+        }
     } else {
         FWindowLimit = JumpWindow();
         if (!LoadBesideOffered(Pos, FWindowLimit) && !LoadNearEnd(Pos, FWindowLimit)) LoadWindow(Pos, FWindowLimit);
     }
     return TakeFromWindow(Pos);
+}
+
+bool TPGDataSet::LoadBeside(const TPGRow& Edge, bool After, int Limit, std::vector<TPGRow>& Rows) {
+    if (FSeekFields.empty() || Edge.Seek.size() != FSeekFields.size()) return false;
+    for (int step = 0; static_cast<int>(Rows.size()) < Limit; ++step) {
+        TPGStatement st;
+        st.SQL = SeekSQL(st, Edge.Seek, After, step);
+        if (st.SQL.empty()) return step > 0;
+        st.SQL += " LIMIT " + st.Bind(TSQLValue::OfInteger(Limit - static_cast<int>(Rows.size())));
+        ReadRows(FConnection->Read(st), Rows);
+    }
+    return true;
 }
 
 int TPGDataSet::JumpWindow() const {

@@ -165,6 +165,9 @@ private:
     // A jump next to an offered key's record, read by seeking from its key; false when no offered
     // key is next to Pos or it no longer holds.
     bool LoadBesideOffered(long long Pos, int Limit);
+    // Up to Limit rows after (or before, nearest first) Edge, by seeking from its order key;
+    // false when the dataset has no keys.
+    bool LoadBeside(const TPGRow& Edge, bool After, int Limit, std::vector<TPGRow>& Rows);
     // Records a jump fetches: the caller's read-ahead, else FirstWindow.
     int JumpWindow() const;
     struct TOffered {
