@@ -3,7 +3,11 @@
 // markers kept in the database.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <thread>
+#include <unistd.h>
 
 #include "tests/pg/Backends.h"
 #include "vxgrid/platform/Exceptions.h"
@@ -275,6 +279,60 @@ TEST_F(PgDataSetTest, OfferedPositionKeysMakeNextAndPreviousSeeks) {
             FDb.ExecSQL("INSERT INTO k SELECT * FROM k_saved");
         }
     }
+}
+
+// A table's count is kept on the connection under the server's snapshot: a new table over the
+// same records (the next request) takes it without counting while no transaction has ended on
+// the server, and counts again once one has (a write through another connection, or one that
+// only began and committed). Which statements ran is read from the server's log.
+TEST_F(PgDataSetTest, ATableCountIsKeptWhileNoTransactionEnds) {
+    FDb.ExecSQL("CREATE TABLE kc (id integer PRIMARY KEY)");
+    FDb.ExecSQL("INSERT INTO kc SELECT generate_series(1, 500)");
+    FDb.ExecSQL("SET log_statement = 'all'");
+    const char* dir = std::getenv("VXGRID_PG_SERVER");
+    const std::string log = std::string(dir && *dir ? dir : VX_PG_SERVER_DIR) + "/server.log";
+    int marks = 0;
+    // The count of kc, and how many times the server counted it for that.
+    const auto count = [&] {
+        const std::string mark = "vx-mark-" + std::to_string(getpid()) + "-" + std::to_string(++marks);
+        FDb.QueryValue("SELECT '" + mark + "'");
+        pg::TTable t;
+        t.SetDatabase(&FDb);
+        t.SetTableName("kc");
+        t.SetReadAhead(41);
+        t.Open();
+        const long long n = t.RecordCount();
+        std::ifstream in(log);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        int counted = 0;
+        for (std::size_t at = text.find(mark + "'"); at != std::string::npos;) {
+            at = text.find("count(*) FROM \"kc\"", at + 1);
+            counted += at != std::string::npos;
+        }
+        return std::make_pair(n, counted);
+    };
+    pg::TDatabase other;  // another session: the same server, another thread's connection
+    const auto elsewhere = [&](const std::string& SQL) {
+        std::thread([&] {
+            other.SetDatabaseName(FScratch.ConnInfo());
+            other.ExecSQL(SQL);
+            other.Close();
+        }).join();
+    };
+    EXPECT_EQ(count(), std::make_pair(500LL, 1));
+    EXPECT_EQ(count(), std::make_pair(500LL, 0));
+    elsewhere("INSERT INTO kc VALUES (501)");
+    EXPECT_EQ(count(), std::make_pair(501LL, 1));
+    EXPECT_EQ(count(), std::make_pair(501LL, 0));
+    elsewhere("CREATE TABLE unrelated (a integer)");  // a transaction ended, somewhere
+    EXPECT_EQ(count(), std::make_pair(501LL, 1));
+    // Inside a transaction nothing is kept or taken: its own writes are in no snapshot.
+    FDb.ExecSQL("BEGIN");
+    FDb.ExecSQL("DELETE FROM kc WHERE id = 1");
+    EXPECT_EQ(count(), std::make_pair(500LL, 1));
+    FDb.ExecSQL("ROLLBACK");
+    EXPECT_EQ(count().first, 501LL);
+    FDb.ExecSQL("RESET log_statement");
 }
 
 }  // namespace

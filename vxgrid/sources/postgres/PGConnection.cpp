@@ -164,6 +164,23 @@ long long TPGResult::Affected() const {
     return n && *n ? std::atoll(n) : 0;
 }
 
+namespace {
+constexpr std::size_t MaxKeptCounts = 32;
+}
+
+bool TPGConnection::FindCount(const std::string& Key, const std::string& Stamp, long long& Count) const {
+    const auto kept = FCounts.find(Key);
+    if (Stamp.empty() || kept == FCounts.end() || kept->second.Stamp != Stamp) return false;
+    Count = kept->second.Count;
+    return true;
+}
+
+void TPGConnection::KeepCount(const std::string& Key, const std::string& Stamp, long long Count) {
+    if (Stamp.empty()) return;
+    if (FCounts.size() >= MaxKeptCounts && !FCounts.count(Key)) FCounts.clear();
+    FCounts[Key] = {Stamp, Count};
+}
+
 std::string TPGStatement::Bind(TSQLValue V) {
     Binds.push_back(std::move(V));
     return "$" + std::to_string(Binds.size());

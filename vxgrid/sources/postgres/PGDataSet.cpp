@@ -36,6 +36,13 @@ constexpr int MaxWindow = 4096;
 // A jump this far from the start may read from the end; a nearer one skips from the start.
 constexpr long long FarJump = 4096;
 constexpr std::size_t MaxOffered = 4;
+// The server's snapshot: which transactions have ended (the stamp of a kept count).
+const char* const kSnapshotSQL = "SELECT txid_current_snapshot()::text";
+
+// The first value of result I, "" without one.
+std::string ResultText(const std::vector<TPGResult>& Results, std::size_t I) {
+    return I < Results.size() && Results[I].Rows() > 0 && !Results[I].IsNull(0, 0) ? Results[I].Text(0, 0) : "";
+}
 
 std::vector<TSQLValue> ParamValues(const std::vector<TVariant>& Params) {
     std::vector<TSQLValue> values;
@@ -215,15 +222,43 @@ void TPGDataSet::LoadWindow(long long Start, int Limit) {
     page.SQL = select + " LIMIT " + page.Bind(TSQLValue::OfInteger(Limit)) + " OFFSET " +
                page.Bind(TSQLValue::OfInteger(Start));
     const bool counting = FCount < 0;
+    // A count that may be kept goes with the server's snapshot instead, and is run only when no
+    // count is kept under it (CountUnder).
+    const bool keeping = counting && KeepsCounts();
     if (counting) {
         statements.emplace_back();
-        statements[1].SQL = CountSQL(statements[1]);
+        statements[1].SQL = keeping ? kSnapshotSQL : CountSQL(statements[1]);
     }
     const std::vector<TPGResult> results = FConnection->ReadAll(statements);
     ReadRows(results[0], FWindow);
-    if (counting && results.size() > 1 && results[1].Rows() > 0) FCount = std::atoll(results[1].Text(0, 0).c_str());
     if (static_cast<int>(FWindow.size()) < Limit && (!FWindow.empty() || Start == 0))
         FCount = Start + static_cast<long long>(FWindow.size());
+    else if (keeping)
+        FCount = CountUnder(ResultText(results, 1));
+    else if (counting && results.size() > 1 && results[1].Rows() > 0)
+        FCount = std::atoll(results[1].Text(0, 0).c_str());
+}
+
+bool TPGDataSet::KeepsCounts() const {
+    return KeepsCountsOfItsStatement() && PQtransactionStatus(FConnection->Handle()) == PQTRANS_IDLE;
+}
+
+// The count kept under Stamp, or else counted now together with the snapshot after it: the count
+// is kept only when that snapshot is Stamp still (no transaction ended between the two).
+long long TPGDataSet::CountUnder(const std::string& Stamp) {
+    std::vector<TPGStatement> statements(2);
+    statements[0].SQL = CountSQL(statements[0]);
+    if (statements[0].SQL.empty()) return 0;
+    std::string key = statements[0].SQL;
+    for (const TSQLValue& v : statements[0].Binds)
+        key += "\n" + std::to_string(v.Kind) + ":" + std::to_string(v.I) + ":" + std::to_string(v.F) + ":" + v.S;
+    long long n = 0;
+    if (FConnection->FindCount(key, Stamp, n)) return n;
+    statements[1].SQL = kSnapshotSQL;
+    const std::vector<TPGResult> results = FConnection->ReadAll(statements);
+    n = results[0].Rows() > 0 ? std::atoll(results[0].Text(0, 0).c_str()) : 0;
+    if (ResultText(results, 1) == Stamp) FConnection->KeepCount(key, Stamp, n);
+    return n;
 }
 
 // The window of Limit records from Pos read backwards from the end (ORDER BY the reversed order
@@ -358,9 +393,10 @@ bool TPGDataSet::LoadBesideOffered(long long Pos, int Limit) {
         if (statements[0].SQL.empty() || statements[1].SQL.empty()) return false;
         statements[1].SQL += " LIMIT " + statements[1].Bind(TSQLValue::OfInteger(wanted));
         const bool counting = FCount < 0;
+        const bool keeping = counting && KeepsCounts();
         if (counting) {
             statements.emplace_back();
-            statements[2].SQL = CountSQL(statements[2]);
+            statements[2].SQL = keeping ? kSnapshotSQL : CountSQL(statements[2]);
             if (statements[2].SQL.empty()) statements.pop_back();
         }
         std::vector<TPGResult> results;
@@ -379,7 +415,10 @@ bool TPGDataSet::LoadBesideOffered(long long Pos, int Limit) {
             FOffered.erase(FOffered.begin() + static_cast<std::ptrdiff_t>(i));
             return false;
         }
-        if (counting && results.size() > 2 && results[2].Rows() > 0) FCount = std::atoll(results[2].Text(0, 0).c_str());
+        if (keeping)
+            FCount = CountUnder(ResultText(results, 2));
+        else if (counting && results.size() > 2 && results[2].Rows() > 0)
+            FCount = std::atoll(results[2].Text(0, 0).c_str());
         std::vector<TPGRow> rows;
         ReadRows(results[1], rows);
         if (static_cast<int>(rows.size()) < wanted) {
@@ -441,7 +480,9 @@ void TPGDataSet::EndRecordTransaction(bool Commit) {
 
 long long TPGDataSet::InternalRecordCount() {
     InternalCheckChanges();
-    if (FCount < 0) {
+    if (FCount < 0 && KeepsCounts()) {
+        FCount = CountUnder(FConnection->Read({kSnapshotSQL, {}}).Text(0, 0));
+    } else if (FCount < 0) {
         TPGStatement st;
         st.SQL = CountSQL(st);
         if (st.SQL.empty()) return FCount = 0;

@@ -95,8 +95,10 @@ struct TPGRow {
 // A dataset read in windows of rows. A jump to a position asks the server for the rows there
 // (ORDER BY ... LIMIT w OFFSET n: the server sorts and skips), as many as the caller's
 // read-ahead (else FirstWindow); the first window also counts the records, in the same round
-// trip. A jump next to an offered position key (OfferPositionKey) seeks from the key instead.
-// Window and count are kept until a write through the connection.
+// trip, or for a table outside a transaction asks for the server's snapshot, under which the
+// connection may have kept the count from an earlier request (TPGConnection::FindCount). A jump
+// next to an offered position key (OfferPositionKey) seeks from the key instead. Window and
+// count are kept until a write through the connection.
 //
 // The connection to use (Database, DatabaseName: TDatabaseDataSet): a TDatabase, or else the one
 // DatabaseName names.
@@ -118,6 +120,9 @@ protected:
     // The SELECT of SelectSQL in exactly the reverse order, for reading from the end; "" when the
     // order is not one the dataset can reverse (a query's rows may tie).
     virtual std::string ReversedSelectSQL(TPGStatement&) const { return ""; }
+    // Whether the count of CountSQL may be kept between requests while the server's data stays
+    // as it was (a table's; a query's text may hold a clock or a random number).
+    virtual bool KeepsCountsOfItsStatement() const { return false; }
     // Keyset paging: what ties a key to the order and link it was read in ("" when no seek
     // serves the order; the seek fields, FSeekFields, are then empty too).
     virtual std::string OrderSignature() const { return ""; }
@@ -168,6 +173,10 @@ private:
     // Up to Limit rows after (or before, nearest first) Edge, by seeking from its order key;
     // false when the dataset has no keys.
     bool LoadBeside(const TPGRow& Edge, bool After, int Limit, std::vector<TPGRow>& Rows);
+    // Whether a count may be kept or taken from those kept now (a table, outside a transaction).
+    bool KeepsCounts() const;
+    // The count kept under the server's snapshot Stamp, or else counted now.
+    long long CountUnder(const std::string& Stamp);
     // Records a jump fetches: the caller's read-ahead, else FirstWindow.
     int JumpWindow() const;
     struct TOffered {
@@ -209,6 +218,7 @@ protected:
     std::string SelectSQL(TPGStatement& St) const override;
     std::string CountSQL(TPGStatement& St) const override;
     std::string ReversedSelectSQL(TPGStatement& St) const override;
+    bool KeepsCountsOfItsStatement() const override { return true; }
     std::string OrderSignature() const override;
     std::string SeekSQL(TPGStatement& St, const std::vector<TSQLValue>& Key, bool After, int Step) const override;
     std::string KeyRecordSQL(TPGStatement& St, const std::vector<TSQLValue>& Key) const override;

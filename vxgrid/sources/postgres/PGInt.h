@@ -1,6 +1,7 @@
 // Private pieces of the PostgreSQL datasets: the connection, results and the type mapping.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -86,6 +87,13 @@ public:
     // R when it is a success; otherwise raises its error (EDatabaseUnavailable for a broken
     // connection or a time limit, EDatabaseError for anything else). Takes ownership of R.
     TPGResult Check(PGresult* R);
+    // Record counts kept between requests: a count of the statement Key is kept under the
+    // server's snapshot it was taken in (txid_current_snapshot: which transactions have ended),
+    // and holds while the snapshot stays the same, that is while no transaction that wrote
+    // anything on the server has ended since. Kept only outside transactions (a transaction's own
+    // writes are in no snapshot), at most MaxKeptCounts of them.
+    bool FindCount(const std::string& Key, const std::string& Stamp, long long& Count) const;
+    void KeepCount(const std::string& Key, const std::string& Stamp, long long Count);
     // Counts the writes made through this connection (ExecSQL, posts, deletes).
     long long Writes() const { return FWrites; }
     void NoteWrite() { ++FWrites; }
@@ -108,6 +116,11 @@ private:
     // broke inside one is not replaced under the transaction's feet.
     bool FIdle = true;
     long long FWrites = 0;
+    struct TKeptCount {
+        std::string Stamp;
+        long long Count;
+    };
+    std::map<std::string, TKeptCount> FCounts;
 };
 
 // The connection for ConnInfo kept by this thread for reuse across requests.
