@@ -221,43 +221,67 @@ void TPGDataSet::LoadWindow(long long Start, int Limit) {
     }
     page.SQL = select + " LIMIT " + page.Bind(TSQLValue::OfInteger(Limit)) + " OFFSET " +
                page.Bind(TSQLValue::OfInteger(Start));
-    const bool counting = FCount < 0;
-    // A count that may be kept goes with the server's snapshot instead, and is run only when no
-    // count is kept under it (CountUnder).
-    const bool keeping = counting && KeepsCounts();
-    if (counting) {
-        statements.emplace_back();
-        statements[1].SQL = keeping ? kSnapshotSQL : CountSQL(statements[1]);
-    }
+    const TCountPlan plan = AddCount(statements);
     const std::vector<TPGResult> results = FConnection->ReadAll(statements);
     ReadRows(results[0], FWindow);
     if (static_cast<int>(FWindow.size()) < Limit && (!FWindow.empty() || Start == 0))
         FCount = Start + static_cast<long long>(FWindow.size());
-    else if (keeping)
-        FCount = CountUnder(ResultText(results, 1));
-    else if (counting && results.size() > 1 && results[1].Rows() > 0)
-        FCount = std::atoll(results[1].Text(0, 0).c_str());
+    else if (plan.Counting)
+        FCount = TakeCount(results, plan);
 }
 
-bool TPGDataSet::KeepsCounts() const {
-    return KeepsCountsOfItsStatement() && PQtransactionStatus(FConnection->Handle()) == PQTRANS_IDLE;
+// Counting, when the count is unknown:
+//  - a query, or any dataset inside a transaction: SELECT count(*);
+//  - a table outside a transaction whose count the connection keeps (from an earlier request):
+//    only the server's snapshot, and the kept count when it was kept under that snapshot, else
+//    a count (with the snapshot after it) in a round trip of its own;
+//  - another table: the snapshot, the count and the snapshot again, and the count is kept when
+//    both snapshots are the same (no transaction ended while it was counted).
+TPGDataSet::TCountPlan TPGDataSet::AddCount(std::vector<TPGStatement>& Statements) const {
+    TCountPlan plan;
+    if (FCount >= 0) return plan;
+    TPGStatement count;
+    count.SQL = CountSQL(count);
+    if (count.SQL.empty()) return plan;
+    plan.Counting = true;
+    plan.At = Statements.size();
+    plan.Keeping = KeepsCountsOfItsStatement() && PQtransactionStatus(FConnection->Handle()) == PQTRANS_IDLE;
+    if (!plan.Keeping) {
+        Statements.push_back(std::move(count));
+        return plan;
+    }
+    plan.Key = count.SQL;
+    for (const TSQLValue& v : count.Binds)
+        plan.Key += "\n" + std::to_string(v.Kind) + ":" + std::to_string(v.I) + ":" + std::to_string(v.F) + ":" + v.S;
+    plan.Known = FConnection->KnowsCount(plan.Key);
+    Statements.push_back({kSnapshotSQL, {}});
+    if (!plan.Known) {
+        Statements.push_back(std::move(count));
+        Statements.push_back({kSnapshotSQL, {}});
+    }
+    return plan;
 }
 
-// The count kept under Stamp, or else counted now together with the snapshot after it: the count
-// is kept only when that snapshot is Stamp still (no transaction ended between the two).
-long long TPGDataSet::CountUnder(const std::string& Stamp) {
-    std::vector<TPGStatement> statements(2);
-    statements[0].SQL = CountSQL(statements[0]);
-    if (statements[0].SQL.empty()) return 0;
-    std::string key = statements[0].SQL;
-    for (const TSQLValue& v : statements[0].Binds)
-        key += "\n" + std::to_string(v.Kind) + ":" + std::to_string(v.I) + ":" + std::to_string(v.F) + ":" + v.S;
+long long TPGDataSet::TakeCount(const std::vector<TPGResult>& Results, const TCountPlan& Plan) {
+    const auto number = [](const std::vector<TPGResult>& R, std::size_t I) {
+        return I < R.size() && R[I].Rows() > 0 ? std::atoll(R[I].Text(0, 0).c_str()) : 0LL;
+    };
+    if (!Plan.Keeping) return number(Results, Plan.At);
+    const std::string before = ResultText(Results, Plan.At);
     long long n = 0;
-    if (FConnection->FindCount(key, Stamp, n)) return n;
-    statements[1].SQL = kSnapshotSQL;
-    const std::vector<TPGResult> results = FConnection->ReadAll(statements);
-    n = results[0].Rows() > 0 ? std::atoll(results[0].Text(0, 0).c_str()) : 0;
-    if (ResultText(results, 1) == Stamp) FConnection->KeepCount(key, Stamp, n);
+    if (Plan.Known) {
+        if (FConnection->FindCount(Plan.Key, before, n)) return n;
+        // Kept under another snapshot: counted now, with the snapshot after it.
+        std::vector<TPGStatement> statements(1);
+        statements[0].SQL = CountSQL(statements[0]);
+        statements.push_back({kSnapshotSQL, {}});
+        const std::vector<TPGResult> results = FConnection->ReadAll(statements);
+        n = number(results, 0);
+        if (ResultText(results, 1) == before) FConnection->KeepCount(Plan.Key, before, n);
+        return n;
+    }
+    n = number(Results, Plan.At + 1);
+    if (ResultText(Results, Plan.At + 2) == before) FConnection->KeepCount(Plan.Key, before, n);
     return n;
 }
 
@@ -392,13 +416,7 @@ bool TPGDataSet::LoadBesideOffered(long long Pos, int Limit) {
         statements[1].SQL = SeekSQL(statements[1], o.Key, after, 0);
         if (statements[0].SQL.empty() || statements[1].SQL.empty()) return false;
         statements[1].SQL += " LIMIT " + statements[1].Bind(TSQLValue::OfInteger(wanted));
-        const bool counting = FCount < 0;
-        const bool keeping = counting && KeepsCounts();
-        if (counting) {
-            statements.emplace_back();
-            statements[2].SQL = keeping ? kSnapshotSQL : CountSQL(statements[2]);
-            if (statements[2].SQL.empty()) statements.pop_back();
-        }
+        const TCountPlan plan = AddCount(statements);
         std::vector<TPGResult> results;
         try {
             results = FConnection->ReadAll(statements);
@@ -415,10 +433,7 @@ bool TPGDataSet::LoadBesideOffered(long long Pos, int Limit) {
             FOffered.erase(FOffered.begin() + static_cast<std::ptrdiff_t>(i));
             return false;
         }
-        if (keeping)
-            FCount = CountUnder(ResultText(results, 2));
-        else if (counting && results.size() > 2 && results[2].Rows() > 0)
-            FCount = std::atoll(results[2].Text(0, 0).c_str());
+        if (plan.Counting) FCount = TakeCount(results, plan);
         std::vector<TPGRow> rows;
         ReadRows(results[1], rows);
         if (static_cast<int>(rows.size()) < wanted) {
@@ -480,14 +495,10 @@ void TPGDataSet::EndRecordTransaction(bool Commit) {
 
 long long TPGDataSet::InternalRecordCount() {
     InternalCheckChanges();
-    if (FCount < 0 && KeepsCounts()) {
-        FCount = CountUnder(FConnection->Read({kSnapshotSQL, {}}).Text(0, 0));
-    } else if (FCount < 0) {
-        TPGStatement st;
-        st.SQL = CountSQL(st);
-        if (st.SQL.empty()) return FCount = 0;
-        const TPGResult r = FConnection->Read(st);
-        FCount = r.Rows() > 0 ? std::atoll(r.Text(0, 0).c_str()) : 0;
+    if (FCount < 0) {
+        std::vector<TPGStatement> statements;
+        const TCountPlan plan = AddCount(statements);
+        FCount = plan.Counting ? TakeCount(FConnection->ReadAll(statements), plan) : 0;
     }
     return FCount;
 }

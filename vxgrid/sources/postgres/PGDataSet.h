@@ -173,10 +173,17 @@ private:
     // Up to Limit rows after (or before, nearest first) Edge, by seeking from its order key;
     // false when the dataset has no keys.
     bool LoadBeside(const TPGRow& Edge, bool After, int Limit, std::vector<TPGRow>& Rows);
-    // Whether a count may be kept or taken from those kept now (a table, outside a transaction).
-    bool KeepsCounts() const;
-    // The count kept under the server's snapshot Stamp, or else counted now.
-    long long CountUnder(const std::string& Stamp);
+    // How a round trip counts the records (AddCount): from statement At of it on.
+    struct TCountPlan {
+        bool Counting = false;  // the count is unknown and there are records to count
+        bool Keeping = false;   // a table outside a transaction: the count may be kept
+        bool Known = false;     // the connection keeps a count of it (under some snapshot)
+        std::size_t At = 0;
+        std::string Key;
+    };
+    // Adds what counts the records to Statements; TakeCount reads the count from their results.
+    TCountPlan AddCount(std::vector<TPGStatement>& Statements) const;
+    long long TakeCount(const std::vector<TPGResult>& Results, const TCountPlan& Plan);
     // Records a jump fetches: the caller's read-ahead, else FirstWindow.
     int JumpWindow() const;
     struct TOffered {

@@ -93,6 +93,8 @@ public:
     // anything on the server has ended since. Kept only outside transactions (a transaction's own
     // writes are in no snapshot), at most MaxKeptCounts of them.
     bool FindCount(const std::string& Key, const std::string& Stamp, long long& Count) const;
+    // Whether a count of Key is kept at all (under whichever snapshot).
+    bool KnowsCount(const std::string& Key) const { return FCounts.count(Key) > 0; }
     void KeepCount(const std::string& Key, const std::string& Stamp, long long Count);
     // Counts the writes made through this connection (ExecSQL, posts, deletes).
     long long Writes() const { return FWrites; }
