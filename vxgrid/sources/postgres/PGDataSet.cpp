@@ -36,8 +36,9 @@ constexpr int MaxWindow = 4096;
 // A jump this far from the start may read from the end; a nearer one skips from the start.
 constexpr long long FarJump = 4096;
 constexpr std::size_t MaxOffered = 4;
-// The server's snapshot: which transactions have ended (the stamp of a kept count).
-const char* const kSnapshotSQL = "SELECT txid_current_snapshot()::text";
+// The server's snapshot (which transactions have ended) and when the server started: the stamp
+// of a kept count, which no other server, or the same one started again, gives.
+const char* const kSnapshotSQL = "SELECT txid_current_snapshot()::text || ' ' || pg_postmaster_start_time()::text";
 
 // The first value of result I, "" without one.
 std::string ResultText(const std::vector<TPGResult>& Results, std::size_t I) {
