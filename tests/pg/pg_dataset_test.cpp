@@ -281,10 +281,10 @@ TEST_F(PgDataSetTest, OfferedPositionKeysMakeNextAndPreviousSeeks) {
     }
 }
 
-// A table's count is kept on the connection under the server's snapshot: a new table over the
-// same records (the next request) takes it without counting while no transaction has ended on
-// the server, and counts again once one has (a write through another connection, or one that
-// only began and committed). Which statements ran is read from the server's log.
+// A table's count is kept under the server's snapshot: a new table over the same records (the
+// next request) takes it without counting while no transaction has ended on the server, and
+// counts again once one has (a write to the table through another connection, or one that wrote
+// elsewhere). Which statements ran is read from the server's log.
 TEST_F(PgDataSetTest, ATableCountIsKeptWhileNoTransactionEnds) {
     FDb.ExecSQL("CREATE TABLE kc (id integer PRIMARY KEY)");
     FDb.ExecSQL("INSERT INTO kc SELECT generate_series(1, 500)");
@@ -319,11 +319,21 @@ TEST_F(PgDataSetTest, ATableCountIsKeptWhileNoTransactionEnds) {
             other.Close();
         }).join();
     };
+    // Other tests' transactions on the same server end at any time: a count is taken from those
+    // kept once two counts fall between the same two ends.
+    const auto kept = [&](long long N) {
+        for (int i = 0; i < 50; ++i) {
+            const auto c = count();
+            EXPECT_EQ(c.first, N);
+            if (c.second == 0) return true;
+        }
+        return false;
+    };
     EXPECT_EQ(count(), std::make_pair(500LL, 1));
-    EXPECT_EQ(count(), std::make_pair(500LL, 0));
+    EXPECT_TRUE(kept(500));
     elsewhere("INSERT INTO kc VALUES (501)");
     EXPECT_EQ(count(), std::make_pair(501LL, 1));
-    EXPECT_EQ(count(), std::make_pair(501LL, 0));
+    EXPECT_TRUE(kept(501));
     elsewhere("CREATE TABLE unrelated (a integer)");  // a transaction ended, somewhere
     EXPECT_EQ(count(), std::make_pair(501LL, 1));
     // Inside a transaction nothing is kept or taken: its own writes are in no snapshot.
