@@ -221,8 +221,9 @@ void BindTables(PageComponents& C, const GridSite& Site, const std::string& Tabl
     read.SetReadOption("DetectTypes", Site.DetectTypes ? "True" : "False");
     // Opening reads a first window of records: a page and the record after it is what the first
     // page needs, and little to throw away for any other. A request that reads its page itself
-    // (sorted, or further on) needs one record from here, for the columns.
-    master.SetReadAhead(OwnPage ? 1 : ReadAheadFor(Site.RowsPerPage));
+    // (sorted, or further on) needs two records from here: the columns' read below takes a page
+    // of one record and looks at the one after it, which would otherwise be a statement of its own.
+    master.SetReadAhead(ReadAheadFor(OwnPage ? 1 : Site.RowsPerPage));
     // Bound first: a text file's table becomes the grid's FileName source, which reads the lines
     // of its page itself; only a table the grid reads as a dataset is opened (a text file's would
     // read the whole file for nothing).

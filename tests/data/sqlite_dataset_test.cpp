@@ -306,6 +306,21 @@ TEST_F(SQLiteDataSetTest, ReadAheadAndThePreviousWindow) {
     EXPECT_EQ(t->FieldByName("n")->AsInteger(), -1);
 }
 
+// A table without a rowid cannot be read by the window engine: it fails at Open, which leaves the
+// table closed, not at its first read.
+TEST_F(SQLiteDataSetTest, ATableWithoutRowidFailsAtOpen) {
+    FDb.ExecSQL("CREATE TABLE plain (k TEXT PRIMARY KEY, v TEXT) WITHOUT ROWID");
+    FDb.ExecSQL("INSERT INTO plain VALUES ('a', 'b')");
+    for (const std::string index : {"", "v"}) {
+        TTable t;
+        t.SetDatabase(&FDb);
+        t.SetTableName("plain");
+        t.SetIndexFieldNames(index);
+        EXPECT_THROW(t.Open(), EDatabaseError) << index;
+        EXPECT_FALSE(t.Active());
+    }
+}
+
 // With KeepConnections a thread's connection outlives its datasets, with the statements they
 // prepared; a file replaced since is opened anew; switched off, a connection closes with its
 // last user again.

@@ -325,6 +325,9 @@ void TVXHTMLGrid::BuildHTML() {
     FHTMLPending = false;
     html.Clear();
     PageText page;
+    // About what a page of this size comes to (a row of cells is some 250 bytes a column), so
+    // that the text is not copied over and over as it grows.
+    page.Out().reserve(8192 + static_cast<std::size_t>(std::max(RowCount(), 0)) * (std::max(ColCount(), 0) + 1) * 256);
     if (GUID().empty() && CSSComponent() != nullptr) SetGUID(CSSComponent()->GetGUID());
 
     std::string size;

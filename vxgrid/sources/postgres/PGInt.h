@@ -1,6 +1,7 @@
 // Private pieces of the PostgreSQL datasets: the connection, results and the type mapping.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -86,6 +87,16 @@ public:
     // R when it is a success; otherwise raises its error (EDatabaseUnavailable for a broken
     // connection or a time limit, EDatabaseError for anything else). Takes ownership of R.
     TPGResult Check(PGresult* R);
+    // Record counts kept between requests, for every connection of the process with the same
+    // connection string: a count of the statement Key is kept under the server's
+    // snapshot it was taken in (which transactions have ended, and when the server started), and
+    // holds while the snapshot stays the same, that is while no transaction that wrote anything
+    // on the server has ended since. The datasets keep and take them outside transactions only
+    // (a transaction's own writes are in no snapshot).
+    bool FindCount(const std::string& Key, const std::string& Stamp, long long& Count) const;
+    // Whether a count of Key is kept at all (under whichever snapshot).
+    bool KnowsCount(const std::string& Key) const;
+    void KeepCount(const std::string& Key, const std::string& Stamp, long long Count);
     // Counts the writes made through this connection (ExecSQL, posts, deletes).
     long long Writes() const { return FWrites; }
     void NoteWrite() { ++FWrites; }
@@ -94,6 +105,8 @@ public:
     bool Recover();
 
 private:
+    // The kept counts' key of Key on this connection's connection string.
+    std::string CountKey(const std::string& Key) const;
     // Makes the session settings: dates, time zone, float digits and the time limits.
     void SetUpSession();
     // Opens the connection again (EDatabaseUnavailable when that fails) and sets it up.
@@ -104,6 +117,7 @@ private:
 
     PGconn* FConn = nullptr;
     TSessionLimits FLimits;  // as when it was opened
+    std::string FConnInfo;   // as given (kept in memory for the kept counts' keys only)
     // Whether the session was outside a transaction after its last statement: a connection that
     // broke inside one is not replaced under the transaction's feet.
     bool FIdle = true;

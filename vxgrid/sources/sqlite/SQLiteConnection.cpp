@@ -117,6 +117,7 @@ TSQLiteConnection::TSQLiteConnection(const std::string& Path, bool Create) {
 
 TSQLiteConnection::~TSQLiteConnection() {
     FKept.clear();
+    FColumnsStatement.reset();
     sqlite3_finalize(FDataVersion);
     sqlite3_finalize(FMainSchemaVersion);
     sqlite3_finalize(FTempSchemaVersion);
@@ -224,7 +225,12 @@ const std::vector<TSQLiteColumnInfo>& TSQLiteConnection::TableColumns(const std:
     const auto known = FColumns.find(Table);
     if (known != FColumns.end()) return known->second;
     std::vector<TSQLiteColumnInfo> columns;
-    TSQLiteStatement st(FDb, "SELECT name, type, pk, hidden FROM pragma_table_xinfo(?1)");
+    // Prepared once for the connection: a site with a detail grid reads the columns of two tables.
+    if (!FColumnsStatement)
+        FColumnsStatement =
+            std::make_unique<TSQLiteStatement>(FDb, "SELECT name, type, pk, hidden FROM pragma_table_xinfo(?1)");
+    TSQLiteStatement& st = *FColumnsStatement;
+    TSQLiteReset reset(st);
     st.Bind(1, TSQLValue::OfText(Table));
     while (st.Step())
         columns.push_back(

@@ -263,6 +263,9 @@ private:
     void Execute(const std::string& SQL, const std::vector<TSQLValue>& Binds);
     std::string OrderExpr(const TOrderKey& Key) const;
     std::string OrderByClause(bool Reverse) const;
+    // "SELECT ... LIMIT ? OFFSET ?" of a window in the table's order (or its reverse), appending
+    // the link's values to Binds.
+    std::string RowsAtSQL(bool Reverse, std::vector<TSQLValue>& Binds) const;
     // The condition "comes after (or before) Key in the table's order" for keyset paging.
     std::string KeysetCondition(const std::vector<TSQLValue>& Key, bool After, std::vector<TSQLValue>& Binds) const;
     long long PositionOfRowId(long long RowId);

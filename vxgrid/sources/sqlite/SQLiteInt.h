@@ -94,6 +94,7 @@ private:
     sqlite3_stmt* FTempSchemaVersion = nullptr;
     std::pair<long long, long long> FColumnsVersion{-1, -1};
     std::map<std::string, std::vector<TSQLiteColumnInfo>> FColumns;
+    std::unique_ptr<TSQLiteStatement> FColumnsStatement;  // TableColumns' query
     unsigned long long FDevice = 0, FInode = 0;
     bool FForeignKeys = true;
     std::map<std::string, std::unique_ptr<TSQLiteStatement>> FKept;

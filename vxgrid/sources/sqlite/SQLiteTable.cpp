@@ -49,7 +49,10 @@ void TTable::OpenCursor() {
     FFirstFieldColumn = 1;
 
     ApplyIndexFieldNames();
-    Prepare(FSelect + " LIMIT 0");  // a table without rowid fails here, at Open
+    // The statement of the first read (LoadRowsAt), prepared here so that a table without rowid
+    // fails at Open; the read then finds it prepared.
+    std::vector<TSQLValue> binds;
+    Prepare(RowsAtSQL(false, binds));
 }
 
 void TTable::CloseCursor() {
@@ -132,9 +135,13 @@ std::string TTable::KeysetCondition(const std::vector<TSQLValue>& Key, bool Afte
     return terms.empty() ? "0" : "(" + terms + ")";
 }
 
+std::string TTable::RowsAtSQL(bool Reverse, std::vector<TSQLValue>& Binds) const {
+    return FSelect + WhereClause("", {}, Binds) + OrderByClause(Reverse) + " LIMIT ? OFFSET ?";
+}
+
 void TTable::LoadRowsAt(long long Start, int Limit, std::vector<TSQLiteRow>& Rows) {
     std::vector<TSQLValue> binds;
-    const std::string sql = FSelect + WhereClause("", {}, binds) + OrderByClause(false) + " LIMIT ? OFFSET ?";
+    const std::string sql = RowsAtSQL(false, binds);
     binds.push_back(TSQLValue::OfInteger(Limit));
     binds.push_back(TSQLValue::OfInteger(Start));
     ReadQuery(sql, binds, Rows);
@@ -142,7 +149,7 @@ void TTable::LoadRowsAt(long long Start, int Limit, std::vector<TSQLiteRow>& Row
 
 void TTable::LoadRowsFromEnd(long long Skip, int Limit, std::vector<TSQLiteRow>& Rows) {
     std::vector<TSQLValue> binds;
-    const std::string sql = FSelect + WhereClause("", {}, binds) + OrderByClause(true) + " LIMIT ? OFFSET ?";
+    const std::string sql = RowsAtSQL(true, binds);
     binds.push_back(TSQLValue::OfInteger(Limit));
     binds.push_back(TSQLValue::OfInteger(Skip));
     ReadQuery(sql, binds, Rows);
