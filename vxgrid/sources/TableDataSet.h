@@ -24,6 +24,7 @@
 #include "vxgrid/platform/SysUtils.h"
 #include "vxgrid/sources/SQLValue.h"
 #include "vxgrid/sources/Source.h"
+#include "vxgrid/sources/TableFilter.h"
 #include "vxgrid/sources/TableOrder.h"
 
 namespace vx {
@@ -112,6 +113,21 @@ public:
         this->CheckBrowseMode();
         FIndexFieldNames = Value;
         ApplyOrder(std::move(order), std::move(link));
+        this->InternalRefresh();
+        this->First();
+    }
+    // Setting it on an open table re-reads it from the first record; a field the table does not
+    // have raises EDatabaseError "Field 'X' not found" and keeps the old filter.
+    const TTableFilter& Filter() const { return FFilter; }
+    void SetFilter(const TTableFilter& Value) {
+        if (!this->Active()) {
+            FFilter = Value;
+            return;
+        }
+        TFilterMatcher matcher(*this, Value);  // raises before anything changes
+        this->CheckBrowseMode();
+        FFilter = Value;
+        FFilterMatcher = std::move(matcher);
         this->InternalRefresh();
         this->First();
     }
@@ -209,8 +225,12 @@ protected:
         std::vector<TOrderKey> order;
         std::vector<int> link;
         Configure(FIndexFieldNames, order, link);
+        FFilterMatcher = TFilterMatcher(*this, FFilter);
         ApplyOrder(std::move(order), std::move(link));
     }
+    // Whether a record (values in stored form) passes the filter, for the drivers that filter
+    // their records themselves.
+    bool FilterAccepts(const std::vector<TSQLValue>& Record) const { return FFilterMatcher.Accepts(Record); }
     bool MasterValues(std::vector<TSQLValue>& Values) const {
         return MasterLinkValues(FMasterSource, FMasterFields, *this, FLinkFields, Values);
     }
@@ -218,6 +238,7 @@ protected:
         FOrder.clear();
         FLinkFields.clear();
         FLinkValues.clear();
+        FFilterMatcher = TFilterMatcher();
     }
 
     // The fields Edit or Append set, in field order: their quoted names and their values in
@@ -278,8 +299,10 @@ protected:
     TDataSet* FMasterSource = nullptr;
     std::string FMasterFields;
     std::string FDetailFields;
+    TTableFilter FFilter;
 
     // While open:
+    TFilterMatcher FFilterMatcher;
     std::vector<TOrderKey> FOrder;
     std::vector<int> FLinkFields;
     std::vector<TSQLValue> FLinkValues;

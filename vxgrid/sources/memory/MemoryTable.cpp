@@ -95,7 +95,7 @@ void TTable::Rebuild() {
         bool match = true;
         for (std::size_t l = 0; match && l < FLinkFields.size() && l < FLinkValues.size(); ++l)
             match = CompareSQLValues(FData->Rows[row].second[FLinkFields[l]], FLinkValues[l]) == 0;
-        if (match) FView.push_back(row);
+        if (match && FilterAccepts(FData->Rows[row].second)) FView.push_back(row);
     }
     std::stable_sort(FView.begin(), FView.end(), [this](std::size_t A, std::size_t B) {
         for (const TOrderKey& key : FOrder) {

@@ -182,8 +182,9 @@ protected:
     void InternalUnlockRecord(bool Commit) override;
 
 private:
-    // " WHERE ..." for the link (may be empty).
-    std::string WhereClause(TPGStatement& St) const;
+    // " WHERE ..." for the link and the filter (may be empty); without Filtered the link alone
+    // (a record looked up by its key for an edit is found whether it passes the filter or not).
+    std::string WhereClause(TPGStatement& St, bool Filtered = true) const;
     // "... = $n AND ..." for the primary key values Key.
     std::string KeyCondition(TPGStatement& St, const std::vector<std::string>& Key) const;
     // " ORDER BY ...": the dataset's order, or with Reversed its exact reverse.

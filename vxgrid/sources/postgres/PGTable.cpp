@@ -107,11 +107,14 @@ void TTable::CloseCursor() {
     ClearOrder();
 }
 
-std::string TTable::WhereClause(TPGStatement& St) const {
+std::string TTable::WhereClause(TPGStatement& St, bool Filtered) const {
     std::string where;
     for (size_t i = 0; Linked() && i < FLinkFields.size() && i < FLinkValues.size(); ++i)
         where += (where.empty() ? " WHERE " : " AND ") + QuoteIdent(Fields(FLinkFields[i])->FieldName()) + " = " +
                  St.Bind(FLinkValues[i]);
+    if (Filtered && !FFilter.Empty())
+        if (const std::string cond = FilterClause(*this, FFilter, St); !cond.empty())
+            where += (where.empty() ? " WHERE " : " AND ") + cond;
     return where;
 }
 
@@ -231,7 +234,7 @@ bool TTable::InternalLockRecord(const std::string& Key) {
         InternalRefresh();
         TPGStatement st;
         st.SQL = "SELECT " + FSelectList + FFrom;
-        const std::string link = WhereClause(st);
+        const std::string link = WhereClause(st, false);
         st.SQL += link + (link.empty() ? " WHERE " : " AND ") + KeyCondition(st, parts) + " FOR UPDATE";
         std::vector<TPGRow> rows;
         try {

@@ -58,7 +58,7 @@ void TTable::CloseCursor() {
 }
 
 std::string TTable::WhereClause(const std::string& Extra, const std::vector<TSQLValue>& ExtraBinds,
-                                std::vector<TSQLValue>& Binds) const {
+                                std::vector<TSQLValue>& Binds, bool Filtered) const {
     std::string where;
     auto add = [&where](const std::string& cond) { where += (where.empty() ? " WHERE " : " AND ") + cond; };
     if (Linked()) {
@@ -66,6 +66,14 @@ std::string TTable::WhereClause(const std::string& Extra, const std::vector<TSQL
         for (size_t i = 0; !FLinkEmpty && i < FLinkFields.size(); ++i) {
             add(QuoteIdent(Fields(FLinkFields[i])->FieldName()) + " = ?");
             Binds.push_back(FLinkValues[i]);
+        }
+    }
+    if (Filtered && !FFilter.Empty()) {
+        std::vector<TSQLValue> filterBinds;
+        const std::string cond = SQLiteFilterCondition(*this, FFilter, filterBinds);
+        if (!cond.empty()) {
+            add(cond);
+            Binds.insert(Binds.end(), filterBinds.begin(), filterBinds.end());
         }
     }
     if (!Extra.empty()) {
@@ -248,6 +256,14 @@ std::string TTable::OrderSignature() const {
         for (const TSQLValue& v : FLinkValues)
             s += std::to_string(v.Kind) + ":" + std::to_string(v.I) + ":" + std::to_string(v.F) + ":" + v.S + "\n";
     }
+    // The filter: a key read under another one names another position.
+    if (!FFilter.Empty()) {
+        std::vector<TSQLValue> binds;
+        s += "filter " + SQLiteFilterCondition(*this, FFilter, binds) + "\n";
+        for (const TSQLValue& v : binds)
+            s += std::to_string(v.Kind) + ":" + std::to_string(v.I) + ":" + std::to_string(v.F) + ":" +
+                 std::to_string(v.S.size()) + ":" + v.S + "\n";
+    }
     return s;
 }
 
@@ -298,7 +314,8 @@ bool TTable::InternalLockRecord(const std::string& Key) {
         InternalRefresh();
         std::vector<TSQLValue> binds;
         std::vector<TSQLiteRow> rows;
-        ReadQuery(FSelect + WhereClause(FRowIdName + " = ?", {TSQLValue::OfInteger(rowId)}, binds), binds, rows);
+        ReadQuery(FSelect + WhereClause(FRowIdName + " = ?", {TSQLValue::OfInteger(rowId)}, binds, false), binds,
+                  rows);
         if (rows.empty()) return false;
         TakeRow(rows.front());
         return true;

@@ -196,7 +196,7 @@ void TTextTable::Rebuild() {
         bool match = true;
         for (std::size_t l = 0; match && l < FLinkFields.size() && l < FLinkValues.size(); ++l)
             match = CompareSQLValues(FRecords[r][FLinkFields[l]], FLinkValues[l]) == 0;
-        if (match) FView.push_back(r);
+        if (match && FilterAccepts(FRecords[r])) FView.push_back(r);
     }
     std::stable_sort(FView.begin(), FView.end(), [this](std::size_t A, std::size_t B) {
         for (const TOrderKey& key : FOrder) {
