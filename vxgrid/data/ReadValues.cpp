@@ -90,6 +90,7 @@ void TVXHTMLGrid::ReadValues() {
     TFollowersHold followers(*FDataset);
     const bool paged = FRowsPerPage > 0 && FRowsPerPage <= FMaxRows;
     if (paged) FDataset->SetReadAhead(FRowsPerPage < INT_MAX ? FRowsPerPage + 1 : FRowsPerPage);
+    FilterDataset(shown, hadRowNumber);
     const KeyScope presorted(FPresortedKey, PresortDataset());
     // Keyset paging: the posted page's edges, for a jump next to them; used once.
     if (FKeysetPaging && !FPostedKeys.empty()) {

@@ -22,6 +22,9 @@ void ChangeValue(char& V) {
 void ChangeValue(std::string& V) {
     V += "+";
 }
+void ChangeValue(std::map<int, std::string>& V) {
+    V[static_cast<int>(V.size())] += "+";
+}
 void ChangeValue(TTextCodec& V) {
     V = V.Name() == "UTF-8" ? TTextCodec("windows-1252") : TTextCodec();
 }
@@ -124,6 +127,10 @@ std::span<const TGridProperty> GridProperties() {
         VX_GRID_PROPERTY(KeepSort, false),
         VX_GRID_PROPERTY(SortFromFirstPage, false),
         VX_GRID_PROPERTY(KeysetPaging, false),
+        VX_GRID_PROPERTY(FilterRow, false),
+        VX_GRID_PROPERTY(FilterTexts, false),
+        VX_GRID_PROPERTY(SearchText, false),
+        VX_GRID_PROPERTY(TotalsOfResult, false),
         VX_GRID_PROPERTY(TodaysFormats, false),
         VX_GRID_PROPERTY(CsvByteOrderMark, false),
         VX_GRID_PROPERTY(AddressableViews, false),
@@ -217,6 +224,7 @@ std::span<const char* const> GridFieldsNotCopied() {
         "PostedAddToken",
         "NewRecordLinkFields",
         "SortingDataset",
+        "FilterError",
     };
     return fields;
 }

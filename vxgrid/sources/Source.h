@@ -39,6 +39,10 @@ public:
     // keys and windows are those of the filtered records.
     virtual const TTableFilter& Filter() const = 0;
     virtual void SetFilter(const TTableFilter& Value) = 0;
+    // The sums of the fields Fields (indexes) over every record the table shows, or with Average
+    // their means (the sum divided by the number of records, those without a value included);
+    // the source adds them up itself. A value that is no number counts as 0; no records give 0.
+    virtual std::vector<double> Totals(const std::vector<int>& Fields, bool Average) = 0;
     virtual bool ReadOnly() const = 0;
     virtual void SetReadOnly(bool Value) = 0;
     // The master whose current record selects this table's records (MasterFields on the master,

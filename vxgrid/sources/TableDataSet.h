@@ -228,6 +228,22 @@ protected:
         FFilterMatcher = TFilterMatcher(*this, FFilter);
         ApplyOrder(std::move(order), std::move(link));
     }
+    // Totals for the drivers that hold their records: Record(i) gives the i-th of Count records
+    // the table shows.
+    template <typename TRecordOf>
+    static std::vector<double> TotalsOf(const std::vector<int>& Fields, bool Average, std::size_t Count,
+                                        TRecordOf Record) {
+        std::vector<double> totals(Fields.size(), 0.0);
+        for (std::size_t r = 0; r < Count; ++r) {
+            const std::vector<TSQLValue>& values = Record(r);
+            for (std::size_t i = 0; i < Fields.size(); ++i)
+                if (Fields[i] >= 0 && static_cast<std::size_t>(Fields[i]) < values.size())
+                    totals[i] += NumberOf(values[Fields[i]]);
+        }
+        if (Average && Count > 0)
+            for (double& t : totals) t /= static_cast<double>(Count);
+        return totals;
+    }
     // Whether a record (values in stored form) passes the filter, for the drivers that filter
     // their records themselves.
     bool FilterAccepts(const std::vector<TSQLValue>& Record) const { return FFilterMatcher.Accepts(Record); }

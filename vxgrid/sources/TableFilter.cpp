@@ -266,12 +266,13 @@ bool TFilterMatcher::Accepts(const std::vector<TSQLValue>& Record) const {
 
 std::string FilterCondition(const TDataSet& D, const TTableFilter& Filter, const TFilterDialect& Dialect) {
     std::vector<std::string> parts;
-    const auto column = [&](const std::string& Field) { return QuoteIdent(D.Fields(FieldIndex(D, Field))->FieldName()); };
+    const auto column = [&](const std::string& Field) {
+        return QuoteIdent(D.Fields(FieldIndex(D, Field))->FieldName());
+    };
     const auto isEmpty = [&](const std::string& C, const std::string& Field) {
         const bool text = IsFilterTextType(D.Fields(FieldIndex(D, Field))->DataType());
         if (Dialect.IsEmpty) return Dialect.IsEmpty(C, text);
-        return text ? "(" + C + " IS NULL OR " + C + " = " + Dialect.Bind(TSQLValue::OfText("")) + ")"
-                    : C + " IS NULL";
+        return text ? "(" + C + " IS NULL OR " + C + " = " + Dialect.Bind(TSQLValue::OfText("")) + ")" : C + " IS NULL";
     };
     for (const TFilterTerm& t : Filter.Terms) {
         const std::string c = column(t.Field);
@@ -287,7 +288,8 @@ std::string FilterCondition(const TDataSet& D, const TTableFilter& Filter, const
                 break;
             case TFilterTerm::Range: {
                 std::string range;
-                if (t.Lower && t.Upper && t.Lower->Inclusive && t.Upper->Inclusive && t.Lower->Value == t.Upper->Value) {
+                if (t.Lower && t.Upper && t.Lower->Inclusive && t.Upper->Inclusive &&
+                    t.Lower->Value == t.Upper->Value) {
                     range = c + " = " + Dialect.Bind(t.Lower->Value);
                 } else {
                     if (t.Lower) range = c + (t.Lower->Inclusive ? " >= " : " > ") + Dialect.Bind(t.Lower->Value);
@@ -306,7 +308,8 @@ std::string FilterCondition(const TDataSet& D, const TTableFilter& Filter, const
         search.Text = Filter.Search;
         search.Folded = Filter.SearchFolded;
         std::string any;
-        for (const std::string& f : Filter.SearchFields) any += (any.empty() ? "" : " OR ") + Dialect.Contains(column(f), search);
+        for (const std::string& f : Filter.SearchFields)
+            any += (any.empty() ? "" : " OR ") + Dialect.Contains(column(f), search);
         parts.push_back("(" + any + ")");
     }
     std::string r;

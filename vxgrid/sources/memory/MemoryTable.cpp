@@ -143,6 +143,13 @@ long long TTable::KeyPosition(const std::string& Key) {
     return -1;
 }
 
+std::vector<double> TTable::Totals(const std::vector<int>& Fields, bool Average) {
+    if (!FData) throw EDatabaseError("Cannot perform this operation on a closed dataset");
+    InternalCheckChanges();
+    return TotalsOf(Fields, Average, FView.size(),
+                    [this](std::size_t R) -> const std::vector<TSQLValue>& { return FData->Rows[FView[R]].second; });
+}
+
 long long TTable::InternalPost(bool Inserting) {
     std::vector<TSQLValue> values(FieldCount());
     for (int i = 0; i < FieldCount(); ++i) values[i] = ToSQLValue(RecordBuffer()[i], Fields(i)->DataType());

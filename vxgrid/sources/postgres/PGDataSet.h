@@ -165,6 +165,8 @@ public:
     // The primary-key values, each with "%" and "," written as %25 and %2C, joined by ",".
     std::string RecordKey() const override;
     long long KeyPosition(const std::string& Key) override;
+    // One SELECT of sum() over the filtered table.
+    std::vector<double> Totals(const std::vector<int>& FieldIndexes, bool Average) override;
 
 protected:
     std::string QuotedTableName() const override { return FQuotedName; }

@@ -236,6 +236,8 @@ public:
     // The rowid, in decimal.
     std::string RecordKey() const override;
     long long KeyPosition(const std::string& Key) override;
+    // One SELECT of TOTAL() over the filtered table.
+    std::vector<double> Totals(const std::vector<int>& FieldIndexes, bool Average) override;
 
 protected:
     void OpenCursor() override;

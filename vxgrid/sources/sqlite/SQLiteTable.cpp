@@ -218,6 +218,26 @@ long long TTable::CountRows() {
     });
 }
 
+std::vector<double> TTable::Totals(const std::vector<int>& FieldIndexes, bool Average) {
+    if (!Active()) throw EDatabaseError("Cannot perform this operation on a closed dataset");
+    std::string sums;
+    for (int f : FieldIndexes) sums += "TOTAL(" + QuoteIdent(Fields(f)->FieldName()) + "), ";
+    std::vector<TSQLValue> binds;
+    const std::string sql = "SELECT " + sums + "COUNT(*) FROM " + QuoteIdent(FTableName) + WhereClause("", {}, binds);
+    TSQLiteStatement& st = Prepare(sql);
+    TSQLiteReset reset(st);
+    st.BindAll(binds);
+    std::vector<double> totals(FieldIndexes.size(), 0.0);
+    if (!st.Step()) return totals;
+    const auto n = FieldIndexes.size();
+    const long long count = sqlite3_column_int64(st.Handle(), static_cast<int>(n));
+    for (std::size_t i = 0; i < n; ++i) {
+        totals[i] = sqlite3_column_double(st.Handle(), static_cast<int>(i));
+        if (Average && count > 0) totals[i] /= static_cast<double>(count);
+    }
+    return totals;
+}
+
 long long TTable::PositionOfRowId(long long RowId) {
     std::string keys;
     for (const TOrderKey& k : FOrder) keys += QuoteIdent(Fields(k.Field)->FieldName()) + ", ";
@@ -314,8 +334,7 @@ bool TTable::InternalLockRecord(const std::string& Key) {
         InternalRefresh();
         std::vector<TSQLValue> binds;
         std::vector<TSQLiteRow> rows;
-        ReadQuery(FSelect + WhereClause(FRowIdName + " = ?", {TSQLValue::OfInteger(rowId)}, binds, false), binds,
-                  rows);
+        ReadQuery(FSelect + WhereClause(FRowIdName + " = ?", {TSQLValue::OfInteger(rowId)}, binds, false), binds, rows);
         if (rows.empty()) return false;
         TakeRow(rows.front());
         return true;

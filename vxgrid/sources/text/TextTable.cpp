@@ -189,6 +189,13 @@ void TTextTable::InternalClose() {
     FCurrent = -1;
 }
 
+std::vector<double> TTextTable::Totals(const std::vector<int>& Fields, bool Average) {
+    if (!Active()) throw EDatabaseError("Cannot perform this operation on a closed dataset");
+    InternalCheckChanges();
+    return TotalsOf(Fields, Average, FView.size(),
+                    [this](std::size_t R) -> const std::vector<TSQLValue>& { return FRecords[FView[R]]; });
+}
+
 void TTextTable::Rebuild() {
     FView.clear();
     if (Linked() && FLinkEmpty) return;
