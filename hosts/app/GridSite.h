@@ -94,6 +94,10 @@ struct GridSite {
     // A CSV download begins with a UTF-8 byte-order mark, for Excel.
     bool CsvByteOrderMark = false;
     bool KeysetPaging = true;
+    // A filter row under the captions and a search box (the grid's FilterRow).
+    bool Filters = true;
+    // The sum and average rows add up the whole filtered result (the grid's TotalsOfResult).
+    bool TotalsOfResult = true;
     // Field separator of a text source; 0 picks it: for a .csv file a comma or a semicolon,
     // whichever its caption line has more of, otherwise TAB.
     char Separator = 0;
