@@ -178,6 +178,7 @@ bool IsFilterTextType(TFieldType Type) {
 std::optional<TFilterTerm> ParseFilterText(const std::string& Field, TFieldType Type, const std::string& Text) {
     const std::string t = Trimmed(Text);
     if (t.empty()) return std::nullopt;
+    if (IsBlobFieldType(Type)) throw EFilterError("This column cannot be filtered");
     TFilterTerm term;
     term.Field = Field;
     const std::string lower = LowerCase(t);
