@@ -243,10 +243,18 @@ void CheckFilterFields(const TDataSet& D, const TTableFilter& Filter) {
     for (const std::string& f : Filter.SearchFields) FieldIndex(D, f);
 }
 
-TFilterMatcher::TFilterMatcher(const TDataSet& D, const TTableFilter& Filter) {
-    for (const TFilterTerm& t : Filter.Terms) FTerms.emplace_back(FieldIndex(D, t.Field), t);
+TFilterMatcher::TFilterMatcher(const TDataSet& D, const TTableFilter& Filter)
+    : TFilterMatcher(Filter, [&D](const std::string& Name) { return FieldIndex(D, Name); }) {}
+
+TFilterMatcher::TFilterMatcher(const TTableFilter& Filter, const std::function<int(const std::string&)>& FieldIndexOf) {
+    const auto index = [&](const std::string& Name) {
+        const int i = FieldIndexOf(Name);
+        if (i < 0) throw EDatabaseError("Field '" + Name + "' not found");
+        return i;
+    };
+    for (const TFilterTerm& t : Filter.Terms) FTerms.emplace_back(index(t.Field), t);
     if (!Filter.Search.empty())
-        for (const std::string& f : Filter.SearchFields) FSearch.push_back(FieldIndex(D, f));
+        for (const std::string& f : Filter.SearchFields) FSearch.push_back(index(f));
     FSearchFolded = Filter.SearchFolded;
 }
 

@@ -89,6 +89,9 @@ class TFilterMatcher {
 public:
     TFilterMatcher() = default;
     TFilterMatcher(const TDataSet& D, const TTableFilter& Filter);
+    // The same for records of a source that is no dataset: FieldIndexOf gives a field's index
+    // (-1 for none, which raises EDatabaseError "Field 'X' not found").
+    TFilterMatcher(const TTableFilter& Filter, const std::function<int(const std::string&)>& FieldIndexOf);
     bool Accepts(const std::vector<TSQLValue>& Record) const;
     bool Empty() const { return FTerms.empty() && FSearch.empty(); }
 

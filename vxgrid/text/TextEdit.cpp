@@ -72,6 +72,10 @@ bool TVXHTMLGrid::EditTextFile(TTextEdit Kind) {
     TTextFileLock lock(fileName);
 
     const int maxRows = FMaxRows, maxCols = FMaxCols, rowsPerPage = FRowsPerPage, page = FPage;
+    // The edit works on every record of the file (the whole file is written back): the filter
+    // row's texts wait until the page is read again.
+    const auto filterTexts = FFilterTexts;
+    const std::string searchText = FSearchText;
     const bool sum = FDoMadeSum, average = FDoMadeSA, adding = FAddingRecord;
     std::vector<bool> visible;
     std::vector<TSortOrder> orders;
@@ -87,6 +91,8 @@ bool TVXHTMLGrid::EditTextFile(TTextEdit Kind) {
         FDoMadeSum = sum;
         FDoMadeSA = average;
         FAddingRecord = adding;
+        FFilterTexts = filterTexts;
+        FSearchText = searchText;
         for (int c = 0; c < ColCount(); ++c) {
             if (c < static_cast<int>(visible.size())) Columns(c)->SetVisible(visible[c]);
             Columns(c)->StoreSortOrder(c < static_cast<int>(orders.size()) ? orders[c] : soNone);
@@ -98,6 +104,7 @@ bool TVXHTMLGrid::EditTextFile(TTextEdit Kind) {
         Columns(c)->StoreSortOrder(soNone);
     }
     FDoMadeSum = FDoMadeSA = FAddingRecord = false;
+    ClearFilters();
     SetMaxRows(INT_MAX);
     SetMaxCols(INT_MAX);
     SetRowsPerPage(INT_MAX);
