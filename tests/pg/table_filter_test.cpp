@@ -105,9 +105,11 @@ protected:
     // The names the table shows under Filter, in its order (by id).
     std::vector<std::string> Shown(const TTableFilter& Filter) {
         Table().SetFilter(Filter);
+        // Counted before the records are read: reading to the end would tell the count anyway.
+        const long long count = FTable->RecordCount();
         std::vector<std::string> r;
         for (FTable->First(); !FTable->Eof(); FTable->Next()) r.push_back(FTable->FieldByName("name")->AsString());
-        EXPECT_EQ(FTable->RecordCount(), static_cast<long long>(r.size()));
+        EXPECT_EQ(count, static_cast<long long>(r.size()));
         return r;
     }
     TTableFilter Of(const std::string& Field, const std::string& Text) {
