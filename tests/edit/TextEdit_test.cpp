@@ -104,6 +104,26 @@ TEST_F(TextEditTest, EditsUnderAFilterLandOnTheRecordShownAndKeepTheOthers) {
     EXPECT_EQ(g.GetTotalRowCount(), 10);
 }
 
+// The sum row of a filtered text file adds up every record the filter lets through with
+// TotalsOfResult, the page's rows without it.
+TEST_F(TextEditTest, TheSumRowOfAFilteredFileAddsUpTheWholeResult) {
+    WriteFile(File, MakeText(95));
+    for (const bool result : {true, false}) {
+        SCOPED_TRACE(result);
+        TVXHTMLGrid g;
+        g.SetDetectTypes(true);
+        g.SetFilterRow(true);
+        g.SetTotalsOfResult(result);
+        g.SetDoMadeSum(true);
+        g.SetFilterText(1, "r8");  // r8, r80 .. r89: B sums to 8 + 845
+        g.SetRowsPerPage(4);
+        g.SetFileName(File);
+        ASSERT_EQ(g.RowCount(), 5);
+        EXPECT_EQ(g.Cells(4, 0)->Value(), result ? "Total:" : "Sum:");
+        EXPECT_EQ(g.Cells(4, 2)->Value(), result ? "853" : "251");  // 8 + 80 + 81 + 82
+    }
+}
+
 // A file read with another separator is written back with it, so that it reads as before: a
 // value holding the separator or a quote stays one value, and added and deleted records land.
 TEST_F(TextEditTest, EditsKeepTheFileSeparator) {

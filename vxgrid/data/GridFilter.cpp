@@ -65,6 +65,17 @@ void TVXHTMLGrid::FilterDataset(const std::vector<int>& Shown, bool RowNumber) {
 bool TVXHTMLGrid::ResultTotals(bool Average, std::vector<std::pair<int, double>>& Values) {
     Values.clear();
     auto* table = dynamic_cast<TSourceTable*>(FDataset);
+    if (!FDataset && FTextRecords >= 0) {
+        // A text file read through FileName: its reader added up the records (TextLoad.cpp).
+        const int offset = FShowRowNumber ? 1 : 0;
+        for (int c = offset; c < ColCount(); ++c) {
+            const std::size_t field = static_cast<std::size_t>(c - offset);
+            if (!Columns(c)->Visible() || !IsNumeric(c) || field >= FTextTotals.size()) continue;
+            const double sum = FTextTotals[field];
+            Values.emplace_back(c, Average ? (FTextRecords > 0 ? sum / static_cast<double>(FTextRecords) : 0) : sum);
+        }
+        return true;
+    }
     if (!table || !FDataset->Active()) return false;
     std::vector<int> columns, fields;
     for (int c = 0; c < ColCount(); ++c) {

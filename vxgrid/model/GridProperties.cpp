@@ -225,6 +225,8 @@ std::span<const char* const> GridFieldsNotCopied() {
         "NewRecordLinkFields",
         "SortingDataset",
         "FilterError",
+        "TextTotals",
+        "TextRecords",
     };
     return fields;
 }

@@ -873,6 +873,10 @@ private:
     std::string FSearchText;
     std::string FFilterError;
     bool FTotalsOfResult = false;
+    // A text file read through FileName with TotalsOfResult and a sum or average asked for: the
+    // sums of its (filtered) records by field, and their number (-1: not added up).
+    std::vector<double> FTextTotals;
+    long long FTextRecords = -1;
     char FFileSeparator = '\t';
 
     int FWidth = 0;

@@ -176,6 +176,22 @@ bool TVXHTMLGrid::LoadFromLines(int Count, const std::function<std::string(int)>
         ++r;
     }
 
+    // The totals of the whole result (TotalsOfResult): every record that counts, added up here
+    // while the lines are at hand; ResultTotals hands them to the sum or average row.
+    FTextTotals.clear();
+    FTextRecords = -1;
+    if (FTotalsOfResult && (FDoMadeSum || FDoMadeSA)) {
+        FTextTotals.assign(static_cast<std::size_t>(ColCount()), 0.0);
+        for (long long P = 1; P <= records; ++P) {
+            const std::vector<std::string> fields = SplitTextLine(*this, Line(static_cast<int>(lineAt(P))), Separator);
+            for (int c = 0; c < ColCount() && c < static_cast<int>(fields.size()); ++c) {
+                double v = 0;
+                if (IsNumeric(c) && TryStrToFloat(fields[c], v)) FTextTotals[c] += v;
+            }
+        }
+        FTextRecords = records;
+    }
+
     if (RowCount() > r) SetRowCount(r);
     SetColCount(static_cast<int>(std::min<std::size_t>(widest, INT_MAX)));
 
