@@ -115,6 +115,8 @@ void SetUpGrid(TVXHTMLGrid& Grid, const std::string& Name, const std::string& Ti
     Grid.SetReadableValues(Site.ReadableValues);
     Grid.SetDisplayLocale(Site.Locale);
     Grid.SetMultiColumnSort(Site.MultiColumnSort);
+    Grid.SetFilterRow(Site.Filters);
+    Grid.SetTotalsOfResult(Site.TotalsOfResult);
     // An edit lands on the record it was made on or nowhere (also under the classic switch: a
     // mend, not a host default), and Enter saves the row.
     Grid.SetProtectRecords(Site.Edit);

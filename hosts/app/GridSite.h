@@ -118,6 +118,10 @@ struct GridSite {
     // MaxDownloadRows (host defaults both).
     bool AllRowsDownloads = true;
     int MaxDownloadRows = 1000000;
+    // A filter row under the captions and a search box (the grid's FilterRow).
+    bool Filters = true;
+    // The sum and average rows add up the whole filtered result (the grid's TotalsOfResult).
+    bool TotalsOfResult = true;
     // Field separator of a text source; 0 picks it: for a .csv file a comma or a semicolon,
     // whichever its caption line has more of, otherwise TAB.
     char Separator = 0;

@@ -127,6 +127,18 @@ const HostDefault kHostDefaults[] = {
      .Description = "the save box asks for the page shown or all rows; all rows is the whole result in "
                     "the grid's order, read and sent as it is written",
      .Flag = &GridSite::AllRowsDownloads},
+    {.IniKey = "Filters",
+     .OnOption = "--filters",
+     .OffOption = "--no-filters",
+     .Description = "a row of filter boxes under the captions and a search box; the table shows only the "
+                    "records they let through, and the page count counts those",
+     .Flag = &GridSite::Filters},
+    {.IniKey = "TotalsOfResult",
+     .OnOption = "--totals-of-result",
+     .OffOption = "--page-totals",
+     .Description = "the sum and average rows add up every record of the (filtered) table, numeric "
+                    "columns only and not key columns, instead of the page's rows",
+     .Flag = &GridSite::TotalsOfResult},
 };
 
 int Number(const std::string& Name, const std::string& Text, const HostDefault& Entry) {

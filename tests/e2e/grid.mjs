@@ -50,6 +50,7 @@ export async function readGrid(page, grid) {
       }
       for (let tr = headerRow.nextElementSibling; tr; tr = tr.nextElementSibling) {
         if (tr.tagName !== 'TR') continue;  // the data form's empty element sits between the rows
+        if (tr.querySelector('input[name^="GFilter_"], input[name="GSearch"]')) continue;  // the filter rows
         const cells = [...tr.children].map((td) => td.textContent.replace(/\s+/g, ' ').trim());
         if (tr.querySelector('input[name^="GRecNo"][src$="GCurrent.gif"]')) current = rows.length;
         rows.push(cells);

@@ -73,6 +73,58 @@ TEST_F(TextEditTest, UpdateChangesTheRecordsLineOnly) {
     EXPECT_EQ(st.st_mode & 0777, 0640u);
 }
 
+// Under the filter row a text file shows only the records its texts let through, counted so;
+// each row keeps its record's number in the file, so an update and a deletion land on the record
+// shown, and the whole file is written back, the records the filter hides included.
+TEST_F(TextEditTest, EditsUnderAFilterLandOnTheRecordShownAndKeepTheOthers) {
+    WriteFile(File, MakeText(95));
+    TVXHTMLGrid& g = Request.Grid;
+    g.SetFilterRow(true);
+    g.SetFilterText(1, "r8");  // column 1 (A), after the row-number column: r8, r80 .. r89
+    g.SetRowsPerPage(4);
+    g.SetPage(2);
+    g.SetFileName(File);
+    g.SetEditMode(true);
+    ASSERT_EQ(g.GetTotalRowCount(), 11);
+    ASSERT_EQ(g.RowCount(), 4);
+    EXPECT_EQ(g.Rows(0)->RecNo(), 83);  // the page's first row: the fifth record that passes
+    Request.Post({"GCELL_83_1=changed"});
+    EXPECT_TRUE(g.UpdateTextFile());
+    std::vector<std::string> lines = LinesOf(ReadFile(File));
+    ASSERT_EQ(lines.size(), 96u);
+    EXPECT_EQ(lines[84], Written({"r83", "changed", "x"}));
+    EXPECT_EQ(lines[83], Written({"r82", "82", "x"}));
+    EXPECT_EQ(g.FilterText(1), "r8");
+    EXPECT_EQ(g.GetTotalRowCount(), 11);
+    g.SetRecNo(84);
+    EXPECT_TRUE(g.DeleteTextRecord());
+    lines = LinesOf(ReadFile(File));
+    ASSERT_EQ(lines.size(), 95u);
+    EXPECT_EQ(lines[85], Written({"r85", "85", "x"}));
+    EXPECT_EQ(lines[2], Written({"r1", "1", "x"}));
+    EXPECT_EQ(g.GetTotalRowCount(), 10);
+}
+
+// The sum row of a filtered text file adds up every record the filter lets through with
+// TotalsOfResult, the page's rows without it.
+TEST_F(TextEditTest, TheSumRowOfAFilteredFileAddsUpTheWholeResult) {
+    WriteFile(File, MakeText(95));
+    for (const bool result : {true, false}) {
+        SCOPED_TRACE(result);
+        TVXHTMLGrid g;
+        g.SetDetectTypes(true);
+        g.SetFilterRow(true);
+        g.SetTotalsOfResult(result);
+        g.SetDoMadeSum(true);
+        g.SetFilterText(1, "r8");  // r8, r80 .. r89: B sums to 8 + 845
+        g.SetRowsPerPage(4);
+        g.SetFileName(File);
+        ASSERT_EQ(g.RowCount(), 5);
+        EXPECT_EQ(g.Cells(4, 0)->Value(), result ? "Total:" : "Sum:");
+        EXPECT_EQ(g.Cells(4, 2)->Value(), result ? "853" : "251");  // 8 + 80 + 81 + 82
+    }
+}
+
 // A file read with another separator is written back with it, so that it reads as before: a
 // value holding the separator or a quote stays one value, and added and deleted records land.
 TEST_F(TextEditTest, EditsKeepTheFileSeparator) {

@@ -284,13 +284,13 @@ TEST_P(GridAppTest, AnAddressReproducesItsView) {
     ASSERT_EQ(once.Status, 200) << once.Body;
     for (const char* shown : {"Customer 07", "Customer 03"}) EXPECT_TRUE(Contains(once.Body, shown)) << shown;
     for (const char* absent : {"Customer 08", "Customer 02"}) EXPECT_FALSE(Contains(once.Body, absent)) << absent;
-    // Every form of both grids carries the order on, the master's toolbars included (8 forms),
-    // and the view comes back byte for byte.
+    // Every form of both grids carries the order on, the master's toolbars and both grids' filter
+    // rows included (10 forms), and the view comes back byte for byte.
     int sortFields = 0;
     for (std::size_t at = once.Body.find("NAME=\"GSortDESC_1.x\""); at != std::string::npos;
          at = once.Body.find("NAME=\"GSortDESC_1.x\"", at + 1))
         ++sortFields;
-    EXPECT_EQ(sortFields, 8);
+    EXPECT_EQ(sortFields, 10);
     EXPECT_EQ(Serve(*App, next).Body, once.Body);
 }
 

@@ -88,4 +88,10 @@ inline constexpr char SortASC[] = "ASC";
 inline constexpr char SortDESC[] = "DESC";
 inline constexpr char GSORTOFF[] = "GSORTOFF";
 
+// Filters (FilterRow): "GFilter_" + column index, the filter text of that column; "GSearch", the
+// search text; "GFILTEROFF", the button that clears them (a plain submit button, not an image).
+inline constexpr char GFilter_[] = "GFilter_";
+inline constexpr char GSearch[] = "GSearch";
+inline constexpr char GFILTEROFF[] = "GFILTEROFF";
+
 }  // namespace vx::fields

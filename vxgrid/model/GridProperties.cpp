@@ -22,6 +22,9 @@ void ChangeValue(char& V) {
 void ChangeValue(std::string& V) {
     V += "+";
 }
+void ChangeValue(std::map<int, std::string>& V) {
+    V[static_cast<int>(V.size())] += "+";
+}
 void ChangeValue(TTextCodec& V) {
     V = V.Name() == "UTF-8" ? TTextCodec("windows-1252") : TTextCodec();
 }
@@ -128,6 +131,10 @@ std::span<const TGridProperty> GridProperties() {
         VX_GRID_PROPERTY(DisplayLocale, false),
         VX_GRID_PROPERTY(TextNoRecords, false),
         VX_GRID_PROPERTY(MultiColumnSort, false),
+        VX_GRID_PROPERTY(FilterRow, false),
+        VX_GRID_PROPERTY(FilterTexts, false),
+        VX_GRID_PROPERTY(SearchText, false),
+        VX_GRID_PROPERTY(TotalsOfResult, false),
         VX_GRID_PROPERTY(TodaysFormats, false),
         VX_GRID_PROPERTY(CsvByteOrderMark, false),
         VX_GRID_PROPERTY(SaveRowsChoice, false),
@@ -231,6 +238,9 @@ std::span<const char* const> GridFieldsNotCopied() {
         "TextBound",
         "TextSource",
         "OwnTextTable",
+        "FilterError",
+        "TextTotals",
+        "TextRecords",
     };
     return fields;
 }

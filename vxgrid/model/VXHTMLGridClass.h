@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
+#include <map>
 #include <memory>
 #include <span>
 #include <string>
@@ -234,6 +235,35 @@ public:
     // Gives Columns (indexes, in priority order) their SortPriority 1, 2, ... and every other
     // column none; their SortOrder is left as it is.
     void SetSortKeys(const std::vector<int>& Columns);
+    // ---- filters (beyond the classic form protocol; the defaults keep the classic markup) ----
+    // Default false. True: a row of text boxes under the captions, one for each shown data column
+    // (GFilter_{column}, the column numbered as in the sort fields), then a search box (GSearch)
+    // with a button that applies them and one that clears them (GFILTEROFF). The texts travel in
+    // the state block of every form; the read hands them to the bound table as its filter
+    // (vxgrid/data/GridFilter.cpp; the grammar in vxgrid/sources/TableFilter.h), so the page
+    // count and the page list count the records they let through.
+    bool FilterRow() const { return FFilterRow; }
+    void SetFilterRow(bool Value) { FFilterRow = Value; }
+    // The filter text of column ACol ("" for none), as typed.
+    const std::string& FilterText(int ACol) const;
+    void SetFilterText(int ACol, const std::string& Value);
+    // The search text: some shown text column must hold it; default "".
+    const std::string& SearchText() const { return FSearchText; }
+    void SetSearchText(const std::string& Value) { FSearchText = Value; }
+    // Forgets every filter text and the search text.
+    void ClearFilters();
+    // What the last read could not take of the filter texts, for the page ("" when it took all).
+    const std::string& FilterError() const { return FFilterError; }
+    // Default false. True: the sum and average rows add up every record the bound table shows
+    // (the whole filtered result, by the source), numeric columns only and not the columns of
+    // its key, and say so in their label; false: the rows of the page.
+    bool TotalsOfResult() const { return FTotalsOfResult; }
+    void SetTotalsOfResult(bool Value) { FTotalsOfResult = Value; }
+    // The sums (or means) of the whole result for the columns that TotalsOfResult adds up, as
+    // (column, value); false when the bound dataset is no open table of a source
+    // (vxgrid/data/GridFilter.cpp).
+    bool ResultTotals(bool Average, std::vector<std::pair<int, double>>& Values);
+
     // True when this grid writes its forms with GET: AddressableViews is on and no grid of its
     // master/detail chain is in edit mode.
     bool UsesAddressForms() const;
@@ -521,6 +551,10 @@ public:
     // The HTML list as it is now, without building.
     TStringList* HTMLList() const;
     std::string GetToolbar(bool Top);
+    // With FilterRow: the two rows under the captions that hold the filter boxes, the search box
+    // and their buttons, in a form of their own (vxgrid/render/FilterRow.cpp); lines ending in
+    // CR LF.
+    std::string GetFilterRows();
     std::string GetJavaScript();
     std::string GetErrorBox(const std::string& Text);
     std::string GetCachedBitmaps();
@@ -756,6 +790,10 @@ private:
     // once, in its order; returns the key it gave ("" when none, or when the dataset refused it:
     // the sort after the read then raises as before).
     std::string PresortDataset();
+    // Before a read: gives the bound table the filter of the filter texts and the search text
+    // for the fields Shown (the field of each data column, the row-number column left out);
+    // a text it cannot take goes to FilterError (vxgrid/data/GridFilter.cpp).
+    void FilterDataset(const std::vector<int>& Shown, bool RowNumber);
 
     // SortAscending and SortDescending: Order is soAscending or soDescending.
     void SortBy(int ACol, TSortOrder Order);
@@ -920,6 +958,15 @@ private:
     // the page's first and last record's keys after a read ("FIRST,LAST"; "" without).
     std::string FPostedKeys;
     std::string FPageKeys;
+    bool FFilterRow = false;
+    std::map<int, std::string> FFilterTexts;  // by column, none empty
+    std::string FSearchText;
+    std::string FFilterError;
+    bool FTotalsOfResult = false;
+    // A text file read through FileName with TotalsOfResult and a sum or average asked for: the
+    // sums of its (filtered) records by field, and their number (-1: not added up).
+    std::vector<double> FTextTotals;
+    long long FTextRecords = -1;
     char FFileSeparator = '\t';
 
     int FWidth = 0;

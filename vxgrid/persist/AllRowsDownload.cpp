@@ -11,6 +11,7 @@
 #include <exception>
 #include <utility>
 #include <streambuf>
+#include <vector>
 
 #include "vxgrid/data/SaveAsAction.h"
 #include "vxgrid/formats/Writers.h"
@@ -75,6 +76,9 @@ std::unique_ptr<TDataSet> OpenDownloadRows(TSource& Source, TDataSet& GridTable,
         to.SetMasterFields(from.MasterFields());
         to.SetDetailFields(from.DetailFields());
     }
+    // The whole result is the records the grid's table shows: its filter and its order of text.
+    to.SetFilter(from.Filter());
+    to.SetTextOrder(from.TextOrder());
     to.SetReadOnly(true);
     rows->SetReadAhead(Window);
     rows->Open();
@@ -249,8 +253,9 @@ bool TAllRowsDownload::Produce(std::string& Chunk) {
 void TVXHTMLGrid::SendAllRowsDownload() {
     TVXCSS* css = FCSS;
     if (!css) return;
-    const int sorted = GetSortColumn();
-    const std::string order = sorted == -1 ? "" : DatasetSortKey(sorted, Columns(sorted)->SortOrder());
+    // The grid's sort keys, in priority order (one, unless the grid sorts by several columns).
+    const std::vector<int> keys = SortKeyColumns();
+    const std::string order = keys.empty() ? "" : DatasetSortKeys(keys);
     auto download = std::make_shared<TAllRowsDownload>(
         *this, FSaveAsType, OpenDownloadRows(*FDownloadSource, *FDataset, order, kDownloadWindow));
     const TDownloadKind kind = DownloadKind(FSaveAsType);

@@ -33,8 +33,7 @@ inline constexpr int kDownloadWindow = 1000;
 // The dataset a download of all rows reads, prepared from the grid's table GridTable (a table
 // of Source): a new table dataset of Source over the same table, in the order Order ("" keeps
 // the order GridTable is read in), following GridTable's master where the grid shows a detail,
-// told to read Window records at a time; open. Whatever else narrows the grid's result is to be
-// given to the new table here too.
+// with GridTable's filter and order of text, told to read Window records at a time; open.
 std::unique_ptr<TDataSet> OpenDownloadRows(TSource& Source, TDataSet& GridTable, const std::string& Order, int Window);
 
 // One download of all rows, made piece by piece:

@@ -392,6 +392,8 @@ void TVXHTMLGrid::BuildHTML() {
 
     // Column-selection form: the vertical toolbar, the sort buttons and selection boxes post here.
     const std::string method = FormMethod();
+    // The filter rows stand under the captions, inside the vertical toolbar's span.
+    const bool filterRows = FilterRow() && !underAddingMaster;
     w << "<FORM NAME=\"" << Name() << "_SELECTORS\" METHOD=\"" << method << "\" ACTION=\"" << AsUrl(script) << "#"
       << AsUrl(Name()) << "\">";
     add();
@@ -399,8 +401,8 @@ void TVXHTMLGrid::BuildHTML() {
     page.Add("   <TR>");
 
     if (ShowVerticalToolbar()) {
-        w << "<TD WIDTH=\"24\" ROWSPAN=\"" << RowCount() + 1 << "\" BGCOLOR=\"" << ColorHex(Background())
-          << "\" BACKGROUND=\"" << AsUrl(img) << "GBevelV.gif\" VALIGN=\"TOP\">";
+        w << "<TD WIDTH=\"24\" ROWSPAN=\"" << RowCount() + 1 + (filterRows ? 2 : 0) << "\" BGCOLOR=\""
+          << ColorHex(Background()) << "\" BACKGROUND=\"" << AsUrl(img) << "GBevelV.gif\" VALIGN=\"TOP\">";
         add();
         // The glyphs-on state travels as this form's own button, the selections as the captions' fields.
         page.Add(GetSettingsHV(std::string(fields::GSel) + ";" + fields::GGLYPHON, this));
@@ -443,6 +445,15 @@ void TVXHTMLGrid::BuildHTML() {
     }
     page.Add("</FORM>");
     page.Add("   </TR>");
+    if (filterRows) {
+        // One entry for each of its lines, as the rows around them are written.
+        const std::string rows = GetFilterRows();
+        for (std::size_t from = 0; from < rows.size();) {
+            const std::size_t end = rows.find(HtmlLineEnd, from);
+            page.Add(std::string_view(rows).substr(from, end - from));
+            from = end == std::string::npos ? rows.size() : end + 2;
+        }
+    }
 
     // Data form: edit controls, record buttons and the edit bar post here.
     w << "<FORM NAME=\"" << Name() << "_TABLE\" METHOD=\"";

@@ -27,8 +27,8 @@ void CarriedButton(MarkupWriter& W, const std::string& Name) {
 // The block, in this order:
 //  1. the master's block (for the grid itself or on behalf of its detail), so masters come first;
 //  2. the detail's block (for the grid itself or on behalf of its master);
-//  3. the grid's own fields, each left out when its name occurs in Exclusions; with
-//     KeysetPaging, the page's position keys last.
+//  3. the grid's own fields, each left out when its name occurs in Exclusions; with FilterRow
+//     the filter texts and the search text, and with KeysetPaging the page's position keys last.
 // The writing grid's own fields come last, so the visible controls after them fall into its section.
 std::string TVXHTMLGrid::GetSettingsHV(const std::string& Exclusions, TVXHTMLGrid* Caller) {
     // The link setters refuse only a grid linked to itself; a ring of masters and details whose
@@ -77,6 +77,9 @@ std::string TVXHTMLGrid::GetSettingsHV(const std::string& Exclusions, TVXHTMLGri
             if (GetColumns(c)->Visible())
                 w << "<INPUT TYPE=HIDDEN NAME=\"" << fields::GSel << "\" VALUE=\"" << c << "\">";
     }
+    if (FFilterRow && wanted(fields::GFilter_))
+        for (const auto& [c, text] : FFilterTexts) Hidden(w, fields::GFilter_ + IntToStr(c), text);
+    if (FFilterRow && !FSearchText.empty() && wanted(fields::GSearch)) Hidden(w, fields::GSearch, FSearchText);
     if (FKeysetPaging && !FMasterGrid && !FPageKeys.empty() && wanted(fields::GKEYS))
         Hidden(w, fields::GKEYS, FPageKeys);
     return r;

@@ -24,9 +24,9 @@ constexpr long long kMaxPagedRecords = 1000000000;
 // The names the parser looks lines up by; an image button N as "N.x" and "N.y".
 const std::vector<std::string>& LookedUpNames() {
     static const std::vector<std::string> names = [] {
-        std::vector<std::string> v = {fields::GSave,     fields::GUPDATEADD, fields::GSel, fields::GPage,
-                                      fields::GOf,       fields::GRPP,       fields::GUID, fields::GEditGen,
-                                      fields::GADDTOKEN, fields::GKEYS};
+        std::vector<std::string> v = {fields::GSave,     fields::GUPDATEADD, fields::GSel,    fields::GPage,
+                                      fields::GOf,       fields::GRPP,       fields::GUID,    fields::GEditGen,
+                                      fields::GADDTOKEN, fields::GKEYS,      fields::GSearch, fields::GFILTEROFF};
         v.push_back(fields::GSaveRows);
         for (const char* button :
              {fields::GSAVEAS, fields::GLAST, fields::GNEXT, fields::GPREVIOUS, fields::GFIRST, fields::GGLYPHOFF,
@@ -42,7 +42,7 @@ const std::vector<std::string>& LookedUpNames() {
 
 // The prefixes the parser scans the lines for (exactly, letter case included); no name begins with
 // two of them.
-constexpr std::string_view kScannedPrefixes[] = {fields::GRecNo, fields::GSort, fields::GCELL_};
+constexpr std::string_view kScannedPrefixes[] = {fields::GRecNo, fields::GSort, fields::GCELL_, fields::GFilter_};
 
 bool IsAsciiText(std::string_view S) {
     return std::all_of(S.begin(), S.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
@@ -315,8 +315,8 @@ TPostedSortKeys ReadPostedSortKeys(FormLines& Form, int ColCount) {
 //  5-11. sort-button switch, update, cancel, delete, add (each later one wins), sum and average;
 //  12.   column selection; 13. page, rows per page and the page's keys; 14. current record;
 //  15.   Enter pressed in an edit control with UpdatByEnter: an update;
-//  16.   sort column (a click with SortFromFirstPage: page 1); 17. "go" to the first record of
-//        the page; 18. page identifier.
+//  16.   sort column (a click with SortFromFirstPage: page 1); then, with FilterRow, the filter
+//        texts and the search text; 17. "go" to the first record of the page; 18. page identifier.
 // Numbers that are not integers are ignored field by field: a stranger's request never aborts
 // the parse. The lines are read once and every step costs time in proportion to the lines it
 // takes (FormLines), so a request of many repeated fields costs no more than its length.
@@ -488,6 +488,26 @@ TGridAction TVXHTMLGrid::ProcessParametersData(const std::string& Data) {
     if (sortClicked && FSortFromFirstPage) {
         SetPage(1);
         FRecNo = 0;
+    }
+
+    // Filters (FilterRow): the texts a request carries are the filter, so a form without them
+    // shows every record; the clear button forgets them and shows page 1. A field that names no
+    // column number is ignored.
+    if (FFilterRow) {
+        FFilterTexts.clear();
+        form.Scan(fields::GFilter_, [&](std::string_view Name, std::string_view Value) {
+            int c = 0;
+            const std::string rest(Name.substr(std::string_view(fields::GFilter_).size()));
+            if (TryStrToInt(rest, c) && c >= 0 && c < FMaxCols) SetFilterText(c, std::string(Value));
+            return true;
+        });
+        FSearchText.clear();
+        form.Pop(fields::GSearch, FSearchText);
+        if (form.Remove(fields::GFILTEROFF)) {
+            ClearFilters();
+            SetPage(1);
+            FRecNo = 0;
+        }
     }
 
     // "Go" shows the first record of the page.

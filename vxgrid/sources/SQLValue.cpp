@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "vxgrid/platform/DateTime.h"
 #include "vxgrid/platform/Field.h"
@@ -178,6 +179,15 @@ TVariant FromSQLValue(const TSQLValue& V, TFieldType T) {
 TVariant FromSQLValue(TSQLValue&& V, TFieldType T) {
     const bool text = V.Kind == TSQLValue::Blob || (V.Kind == TSQLValue::Text && !IsDateFieldType(T) && T != ftBoolean);
     return text ? TVariant(std::move(V.S)) : FromSQLValue(static_cast<const TSQLValue&>(V), T);
+}
+
+double NumberOf(const TSQLValue& V) {
+    if (V.Kind == TSQLValue::Integer) return static_cast<double>(V.I);
+    if (V.Kind == TSQLValue::Float) return V.F;
+    if (V.Kind != TSQLValue::Text || V.S.empty()) return 0;
+    char* end = nullptr;
+    const double d = std::strtod(V.S.c_str(), &end);
+    return end && *end == '\0' && std::isfinite(d) ? d : 0;
 }
 
 // As SQLite orders values: NULL, then numbers (integers and floats by value), text, blobs.

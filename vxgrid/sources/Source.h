@@ -10,6 +10,7 @@
 #include "vxgrid/platform/DataSet.h"
 #include "vxgrid/platform/EditGenerationStore.h"
 #include "vxgrid/platform/EditMarkerStore.h"
+#include "vxgrid/sources/TableFilter.h"
 
 namespace vx {
 
@@ -36,8 +37,9 @@ struct TTextOrder {
 //  - a record's transaction: LockRecord / UnlockRecord, which read the record afresh and keep
 //    other writers of the source out until it ends (a driver reconnects, where it does, outside
 //    such a transaction only).
-// and this interface's: the table's name, its order (pushed down to the source, which sorts
-// the records itself), whether it may be changed, and the master/detail link.
+// and this interface's: the table's name, its order and its filter (pushed down to the source,
+// which sorts and filters the records itself), whether it may be changed, and the master/detail
+// link.
 class TSourceTable {
 public:
     virtual ~TSourceTable() = default;
@@ -47,6 +49,14 @@ public:
     // "Name DESC;Id": the order the source reads the records in.
     virtual const std::string& IndexFieldNames() const = 0;
     virtual void SetIndexFieldNames(const std::string& Value) = 0;
+    // The records the table shows (TableFilter.h); none left out by default. Counts, positions,
+    // keys and windows are those of the filtered records.
+    virtual const TTableFilter& Filter() const = 0;
+    virtual void SetFilter(const TTableFilter& Value) = 0;
+    // The sums of the fields Fields (indexes) over every record the table shows, or with Average
+    // their means (the sum divided by the number of records, those without a value included);
+    // the source adds them up itself. A value that is no number counts as 0; no records give 0.
+    virtual std::vector<double> Totals(const std::vector<int>& Fields, bool Average) = 0;
     virtual bool ReadOnly() const = 0;
     virtual void SetReadOnly(bool Value) = 0;
     // The master whose current record selects this table's records (MasterFields on the master,

@@ -17,6 +17,7 @@
 #include "vxgrid/text/TextFields.h"
 #include "vxgrid/sources/Drivers.h"
 #include "vxgrid/sources/TextFileTable.h"
+#include "vxgrid/text/TextFilter.h"
 
 namespace vx {
 
@@ -79,6 +80,9 @@ void ReadTypedText(TVXHTMLGrid& Grid, int ARow, int ACol) {
 //     the last record shows the last page.
 //  5. Line 0 gives the captions; the page's lines give its rows, reusing rows and columns from an
 //     earlier read by index. Only these lines are asked of Line, so a long file costs its page.
+//     With the filter row, every record is read first and only those its texts let through
+//     count: TotalRowCount and the pages are theirs, and a row keeps its record's number in the
+//     file as its RecNo (TextFilter.h).
 //  6. Surplus rows and columns are dropped, the row-number column comes back, ApplySettings
 //     re-applies sort, sums and display switches, and RecNo is kept inside the page.
 // Products of Page and RowsPerPage are 64-bit: RowsPerPage may be the largest int.
@@ -130,10 +134,26 @@ bool TVXHTMLGrid::LoadFromLines(int Count, const std::function<std::string(int)>
         }
     }
 
+    // With the filter row, the records its texts let through (their line numbers) are the
+    // records of the reading: the count, the pages and the page's rows are theirs.
+    FFilterError.clear();
+    std::vector<int> passed;
+    TFilterMatcher matcher;
+    const bool filtered = TextSourceFilter(*this, hadRowNumber, matcher, FFilterError);
+    if (filtered) {
+        for (int L = 1; L < Count; ++L)
+            if (matcher.Accepts(TextRecordValues(*this, SplitTextLine(*this, Line(L), Separator)))) passed.push_back(L);
+        FTotalRowCount = static_cast<int>(passed.size());
+        SetPage(PageInRange(FPage, FTotalRowCount, rpp));
+    }
+    const auto lineAt = [&](long long Pos) { return filtered ? static_cast<long long>(passed[Pos - 1]) : Pos; };
+    const long long records = filtered ? static_cast<long long>(passed.size()) : Count - 1LL;
+
     int r = 0;
     const long long first = (FPage - 1LL) * rpp + 1;
     const long long last = FPage * rpp;
-    for (long long L = std::max(first, 1LL); L <= last && L < Count; ++L) {
+    for (long long P = std::max(first, 1LL); P <= last && P <= records; ++P) {
+        const long long L = lineAt(P);
         if (r == RowCount())
             InternalAddRow();
         else
@@ -158,6 +178,22 @@ bool TVXHTMLGrid::LoadFromLines(int Count, const std::function<std::string(int)>
         ++r;
     }
 
+    // The totals of the whole result (TotalsOfResult): every record that counts, added up here
+    // while the lines are at hand; ResultTotals hands them to the sum or average row.
+    FTextTotals.clear();
+    FTextRecords = -1;
+    if (FTotalsOfResult && (FDoMadeSum || FDoMadeSA)) {
+        FTextTotals.assign(static_cast<std::size_t>(ColCount()), 0.0);
+        for (long long P = 1; P <= records; ++P) {
+            const std::vector<std::string> fields = SplitTextLine(*this, Line(static_cast<int>(lineAt(P))), Separator);
+            for (int c = 0; c < ColCount() && c < static_cast<int>(fields.size()); ++c) {
+                double v = 0;
+                if (IsNumeric(c) && TryStrToFloat(fields[c], v)) FTextTotals[c] += v;
+            }
+        }
+        FTextRecords = records;
+    }
+
     if (RowCount() > r) SetRowCount(r);
     SetColCount(static_cast<int>(std::min<std::size_t>(widest, INT_MAX)));
 
@@ -169,6 +205,14 @@ bool TVXHTMLGrid::LoadFromLines(int Count, const std::function<std::string(int)>
     ApplySettings();
 
     // RecNo is only stored here: positioning a dataset has no meaning for a file.
+    if (filtered) {
+        // A row's RecNo is its record's number in the file (edits find the record by it), so the
+        // current record is kept on one of the page's rows by that number.
+        bool onPage = false;
+        for (int i = 0; i < RowCount(); ++i) onPage = onPage || Rows(i)->RecNo() == FRecNo;
+        if (!onPage && RowCount() > 0) FRecNo = Rows(0)->RecNo();
+        return true;
+    }
     if ((FPage - 1LL) * rpp > FRecNo) FRecNo = ClampToInt((FPage - 1LL) * rpp);
     if (FPage * rpp < FRecNo + 1LL) FRecNo = ClampToInt(FPage * rpp - 1);
     return true;

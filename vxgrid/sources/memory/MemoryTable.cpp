@@ -95,7 +95,7 @@ void TTable::Rebuild() {
         bool match = true;
         for (std::size_t l = 0; match && l < FLinkFields.size() && l < FLinkValues.size(); ++l)
             match = CompareSQLValues(FData->Rows[row].second[FLinkFields[l]], FLinkValues[l]) == 0;
-        if (match) FView.push_back(row);
+        if (match && FilterAccepts(FData->Rows[row].second)) FView.push_back(row);
     }
     // Text in Unicode's order where TextOrder asks for it, as an SQLite table would sort it.
     std::vector<bool> unicode;
@@ -146,6 +146,13 @@ long long TTable::KeyPosition(const std::string& Key) {
     for (std::size_t pos = 0; pos < FView.size(); ++pos)
         if (FData->Rows[FView[pos]].first == key) return static_cast<long long>(pos);
     return -1;
+}
+
+std::vector<double> TTable::Totals(const std::vector<int>& Fields, bool Average) {
+    if (!FData) throw EDatabaseError("Cannot perform this operation on a closed dataset");
+    InternalCheckChanges();
+    return TotalsOf(Fields, Average, FView.size(),
+                    [this](std::size_t R) -> const std::vector<TSQLValue>& { return FData->Rows[FView[R]].second; });
 }
 
 long long TTable::InternalPost(bool Inserting) {

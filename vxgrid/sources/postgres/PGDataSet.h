@@ -217,6 +217,8 @@ public:
     // The primary-key values, each with "%" and "," written as %25 and %2C, joined by ",".
     std::string RecordKey() const override;
     long long KeyPosition(const std::string& Key) override;
+    // One SELECT of sum() over the filtered table.
+    std::vector<double> Totals(const std::vector<int>& FieldIndexes, bool Average) override;
 
 protected:
     std::string QuotedTableName() const override { return FQuotedName; }
@@ -239,8 +241,9 @@ protected:
     void InternalUnlockRecord(bool Commit) override;
 
 private:
-    // " WHERE ..." for the link (may be empty).
-    std::string WhereClause(TPGStatement& St) const;
+    // " WHERE ..." for the link and the filter (may be empty); without Filtered the link alone
+    // (a record looked up by its key for an edit is found whether it passes the filter or not).
+    std::string WhereClause(TPGStatement& St, bool Filtered = true) const;
     // "... = $n AND ..." for the primary key values Key.
     std::string KeyCondition(TPGStatement& St, const std::vector<std::string>& Key) const;
     // " ORDER BY ...": the dataset's order, or with Reversed its exact reverse.

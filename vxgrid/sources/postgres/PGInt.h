@@ -12,6 +12,7 @@
 #include "vxgrid/platform/FieldType.h"
 #include "vxgrid/sources/postgres/PGDataSet.h"
 #include "vxgrid/sources/SQLValue.h"
+#include "vxgrid/sources/TableFilter.h"
 
 namespace vx::pg {
 
@@ -133,5 +134,8 @@ TFieldType FieldTypeOfOid(Oid Type, int TypeMod, int& Size);
 std::string SelectExpr(const std::string& Expr, Oid Type);
 // The value in the text form the server sends, as stored value (Type decides the kind).
 TSQLValue ValueOfText(const std::string& Text, Oid Type);
+
+// A table's filter as a condition ("" for none), its values bound in St (PGFilter.cpp).
+std::string FilterClause(const TDataSet& D, const TTableFilter& Filter, TPGStatement& St);
 
 }  // namespace vx::pg

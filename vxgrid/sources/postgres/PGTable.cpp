@@ -107,11 +107,14 @@ void TTable::CloseCursor() {
     ClearOrder();
 }
 
-std::string TTable::WhereClause(TPGStatement& St) const {
+std::string TTable::WhereClause(TPGStatement& St, bool Filtered) const {
     std::string where;
     for (size_t i = 0; Linked() && i < FLinkFields.size() && i < FLinkValues.size(); ++i)
         where += (where.empty() ? " WHERE " : " AND ") + QuoteIdent(Fields(FLinkFields[i])->FieldName()) + " = " +
                  St.Bind(FLinkValues[i]);
+    if (Filtered && !FFilter.Empty())
+        if (const std::string cond = FilterClause(*this, FFilter, St); !cond.empty())
+            where += (where.empty() ? " WHERE " : " AND ") + cond;
     return where;
 }
 
@@ -278,6 +281,26 @@ bool TTable::SplitKey(const std::string& Key, std::vector<std::string>& Parts) c
     return Parts.size() == FKeyFields.size();
 }
 
+std::vector<double> TTable::Totals(const std::vector<int>& FieldIndexes, bool Average) {
+    if (!Active()) throw EDatabaseError("Cannot perform this operation on a closed dataset");
+    std::vector<double> totals(FieldIndexes.size(), 0.0);
+    if (Linked() && FLinkEmpty) return totals;
+    TPGStatement st;
+    std::string sums;
+    for (int f : FieldIndexes)
+        sums += "coalesce(sum(" + QuoteIdent(Fields(f)->FieldName()) + "::numeric), 0)::float8, ";
+    st.SQL = "SELECT " + sums + "count(*)" + FFrom;
+    st.SQL += WhereClause(st);
+    const TPGResult r = Connection().Read(st);
+    if (r.Rows() == 0) return totals;
+    const long long count = std::atoll(r.Text(0, static_cast<int>(FieldIndexes.size())).c_str());
+    for (std::size_t i = 0; i < FieldIndexes.size(); ++i) {
+        totals[i] = std::strtod(r.Text(0, static_cast<int>(i)).c_str(), nullptr);
+        if (Average && count > 0) totals[i] /= static_cast<double>(count);
+    }
+    return totals;
+}
+
 long long TTable::KeyPosition(const std::string& Key) {
     std::vector<std::string> parts;
     if (!Active() || !SplitKey(Key, parts)) return -1;
@@ -295,7 +318,7 @@ bool TTable::InternalLockRecord(const std::string& Key) {
         InternalRefresh();
         TPGStatement st;
         st.SQL = "SELECT " + FSelectList + FFrom;
-        const std::string link = WhereClause(st);
+        const std::string link = WhereClause(st, false);
         st.SQL += link + (link.empty() ? " WHERE " : " AND ") + KeyCondition(st, parts) + " FOR UPDATE";
         std::vector<TPGRow> rows;
         try {

@@ -108,6 +108,7 @@ TSQLiteConnection::TSQLiteConnection(const std::string& Path, bool Create) {
     // SQLite enforces a declared foreign key only when asked to, per connection: without this a
     // deleted customer would leave its orders behind.
     sqlite3_exec(FDb, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
+    RegisterFilterFunctions(FDb);
     if (const int kib = CacheKiB; kib > 0) {
         const std::string pragma = "PRAGMA cache_size = -" + std::to_string(kib);
         sqlite3_exec(FDb, pragma.c_str(), nullptr, nullptr, nullptr);

@@ -12,9 +12,12 @@
 
 #include "vxgrid/platform/FieldType.h"
 #include "vxgrid/sources/SQLValue.h"
+#include "vxgrid/sources/TableFilter.h"
 #include "vxgrid/platform/Variant.h"
 
 namespace vx {
+
+class TDataSet;
 
 // One record of a window: field values, the rowid (tables) and the order key (keyset paging).
 struct TSQLiteRow {
@@ -151,5 +154,10 @@ bool IsOnlyStatementEnd(const std::string& Text);
 TFieldType FieldTypeOfDecl(const std::string& Decl, int& Size);
 // The field type of an expression column from a stored value (its storage class).
 TFieldType FieldTypeOfValue(int StorageClass, int& Size);
+
+// The filter's search function (vx_contains), registered on each new connection.
+void RegisterFilterFunctions(sqlite3* Db);
+// A table's filter as a condition ("" for none), its values appended to Binds (SQLiteFilter.cpp).
+std::string SQLiteFilterCondition(const TDataSet& D, const TTableFilter& Filter, std::vector<TSQLValue>& Binds);
 
 }  // namespace vx

@@ -61,7 +61,7 @@ void TTable::CloseCursor() {
 }
 
 std::string TTable::WhereClause(const std::string& Extra, const std::vector<TSQLValue>& ExtraBinds,
-                                std::vector<TSQLValue>& Binds) const {
+                                std::vector<TSQLValue>& Binds, bool Filtered) const {
     std::string where;
     auto add = [&where](const std::string& cond) { where += (where.empty() ? " WHERE " : " AND ") + cond; };
     if (Linked()) {
@@ -69,6 +69,14 @@ std::string TTable::WhereClause(const std::string& Extra, const std::vector<TSQL
         for (size_t i = 0; !FLinkEmpty && i < FLinkFields.size(); ++i) {
             add(QuoteIdent(Fields(FLinkFields[i])->FieldName()) + " = ?");
             Binds.push_back(FLinkValues[i]);
+        }
+    }
+    if (Filtered && !FFilter.Empty()) {
+        std::vector<TSQLValue> filterBinds;
+        const std::string cond = SQLiteFilterCondition(*this, FFilter, filterBinds);
+        if (!cond.empty()) {
+            add(cond);
+            Binds.insert(Binds.end(), filterBinds.begin(), filterBinds.end());
         }
     }
     if (!Extra.empty()) {
@@ -245,6 +253,26 @@ long long TTable::CountRows() {
     });
 }
 
+std::vector<double> TTable::Totals(const std::vector<int>& FieldIndexes, bool Average) {
+    if (!Active()) throw EDatabaseError("Cannot perform this operation on a closed dataset");
+    std::string sums;
+    for (int f : FieldIndexes) sums += "TOTAL(" + QuoteIdent(Fields(f)->FieldName()) + "), ";
+    std::vector<TSQLValue> binds;
+    const std::string sql = "SELECT " + sums + "COUNT(*) FROM " + QuoteIdent(FTableName) + WhereClause("", {}, binds);
+    TSQLiteStatement& st = Prepare(sql);
+    TSQLiteReset reset(st);
+    st.BindAll(binds);
+    std::vector<double> totals(FieldIndexes.size(), 0.0);
+    if (!st.Step()) return totals;
+    const auto n = FieldIndexes.size();
+    const long long count = sqlite3_column_int64(st.Handle(), static_cast<int>(n));
+    for (std::size_t i = 0; i < n; ++i) {
+        totals[i] = sqlite3_column_double(st.Handle(), static_cast<int>(i));
+        if (Average && count > 0) totals[i] /= static_cast<double>(count);
+    }
+    return totals;
+}
+
 long long TTable::PositionOfRowId(long long RowId) {
     std::string keys;
     for (const TOrderKey& k : FOrder) keys += QuoteIdent(Fields(k.Field)->FieldName()) + ", ";
@@ -280,6 +308,14 @@ std::string TTable::OrderSignature() const {
         s += FLinkEmpty ? "empty\n" : "link\n";
         for (const TSQLValue& v : FLinkValues)
             s += std::to_string(v.Kind) + ":" + std::to_string(v.I) + ":" + std::to_string(v.F) + ":" + v.S + "\n";
+    }
+    // The filter: a key read under another one names another position.
+    if (!FFilter.Empty()) {
+        std::vector<TSQLValue> binds;
+        s += "filter " + SQLiteFilterCondition(*this, FFilter, binds) + "\n";
+        for (const TSQLValue& v : binds)
+            s += std::to_string(v.Kind) + ":" + std::to_string(v.I) + ":" + std::to_string(v.F) + ":" +
+                 std::to_string(v.S.size()) + ":" + v.S + "\n";
     }
     return s;
 }
@@ -331,7 +367,7 @@ bool TTable::InternalLockRecord(const std::string& Key) {
         InternalRefresh();
         std::vector<TSQLValue> binds;
         std::vector<TSQLiteRow> rows;
-        ReadQuery(FSelect + WhereClause(FRowIdName + " = ?", {TSQLValue::OfInteger(rowId)}, binds), binds, rows);
+        ReadQuery(FSelect + WhereClause(FRowIdName + " = ?", {TSQLValue::OfInteger(rowId)}, binds, false), binds, rows);
         if (rows.empty()) return false;
         TakeRow(rows.front());
         return true;

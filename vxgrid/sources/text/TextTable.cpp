@@ -189,6 +189,13 @@ void TTextTable::InternalClose() {
     FCurrent = -1;
 }
 
+std::vector<double> TTextTable::Totals(const std::vector<int>& Fields, bool Average) {
+    if (!Active()) throw EDatabaseError("Cannot perform this operation on a closed dataset");
+    InternalCheckChanges();
+    return TotalsOf(Fields, Average, FView.size(),
+                    [this](std::size_t R) -> const std::vector<TSQLValue>& { return FRecords[FView[R]]; });
+}
+
 void TTextTable::Rebuild() {
     FView.clear();
     if (Linked() && FLinkEmpty) return;
@@ -196,7 +203,7 @@ void TTextTable::Rebuild() {
         bool match = true;
         for (std::size_t l = 0; match && l < FLinkFields.size() && l < FLinkValues.size(); ++l)
             match = CompareSQLValues(FRecords[r][FLinkFields[l]], FLinkValues[l]) == 0;
-        if (match) FView.push_back(r);
+        if (match && FilterAccepts(FRecords[r])) FView.push_back(r);
     }
     // Text in Unicode's order where TextOrder asks for it, as an SQLite table would sort it.
     std::vector<bool> unicode;
