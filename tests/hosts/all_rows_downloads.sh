@@ -95,6 +95,21 @@ rows=[[int(s.cell_value(r,0)),int(s.cell_value(r,1)),s.cell_value(r,2)] for r in
 want=[[int(a),int(b),c] for a,b,c in (l.rstrip('\n').split(',') for l in open(sys.argv[2]))]
 sys.exit(0 if rows==want else 1)" "$work/big.xls" "$want" || { echo "FAIL: $host: the .xls of all rows"; fail=1; }
 done
+# The whole result is the filtered one, in every sort key's order (made, then name descending).
+$py - "$db" >"$work/want-filtered.csv" <<'EOF'
+import sqlite3, sys
+rows = sqlite3.connect(sys.argv[1]).execute(
+    "select id, name from items where price between 500 and 1000 order by made, name desc").fetchall()
+for n, (i, name) in enumerate(rows, 1):
+    print("%d,%d,%s" % (n, i, name))
+EOF
+for host in web cgi; do
+  case $host in web) url=$web ;; cgi) url=$cgi ;; esac
+  save "$work/filtered.csv" "$url" CSV all "&GFilter_3=500..1000&GSortASC_4.x=0&GSortDESC_2.x=0"
+  tail -n +2 "$work/filtered.csv" | tr -d '\r' | cut -d, -f1-3 >"$work/got-filtered.csv"
+  cmp -s "$work/want-filtered.csv" "$work/got-filtered.csv" ||
+    { echo "FAIL: $host: all rows of a filtered result sorted by two keys ($(wc -l <"$work/got-filtered.csv") lines)"; fail=1; }
+done
 save "$work/chunked.csv" "$web" CSV all
 grep -qi '^transfer-encoding: chunked' "$work/chunked.csv.h" ||
   { echo "FAIL: vxgrid-serve did not send all rows chunked:"; cat "$work/chunked.csv.h"; fail=1; }
