@@ -4,6 +4,7 @@
 #include "vxgrid/model/Paging.h"
 #include "vxgrid/model/VXHTMLGridClass.h"
 #include "vxgrid/platform/SysUtils.h"
+#include "vxgrid/render/AccessibleMarkup.h"
 #include "vxgrid/render/Colors.h"
 #include "vxgrid/render/HtmlWriter.h"
 
@@ -23,6 +24,7 @@ struct ToolbarParts {
     std::string cls;             // class of the toolbar font
     std::string images;          // ImagesURL
     bool TodaysFormats = false;  // the save box offers CSV and .xlsx too
+    std::string saveLabel;       // the save box's name (accessible markup), else ""
 
     std::string Cell(const std::string& Content) const { return "<TD BGCOLOR=\"#" + tc + "\">" + Content + "</TD>"; }
     // A cell holding a label between Before and After (both markup: spaces).
@@ -54,7 +56,9 @@ struct ToolbarParts {
     }
     // The export choice always opens on Excel, whatever was saved last.
     void AddSaveBox(std::string& Out) const {
-        AddLine(Out, 21, "<SELECT SIZE=\"1\" NAME=\"" + std::string(fields::GSave) + "\" CLASS=\"" + cls + "\">");
+        AddLine(
+            Out, 21,
+            "<SELECT SIZE=\"1\" NAME=\"" + std::string(fields::GSave) + "\" CLASS=\"" + cls + "\"" + saveLabel + ">");
         AddLine(Out, 21, "<OPTION VALUE=\"XLS\" SELECTED>Excel");
         AddLine(Out, 21, "<OPTION VALUE=\"TXT\">Text");
         AddLine(Out, 21, "<OPTION VALUE=\"MDB\">Access");
@@ -72,12 +76,15 @@ struct ToolbarParts {
 
 std::string TVXHTMLGrid::GetToolbar(bool Top) {
     std::string spacer;
-    MarkupWriter(spacer) << "<IMG SRC=\"" << AsUrl(ImagesURL()) << "Gt.gif\" WIDTH=\"2\" HEIGHT=\"2\">";
+    MarkupWriter(spacer) << "<IMG SRC=\"" << AsUrl(ImagesURL()) << "Gt.gif\" WIDTH=\"2\" HEIGHT=\"2\""
+                         << AsMarkup(access::Decorative(*this)) << ">";
+    const std::string layout = access::LayoutTable(*this);
 
     ToolbarParts t;
     t.tc = ColorHex(ToolbarColor());
     t.images = ImagesURL();
     t.TodaysFormats = TodaysFormats();
+    t.saveLabel = access::Label(*this, TextSaveKind());
     ComposeClass(ToolbarFont(), ToolbarFontStyle(), WordWrap(), ToolbarHAlign(), "", -1, t.cls);
 
     std::string formLine;
@@ -104,7 +111,9 @@ std::string TVXHTMLGrid::GetToolbar(bool Top) {
 
     if (MasterGrid() != nullptr && SmallToolbar()) {
         // A detail grid's small toolbar: saving, printing and the calculation rows only.
-        AddLine(body, 13, "<TABLE BORDER=\"0\" CELLPADDING=\"0\" CELLSPACING=\"0\" CLASS=\"" + t.cls + "\">");
+        AddLine(body, 13,
+                "<TABLE BORDER=\"0\" CELLPADDING=\"0\" CELLSPACING=\"0\" CLASS=\"" + t.cls +
+                    access::ToolbarClass(*this) + "\"" + layout + ">");
         AddLine(body, 14, "<TR>");
         AddLine(body, 16, formLine);
         AddLine(body, 17, GetSettingsHV("", this));
@@ -114,7 +123,9 @@ std::string TVXHTMLGrid::GetToolbar(bool Top) {
         body += "</TABLE>";
     } else {
         const int pages = PagesOf(GetTotalRowCount(), RowsPerPage());
-        AddLine(body, 13, "<TABLE BORDER=\"0\" CELLPADDING=\"0\" CELLSPACING=\"0\" CLASS=\"" + t.cls + "\">");
+        AddLine(body, 13,
+                "<TABLE BORDER=\"0\" CELLPADDING=\"0\" CELLSPACING=\"0\" CLASS=\"" + t.cls +
+                    access::ToolbarClass(*this) + "\"" + layout + ">");
         AddLine(body, 14, "<TR>");
         AddLine(body, 16, formLine);
         // The toolbar's own page box and rows field stand in for GPage and GRPP. The classic toolbar
@@ -128,7 +139,9 @@ std::string TVXHTMLGrid::GetToolbar(bool Top) {
         AddLine(body, 16, t.ImageButtonCell(fields::GPREVIOUS, "GPrevPage.gif", AltPreviousPage()));
         AddLine(body, 16, t.LabelCell("&nbsp;&nbsp;", TextPage(), "&nbsp;"));
         AddLine(body, 16, "<TD BGCOLOR=\"#" + t.tc + "\">");
-        AddLine(body, 20, "<SELECT SIZE=\"1\" NAME=\"" + std::string(fields::GPage) + "\" CLASS=\"" + t.cls + "\">");
+        AddLine(body, 20,
+                "<SELECT SIZE=\"1\" NAME=\"" + std::string(fields::GPage) + "\" CLASS=\"" + t.cls + "\"" +
+                    access::Label(*this, access::LabelOf(TextPage())) + ">");
         if (pages == 0) {
             AddLine(body, 21, "<OPTION VALUE=\"0\" SELECTED>0");
         } else {
@@ -143,18 +156,21 @@ std::string TVXHTMLGrid::GetToolbar(bool Top) {
         if (MaxPageOptions() > 0 && pages > MaxPageOptions())
             AddLine(body, 20,
                     "<INPUT TYPE=\"TEXT\" NAME=\"" + std::string(fields::GPage) + "\" VALUE=\"\" SIZE=\"5\" CLASS=\"" +
-                        t.cls + "\" STYLE=\"width:50\" PLACEHOLDER=\"1-" + IntToStr(pages) + "\">");
+                        t.cls + "\" STYLE=\"width:" + access::Length(*this, "50") + "\" PLACEHOLDER=\"1-" +
+                        IntToStr(pages) + "\"" + access::Label(*this, TextGoToPage()) + ">");
         AddLine(body, 16, "</TD>");
         AddLine(body, 16, t.LabelCell("&nbsp;&nbsp;", TextOf(), "&nbsp;&nbsp;"));
         AddLine(body, 16, "<TD BGCOLOR=\"#" + t.tc + "\">");
         AddLine(body, 19,
                 "<INPUT TYPE=\"TEXT\" NAME=\"" + std::string(fields::GOf) + "\" SIZE=\"3\" VALUE=\"" + IntToStr(pages) +
-                    "\" CLASS=\"" + t.cls + "\" STYLE=\"width:30\">");
+                    "\" CLASS=\"" + t.cls + "\" STYLE=\"width:" + access::Length(*this, "30") + "\"" +
+                    access::Label(*this, TextPageCount()) + ">");
         AddLine(body, 16, "</TD>");
         AddLine(body, 16, t.LabelCell("&nbsp;&nbsp;", TextRows(), "&nbsp;"));
         AddLine(body, 16,
                 t.Cell("<INPUT TYPE=\"TEXT\" NAME=\"" + std::string(fields::GRPP) + "\" VALUE=\"" +
-                       IntToStr(RowsPerPage()) + "\" SIZE=\"3\" CLASS=\"" + t.cls + "\" STYLE=\"width:30\">"));
+                       IntToStr(RowsPerPage()) + "\" SIZE=\"3\" CLASS=\"" + t.cls + "\" STYLE=\"width:" +
+                       access::Length(*this, "30") + "\"" + access::Label(*this, TextRowsPerPage()) + ">"));
         AddLine(body, 16, t.Cell("&nbsp;&nbsp;"));
         AddLine(body, 16, t.ImageButtonCell(fields::GOK, "GOk.gif", AltOK()));
         AddLine(body, 16, t.Cell("&nbsp;&nbsp;"));
@@ -186,9 +202,9 @@ std::string TVXHTMLGrid::GetToolbar(bool Top) {
             "<TD WIDTH=\"2\"" + std::string(CornerGap) + "HEIGHT=\"2\" BGCOLOR=\"#" + Right + "\">" + spacer + "</TD>");
         AddLine(out, 11, "</TR>");
     };
-    AddLine(out, 6, "<TABLE BORDER=\"0\" CELLSPACING=\"0\" CELLPADDING=\"0\" WIDTH=\"100%\">");
+    AddLine(out, 6, "<TABLE BORDER=\"0\" CELLSPACING=\"0\" CELLPADDING=\"0\" WIDTH=\"100%\"" + layout + ">");
     AddLine(out, 7, "<TR><TD>");
-    AddLine(out, 8, "<TABLE WIDTH=\"100%\" BORDER=\"0\" CELLSPACING=\"0\" CELLPADDING=\"0\">");
+    AddLine(out, 8, "<TABLE WIDTH=\"100%\" BORDER=\"0\" CELLSPACING=\"0\" CELLPADDING=\"0\"" + layout + ">");
     edgeRow(l47, l32, d32, "  ");
     AddLine(out, 11, "<TR>");
     AddLine(out, 13, "<TD WIDTH=\"2\" BGCOLOR=\"#" + l47 + "\"></TD>");
