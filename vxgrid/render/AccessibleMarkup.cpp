@@ -39,6 +39,8 @@ constexpr std::string_view AccessibleRules[] = {
     ".VXGrid .VXPic { display: block; }",
     ".VXGrid IMG, .VXGrid INPUT[type=\"image\"] { vertical-align: middle; }",
     ".VXGrid FORM { margin: 0; }",
+    // The lenient layout gives a line that holds pictures alone no room for text below them.
+    ".VXGrid .VXGlyphs TD, .VXGrid .VXToolbar TD:has(> INPUT[type=\"image\"]:only-child) { line-height: 0; }",
     ".VXGrid TH { font-weight: normal; text-align: left; }",
     ".VXGrid CAPTION, .VXSkip:not(:focus) { position: absolute; width: 1px; height: 1px; margin: -1px; "
     "padding: 0; overflow: hidden; clip: rect(0 0 0 0); white-space: nowrap; border: 0; }",
@@ -77,6 +79,10 @@ namespace access {
 
 const char* LayoutTable(const TVXHTMLGrid& Grid) {
     return Grid.AccessibleMarkup() ? " ROLE=\"presentation\"" : "";
+}
+
+const char* GlyphTable(const TVXHTMLGrid& Grid) {
+    return Grid.AccessibleMarkup() ? " CLASS=\"VXGlyphs\" ROLE=\"presentation\"" : "";
 }
 
 const char* Decorative(const TVXHTMLGrid& Grid, bool Block) {
@@ -173,7 +179,7 @@ std::string FirstRecordId(const TVXHTMLGrid& Grid) {
 }
 
 const char* ToolbarClass(const TVXHTMLGrid& Grid) {
-    return Grid.PhoneLayout() ? " VXToolbar" : "";
+    return Grid.PhoneLayout() || Grid.AccessibleMarkup() ? " VXToolbar" : "";
 }
 
 const char* ScrollBoxOpening(const TVXHTMLGrid& Grid) {

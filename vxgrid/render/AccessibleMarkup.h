@@ -15,6 +15,8 @@ namespace access {
 
 // " ROLE=\"presentation\"" for a table that only lays out, with the accessible markup on.
 const char* LayoutTable(const TVXHTMLGrid& Grid);
+// The attributes the table of a caption's sort buttons takes after its own.
+const char* GlyphTable(const TVXHTMLGrid& Grid);
 // The attributes of a picture that carries no meaning: " ALT=\"\"" and the class that keeps it
 // out of a line box, as the lenient layout did (Block), with the accessible markup on.
 const char* Decorative(const TVXHTMLGrid& Grid, bool Block = true);
@@ -43,7 +45,7 @@ std::string SortButtonText(const TVXHTMLGrid& Grid, const TVXColumn& Column, con
 std::string TableCaption(TVXHTMLGrid& Grid);
 // The id of the first record's button, the target of the skip link.
 std::string FirstRecordId(const TVXHTMLGrid& Grid);
-// The class a toolbar's table takes besides its font class, with the phone layout.
+// The class a toolbar's table takes besides its font class, with either switch.
 const char* ToolbarClass(const TVXHTMLGrid& Grid);
 // The opening and end of the box the grid table scrolls in, with the phone layout; "" otherwise.
 const char* ScrollBoxOpening(const TVXHTMLGrid& Grid);

@@ -49,7 +49,7 @@ std::string TVXGlyph::Build() {
     std::string s;
     MarkupWriter w(s);
     w << "<TABLE BORDER=\"0\" WIDTH=\"100%\" HEIGHT=\"100%\" CELLSPACING=\"0\" CELLPADDING=\"0\""
-      << AsMarkup(access::LayoutTable(*FGrid)) << "><TR><TD>";
+      << AsMarkup(access::GlyphTable(*FGrid)) << "><TR><TD>";
     Button(w, fields::GSortASC_, col, img, FURLASC, FBorderASC, FWidthASC, FHeightASC, FAlignASC,
            access::SortButtonText(*FGrid, *FColumn, FGrid->AltSortAscending()));
     w << "</TD><TD>";
