@@ -106,6 +106,22 @@ TEST(AccessibleMarkupTest, EveryImageHasATextAndEveryControlAName) {
     }
 }
 
+// The next build of the same grid names the sort it has then (the captions' pieces are kept
+// between builds).
+TEST(AccessibleMarkupTest, HeadersFollowTheSortFromBuildToBuild) {
+    PageEnv env;
+    TVXHTMLGrid grid;
+    FillSortedGrid(grid, env.Css.get(), false);
+    grid.SetAccessibleMarkup(true);
+    ASSERT_EQ(Count(grid.GetHTMLText(), "ARIA-SORT=\"descending\""), 1);
+    grid.Columns(2)->StoreSortOrder(soNone);
+    grid.Columns(1)->StoreSortOrder(soAscending);
+    const std::string html = grid.GetHTMLText();
+    EXPECT_EQ(Count(html, "ARIA-SORT="), 1);
+    EXPECT_EQ(Count(html, "ARIA-SORT=\"ascending\""), 1);
+    EXPECT_NE(html.find("<CAPTION>Customers, sorted by Name ascending, page 3 of 2,500</CAPTION>"), std::string::npos);
+}
+
 // A Boolean cell's picture says what it shows.
 TEST(AccessibleMarkupTest, BooleanPicturesSayYesOrNo) {
     PageEnv env;
