@@ -84,7 +84,7 @@ struct TGridAccess {
     // first record.
     bool AccessibleMarkup = false;
     // Phones: the grid table scrolls sideways in a box of its own with its captions and its
-    // record-button column kept in view, the toolbars wrap, and on a narrow screen buttons and
+    // record-button column kept in view, the toolbars wrap, and on a narrow or touch screen buttons and
     // boxes are at least 24 px and the text at least 12 px (style rules only).
     bool PhoneLayout = false;
 

@@ -10,7 +10,7 @@
 //     keep the look of the lenient layout in standards mode and show the focus.
 //  2. PhoneLayout: the grid table scrolls in a box of its own (ScrollBoxOpening) in which the
 //     captions and the record-button column stay in view, the toolbars wrap (ToolbarClass); on a
-//     narrow screen targets grow to 24 px and each class's text to 12 px (AddStyleRules).
+//     narrow or touch screen targets grow to 24 px and each class's text to 12 px (AddStyleRules).
 #include "vxgrid/render/AccessibleMarkup.h"
 
 #include <set>
@@ -27,10 +27,10 @@ namespace {
 
 // The first line of the rules, by which a style sheet that has them is known.
 constexpr std::string_view RulesMarker = "/* vxgrid: pages everyone can use */";
-// A narrow screen, as the phone rules take it.
-constexpr std::string_view NarrowScreen = "@media (max-width: 700px) {";
+// A narrow screen or a touch screen, as the phone rules take it.
+constexpr std::string_view NarrowScreen = "@media (max-width: 700px), (pointer: coarse) {";
 // The start of a line of text-size rules for narrow screens.
-constexpr std::string_view TextSizeLine = "@media (max-width: 700px) { .GS";
+constexpr std::string_view TextSizeLine = "@media (max-width: 700px), (pointer: coarse) { .GS";
 
 // Style rules of the accessible markup: decorative pictures outside line boxes and buttons in
 // the middle of their line, as the lenient layout placed them; headers in the look of cells;
