@@ -117,6 +117,8 @@ void SetUpGrid(TVXHTMLGrid& Grid, const std::string& Name, const std::string& Ti
     Grid.SetMultiColumnSort(Site.MultiColumnSort);
     Grid.SetFilterRow(Site.Filters);
     Grid.SetTotalsOfResult(Site.TotalsOfResult);
+    Grid.SetAccessibleMarkup(Site.AccessiblePages);
+    Grid.SetPhoneLayout(Site.PhoneLayout);
     // An edit lands on the record it was made on or nowhere (also under the classic switch: a
     // mend, not a host default), and Enter saves the row.
     Grid.SetProtectRecords(Site.Edit);
@@ -461,10 +463,12 @@ void GridApp::Fail(const HostRequest& Request, HostResponse& Response, int Statu
     if (Status == 405) Response.SetHeader("Allow", "GET, HEAD, POST");
     if (Status == 503) Response.SetHeader("Retry-After", "5");
     // Internal messages may name files, hosts and settings; the log has them, the page does not.
-    Response.Body = ErrorPage(
-        Status, Status == 503 ? "The database does not answer at the moment. Please try again in a little while."
-                : Status >= 500 && !ShowMessage ? "The grid could not be shown. The server log has the details."
-                                                : Message);
+    Response.Body =
+        ErrorPage(Status,
+                  Status == 503 ? "The database does not answer at the moment. Please try again in a little while."
+                  : Status >= 500 && !ShowMessage ? "The grid could not be shown. The server log has the details."
+                                                  : Message,
+                  FSite.Language);
 }
 
 void GridApp::Serve(const HostRequest& Request, HostResponse& Response) const {
@@ -698,11 +702,19 @@ void GridApp::Serve(const HostRequest& Request, HostResponse& Response) const {
     const std::string pageTitle = table.empty() ? FSite.Source.substr(FSite.Source.rfind('/') + 1) : table;
     PageFrame frame;
     const std::string shownNotice = JoinedNotes(outcome ? outcome->Notice : notice, rowsNote);
-    const std::string script = FSite.PageScript ? PageScript() : std::string();
+    // With the accessible pages the skip link leads the body, before the links to the tables, so
+    // that the first record is a few Tab presses away.
+    PageLook look{FSite.AccessiblePages, FSite.PhoneLayout, FSite.Language, "",
+                  FSite.PageScript ? PageScript() : std::string()};
+    std::string_view shown = fragment;
+    if (const std::string skip = c->Grid1.GetSkipLink(); !skip.empty() && shown.starts_with(skip + "\r\n")) {
+        look.SkipLink = skip;
+        shown.remove_prefix(skip.size() + 2);
+    }
     if (FOneResponsePerProcess)
-        frame = GridPageFrame("vxgrid: " + pageTitle, css->GetCSS()->Text(), fragment, links, shownNotice, script);
+        frame = GridPageFrame("vxgrid: " + pageTitle, css->GetCSS()->Text(), shown, links, shownNotice, look);
     else
-        Response.Body = GridPage("vxgrid: " + pageTitle, css->GetCSS()->Text(), fragment, links, shownNotice, script);
+        Response.Body = GridPage("vxgrid: " + pageTitle, css->GetCSS()->Text(), shown, links, shownNotice, look);
 
     // 6. The edit locks of the page just written.
     for (TVXHTMLGrid* grid : grids) grid->Done();
@@ -711,7 +723,7 @@ void GridApp::Serve(const HostRequest& Request, HostResponse& Response) const {
         // there instead of being copied into the body.
         Response.PageParts = std::shared_ptr<PageComponents>(std::move(c));
         Response.Body = std::move(frame.Head);
-        Response.BodyFragment = fragment;
+        Response.BodyFragment = shown;
         Response.BodyTail = std::move(frame.Tail);
     }
 }

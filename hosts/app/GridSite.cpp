@@ -330,6 +330,13 @@ DetailLink ParseDetailLink(const std::string& Text) {
     return {Text.substr(0, colon), Text.substr(colon + 1, eq - colon - 1), Text.substr(eq + 1)};
 }
 
+std::string ParseLanguage(const std::string& Text) {
+    bool ok = !Text.empty() && Text.size() <= 35 && std::isalpha(static_cast<unsigned char>(Text[0]));
+    for (char c : Text) ok = ok && (std::isalnum(static_cast<unsigned char>(c)) || c == '-');
+    if (!ok) throw SiteError("The language must be a language tag such as en or pt-BR, not \"" + Text + "\"");
+    return Text;
+}
+
 char ParseSeparator(const std::string& Text) {
     if (strcasecmp(Text.c_str(), "tab") == 0) return '\t';
     if (strcasecmp(Text.c_str(), "comma") == 0) return ',';

@@ -122,6 +122,14 @@ struct GridSite {
     bool Filters = true;
     // The sum and average rows add up the whole filtered result (the grid's TotalsOfResult).
     bool TotalsOfResult = true;
+    // Pages everyone can use (host defaults): the page in standards mode with its language, and
+    // the grids' accessible markup (TVXHTMLGrid::AccessibleMarkup); the page's viewport and the
+    // grids' phone layout (TVXHTMLGrid::PhoneLayout).
+    bool AccessiblePages = true;
+    bool PhoneLayout = true;
+    // The language of the pages' text, as a language tag ("en", "de-CH"): the page's LANG while
+    // AccessiblePages is on.
+    std::string Language = "en";
     // Field separator of a text source; 0 picks it: for a .csv file a comma or a semicolon,
     // whichever its caption line has more of, otherwise TAB.
     char Separator = 0;
@@ -222,6 +230,9 @@ DetailLink ParseDetailLink(const std::string& Text);
 // "tab", "comma", "semicolon" or a single character other than a line break or a quote;
 // SiteError otherwise.
 char ParseSeparator(const std::string& Text);
+// A language tag of letters, digits and hyphens ("en", "pt-BR"), at most 35 characters, starting
+// with a letter; SiteError otherwise.
+std::string ParseLanguage(const std::string& Text);
 // "FIELD=TABLE:TEXTFIELD[:VALUEFIELD]"; SiteError when malformed.
 PickSpec ParsePickSpec(const std::string& Text);
 // "code, name" -> code, name: the column names of ByteOrderColumns (empty items dropped).

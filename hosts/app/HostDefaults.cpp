@@ -139,6 +139,19 @@ const HostDefault kHostDefaults[] = {
      .Description = "the sum and average rows add up every record of the (filtered) table, numeric "
                     "columns only and not key columns, instead of the page's rows",
      .Flag = &GridSite::TotalsOfResult},
+    {.IniKey = "AccessiblePages",
+     .OnOption = "--accessible",
+     .OffOption = "--no-accessible",
+     .Description = "pages in standards mode with their language, captions as column headers with their sort, "
+                    "a text for every image and a name for every control, the error box read aloud, a visible "
+                    "focus and a link that skips to the first record",
+     .Flag = &GridSite::AccessiblePages},
+    {.IniKey = "PhoneLayout",
+     .OnOption = "--phone-layout",
+     .OffOption = "--no-phone-layout",
+     .Description = "a viewport for phones: the grid table scrolls sideways with its captions and record "
+                    "buttons in view, the toolbars wrap, buttons and text grow on a narrow screen",
+     .Flag = &GridSite::PhoneLayout},
 };
 
 int Number(const std::string& Name, const std::string& Text, const HostDefault& Entry) {

@@ -64,6 +64,7 @@ GridSite ReadCgiSite(const std::string& IniPath) {
         site.Separator = ParseSeparator(separator);
     site.ConfigFile = BesideIni(ini.ReadString(s, "ConfigFile", ""), IniPath);
     site.ImagesURL = ini.ReadString(s, "ImagesURL", "/img/");
+    site.Language = ParseLanguage(ini.ReadString(s, "Language", "en"));
     site.Encoding = ini.ReadString(s, "Encoding", "");
     site.Locale = ini.ReadString(s, "Locale", "");
     site.MarkerDirectory = BesideIni(ini.ReadString(s, "Markers", ""), IniPath);

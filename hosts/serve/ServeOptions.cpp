@@ -53,6 +53,8 @@ static const char* const kServeOptionsUsage =
     "  --mode webmodule|asp  how the grids reach the request (default webmodule)\n"
     "  --bind ADDR         address to listen on (default 127.0.0.1)\n"
     "  --port N            port to listen on (default 8080; 0 picks a free one)\n"
+    "  --lang TAG          the language of the pages' text (default en), written into the\n"
+    "                      pages with AccessiblePages\n"
     "  --images DIR        the button images (default: the images folder beside the program,\n"
     "                      else the installed share/vxgrid/images)\n"
     "  --fresh-connections open the data source anew for every request (default: each worker\n"
@@ -173,6 +175,8 @@ ServeOptions ParseServeOptions(const std::vector<std::string>& Args) {
             o.Bind = take();
         else if (arg == "--port")
             o.Port = Number(arg, take(), 0, 65535);
+        else if (arg == "--lang")
+            o.Site.Language = ParseLanguage(take());
         else if (arg == "--images")
             o.ImagesDir = take();
         else if (arg == "--allow-host")

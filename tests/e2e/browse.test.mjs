@@ -189,6 +189,16 @@ for (const kind of hostKinds) {
         fs.mkdirSync(path.dirname(file), { recursive: true });
         await page.screenshot({ path: file, fullPage: true });
         assert.ok(fs.statSync(file).size > 10000);
+        // The same view on a phone (its address holds it).
+        const phone = path.join(build, 'e2e/screenshot-phone.png');
+        await page.setViewportSize({ width: 390, height: 844 });
+        try {
+          await page.goto(page.url().split('#')[0]);
+          await page.screenshot({ path: phone });
+        } finally {
+          await page.setViewportSize({ width: 1400, height: 1000 });
+        }
+        assert.ok(fs.statSync(phone).size > 10000);
       });
     }
   });

@@ -134,7 +134,7 @@ TEST(HostReadableValues, PagingReadsAsItShould) {
     const std::string pages = Page(readable, "/t/vals", "GName=Grid1&GRPP=1&GOK.x=1&GOK.y=1");
     EXPECT_TRUE(Contains(pages,
                          "NAME=\"GOf\" SIZE=\"1\" VALUE=\"2\" CLASS=\"GS1\" STYLE=\"width:2ch\" READONLY "
-                         "TABINDEX=\"-1\">"))
+                         "TABINDEX=\"-1\""))
         << pages;
     EXPECT_TRUE(Contains(Page(plain, "/t/vals"), "NAME=\"GOf\" SIZE=\"3\" VALUE=\"1\""));
 

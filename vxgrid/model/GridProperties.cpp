@@ -184,6 +184,23 @@ std::span<const TGridProperty> GridProperties() {
         VX_GRID_PART(Texts, AltDeleteRecord, true),
         VX_GRID_PART(Texts, AltHideSortGlyphs, true),
         VX_GRID_PART(Texts, AltShowSortGlyphs, true),
+        VX_GRID_PART(Access, AccessibleMarkup, false),
+        VX_GRID_PART(Access, PhoneLayout, false),
+        VX_GRID_PART(Access, TextYes, false),
+        VX_GRID_PART(Access, TextNo, false),
+        VX_GRID_PART(Access, TextSkipToRecords, false),
+        VX_GRID_PART(Access, TextSortedBy, false),
+        VX_GRID_PART(Access, TextAscending, false),
+        VX_GRID_PART(Access, TextDescending, false),
+        VX_GRID_PART(Access, TextCaptionPage, false),
+        VX_GRID_PART(Access, TextCaptionOf, false),
+        VX_GRID_PART(Access, TextCaptionNoRecords, false),
+        VX_GRID_PART(Access, TextPageCount, false),
+        VX_GRID_PART(Access, TextRowsPerPage, false),
+        VX_GRID_PART(Access, TextGoToPage, false),
+        VX_GRID_PART(Access, TextSaveKind, false),
+        VX_GRID_PART(Access, TextShowColumn, false),
+        VX_GRID_PART(Access, TextErrorBox, false),
     };
     return properties;
 }

@@ -240,6 +240,7 @@ private:
         bool Current = false;
         bool Glyph = false;
         std::string Images;
+        bool Access = false;  // the grid's AccessibleMarkup
         std::string Hex[13];  // Hex[1] .. Hex[12]
         std::string Top;
         std::string Bottom;
@@ -258,6 +259,8 @@ private:
             bool Selectable = false;
             std::string Class;
             std::string Glyphs;
+            std::string Opening;        // the caption cell's opening tag
+            std::string SelectorLabel;  // the selection box's name, with the accessible markup
         };
         bool Made = false;
         Key From;

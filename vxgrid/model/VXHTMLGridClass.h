@@ -270,6 +270,61 @@ public:
     // "GET" or "POST", the METHOD of this grid's forms.
     const char* FormMethod() const { return UsesAddressForms() ? "GET" : "POST"; }
 
+    // ---- pages everyone can use (TGridAccess; vxgrid/render/AccessibleMarkup.cpp) ----
+    // Default false: the grid's own markup. True: markup for a page in standards mode, for
+    // screen readers and keyboards.
+    bool AccessibleMarkup() const { return FAccess.AccessibleMarkup; }
+    void SetAccessibleMarkup(bool Value) { FAccess.AccessibleMarkup = Value; }
+    // Default false. True: the grid table scrolls sideways with its captions and record buttons
+    // in view, the toolbars wrap, and narrow screens get larger buttons and text.
+    bool PhoneLayout() const { return FAccess.PhoneLayout; }
+    void SetPhoneLayout(bool Value) { FAccess.PhoneLayout = Value; }
+    // Default "Yes".
+    const std::string& TextYes() const { return FAccess.TextYes; }
+    void SetTextYes(const std::string& Value) { FAccess.TextYes = Value; }
+    // Default "No".
+    const std::string& TextNo() const { return FAccess.TextNo; }
+    void SetTextNo(const std::string& Value) { FAccess.TextNo = Value; }
+    // Default "Skip to the records".
+    const std::string& TextSkipToRecords() const { return FAccess.TextSkipToRecords; }
+    void SetTextSkipToRecords(const std::string& Value) { FAccess.TextSkipToRecords = Value; }
+    // Default "sorted by".
+    const std::string& TextSortedBy() const { return FAccess.TextSortedBy; }
+    void SetTextSortedBy(const std::string& Value) { FAccess.TextSortedBy = Value; }
+    // Default "ascending".
+    const std::string& TextAscending() const { return FAccess.TextAscending; }
+    void SetTextAscending(const std::string& Value) { FAccess.TextAscending = Value; }
+    // Default "descending".
+    const std::string& TextDescending() const { return FAccess.TextDescending; }
+    void SetTextDescending(const std::string& Value) { FAccess.TextDescending = Value; }
+    // Default "page".
+    const std::string& TextCaptionPage() const { return FAccess.TextCaptionPage; }
+    void SetTextCaptionPage(const std::string& Value) { FAccess.TextCaptionPage = Value; }
+    // Default "of".
+    const std::string& TextCaptionOf() const { return FAccess.TextCaptionOf; }
+    void SetTextCaptionOf(const std::string& Value) { FAccess.TextCaptionOf = Value; }
+    // Default "no records".
+    const std::string& TextCaptionNoRecords() const { return FAccess.TextCaptionNoRecords; }
+    void SetTextCaptionNoRecords(const std::string& Value) { FAccess.TextCaptionNoRecords = Value; }
+    // Default "Number of pages".
+    const std::string& TextPageCount() const { return FAccess.TextPageCount; }
+    void SetTextPageCount(const std::string& Value) { FAccess.TextPageCount = Value; }
+    // Default "Rows per page".
+    const std::string& TextRowsPerPage() const { return FAccess.TextRowsPerPage; }
+    void SetTextRowsPerPage(const std::string& Value) { FAccess.TextRowsPerPage = Value; }
+    // Default "Go to page".
+    const std::string& TextGoToPage() const { return FAccess.TextGoToPage; }
+    void SetTextGoToPage(const std::string& Value) { FAccess.TextGoToPage = Value; }
+    // Default "File type to save".
+    const std::string& TextSaveKind() const { return FAccess.TextSaveKind; }
+    void SetTextSaveKind(const std::string& Value) { FAccess.TextSaveKind = Value; }
+    // Default "Show column".
+    const std::string& TextShowColumn() const { return FAccess.TextShowColumn; }
+    void SetTextShowColumn(const std::string& Value) { FAccess.TextShowColumn = Value; }
+    // Default "Error".
+    const std::string& TextErrorBox() const { return FAccess.TextErrorBox; }
+    void SetTextErrorBox(const std::string& Value) { FAccess.TextErrorBox = Value; }
+
     // ---- layout ----
     // Default 0.
     int Width() const { return FWidth; }
@@ -557,6 +612,10 @@ public:
     std::string GetFilterRows();
     std::string GetJavaScript();
     std::string GetErrorBox(const std::string& Text);
+    // The link that skips to the first record's button, as the fragment begins with it: "" unless
+    // AccessibleMarkup is on and the first row has a record button. A host that writes links of
+    // its own above the grid writes this one before them.
+    std::string GetSkipLink();
     std::string GetCachedBitmaps();
     std::string GetHTMLZip();
     // An update failed during this request and its message is to be shown; starts false.
@@ -1003,6 +1062,7 @@ private:
 
     TGridLooks FLooks;
     TGridTexts FTexts;
+    TGridAccess FAccess;
 };
 
 // Registers TVXHTMLGrid and TVXCSS on the palette page "VX" and names the package.

@@ -5,6 +5,7 @@
 #include "vxgrid/model/FormFields.h"
 #include "vxgrid/model/VXHTMLGridClass.h"
 #include "vxgrid/platform/SysUtils.h"
+#include "vxgrid/render/AccessibleMarkup.h"
 #include "vxgrid/render/Colors.h"
 #include "vxgrid/render/HtmlWriter.h"
 
@@ -29,7 +30,7 @@ const TVXColumn::Frame& TVXColumn::CaptionFrame(bool Flat) {
     const TColor color = Flat ? FColor : FCaptionColor;
     Frame& f = FFrame;
     if (f.Made && f.Flat == Flat && f.Color == color && f.Selector == FShowSelector && f.Current == FShowCurrent &&
-        f.Glyph == FShowGlyph && f.Images == grid->ImagesURL())
+        f.Glyph == FShowGlyph && f.Images == grid->ImagesURL() && f.Access == grid->AccessibleMarkup())
         return f;
     std::string* hex = f.Hex;
     if (Flat) {
@@ -39,7 +40,8 @@ const TVXColumn::Frame& TVXColumn::CaptionFrame(bool Flat) {
         for (int i = 1; i <= 12; ++i) hex[i] = HexRGB(grid->ColorToRGB(grid->AddBrigthness(color, delta[i])));
     }
     std::string spacer;
-    MarkupWriter(spacer) << "<IMG SRC=\"" << AsUrl(grid->ImagesURL()) << "Gt.gif\" WIDTH=\"2\" HEIGHT=\"2\">";
+    MarkupWriter(spacer) << "<IMG SRC=\"" << AsUrl(grid->ImagesURL()) << "Gt.gif\" WIDTH=\"2\" HEIGHT=\"2\""
+                         << AsMarkup(access::Decorative(*grid)) << ">";
     // An edge row: a corner cell, an edge cell under or over each content cell (colours
     // hex[First] .. hex[First + 3]), the other corner cell. The top row has always written two
     // blanks before its right corner's HEIGHT.
@@ -67,6 +69,7 @@ const TVXColumn::Frame& TVXColumn::CaptionFrame(bool Flat) {
     f.Current = FShowCurrent;
     f.Glyph = FShowGlyph;
     f.Images = grid->ImagesURL();
+    f.Access = grid->AccessibleMarkup();
     return f;
 }
 
@@ -105,8 +108,12 @@ const TVXColumn::Pieces& TVXColumn::CaptionPieces(const Frame& F, const std::str
     Pieces& p = FPieces;
     const bool selectable = FGrid->Selectable();
     const Pieces::Key& from = p.From;
+    std::string opening = access::CaptionCellOpening(*FGrid, *this, AsCell);
+    std::string selectorLabel =
+        FShowSelector ? access::Label(*FGrid, FGrid->TextShowColumn() + " " + FCaption) : std::string();
     if (p.Made && from.FrameVersion == F.Version && from.ColNo == FColNo && from.AsCell == AsCell &&
-        from.Selectable == selectable && from.Class == Class && from.Glyphs == Glyphs)
+        from.Selectable == selectable && from.Class == Class && from.Glyphs == Glyphs && from.Opening == opening &&
+        from.SelectorLabel == selectorLabel)
         return p;
     p.Made = false;  // until all three are made again
     const std::string* hex = F.Hex;
@@ -115,14 +122,16 @@ const TVXColumn::Pieces& TVXColumn::CaptionPieces(const Frame& F, const std::str
     // Everything here is generated markup or was escaped before: written as it is, line by line.
     p.Before.clear();
     MarkupWriter w(p.Before, Esc::Markup);
-    w << "<TD HEIGHT=\"100%\">" << CRLF;
-    w << "  <TABLE WIDTH=\"100%\" HEIGHT=\"100%\" BORDER=\"0\" CELLSPACING=\"0\" CELLPADDING=\"0\">" << CRLF;
+    w << opening << CRLF;
+    w << "  <TABLE WIDTH=\"100%\" HEIGHT=\"100%\" BORDER=\"0\" CELLSPACING=\"0\" CELLPADDING=\"0\""
+      << AsMarkup(access::LayoutTable(*FGrid)) << ">" << CRLF;
     w << F.Top;
     w << "     <TR>" << CRLF;
     w << "       <TD WIDTH=\"2\" BGCOLOR=\"#" << hex[5] << "\"></TD>" << CRLF;
     if (FShowSelector)
         w << "       <TD WIDTH=\"16\" BGCOLOR=\"#" << hex[6] << "\" CLASS=\"" << Class
-          << "\"><INPUT TYPE=\"CHECKBOX\" NAME=\"" << fields::GSel << "\" VALUE=" << col << " CHECKED></TD>" << CRLF;
+          << "\"><INPUT TYPE=\"CHECKBOX\" NAME=\"" << fields::GSel << "\" VALUE=" << col << selectorLabel
+          << " CHECKED></TD>" << CRLF;
     else if (selectable && !AsCell)
         // Keeps an unboxed column selected on the next request.
         w << "       <INPUT TYPE=\"HIDDEN\" NAME=\"" << fields::GSel << "\" VALUE=" << col << ">" << CRLF;
@@ -141,9 +150,10 @@ const TVXColumn::Pieces& TVXColumn::CaptionPieces(const Frame& F, const std::str
     a << "     </TR>" << CRLF;
     a << F.Bottom;
     a << "  </TABLE>" << CRLF;
-    a << "</TD>";
+    a << AsMarkup(access::CaptionCellEnd(*FGrid));
 
-    p.From = Pieces::Key{F.Version, FColNo, AsCell, selectable, Class, Glyphs};
+    p.From =
+        Pieces::Key{F.Version, FColNo, AsCell, selectable, Class, Glyphs, std::move(opening), std::move(selectorLabel)};
     p.Made = true;
     return p;
 }

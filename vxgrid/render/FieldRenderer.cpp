@@ -6,6 +6,7 @@
 #include "vxgrid/model/FormFields.h"
 #include "vxgrid/model/VXHTMLGridClass.h"
 #include "vxgrid/platform/SysUtils.h"
+#include "vxgrid/render/AccessibleMarkup.h"
 #include "vxgrid/render/Colors.h"
 #include "vxgrid/render/HtmlWriter.h"
 #include "vxgrid/render/PageCells.h"
@@ -167,12 +168,18 @@ void TVXField::AppendBuilt(std::string& s, int ARow, int ACol, PageCells* Cells)
                 // when Enter is pressed in an edit control.
                 if (grid->UpdatByEnter() && ARow == 0 && grid->EditMode())
                     w << "<INPUT TYPE=\"IMAGE\" NAME=\"" << fields::GDUMMY << "\" SRC=\"" << AsUrl(img)
-                      << "Gt.gif\" BORDER=\"0\" WIDTH=\"0\" HEIGHT=\"0\">";
+                      << "Gt.gif\" BORDER=\"0\" WIDTH=\"0\" HEIGHT=\"0\"" << AsMarkup(access::HiddenButton(*grid, ""))
+                      << ">";
                 const bool adding = grid->AddingRecord();
-                if (adding && ARow == lastRow)
+                if (adding && ARow == lastRow) {
                     w << "<IMG SRC=\"";
-                else
-                    w << "<INPUT TYPE=\"IMAGE\" NAME=\"" << fields::GRecNo << row->RecNo() << "\" SRC=\"";
+                } else {
+                    w << "<INPUT TYPE=\"IMAGE\" NAME=\"" << fields::GRecNo << row->RecNo() << "\"";
+                    // The skip link's target (GetSkipLink).
+                    if (ARow == 0 && grid->AccessibleMarkup())
+                        w << " ID=\"" << AsAttr(access::FirstRecordId(*grid)) << "\"";
+                    w << " SRC=\"";
+                }
                 const bool current = adding ? ARow == lastRow : currentRecord;
                 w << AsUrl(img) << AsMarkup(current ? "GCurrent.gif" : "GNone.gif")
                   << "\" BORDER=\"0\" WIDTH=\"12\" HEIGHT=\"12\" ALT=\""
@@ -219,10 +226,12 @@ void TVXField::AppendBuilt(std::string& s, int ARow, int ACol, PageCells* Cells)
     const TStringList* values = column->ValueList();
     if (control) {
         const std::string name = fields::GCELL_ + IntToStr(row->RecNo()) + "_" + IntToStr(column->FieldIndex());
+        // With the accessible markup a control is named after its column (the attribute ends the tag).
+        const std::string label = access::Label(*grid, column->Caption());
         const std::string head = "NAME=\"" + name + "\" CLASS=\"" + cls + "\" STYLE=\"";
         const TColor fontColor = FFont.Color();
         if (picks->Count() > 0 && (!grid->AddingRecord() || column->LimitToPickList())) {
-            s += "<SELECT " + head + grid->ComposeSTYLE("100%", "", "", fontColor, cellColor) + "\">";
+            s += "<SELECT " + head + grid->ComposeSTYLE("100%", "", "", fontColor, cellColor) + "\"" + label + ">";
             // A value list shorter than the pick list offers only the entries that have a value.
             const int n = std::min(picks->Count(), values->Count());
             for (int i = 0; i < n; ++i) {
@@ -234,17 +243,20 @@ void TVXField::AppendBuilt(std::string& s, int ARow, int ACol, PageCells* Cells)
             s += "</SELECT>";
         } else if (column->DataType() == ftBoolean) {
             s += "<INPUT TYPE=\"CHECKBOX\" " + head + grid->ComposeSTYLE("", "", "", fontColor, cellColor) + "\"";
-            s += FBoolValue ? " CHECKED>" : ">";
+            s += (FBoolValue ? " CHECKED" : "") + label + ">";
         } else if (column->DataType() == ftMemo) {
-            s += "<TEXTAREA " + head + grid->ComposeSTYLE("100%", "100%", "", fontColor, cellColor) + "\">" +
-                 DataText(grid, FValue) + "</TEXTAREA>";
+            s += "<TEXTAREA " + head + grid->ComposeSTYLE("100%", "100%", "", fontColor, cellColor) + "\"" + label +
+                 ">" + DataText(grid, FValue) + "</TEXTAREA>";
         } else {
             s += "<INPUT TYPE=\"TEXT\" NAME=\"" + name + "\" VALUE=\"" + DataText(grid, FValue) + "\" CLASS=\"" + cls +
-                 "\" STYLE=\"" + grid->ComposeSTYLE("100%", "100%", "", fontColor, cellColor) + "\">";
+                 "\" STYLE=\"" + grid->ComposeSTYLE("100%", "100%", "", fontColor, cellColor) + "\"" + label + ">";
         }
     } else if (column->DataType() == ftBoolean && !calcRow) {
-        MarkupWriter(s) << "<IMG SRC=\"" << AsUrl(img) << AsMarkup(FBoolValue ? "GTrue.gif" : "GFalse.gif")
-                        << "\" WIDTH=\"12\" HEIGHT=\"12\">";
+        MarkupWriter w(s);
+        w << "<IMG SRC=\"" << AsUrl(img) << AsMarkup(FBoolValue ? "GTrue.gif" : "GFalse.gif")
+          << "\" WIDTH=\"12\" HEIGHT=\"12\"";
+        if (grid->AccessibleMarkup()) w << " ALT=\"" << (FBoolValue ? grid->TextYes() : grid->TextNo()) << "\"";
+        w << ">";
     } else if (picks->Count() > 0 && !calcRow) {
         const int i = values->IndexOf(FValue);
         const std::string& shown = i >= 0 && i < picks->Count() ? picks->Strings(i) : FValue;

@@ -35,17 +35,18 @@ std::string TVXHTMLGrid::GetFilterRows() {
             w << "<INPUT TYPE=\"SUBMIT\" VALUE=\"&#x2713;\" TITLE=\"Filter\">";
         else
             w << "<INPUT TYPE=\"TEXT\" NAME=\"" << fields::GFilter_ << c << "\" VALUE=\"" << AsAttr(FilterText(c))
-              << "\" SIZE=\"6\" STYLE=\"width:100%\">";
+              << "\" SIZE=\"6\" STYLE=\"width:100%\" ARIA-LABEL=\"Filter " << AsAttr(Columns(c)->Caption()) << "\">";
         w << "</TD>" << CRLF;
     }
     w << "   </TR>" << CRLF;
     w << "   <TR>" << CRLF;
     w << "<TD BGCOLOR=\"#" << AsMarkup(ColorHex(HeaderColor())) << "\" COLSPAN=\"" << shown << "\">";
-    w << "Search: <INPUT TYPE=\"TEXT\" NAME=\"" << fields::GSearch << "\" VALUE=\"" << AsAttr(SearchText())
-      << "\" SIZE=\"20\"> <INPUT TYPE=\"SUBMIT\" VALUE=\"Filter\"> <INPUT TYPE=\"SUBMIT\" NAME=\"" << fields::GFILTEROFF
-      << "\" VALUE=\"Clear\">";
+    w << "<LABEL>Search: <INPUT TYPE=\"TEXT\" NAME=\"" << fields::GSearch << "\" VALUE=\"" << AsAttr(SearchText())
+      << "\" SIZE=\"20\"></LABEL> <INPUT TYPE=\"SUBMIT\" VALUE=\"Filter\"> <INPUT TYPE=\"SUBMIT\" NAME=\""
+      << fields::GFILTEROFF << "\" VALUE=\"Clear\">";
     if (!FilterError().empty())
-        w << " <SPAN CLASS=\"vxfilter-error\" STYLE=\"color:#C00000\">" << FilterError() << "</SPAN>";
+        w << " <SPAN CLASS=\"vxfilter-error\" STYLE=\"color:#C00000;background:#FFFFFF;padding:0 2px\">"
+          << FilterError() << "</SPAN>";
     w << "</TD>" << CRLF;
     w << "</FORM>" << CRLF;
     w << "   </TR>" << CRLF;

@@ -5,6 +5,7 @@
 #include "vxgrid/model/FormFields.h"
 #include "vxgrid/model/VXHTMLGridClass.h"
 #include "vxgrid/platform/SysUtils.h"
+#include "vxgrid/render/AccessibleMarkup.h"
 #include "vxgrid/render/HtmlWriter.h"
 
 namespace vx {
@@ -77,12 +78,13 @@ std::string TVXGlyph::Build() {
     const std::string& img = FGrid->ImagesURL();
     std::string s;
     MarkupWriter w(s);
-    w << "<TABLE BORDER=\"0\" WIDTH=\"100%\" HEIGHT=\"100%\" CELLSPACING=\"0\" CELLPADDING=\"0\"><TR><TD>";
+    w << "<TABLE BORDER=\"0\" WIDTH=\"100%\" HEIGHT=\"100%\" CELLSPACING=\"0\" CELLPADDING=\"0\""
+      << AsMarkup(access::GlyphTable(*FGrid)) << "><TR><TD>";
     Button(w, fields::GSortASC_, col, img, FURLASC, FBorderASC, FWidthASC, FHeightASC, FAlignASC,
-           FGrid->AltSortAscending());
+           access::SortButtonText(*FGrid, *FColumn, FGrid->AltSortAscending()));
     w << "</TD><TD>";
     Button(w, fields::GSortDESC_, col, img, FURLDSC, FBorderDSC, FWidthDSC, FHeightDSC, FAlignDSC,
-           FGrid->AltSortDescending());
+           access::SortButtonText(*FGrid, *FColumn, FGrid->AltSortDescending()));
     w << "</TD>";
     if (FGrid->MultiColumnSort()) MultiSortControls(w, *FGrid, col);
     w << "</TR></TABLE>";

@@ -15,6 +15,7 @@
 #include "vxgrid/model/VXHTMLGridClass.h"
 #include "vxgrid/platform/Encoding.h"
 #include "vxgrid/platform/SysUtils.h"
+#include "vxgrid/render/AccessibleMarkup.h"
 #include "vxgrid/render/Colors.h"
 #include "vxgrid/render/HtmlWriter.h"
 #include "vxgrid/render/PageCells.h"
@@ -205,7 +206,8 @@ std::string WithEnterButton(TVXHTMLGrid& Grid, std::string RowHtml) {
     if (open == std::string::npos) return RowHtml;
     std::string button;
     MarkupWriter(button) << "<INPUT TYPE=\"IMAGE\" NAME=\"" << fields::GUPDATE << "\" SRC=\"" << AsUrl(Grid.ImagesURL())
-                         << "Gt.gif\" BORDER=\"0\" WIDTH=\"0\" HEIGHT=\"0\" ALT=\"\">";
+                         << "Gt.gif\" BORDER=\"0\" WIDTH=\"0\" HEIGHT=\"0\""
+                         << AsMarkup(access::HiddenButton(Grid, " ALT=\"\"")) << ">";
     return RowHtml.insert(open + 1, button);
 }
 
@@ -353,6 +355,9 @@ void TVXHTMLGrid::BuildHTML() {
     MarkupWriter w(page.Out());
     const auto add = [&] { page.EndEntry(); };
 
+    // With the accessible markup the fragment begins with the link that skips to the first record.
+    if (MasterGrid() == nullptr)
+        if (const std::string skip = GetSkipLink(); !skip.empty()) page.Add(skip);
     if (MasterGrid() == nullptr && EditMode()) page.Add(GetJavaScript());
     w << "<A NAME=\"" << Name() << "\"></A>";
     add();
@@ -360,11 +365,13 @@ void TVXHTMLGrid::BuildHTML() {
 
     const std::string& img = ImagesURL();
     std::string bevel;
-    MarkupWriter(bevel) << "<IMG SRC=\"" << AsUrl(img) << "GBevel.gif\" WIDTH=\"100%\" HEIGHT=\"9\">";
+    MarkupWriter(bevel) << "<IMG SRC=\"" << AsUrl(img) << "GBevel.gif\" WIDTH=\"100%\" HEIGHT=\"9\""
+                        << AsMarkup(access::Decorative(*this)) << ">";
+    const std::string layout = access::LayoutTable(*this);
 
-    page.Add("<TABLE BORDER=\"0\" CELLPADDING=\"1\" CELLSPACING=\"0\"" + size + "><TR><TD BGCOLOR=\"#" +
-             ColorHex(Background()) + "\">");
-    page.Add("<TABLE BORDER=\"0\" CELLPADDING=\"0\" CELLSPACING=\"0\">");
+    page.Add("<TABLE BORDER=\"0\" CELLPADDING=\"1\" CELLSPACING=\"0\"" + size + access::OuterTable(*this) +
+             "><TR><TD BGCOLOR=\"#" + ColorHex(Background()) + "\">");
+    page.Add("<TABLE BORDER=\"0\" CELLPADDING=\"0\" CELLSPACING=\"0\"" + layout + ">");
     page.Add("<TR><TD BGCOLOR=\"" + ColorHex(HeaderColor()) + "\" CLASS=\"" + titleClass + "\">");
     if (OnBeforeAddHeader) WithList(page, html, [&] { OnBeforeAddHeader(this, &html); });
     w << "&nbsp;" << Header() << "&nbsp;";
@@ -384,11 +391,14 @@ void TVXHTMLGrid::BuildHTML() {
     }
 
     const std::string script = GetScriptName();
-    page.Add("<TABLE BORDER=\"0\" CELLPADDING=\"0\" CELLSPACING=\"1\" WIDTH=\"100%\" HEIGHT=\"100%\">");
+    // With the phone layout the grid table scrolls in a box of its own.
+    if (const std::string box = access::ScrollBoxOpening(*this); !box.empty()) page.Add(box);
+    page.Add("<TABLE BORDER=\"0\" CELLPADDING=\"0\" CELLSPACING=\"1\" WIDTH=\"100%\" HEIGHT=\"100%\"" + layout + ">");
     page.Add("<TR>");
     page.Add(" <TD BGCOLOR=\"#" + ColorHex(BorderColor()) + "\">");
     page.Add("  <TABLE BORDER=\"0\" CELLPADDING=\"0\" CELLSPACING=\"" + IntToStr(BorderWidth()) +
              "\" WIDTH=\"100%\" HEIGHT=\"100%\">");
+    if (const std::string caption = access::TableCaption(*this); !caption.empty()) page.Add(caption);
 
     // Column-selection form: the vertical toolbar, the sort buttons and selection boxes post here.
     const std::string method = FormMethod();
@@ -495,6 +505,7 @@ void TVXHTMLGrid::BuildHTML() {
     if (!EditMode()) page.Add("</FORM>");
     page.Add("</TR>");
     page.Add("</TABLE>");
+    if (const std::string box = access::ScrollBoxEnd(*this); !box.empty()) page.Add(box);
 
     if (EditMode()) {
         const bool special = AddingRecord() || DoMadeSum() || DoMadeSA();
@@ -516,19 +527,21 @@ void TVXHTMLGrid::BuildHTML() {
 
         // Doubled in 64 bits: any border width a file or a program sets has a double.
         page.Add("<TABLE BORDER=\"0\" CELLPADDING=\"" + std::to_string(2LL * BorderWidth()) +
-                 "\" CELLSPACING=\"0\" WIDTH=\"100%\">");
+                 "\" CELLSPACING=\"0\" WIDTH=\"100%\"" + layout + ">");
         page.Add("<TR>");
         w << "<TD BACKGROUND=\"" << AsUrl(img) << "GBevel.gif\">";
         add();
         if (AddingRecord())
             page.Add("<INPUT TYPE=\"HIDDEN\" NAME=\"" + std::string(fields::GUPDATEADD) + "\" VALUE=\"1\">");
-        w << "<IMG SRC=\"" << AsUrl(img) << "GUbar.gif\" WIDTH=\"96\" HEIGHT=\"24\" BORDER=\"0\">" << AsMarkup(buttons);
+        const EscapedValue picture = AsMarkup(access::Decorative(*this, false));
+        w << "<IMG SRC=\"" << AsUrl(img) << "GUbar.gif\" WIDTH=\"96\" HEIGHT=\"24\" BORDER=\"0\"" << picture << ">"
+          << AsMarkup(buttons);
         add();
         page.Add("</TD>");
         w << "<TD BACKGROUND=\"" << AsUrl(img) << "GBevel.gif\" ALIGN=\"RIGHT\">";
         add();
-        w << AsMarkup(buttons) << "<IMG SRC=\"" << AsUrl(img)
-          << "GUbarR.gif\" WIDTH=\"96\" HEIGHT=\"24\" BORDER=\"0\">";
+        w << AsMarkup(buttons) << "<IMG SRC=\"" << AsUrl(img) << "GUbarR.gif\" WIDTH=\"96\" HEIGHT=\"24\" BORDER=\"0\""
+          << picture << ">";
         add();
         page.Add("</TD>");
         if (OnAddHiddenVariables) WithList(page, html, [&] { OnAddHiddenVariables(this, &html); });
@@ -546,6 +559,7 @@ void TVXHTMLGrid::BuildHTML() {
     }
     if (DetailGrid() != nullptr) page.AppendLines(DetailGrid()->GetHTMLText());
     page.Add("</TD></TR></TABLE>");
+    access::AddStyleRules(*this);
 
     if (OnAfterHTMLGeneration) WithList(page, html, [&] { OnAfterHTMLGeneration(this, &html); });
     // Text from a source may hold bytes that are not UTF-8 (an SQLite file written in another
