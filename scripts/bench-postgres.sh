@@ -39,8 +39,8 @@ one=$base
 bench_serve --rows 40 --table items --threads 4
 four=$base
 
-PLAIN="$plain" DEMO="$demo" ONE="$one" FOUR="$four" DB="$db" RUNS="$runs" python3 - <<'PY'
-import html.parser, os, re, statistics, subprocess, time, urllib.parse, urllib.request
+REPO="$repo" PLAIN="$plain" DEMO="$demo" ONE="$one" FOUR="$four" DB="$db" RUNS="$runs" python3 - <<'PY'
+import os, re, statistics, subprocess, sys, time, urllib.parse, urllib.request
 
 plain, demo, db, runs = os.environ["PLAIN"], os.environ["DEMO"], os.environ["DB"], int(os.environ["RUNS"])
 n = 1000000
@@ -50,54 +50,13 @@ def get(url):
     with urllib.request.urlopen(url) as r:
         return r.read().decode("utf-8", "replace")
 
-class Forms(html.parser.HTMLParser):
-    """The fields of each form of a page, as a browser sends them (hidden, text, selected)."""
-    def __init__(self):
-        super().__init__()
-        self.forms, self.current, self.select = [], None, None
-    def handle_starttag(self, tag, attrs):
-        a = {k.lower(): (v or "") for k, v in attrs}
-        if tag == "form":
-            self.current = {"action": a.get("action", ""), "fields": [], "buttons": set()}
-            self.forms.append(self.current)
-        elif self.current is None:
-            return
-        elif tag == "input":
-            kind = a.get("type", "text").lower()
-            if kind in ("hidden", "text"):
-                self.current["fields"].append([a.get("name", ""), a.get("value", "")])
-            elif kind == "image":
-                self.current["buttons"].add(a.get("name", ""))
-        elif tag == "select":
-            self.select = [a.get("name", ""), None]
-            self.current["fields"].append(self.select)
-        elif tag == "option" and self.select is not None:
-            if self.select[1] is None or "selected" in a:
-                self.select[1] = a.get("value", "")
-    def handle_endtag(self, tag):
-        if tag == "form":
-            self.current = None
-        elif tag == "select":
-            self.select = None
+sys.path.insert(0, os.path.join(os.environ["REPO"], "tests", "lib"))
+import gridforms
+from gridforms import sort_button
 
 def press(body, button, change=None):
     """The query string of pressing BUTTON in Grid1's form that has it, fields changed by CHANGE."""
-    p = Forms()
-    p.feed(body)
-    for form in p.forms:
-        if form["action"].endswith("#Grid1") and button in form["buttons"]:
-            fields = [[k, v] for k, v in form["fields"] if k]
-            for k, v in (change or {}).items():
-                fields = [[fk, v if fk == k else fv] for fk, fv in fields]
-            fields += [[button + ".x", "1"], [button + ".y", "1"]]
-            return "?" + urllib.parse.urlencode([tuple(f) for f in fields])
-    raise SystemExit(f"no form of Grid1 has the button {button}")
-
-def sort_button(body, column):
-    m = re.search(r'&nbsp;' + column + r'&nbsp;&nbsp;</TD>.{0,400}?NAME="GSortASC_(\d+)"', body, re.S)
-    if not m:
-        raise SystemExit(f"no sort button for {column}")
-    return "GSortASC_" + m.group(1)
+    return "?" + gridforms.press(body, button, change, grid="Grid1")
 
 def median_ms(run):
     run()  # warm

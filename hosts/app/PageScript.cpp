@@ -1,6 +1,8 @@
 // The grid page's script: paging fields that apply on change and keys for the current record.
 #include "hosts/app/PageScript.h"
 
+#include <string_view>
+
 namespace vx::host {
 
 namespace {
@@ -92,11 +94,17 @@ constexpr const char kScript[] = R"(<SCRIPT>
 </SCRIPT>
 )";
 
-std::string WithLineEnds(const char* Text) {
+std::string WithLineEnds(std::string_view Text) {
     std::string out;
-    for (const char* p = Text; *p; ++p) {
-        if (*p == '\n') out += '\r';
-        out += *p;
+    out.reserve(Text.size() + Text.size() / 16);
+    for (std::size_t from = 0; from < Text.size();) {
+        const std::size_t end = Text.find('\n', from);
+        if (end == std::string_view::npos) {
+            out.append(Text.substr(from));
+            break;
+        }
+        out.append(Text.substr(from, end - from)).append("\r\n");
+        from = end + 1;
     }
     return out;
 }

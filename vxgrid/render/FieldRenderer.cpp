@@ -261,13 +261,18 @@ void TVXField::AppendBuilt(std::string& s, int ARow, int ACol, PageCells* Cells)
         const int i = values->IndexOf(FValue);
         const std::string& shown = i >= 0 && i < picks->Count() ? picks->Strings(i) : FValue;
         s += grid->ProcessLine(DataText(grid, shown), column->WordWrap());
-    } else if (grid->ReadableValues()) {
-        s += grid->ProcessLine(DataText(grid, readable::ShownValue(*grid, *column, FValue)), column->WordWrap());
-    } else if (FValue.find("\r\n") == std::string::npos) {
-        // Escaping neither makes nor takes line breaks: without one the text goes in directly.
-        MarkupWriter::Append(s, grid->EscapeValues() ? Esc::Text : Esc::Markup, FValue);
     } else {
-        s += grid->ProcessLine(DataText(grid, FValue), column->WordWrap());
+        // A readable value (ReadableValues) is the stored one for text, so it is made only for
+        // the types it changes.
+        const bool shownOwn = grid->ReadableValues() && readable::ChangesValue(*column);
+        const std::string shownValue = shownOwn ? readable::ShownValue(*grid, *column, FValue) : std::string();
+        const std::string& value = shownOwn ? shownValue : FValue;
+        if (value.find("\r\n") == std::string::npos) {
+            // Escaping neither makes nor takes line breaks: without one the text goes in directly.
+            MarkupWriter::Append(s, grid->EscapeValues() ? Esc::Text : Esc::Markup, value);
+        } else {
+            s += grid->ProcessLine(DataText(grid, value), column->WordWrap());
+        }
     }
     s += "</TD>";
 }

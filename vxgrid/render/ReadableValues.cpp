@@ -100,11 +100,19 @@ const TDisplayLocale* FindDisplayLocale(const std::string& Name) {
 
 namespace readable {
 
-std::string ShownValue(const TVXHTMLGrid& Grid, const TVXColumn& Column, const std::string& Value) {
-    const TDisplayLocale* found = FindDisplayLocale(Grid.DisplayLocale());
-    const TDisplayLocale& locale = found ? *found : kLocales[0];
+bool ChangesValue(const TVXColumn& Column) {
     const TFieldType type = Column.DataType();
-    if (IsNumber(type)) {
+    return IsNumber(type) || type == ftDate || type == ftDateTime;
+}
+
+std::string ShownValue(const TVXHTMLGrid& Grid, const TVXColumn& Column, const std::string& Value) {
+    const TFieldType type = Column.DataType();
+    const bool number = IsNumber(type);
+    if (!ChangesValue(Column)) return Value;
+    // ISO, the hosts' default, needs no look-up per cell.
+    const TDisplayLocale* found = Grid.DisplayLocale().empty() ? &kLocales[0] : FindDisplayLocale(Grid.DisplayLocale());
+    const TDisplayLocale& locale = found ? *found : kLocales[0];
+    if (number) {
         if (type == ftCurrency) {
             if (PlainDecimal(Value)) return WithMark(TwoDecimals(Value), locale.DecimalMark);
             double amount = 0;
@@ -117,17 +125,14 @@ std::string ShownValue(const TVXHTMLGrid& Grid, const TVXColumn& Column, const s
         }
         return PlainDecimal(Value) ? WithMark(Value, locale.DecimalMark) : Value;
     }
-    if (type == ftDate || type == ftDateTime) {
-        TDateTime when = 0;
-        if (Value.empty() || !TryStrToDateTime(Value, when)) return Value;
-        // A time of day alone lies on day 0 (1899-12-30), as the cells hold it (CellText.cpp): it
-        // has no date to write.
-        if (std::floor(when) == 0 && when != 0) return Value;
-        // A date-time at midnight is written as its date alone, as the sources write it.
-        const bool time = type == ftDateTime && when != std::floor(when);
-        return FormatDateTime(time ? locale.DateTime : locale.Date, when);
-    }
-    return Value;
+    TDateTime when = 0;
+    if (Value.empty() || !TryStrToDateTime(Value, when)) return Value;
+    // A time of day alone lies on day 0 (1899-12-30), as the cells hold it (CellText.cpp): it
+    // has no date to write.
+    if (std::floor(when) == 0 && when != 0) return Value;
+    // A date-time at midnight is written as its date alone, as the sources write it.
+    const bool time = type == ftDateTime && when != std::floor(when);
+    return FormatDateTime(time ? locale.DateTime : locale.Date, when);
 }
 
 HAlignment ShownHAlign(const TVXHTMLGrid& Grid, const TVXColumn& Column, HAlignment Own) {

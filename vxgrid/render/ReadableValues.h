@@ -33,6 +33,8 @@ namespace readable {
 // with two decimals, a date or date and time in the grid's DisplayLocale, a decimal number with
 // the locale's decimal mark; any other value, or one that is not of its column's form, as it is.
 std::string ShownValue(const TVXHTMLGrid& Grid, const TVXColumn& Column, const std::string& Value);
+// Whether ShownValue may show a value of Column otherwise than it is stored (numbers and dates).
+bool ChangesValue(const TVXColumn& Column);
 
 // The alignment of a display cell of Column whose own is Own: a number's left (the default) is
 // right under ReadableValues.
