@@ -13,7 +13,7 @@
 #include "vxgrid/VXHTMLGrid.h"
 #include "vxgrid/platform/Exceptions.h"
 #include "vxgrid/platform/StringList.h"
-#include "vxgrid/text/TextFileLines.h"
+#include "vxgrid/sources/TextFileLines.h"
 
 #include "fuzz/FuzzInput.h"
 

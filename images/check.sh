@@ -13,7 +13,8 @@ if ! command -v identify >/dev/null; then
     exit 1
 fi
 
-# name, width, height: the 37 files the page preloads, in that order. Where the markup stretches an
+# name, width, height: the 37 files the page preloads, in that order, then the buttons of sorting
+# by several columns (not preloaded). Where the markup stretches an
 # image (the bevel lines), or gives it no size at all (GPage, GResult, Graph), the size is our choice.
 EXPECTED='GAddRow.gif 24 24
 GAsc.gif 16 12
@@ -51,7 +52,10 @@ GTrue.gif 12 12
 GUbar.gif 96 24
 GUbarR.gif 96 24
 GUpdate.gif 24 24
-Gw.gif 2 36'
+Gw.gif 2 36
+GThenAsc.gif 16 12
+GThenDesc.gif 16 12
+GSortDrop.gif 16 12'
 
 passed=0
 failed=0

@@ -507,6 +507,21 @@ asc_glyph() { # FILL
         '................' '................' '................' '................'
 }
 
+# "Then by" (sorting by several columns): the ascending arrow with a small green plus before it.
+then_glyph() {
+    printf '%s\n' \
+        '................' '................' '................' \
+        '.........k......' '...G....kwk.....' '..GGG..kwwwk....' '...G..kwwwwwk...' '.....kkkkkkkkk..' \
+        '................' '................' '................' '................'
+}
+# Dropping a column from the sort keys: a small red cross.
+drop_glyph() {
+    printf '%s\n' \
+        '................' '................' '................' \
+        '.....r....r.....' '......r..r......' '.......rr.......' '.......rr.......' '......r..r......' \
+        '.....r....r.....' '................' '................' '................'
+}
+
 # Record marker: a filled arrow on the current record, a pale one (a go-to button) elsewhere.
 record_arrow() { # OUTLINE FILL
     local o=$1 f=$2
@@ -658,6 +673,9 @@ asc_glyph w | sort_button GAsc.gif idle
 asc_glyph b | sort_button GAscA.gif active
 asc_glyph w | vflip | sort_button GDesc.gif idle
 asc_glyph b | vflip | sort_button GDescA.gif active
+then_glyph | sort_button GThenAsc.gif idle
+then_glyph | vflip | sort_button GThenDesc.gif idle
+drop_glyph | sort_button GSortDrop.gif idle
 
 # Cells
 record_arrow k b | emit GCurrent.gif

@@ -3,12 +3,14 @@
 #   bench_pg_start DIR [SQL]   starts the server in DIR (stopped again at exit), makes the database
 #                              bench with the table items filled, runs SQL on it (an index), and
 #                              sets $db to its connection string
-#   bench_serve ARGS...        starts vxgrid-serve ARGS on $db and sets $base to its address
+#   bench_serve ARGS...        starts vxgrid-serve ARGS on $db and sets $base to its address (each
+#                              server started is stopped at exit; $pid is the last one's)
 # The caller sets $repo and $serve.
 pid=
+pids=()
 bench_dir=
 bench_cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null || true
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null && wait "$p" 2>/dev/null || true; done
   [ -n "$bench_dir" ] && bash "$repo/tests/pg/pg-server.sh" stop "$bench_dir"
 }
 trap bench_cleanup EXIT
@@ -33,10 +35,12 @@ SQL
 }
 
 bench_serve() {
-  "$serve" --port 0 "$@" "$db" >"$bench_dir/serve.out" 2>&1 &
+  local out="$bench_dir/serve-${#pids[@]}.out"
+  "$serve" --port 0 "$@" "$db" >"$out" 2>&1 &
   pid=$!
-  for _ in $(seq 100); do grep -q "at http://" "$bench_dir/serve.out" && break; sleep 0.1; done
-  base=$(sed -n 's/.* at \(http:[^ ]*\)$/\1/p' "$bench_dir/serve.out")
+  pids+=("$pid")
+  for _ in $(seq 100); do grep -q "at http://" "$out" && break; sleep 0.1; done
+  base=$(sed -n 's/.* at \(http:[^ ]*\)$/\1/p' "$out")
   base=${base%/}
-  [ -n "$base" ] || { cat "$bench_dir/serve.out"; exit 1; }
+  [ -n "$base" ] || { cat "$out"; exit 1; }
 }

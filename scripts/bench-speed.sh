@@ -86,10 +86,12 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 1' INT TERM HUP
 
-# One CGI folder per table and one with the detail grid; vxgrid-serve only when asked for.
+# One CGI folder per table and one with the detail grid; vxgrid-serve only when asked for. The
+# indexed City is sorted by its bytes (ByteOrderColumns), as sqlite3's ORDER BY City beside it,
+# through its index; in Unicode's order every sorted page would sort the whole table.
 # Started in this shell, not inside $(...), so that the cleanup knows the server and stops it.
 start_serve() {  # NAME DB VARIABLE: starts the server, puts its address into VARIABLE
-  "$serve" --port 0 --table customers "$2" >"$work/$1.out" 2>"$work/$1.err" &
+  "$serve" --port 0 --table customers --byte-order-columns City "$2" >"$work/$1.out" 2>"$work/$1.err" &
   pids+=($!)
   local url=
   for _ in $(seq 100); do
@@ -106,7 +108,7 @@ for t in $sizes; do
     mkdir -p "$work/cgi-$t-$kind"
     cp "$cgi" "$work/cgi-$t-$kind/vxgrid.cgi"
     {
-      printf '[Grid]\r\nSource=%s\r\nTable=customers\r\n' "$data/customers-$t.db"
+      printf '[Grid]\r\nSource=%s\r\nTable=customers\r\nByteOrderColumns=City\r\n' "$data/customers-$t.db"
       [ "$kind" = demo ] && printf 'Detail=orders:CustomerId=Id\r\n'
     } >"$work/cgi-$t-$kind/vxgrid.cgi.ini"
   done
@@ -116,8 +118,8 @@ for t in $sizes; do
   fi
 done
 
-WORK="$work" RUNS="$runs" DATA="$data" SIZES="$sizes" URLS="$urls" python3 - <<'PY'
-import html.parser, os, re, statistics, subprocess, time, urllib.parse
+REPO="$repo" WORK="$work" RUNS="$runs" DATA="$data" SIZES="$sizes" URLS="$urls" python3 - <<'PY'
+import os, re, statistics, subprocess, sys, time, urllib.parse
 
 work, runs, data = os.environ["WORK"], int(os.environ["RUNS"]), os.environ["DATA"]
 sizes = os.environ["SIZES"].split()
@@ -140,55 +142,13 @@ def page(cmd, env):
         raise SystemExit(f"vxgrid.cgi answered {head[:60]!r}")
     return body.decode("utf-8", "replace")
 
-class Forms(html.parser.HTMLParser):
-    """The fields of each form of a page, as a browser sends them (hidden, text, selected)."""
-    def __init__(self):
-        super().__init__()
-        self.forms, self.current, self.select = [], None, None
-    def handle_starttag(self, tag, attrs):
-        a = {k.lower(): (v or "") for k, v in attrs}
-        if tag == "form":
-            self.current = {"action": a.get("action", ""), "fields": [], "buttons": set()}
-            self.forms.append(self.current)
-        elif self.current is None:
-            return
-        elif tag == "input":
-            kind = a.get("type", "text").lower()
-            if kind in ("hidden", "text"):
-                self.current["fields"].append([a.get("name", ""), a.get("value", "")])
-            elif kind == "image":
-                self.current["buttons"].add(a.get("name", ""))
-        elif tag == "select":
-            self.select = [a.get("name", ""), None]
-            self.current["fields"].append(self.select)
-        elif tag == "option" and self.select is not None:
-            if self.select[1] is None or "selected" in a:
-                self.select[1] = a.get("value", "")
-    def handle_endtag(self, tag):
-        if tag == "form":
-            self.current = None
-        elif tag == "select":
-            self.select = None
+sys.path.insert(0, os.path.join(os.environ["REPO"], "tests", "lib"))
+import gridforms
+from gridforms import sort_button
 
 def press(body, button, grid="Grid1", change=None):
     """The query string of pressing BUTTON in GRID's form that has it, fields changed by CHANGE."""
-    p = Forms()
-    p.feed(body)
-    for form in p.forms:
-        if form["action"].endswith("#" + grid) and button in form["buttons"]:
-            fields = [[n, v] for n, v in form["fields"] if n]
-            for n, v in (change or {}).items():
-                fields = [[fn, v if fn == n else fv] for fn, fv in fields]
-            fields += [[button + ".x", "1"], [button + ".y", "1"]]
-            return urllib.parse.urlencode([tuple(f) for f in fields])
-    raise SystemExit(f"no form of {grid} has the button {button}")
-
-def sort_button(body, column):
-    """GSortASC_n of the column captioned COLUMN."""
-    m = re.search(r'&nbsp;' + column + r'&nbsp;&nbsp;</TD>.{0,400}?NAME="GSortASC_(\d+)"', body, re.S)
-    if not m:
-        raise SystemExit(f"no sort button for {column}")
-    return "GSortASC_" + m.group(1)
+    return gridforms.press(body, button, change, grid=grid)
 
 def instructions(cmd, env):
     r = subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null"] + cmd, env=env,

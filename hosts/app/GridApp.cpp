@@ -34,11 +34,13 @@
 #include "hosts/app/AspObjects.h"
 #include "hosts/app/EditFlow.h"
 #include "hosts/app/FormFields.h"
+#include "hosts/app/PageScript.h"
 #include "hosts/app/PageWriter.h"
 #include "hosts/app/ResponseHeaders.h"
 #include "hosts/app/SameOrigin.h"
 #include "vxgrid/VXHTMLExport.h"
 #include "vxgrid/VXHTMLGrid.h"
+#include "vxgrid/grid/AllRowsDownload.h"
 #include "vxgrid/persist/Attachment.h"
 #include "vxgrid/persist/ConfigError.h"
 #include "vxgrid/platform/Exceptions.h"
@@ -107,7 +109,16 @@ void SetUpGrid(TVXHTMLGrid& Grid, const std::string& Name, const std::string& Ti
     Grid.SetMaxPageOptions(Site.MaxPageOptions);
     Grid.SetTodaysFormats(Site.TodaysFormats);
     Grid.SetCsvByteOrderMark(Site.CsvByteOrderMark);
+    Grid.SetSaveRowsChoice(Site.AllRowsDownloads);
+    Grid.SetMaxDownloadRows(Site.MaxDownloadRows);
     Grid.SetKeysetPaging(Site.KeysetPaging);
+    Grid.SetReadableValues(Site.ReadableValues);
+    Grid.SetDisplayLocale(Site.Locale);
+    Grid.SetMultiColumnSort(Site.MultiColumnSort);
+    Grid.SetFilterRow(Site.Filters);
+    Grid.SetTotalsOfResult(Site.TotalsOfResult);
+    Grid.SetAccessibleMarkup(Site.AccessiblePages);
+    Grid.SetPhoneLayout(Site.PhoneLayout);
     // An edit lands on the record it was made on or nowhere (also under the classic switch: a
     // mend, not a host default), and Enter saves the row.
     Grid.SetProtectRecords(Site.Edit);
@@ -199,18 +210,30 @@ void ApplyConfigFile(TVXHTMLGrid& Grid, const std::string& File) {
     };
 }
 
-// The master table (and its detail) of the database bound to the grids.
+// The master table (and its detail) of the source bound to the grids.
 void BindTables(PageComponents& C, const GridSite& Site, const std::string& Table, bool withDetail, bool OwnPage) {
     C.Source = OpenSource(SiteDriver(Site), Site.Source);
     C.Source->SetForeignKeys(Site.ForeignKeys);
+    C.Source->SetTextOrder({.Unicode = Site.UnicodeOrder, .ByteOrderFields = Site.ByteOrderColumns});
     C.Master = C.Source->NewTable(Table);
     TDataSet& master = *C.Master;
+    // How a source read as text reads its file (PrepareSite took the separator from the driver);
+    // a table that stores its own types and text takes none of these.
+    TSourceTable& read = SourceTable(master);
+    if (Site.Separator) read.SetReadOption("Separator", std::string(1, Site.Separator));
+    if (!Site.Encoding.empty()) read.SetReadOption("TextEncoding", Site.Encoding);
+    read.SetReadOption("DetectTypes", Site.DetectTypes ? "True" : "False");
     // Opening reads a first window of records: a page and the record after it is what the first
     // page needs, and little to throw away for any other. A request that reads its page itself
-    // (sorted, or further on) needs one record from here, for the columns.
-    master.SetReadAhead(OwnPage ? 1 : ReadAheadFor(Site.RowsPerPage));
-    master.Open();
+    // (sorted, or further on) needs two records from here: the columns' read below takes a page
+    // of one record and looks at the one after it, which would otherwise be a statement of its own.
+    master.SetReadAhead(ReadAheadFor(OwnPage ? 1 : Site.RowsPerPage));
+    // Bound first: a text file's table becomes the grid's FileName source, which reads the lines
+    // of its page itself; only a table the grid reads as a dataset is opened (a text file's would
+    // read the whole file for nothing).
     C.Grid1.SetDataset(&master);
+    if (C.Grid1.Dataset() == &master) master.Open();
+    C.Grid1.SetDownloadSource(C.Source.get());
     if (withDetail) {
         C.HasDetail = true;
         SetUpGrid(C.Grid2, "Grid2", Site.Detail->Table, C.Css, Site, Site.DetailRowsPerPage);
@@ -224,6 +247,7 @@ void BindTables(PageComponents& C, const GridSite& Site, const std::string& Tabl
         detail.SetReadAhead(ReadAheadFor(Site.DetailRowsPerPage));
         detail.Open();
         C.Grid2.SetDataset(&detail);
+        C.Grid2.SetDownloadSource(C.Source.get());
         C.Grid1.SetDetailGrid(&C.Grid2);
         C.Grid2.SetMasterGrid(&C.Grid1);
         // Linking gives the detail the master's row limit; the detail keeps its own page size,
@@ -233,31 +257,37 @@ void BindTables(PageComponents& C, const GridSite& Site, const std::string& Tabl
     }
 }
 
+// The grid's title: its table's name; "Data" for a source that is one table without a name of
+// its own (a text file).
+std::string GridTitle(const std::string& Table) {
+    return Table.empty() ? "Data" : Table;
+}
+
 // Step 2 after the components exist: the grids set up, the source bound and read, the
 // configuration file applied to the main table's grid, edit controls switched on.
 void BindGrids(PageComponents& C, const GridSite& Site, const std::string& Table, const std::string& Title,
                bool OwnPage = false) {
     const bool withDetail = Site.Detail && Table == Site.Table;
     SetUpGrid(C.Grid1, "Grid1", Title, C.Css, Site, Site.RowsPerPage);
-    if (Site.Kind == SourceKind::TextFile) {
-        C.Grid1.SetFileSeparator(Site.Separator ? Site.Separator : '\t');
-        C.Grid1.SetTextEncoding(Site.Encoding);
-        C.Grid1.SetDetectTypes(Site.DetectTypes);
-        C.Grid1.SetFileName(Site.Source);
-    } else {
-        BindTables(C, Site, Table, withDetail, OwnPage);
-        // This read makes the columns; the request's action reads the page it asks for. One
-        // record is enough here (the count is kept for that read).
-        C.Grid1.SetRowsPerPage(1);
-        C.Grid1.ReadValues();
-        C.Grid1.SetRowsPerPage(Site.RowsPerPage);
-        if (withDetail) C.Grid2.ReadValues();
-    }
+    // A text file's table binds as the grid's FileName source and is read there (its page, by
+    // the rules of a text file); ReadValues then has no dataset to read.
+    BindTables(C, Site, Table, withDetail, OwnPage);
+    // This read makes the columns; the request's action reads the page it asks for. One
+    // record is enough here (the count is kept for that read).
+    C.Grid1.SetRowsPerPage(1);
+    C.Grid1.ReadValues();
+    C.Grid1.SetRowsPerPage(Site.RowsPerPage);
+    if (withDetail) C.Grid2.ReadValues();
     if (!Site.ConfigFile.empty() && Table == Site.Table) ApplyConfigFile(C.Grid1, Site.ConfigFile);
     if (Site.Edit) {
         C.Grid1.SetEditMode(true);
         if (C.HasDetail) C.Grid2.SetEditMode(true);
     }
+}
+
+// Two sentences for the notice line, either of which may be empty.
+std::string JoinedNotes(const std::string& A, const std::string& B) {
+    return A.empty() ? B : B.empty() ? A : A + " " + B;
 }
 
 // The web-module mode: a grid's download arrives here and becomes the response.
@@ -269,6 +299,17 @@ void ReceiveDownloads(TVXCSS& Css, HostResponse& Response, bool& Received) {
         Response.SetHeader("Content-Type", ContentType);
         Response.SetHeader("Content-Disposition", AttachmentDisposition(FileName));
         Response.Body = Data;
+        Received = true;
+    };
+    // A download of all rows: the host's server calls Next as it sends (HostResponse::Stream).
+    Css.OnDownloadStream = [&Response, &Received](TVXCSS*, const std::string& ContentType, const std::string& FileName,
+                                                  std::function<bool(std::string&)> Next) {
+        Response.Status = 200;
+        Response.Headers.clear();
+        Response.SetHeader("Content-Type", ContentType);
+        Response.SetHeader("Content-Disposition", AttachmentDisposition(FileName));
+        Response.Body.clear();
+        Response.Stream = std::move(Next);
         Received = true;
     };
 }
@@ -288,7 +329,7 @@ GridApp::GridApp(GridSite Site, LogSink Log)
     if (!FLog) FLog = [](const std::string& Line) { std::fprintf(stderr, "%s\n", Line.c_str()); };
     // Markers per page (EditGenerations off): a database that keeps them itself (PostgreSQL) has
     // them, unless a marker directory is set.
-    if (FSite.Edit && !FSite.EditGenerations && FSite.Kind != SourceKind::TextFile && FSite.MarkerDirectory.empty())
+    if (FSite.Edit && !FSite.EditGenerations && FSite.MarkerDirectory.empty())
         FMarkerStore = OpenSource(SiteDriver(FSite), FSite.Source)->EditMarkers();
     if (FSite.Edit && FSite.MarkerDirectory.empty()) {
         // The private directory of the edit lock's files, the outcomes of redirected posts and
@@ -302,7 +343,7 @@ GridApp::GridApp(GridSite Site, LogSink Log)
         // serves it: the generations live in the database of a PostgreSQL source (unless a
         // directory is named), else in files of the marker directory, named by the real path
         // of the source's file and the table.
-        if (FSite.Kind != SourceKind::TextFile && FSite.MarkerDirectory.empty()) {
+        if (FSite.MarkerDirectory.empty()) {
             try {
                 FGenerationStore = OpenSource(SiteDriver(FSite), FSite.Source)->EditGenerations();
             } catch (const Exception& e) {
@@ -326,8 +367,7 @@ GridApp::GridApp(GridSite Site, LogSink Log)
             if (!FSite.MarkerDirectory.empty()) FLockSource = "postgresql " + SourceForDisplay(FSite.Source) + "|";
         } else {
             char* real = ::realpath(FSite.Source.c_str(), nullptr);
-            FLockSource = (FSite.Kind == SourceKind::TextFile ? "text " : "sqlite ") +
-                          std::string(real ? real : FSite.Source.c_str()) + "|";
+            FLockSource = SiteDriver(FSite) + " " + std::string(real ? real : FSite.Source.c_str()) + "|";
             std::free(real);
         }
     }
@@ -339,7 +379,7 @@ std::unique_ptr<PageComponents> GridApp::MainPageComponents() const {
     auto c = std::make_unique<PageComponents>();
     c->Css.SetModuleType(WebModule);  // reads no request
     try {
-        BindGrids(*c, FSite, FSite.Table, FSite.Kind != SourceKind::TextFile ? FSite.Table : "Data");
+        BindGrids(*c, FSite, FSite.Table, GridTitle(FSite.Table));
     } catch (const EConfigError& e) {
         throw SiteError(e.Where());
     } catch (const EFileError& e) {
@@ -415,6 +455,7 @@ void GridApp::Fail(const HostRequest& Request, HostResponse& Response, int Statu
     if (Response.Sent) return;
     Response.BodyFragment = {};
     Response.BodyTail.clear();
+    Response.Stream = nullptr;
     Response.Status = Status;
     Response.Headers.clear();
     Response.SetHeader("Content-Type", kPageContentType);
@@ -422,10 +463,12 @@ void GridApp::Fail(const HostRequest& Request, HostResponse& Response, int Statu
     if (Status == 405) Response.SetHeader("Allow", "GET, HEAD, POST");
     if (Status == 503) Response.SetHeader("Retry-After", "5");
     // Internal messages may name files, hosts and settings; the log has them, the page does not.
-    Response.Body = ErrorPage(
-        Status, Status == 503 ? "The database does not answer at the moment. Please try again in a little while."
-                : Status >= 500 && !ShowMessage ? "The grid could not be shown. The server log has the details."
-                                                : Message);
+    Response.Body =
+        ErrorPage(Status,
+                  Status == 503 ? "The database does not answer at the moment. Please try again in a little while."
+                  : Status >= 500 && !ShowMessage ? "The grid could not be shown. The server log has the details."
+                                                  : Message,
+                  FSite.Language);
 }
 
 void GridApp::Serve(const HostRequest& Request, HostResponse& Response) const {
@@ -439,7 +482,7 @@ void GridApp::Serve(const HostRequest& Request, HostResponse& Response) const {
         const std::string name = Request.Path.substr(3);
         const std::string* found = FindTableIn(*tables, name);
         // A table made since the list was read is served without a restart.
-        if (!found && FSite.Kind != SourceKind::TextFile) found = FindTableIn(*(tables = RereadTables()), name);
+        if (!found) found = FindTableIn(*(tables = RereadTables()), name);
         if (!found) throw HostError(404, "Unknown table: " + name);
         table = *found;
     } else if (Request.Path != "/" && !Request.Path.empty()) {
@@ -475,7 +518,7 @@ void GridApp::Serve(const HostRequest& Request, HostResponse& Response) const {
             std::make_shared<AspRequest>(Request, FSite.ServerName, FSite.ServerPort))));
         c->Css.SetASPResponse(TVariant(std::shared_ptr<IDispatchObject>(c->Response)));
     }
-    const std::string title = FSite.Kind != SourceKind::TextFile ? table : "Data";
+    const std::string title = GridTitle(table);
     // The address's fields, decoded once for the looks ahead below and the grids' reading.
     const NameValues query = DecodeFormFields(Request.QueryString);
     BindGrids(*c, FSite, table, title, ReadsItsOwnPage(Request.Form.empty() ? query : Request.Form));
@@ -514,6 +557,10 @@ void GridApp::Serve(const HostRequest& Request, HostResponse& Response) const {
         for (TVXHTMLGrid* grid : grids) actions.push_back(grid->ProcessParameters());
     }
 
+    // A rows per page that the grids corrected (ReadableValues) is told above the grid.
+    std::string rowsNote;
+    for (TVXHTMLGrid* grid : grids) rowsNote = JoinedNotes(rowsNote, grid->RowsPerPageNote());
+
     // An add whose token came before was stored then: it is not stored again.
     std::string notice;
     if (post && FSite.Edit && FSite.AddTokens)
@@ -543,6 +590,10 @@ void GridApp::Serve(const HostRequest& Request, HostResponse& Response) const {
         bool done = true;
         try {
             done = grids[i]->DoDefaultAction(actions[i]);
+        } catch (const EDownloadCut&) {
+            // Part of the file went to standard output: nothing may follow it.
+            Response.Sent = true;
+            throw;
         } catch (const std::exception& e) {
             if (!redirects || !FSite.KeepTypedValues || actions[i] != gaUpdateData ||
                 dynamic_cast<const HostError*>(&e))
@@ -557,7 +608,9 @@ void GridApp::Serve(const HostRequest& Request, HostResponse& Response) const {
         }
         if (!done) {
             if (downloaded) {
-                // already in Response
+                // Already in Response; a download made as it is sent reads through the grids,
+                // their datasets and source, which go with the response.
+                if (Response.Stream) Response.PageParts = std::shared_ptr<PageComponents>(std::move(c));
             } else if (FSite.Mode == Console) {
                 Response.Sent = true;
             } else if (c->Response && c->Response->Used()) {
@@ -585,6 +638,7 @@ void GridApp::Serve(const HostRequest& Request, HostResponse& Response) const {
             }
         }
         if (failed) left.Notice.clear();
+        left.Notice = JoinedNotes(left.Notice, rowsNote);
         if (!left.ErrorGrids.empty()) left.ErrorText = c->Css.ErrorText();
         std::string query = ViewQuery(grids);
         if (!left.Empty())
@@ -644,15 +698,23 @@ void GridApp::Serve(const HostRequest& Request, HostResponse& Response) const {
     Response.SetHeader("Content-Type", kPageContentType);
     // Every page carries the state of the one before it; a cached copy would replay old state.
     Response.SetHeader("Cache-Control", "no-store");
-    // The browser's title names what is shown: the table, or the text file.
-    const std::string pageTitle =
-        FSite.Kind != SourceKind::TextFile ? table : FSite.Source.substr(FSite.Source.rfind('/') + 1);
+    // The browser's title names what is shown: the table, or the file that is one.
+    const std::string pageTitle = table.empty() ? FSite.Source.substr(FSite.Source.rfind('/') + 1) : table;
     PageFrame frame;
-    const std::string shownNotice = outcome ? outcome->Notice : notice;
+    const std::string shownNotice = JoinedNotes(outcome ? outcome->Notice : notice, rowsNote);
+    // With the accessible pages the skip link leads the body, before the links to the tables, so
+    // that the first record is a few Tab presses away.
+    PageLook look{FSite.AccessiblePages, FSite.PhoneLayout, FSite.Language, "",
+                  FSite.PageScript ? PageScript() : std::string()};
+    std::string_view shown = fragment;
+    if (const std::string skip = c->Grid1.GetSkipLink(); !skip.empty() && shown.starts_with(skip + "\r\n")) {
+        look.SkipLink = skip;
+        shown.remove_prefix(skip.size() + 2);
+    }
     if (FOneResponsePerProcess)
-        frame = GridPageFrame("vxgrid: " + pageTitle, css->GetCSS()->Text(), fragment, links, shownNotice);
+        frame = GridPageFrame("vxgrid: " + pageTitle, css->GetCSS()->Text(), shown, links, shownNotice, look);
     else
-        Response.Body = GridPage("vxgrid: " + pageTitle, css->GetCSS()->Text(), fragment, links, shownNotice);
+        Response.Body = GridPage("vxgrid: " + pageTitle, css->GetCSS()->Text(), shown, links, shownNotice, look);
 
     // 6. The edit locks of the page just written.
     for (TVXHTMLGrid* grid : grids) grid->Done();
@@ -661,7 +723,7 @@ void GridApp::Serve(const HostRequest& Request, HostResponse& Response) const {
         // there instead of being copied into the body.
         Response.PageParts = std::shared_ptr<PageComponents>(std::move(c));
         Response.Body = std::move(frame.Head);
-        Response.BodyFragment = fragment;
+        Response.BodyFragment = shown;
         Response.BodyTail = std::move(frame.Tail);
     }
 }

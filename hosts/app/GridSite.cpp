@@ -16,6 +16,7 @@
 #include "vxgrid/platform/FieldList.h"
 #include "vxgrid/platform/SysUtils.h"
 #include "vxgrid/platform/TextCodec.h"
+#include "vxgrid/render/ReadableValues.h"
 #include "vxgrid/sources/Drivers.h"
 #include "vxgrid/sources/TableOrder.h"
 
@@ -257,7 +258,6 @@ std::string SiteDriver(const GridSite& Site) {
 }
 
 std::vector<std::string> ListSourceTables(const GridSite& Site) {
-    if (Site.Kind == SourceKind::TextFile) return {};
     return OpenSource(SiteDriver(Site), Site.Source)->Tables();
 }
 
@@ -275,6 +275,12 @@ void PrepareSite(GridSite& Site, const std::function<void(const std::string&)>& 
     if (!Site.ConfigFile.empty() && ::access(Site.ConfigFile.c_str(), R_OK) != 0)
         throw SiteError("Cannot read the configuration file " + Site.ConfigFile + ": " + std::strerror(errno));
     if (Site.RowsPerPage < 1 || Site.DetailRowsPerPage < 1) throw SiteError("rows per page must be at least 1");
+    if (!FindDisplayLocale(Site.Locale)) {
+        std::string known = "iso";
+        for (const TDisplayLocale& locale : DisplayLocales())
+            if (*locale.Name) known += std::string(", ") + locale.Name;
+        throw SiteError("the locale \"" + Site.Locale + "\" is not known; known are " + known);
+    }
 
     const TDriver* driver = nullptr;
     try {
@@ -324,6 +330,13 @@ DetailLink ParseDetailLink(const std::string& Text) {
     return {Text.substr(0, colon), Text.substr(colon + 1, eq - colon - 1), Text.substr(eq + 1)};
 }
 
+std::string ParseLanguage(const std::string& Text) {
+    bool ok = !Text.empty() && Text.size() <= 35 && std::isalpha(static_cast<unsigned char>(Text[0]));
+    for (char c : Text) ok = ok && (std::isalnum(static_cast<unsigned char>(c)) || c == '-');
+    if (!ok) throw SiteError("The language must be a language tag such as en or pt-BR, not \"" + Text + "\"");
+    return Text;
+}
+
 char ParseSeparator(const std::string& Text) {
     if (strcasecmp(Text.c_str(), "tab") == 0) return '\t';
     if (strcasecmp(Text.c_str(), "comma") == 0) return ',';
@@ -331,6 +344,19 @@ char ParseSeparator(const std::string& Text) {
     if (Text.size() == 1 && Text[0] != '\r' && Text[0] != '\n' && Text[0] != '"' && Text[0] != '\'' && Text[0] != '\0')
         return Text[0];
     throw SiteError("a separator is tab, comma, semicolon or one character, not \"" + Text + "\"");
+}
+
+std::vector<std::string> ParseColumnList(const std::string& Text) {
+    std::vector<std::string> names;
+    std::size_t start = 0;
+    while (start <= Text.size()) {
+        std::size_t end = Text.find(',', start);
+        if (end == std::string::npos) end = Text.size();
+        const std::string name = Trim(Text.substr(start, end - start));
+        if (!name.empty()) names.push_back(name);
+        start = end + 1;
+    }
+    return names;
 }
 
 PickSpec ParsePickSpec(const std::string& Text) {

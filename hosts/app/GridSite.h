@@ -94,6 +94,42 @@ struct GridSite {
     // A CSV download begins with a UTF-8 byte-order mark, for Excel.
     bool CsvByteOrderMark = false;
     bool KeysetPaging = true;
+    // Values and paging as people read them (the grid's ReadableValues, a host default): numbers
+    // right-aligned, currency at two decimals, dates in Locale's form, a read-only page count, an
+    // empty grid that says so, a corrected rows per page told above the grid.
+    bool ReadableValues = true;
+    // The locale of the dates and decimal marks shown (TVXHTMLGrid::DisplayLocale): "" for ISO
+    // 8601, else a name of DisplayLocales(); PrepareSite refuses another.
+    std::string Locale;
+    // A few lines of script in every grid page (PageScript.cpp, a host default): the page box and
+    // the rows field apply on change, j and k move the current record, Enter edits it.
+    bool PageScript = true;
+    // The grid sorts by several columns: the captions' "then by" buttons add keys, each key's
+    // priority is shown (MultiColumnSort).
+    bool MultiColumnSort = true;
+    // The whole-table sort of an SQLite table orders text in Unicode's order (the page sort's
+    // root collation, in which the grid sorts a text file's rows itself); PostgreSQL keeps each
+    // column's own collation.
+    bool UnicodeOrder = true;
+    // Text columns sorted by their bytes even with UnicodeOrder: an index on a text column serves
+    // only that order, so a large table sorted by it stays fast.
+    std::vector<std::string> ByteOrderColumns;
+    // The save box asks for the page shown or all rows; a download of all rows holds at most
+    // MaxDownloadRows (host defaults both).
+    bool AllRowsDownloads = true;
+    int MaxDownloadRows = 1000000;
+    // A filter row under the captions and a search box (the grid's FilterRow).
+    bool Filters = true;
+    // The sum and average rows add up the whole filtered result (the grid's TotalsOfResult).
+    bool TotalsOfResult = true;
+    // Pages everyone can use (host defaults): the page in standards mode with its language, and
+    // the grids' accessible markup (TVXHTMLGrid::AccessibleMarkup); the page's viewport and the
+    // grids' phone layout (TVXHTMLGrid::PhoneLayout).
+    bool AccessiblePages = true;
+    bool PhoneLayout = true;
+    // The language of the pages' text, as a language tag ("en", "de-CH"): the page's LANG while
+    // AccessiblePages is on.
+    std::string Language = "en";
     // Field separator of a text source; 0 picks it: for a .csv file a comma or a semicolon,
     // whichever its caption line has more of, otherwise TAB.
     char Separator = 0;
@@ -194,7 +230,12 @@ DetailLink ParseDetailLink(const std::string& Text);
 // "tab", "comma", "semicolon" or a single character other than a line break or a quote;
 // SiteError otherwise.
 char ParseSeparator(const std::string& Text);
+// A language tag of letters, digits and hyphens ("en", "pt-BR"), at most 35 characters, starting
+// with a letter; SiteError otherwise.
+std::string ParseLanguage(const std::string& Text);
 // "FIELD=TABLE:TEXTFIELD[:VALUEFIELD]"; SiteError when malformed.
 PickSpec ParsePickSpec(const std::string& Text);
+// "code, name" -> code, name: the column names of ByteOrderColumns (empty items dropped).
+std::vector<std::string> ParseColumnList(const std::string& Text);
 
 }  // namespace vx::host

@@ -95,6 +95,63 @@ const HostDefault kHostDefaults[] = {
      .Description = "the forms carry the keys of the page's first and last record, and Next and Previous "
                     "seek from them instead of counting records from the start",
      .Flag = &GridSite::KeysetPaging},
+    {.IniKey = "ReadableValues",
+     .OnOption = "--readable-values",
+     .OffOption = "--plain-values",
+     .Description = "numbers right-aligned, currency with two decimals, dates in ISO form or the --locale's, "
+                    "the page count read-only, an empty grid that says so, a rows per page out of range "
+                    "corrected with a note",
+     .Flag = &GridSite::ReadableValues},
+    {.IniKey = "PageScript",
+     .OnOption = "--page-script",
+     .OffOption = "--no-page-script",
+     .Description = "a few lines of script: the page box and the rows field apply on change, j and k move "
+                    "the current record, Enter edits it (every action works without it)",
+     .Flag = &GridSite::PageScript},
+    {.IniKey = "MultiColumnSort",
+     .OnOption = "--multi-sort",
+     .OffOption = "--single-sort",
+     .Description = "the grid sorts by several columns: a caption's \"then by\" buttons add it as the next "
+                    "key, each key shows its priority, and the address carries every key",
+     .Flag = &GridSite::MultiColumnSort},
+    {.IniKey = "UnicodeOrder",
+     .OnOption = "--unicode-order",
+     .OffOption = "--byte-order",
+     .Description = "an SQLite table's whole-table sort orders text as the page sort does (Unicode's "
+                    "order: a, A, apple, Banana, accented letters beside their own), as a text file's "
+                    "rows are sorted already; PostgreSQL keeps the column's collation",
+     .Flag = &GridSite::UnicodeOrder},
+    {.IniKey = "AllRowsDownloads",
+     .OnOption = "--all-rows-downloads",
+     .OffOption = "--page-downloads",
+     .Description = "the save box asks for the page shown or all rows; all rows is the whole result in "
+                    "the grid's order, read and sent as it is written",
+     .Flag = &GridSite::AllRowsDownloads},
+    {.IniKey = "Filters",
+     .OnOption = "--filters",
+     .OffOption = "--no-filters",
+     .Description = "a row of filter boxes under the captions and a search box; the table shows only the "
+                    "records they let through, and the page count counts those",
+     .Flag = &GridSite::Filters},
+    {.IniKey = "TotalsOfResult",
+     .OnOption = "--totals-of-result",
+     .OffOption = "--page-totals",
+     .Description = "the sum and average rows add up every record of the (filtered) table, numeric "
+                    "columns only and not key columns, instead of the page's rows",
+     .Flag = &GridSite::TotalsOfResult},
+    {.IniKey = "AccessiblePages",
+     .OnOption = "--accessible",
+     .OffOption = "--no-accessible",
+     .Description = "pages in standards mode with their language, captions as column headers with their sort, "
+                    "a text for every image and a name for every control, the error box read aloud, a visible "
+                    "focus and a link that skips to the first record",
+     .Flag = &GridSite::AccessiblePages},
+    {.IniKey = "PhoneLayout",
+     .OnOption = "--phone-layout",
+     .OffOption = "--no-phone-layout",
+     .Description = "a viewport for phones: the grid table scrolls sideways with its captions and record "
+                    "buttons in view, the toolbars wrap, buttons and text grow on a narrow screen",
+     .Flag = &GridSite::PhoneLayout},
 };
 
 int Number(const std::string& Name, const std::string& Text, const HostDefault& Entry) {

@@ -1,6 +1,7 @@
 // The one request/response interface every host fills in: the grid application sees nothing else.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -56,6 +57,12 @@ struct HostResponse {
     // (GridApp::SetOneResponsePerProcess): a process that ends after this response lets it go
     // with the process instead of taking it apart.
     std::shared_ptr<void> PageParts;
+    // The rest of the body, made as it is sent (a download of all rows): each call replaces its
+    // argument with the next bytes, false at the end; it raises when the body cannot be
+    // finished, and the host then breaks the response off rather than end it as if whole. It
+    // reads through PageParts, which the host keeps until it is done with it (declared after
+    // PageParts, so that it goes first).
+    std::function<bool(std::string& Chunk)> Stream;
 
     // Replaces a header of that name (ignoring letter case) or adds it.
     void SetHeader(const std::string& Name, const std::string& Value);

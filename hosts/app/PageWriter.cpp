@@ -8,9 +8,16 @@
 namespace vx::host {
 
 // The head up to and including the opening of the body.
-static void Head(MarkupWriter& W, const std::string& Title, const std::string& Style) {
-    W << "<HTML>" << CRLF << "<HEAD>" << CRLF;
+static void Head(MarkupWriter& W, const std::string& Title, const std::string& Style, const PageLook& Look) {
+    if (Look.Standards) W << "<!DOCTYPE html>" << CRLF;
+    if (Look.Standards && !Look.Language.empty())
+        W << "<HTML LANG=\"" << AsAttr(Look.Language) << "\">" << CRLF;
+    else
+        W << "<HTML>" << CRLF;
+    W << "<HEAD>" << CRLF;
     W << "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"" << AsMarkup(kPageContentType) << "\">" << CRLF;
+    // A phone shows the page at its own width and lets it be zoomed.
+    if (Look.Viewport) W.Line("<META NAME=\"viewport\" CONTENT=\"width=device-width, initial-scale=1\">");
     W << "<TITLE>" << Title << "</TITLE>" << CRLF;
     W.Line("<STYLE TYPE=\"text/css\">");
     W.Line("BODY { margin: 8px; background-color: #FFFFFF; }");
@@ -28,13 +35,14 @@ static std::string Finish(std::string& Page) {
     return std::move(Page);
 }
 
-PageFrame GridPageFrame(const std::string& Title, const std::string& Style, const std::string& Fragment,
-                        const PageLinks& Links, const std::string& Notice) {
+PageFrame GridPageFrame(const std::string& Title, const std::string& Style, std::string_view Fragment,
+                        const PageLinks& Links, const std::string& Notice, const PageLook& Look) {
     PageFrame frame;
     std::string& page = frame.Head;
     page.reserve(Style.size() + 512);
     MarkupWriter w(page);
-    Head(w, Title, Style);
+    Head(w, Title, Style, Look);
+    if (!Look.SkipLink.empty()) w << AsMarkup(Look.SkipLink) << CRLF;
     if (!Links.empty()) {
         w << "<P CLASS=\"VXLinks\">";
         for (std::size_t i = 0; i < Links.size(); ++i) {
@@ -51,13 +59,14 @@ PageFrame GridPageFrame(const std::string& Title, const std::string& Style, cons
     // around it is checked. The head ends with a line end, so no character spans the seam.
     if (!IsValidUtf8(page)) page = Utf8Sanitize(page);
     if (!Fragment.empty() && Fragment.back() != '\n') frame.Tail += HtmlLineEnd;
+    frame.Tail += Look.Script;
     frame.Tail += "</BODY>\r\n</HTML>\r\n";
     return frame;
 }
 
-std::string GridPage(const std::string& Title, const std::string& Style, const std::string& Fragment,
-                     const PageLinks& Links, const std::string& Notice) {
-    PageFrame frame = GridPageFrame(Title, Style, Fragment, Links, Notice);
+std::string GridPage(const std::string& Title, const std::string& Style, std::string_view Fragment,
+                     const PageLinks& Links, const std::string& Notice, const PageLook& Look) {
+    PageFrame frame = GridPageFrame(Title, Style, Fragment, Links, Notice, Look);
     std::string page = std::move(frame.Head);
     page.reserve(page.size() + Fragment.size() + frame.Tail.size());
     page += Fragment;
@@ -65,11 +74,12 @@ std::string GridPage(const std::string& Title, const std::string& Style, const s
     return page;
 }
 
-std::string ErrorPage(int Status, const std::string& Message) {
+// An error page holds plain text only: it is written for standards mode whatever the grids need.
+std::string ErrorPage(int Status, const std::string& Message, const std::string& Language) {
     const std::string title = std::to_string(Status) + " " + StatusText(Status);
     std::string page;
     MarkupWriter w(page);
-    Head(w, title, "");
+    Head(w, title, "", PageLook{true, true, Language, ""});
     w << "<H1>" << title << "</H1>" << CRLF;
     w << "<P>" << Message << "</P>" << CRLF;
     return Finish(page);

@@ -53,16 +53,20 @@ GridSite ReadCgiSite(const std::string& IniPath) {
     site.Edit = ParseIniBool(ini.ReadString(s, "Edit", ""), "Edit");
     site.GlobalSorting = ParseIniBool(ini.ReadString(s, "GlobalSorting", "true"), "GlobalSorting");
     site.CsvByteOrderMark = ParseIniBool(ini.ReadString(s, "CsvByteOrderMark", ""), "CsvByteOrderMark");
+    site.MaxDownloadRows = IniInt(ini.ReadString(s, "MaxDownloadRows", ""), "MaxDownloadRows", 1000000);
     HostDefaultChoices hostDefaults;
     hostDefaults.ReadIni(ini, s);
     hostDefaults.ApplyTo(site);
+    site.ByteOrderColumns = ParseColumnList(ini.ReadString(s, "ByteOrderColumns", ""));
     site.ForeignKeys = ParseIniBool(ini.ReadString(s, "ForeignKeys", "true"), "ForeignKeys");
     site.LinkNewRecords = ParseIniBool(ini.ReadString(s, "LinkNewRecords", "true"), "LinkNewRecords");
     if (const std::string separator = ini.ReadString(s, "Separator", ""); !separator.empty())
         site.Separator = ParseSeparator(separator);
     site.ConfigFile = BesideIni(ini.ReadString(s, "ConfigFile", ""), IniPath);
     site.ImagesURL = ini.ReadString(s, "ImagesURL", "/img/");
+    site.Language = ParseLanguage(ini.ReadString(s, "Language", "en"));
     site.Encoding = ini.ReadString(s, "Encoding", "");
+    site.Locale = ini.ReadString(s, "Locale", "");
     site.MarkerDirectory = BesideIni(ini.ReadString(s, "Markers", ""), IniPath);
     // Each request is a new process: a large table's count is kept for the next one, by default
     // in a directory of this user's under the temporary directory ("off": counted every time).

@@ -8,7 +8,7 @@
 namespace vx::host {
 
 // Section [Grid] of IniPath: Source, Table, Detail, RowsPerPage, DetailRowsPerPage, Edit,
-// GlobalSorting, Separator, ConfigFile, ImagesURL, Encoding, Markers, Origin, Pick (lists
+// GlobalSorting, ByteOrderColumns (names separated by ","), Separator, ConfigFile, ImagesURL, Encoding, Markers, Origin, Pick (lists
 // separated by ";"), FrameAncestors, the PostgreSQL time limits, and Classic with the keys of the
 // host defaults (HostDefaults.h). A relative Source or ConfigFile is taken from the INI file's
 // folder. The site is prepared (PrepareSite); SiteError when anything is wrong.

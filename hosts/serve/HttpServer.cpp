@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
@@ -228,10 +229,70 @@ void HttpServer::Stop() {
     if (FReaper.joinable()) FReaper.join();
 }
 
+namespace {
+
+// A body made as it is sent (HostResponse::Stream), read by libmicrohttpd block by block and sent
+// chunked (HTTP/1.1) or up to the connection's end (HTTP/1.0). A failure breaks the connection off
+// before the last chunk, so that no client takes the part sent for the whole file.
+struct StreamedBody {
+    std::shared_ptr<void> Parts;  // what the stream reads through; goes after it
+    std::function<bool(std::string&)> Next;
+    std::string Pending;
+    std::size_t Offset = 0;
+    bool Ended = false;
+    std::function<void(const std::string&)> Log;
+    std::string RequestLine;
+
+    static ssize_t Read(void* Self, uint64_t, char* Buffer, size_t Max) {
+        auto& body = *static_cast<StreamedBody*>(Self);
+        while (body.Offset >= body.Pending.size()) {
+            if (body.Ended) return MHD_CONTENT_READER_END_OF_STREAM;
+            body.Offset = 0;
+            try {
+                if (!body.Next(body.Pending)) body.Ended = true;
+            } catch (const std::exception& e) {
+                body.Log(body.RequestLine + ": the download broke off: " + e.what());
+                return MHD_CONTENT_READER_END_WITH_ERROR;
+            }
+        }
+        const std::size_t n = std::min(Max, body.Pending.size() - body.Offset);
+        std::memcpy(Buffer, body.Pending.data() + body.Offset, n);
+        body.Offset += n;
+        return static_cast<ssize_t>(n);
+    }
+    static void Free(void* Self) { delete static_cast<StreamedBody*>(Self); }
+};
+
+MHD_Response* StreamedResponse(HostResponse& Response, const std::function<void(const std::string&)>& Log,
+                               const std::string& RequestLine) {
+    auto* body = new StreamedBody;
+    body->Parts = std::move(Response.PageParts);
+    body->Next = std::move(Response.Stream);
+    body->Pending = std::move(Response.Body);
+    body->Log = Log;
+    body->RequestLine = RequestLine;
+    MHD_Response* out =
+        MHD_create_response_from_callback(MHD_SIZE_UNKNOWN, 64 * 1024, &StreamedBody::Read, body, &StreamedBody::Free);
+    if (!out) {
+        delete body;
+        return nullptr;
+    }
+    for (const auto& [name, value] : Response.Headers) {
+        if (strcasecmp(name.c_str(), "Content-Length") == 0) continue;
+        if (MHD_add_response_header(out, name.c_str(), value.c_str()) != MHD_YES) {
+            MHD_destroy_response(out);
+            return nullptr;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
 // Every answer leaves here, with the protective headers.
-int HttpServer::Send(MHD_Connection* Connection, HostResponse& Response, bool Close) {
+int HttpServer::Send(MHD_Connection* Connection, HostResponse& Response, bool Close, const std::string& RequestLine) {
     AddProtectiveHeaders(Response, FSettings.FrameAncestors);
-    MHD_Response* out = ToHttp(Response);
+    MHD_Response* out = Response.Stream ? StreamedResponse(Response, FLog, RequestLine) : ToHttp(Response);
     if (!out) {
         HostResponse failed;
         failed.Status = 500;
@@ -256,7 +317,7 @@ int HttpServer::Refuse(MHD_Connection* Connection, Exchange& X, const Refusal& W
     if (Why.Status == 405) response.SetHeader("Allow", "GET, HEAD, POST");
     response.Body = ErrorPage(Why.Status, Why.Reason);
     // The body, if any, is not read: the connection cannot carry another request.
-    return Send(Connection, response, true);
+    return Send(Connection, response, true, X.Request.RequestLine());
 }
 
 int HttpServer::Answer(MHD_Connection* Connection, const char* Method, const char* Version, const char* Data,
@@ -307,7 +368,7 @@ int HttpServer::Answer(MHD_Connection* Connection, const char* Method, const cha
         response.SetHeader("Content-Type", kPageContentType);
         response.Body = ErrorPage(500, "The grid could not be shown.");
     }
-    const int queued = Send(Connection, response, false);
+    const int queued = Send(Connection, response, false, X.Request.RequestLine());
     --FBusy;
     return queued;
 }

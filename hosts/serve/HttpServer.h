@@ -63,7 +63,7 @@ private:
     int Answer(MHD_Connection* Connection, const char* Method, const char* Version, const char* Data, std::size_t* Size,
                Exchange& X);
     int Refuse(MHD_Connection* Connection, Exchange& X, const Refusal& Why);
-    int Send(MHD_Connection* Connection, HostResponse& Response, bool Close);
+    int Send(MHD_Connection* Connection, HostResponse& Response, bool Close, const std::string& RequestLine);
     void SetDeadline(MHD_Connection* Connection, bool Armed);
     void Reap();
 

@@ -35,7 +35,11 @@ static const char* const kServeOptionsUsage =
     "  --origin URL        the address browsers reach this server at, when a proxy is in front\n"
     "                      (default: the request's Host)\n"
     "  --page-sort         sort the rows of the page shown only (default: the whole table)\n"
+    "  --byte-order-columns A,B\n"
+    "                      text columns the whole-table sort orders by their bytes even in\n"
+    "                      Unicode's order (an index on such a column serves only that order)\n"
     "  --csv-bom           CSV downloads begin with a UTF-8 byte-order mark (for Excel)\n"
+    "  --max-download-rows N  a download of all rows holds at most N rows (1000000)\n"
     "  --separator C       field separator of a text file: tab, comma, semicolon or one\n"
     "                      character (default: tab; for a .csv file as its first line shows)\n"
     "  --pick FIELD=TABLE:TEXTFIELD[:VALUEFIELD]\n"
@@ -43,10 +47,14 @@ static const char* const kServeOptionsUsage =
     "  --config FILE       a grid configuration file for the main table's grid\n"
     "  --encoding NAME     the encoding of a text-file SOURCE (default: UTF-8, with or\n"
     "                      without a byte-order mark, else windows-1252)\n"
+    "  --locale NAME       the form of the dates and decimal marks shown: iso (default),\n"
+    "                      en-US, en-GB, de-DE, fr-FR, ... (with --readable-values)\n"
     "  --write-config FILE write the main table's grid configuration to FILE and exit\n"
     "  --mode webmodule|asp  how the grids reach the request (default webmodule)\n"
     "  --bind ADDR         address to listen on (default 127.0.0.1)\n"
     "  --port N            port to listen on (default 8080; 0 picks a free one)\n"
+    "  --lang TAG          the language of the pages' text (default en), written into the\n"
+    "                      pages with AccessiblePages\n"
     "  --images DIR        the button images (default: the images folder beside the program,\n"
     "                      else the installed share/vxgrid/images)\n"
     "  --fresh-connections open the data source anew for every request (default: each worker\n"
@@ -127,8 +135,12 @@ ServeOptions ParseServeOptions(const std::vector<std::string>& Args) {
             continue;
         else if (arg == "--csv-bom")
             o.Site.CsvByteOrderMark = true;
+        else if (arg == "--max-download-rows")
+            o.Site.MaxDownloadRows = Number(arg, take(), 1, 2147483647);
         else if (arg == "--page-sort")
             o.Site.GlobalSorting = false;
+        else if (arg == "--byte-order-columns")
+            o.Site.ByteOrderColumns = ParseColumnList(take());
         else if (arg == "--no-foreign-keys")
             o.Site.ForeignKeys = false;
         else if (arg == "--no-link-new-records")
@@ -151,6 +163,8 @@ ServeOptions ParseServeOptions(const std::vector<std::string>& Args) {
             o.Site.ConfigFile = take();
         else if (arg == "--encoding")
             o.Site.Encoding = take();
+        else if (arg == "--locale")
+            o.Site.Locale = take();
         else if (arg == "--markers")
             o.Site.MarkerDirectory = take();
         else if (arg == "--origin")
@@ -161,6 +175,8 @@ ServeOptions ParseServeOptions(const std::vector<std::string>& Args) {
             o.Bind = take();
         else if (arg == "--port")
             o.Port = Number(arg, take(), 0, 65535);
+        else if (arg == "--lang")
+            o.Site.Language = ParseLanguage(take());
         else if (arg == "--images")
             o.ImagesDir = take();
         else if (arg == "--allow-host")

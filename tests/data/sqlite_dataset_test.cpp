@@ -306,6 +306,21 @@ TEST_F(SQLiteDataSetTest, ReadAheadAndThePreviousWindow) {
     EXPECT_EQ(t->FieldByName("n")->AsInteger(), -1);
 }
 
+// A table without a rowid cannot be read by the window engine: it fails at Open, which leaves the
+// table closed, not at its first read.
+TEST_F(SQLiteDataSetTest, ATableWithoutRowidFailsAtOpen) {
+    FDb.ExecSQL("CREATE TABLE plain (k TEXT PRIMARY KEY, v TEXT) WITHOUT ROWID");
+    FDb.ExecSQL("INSERT INTO plain VALUES ('a', 'b')");
+    for (const std::string index : {"", "v"}) {
+        TTable t;
+        t.SetDatabase(&FDb);
+        t.SetTableName("plain");
+        t.SetIndexFieldNames(index);
+        EXPECT_THROW(t.Open(), EDatabaseError) << index;
+        EXPECT_FALSE(t.Active());
+    }
+}
+
 // With KeepConnections a thread's connection outlives its datasets, with the statements they
 // prepared; a file replaced since is opened anew; switched off, a connection closes with its
 // last user again.
@@ -817,20 +832,15 @@ TEST_F(SQLiteDataSetTest, AFarJumpNearTheEndReadsFromTheEnd) {
 
 // Keyset paging: the keys of a page's first and last record, offered to a new dataset, make the
 // jump to the next page (right after the last) and to the previous one (right before the first)
-// seeks: the same records as skipping from the start, ties and NULLs of the sort column included
-// (half the names are NULL, a page ends inside a run of equal names).
+// seeks: the same records as skipping from the start, ties and NULLs of the sort columns included
+// (half the names are NULL, a page ends inside a run of equal names), in one column either way
+// and in several columns with mixed directions.
 // A key of another order, a made-up or malformed one, or one whose record is gone or changed is
 // not used: the jump skips records as usual, to the same records.
 TEST_F(SQLiteDataSetTest, OfferedPositionKeysMakeNextAndPreviousSeeks) {
     MakePeople();
     const std::string page = "LIMIT 40 OFFSET ";
-    // Orders that no seek serves have no keys: their pages are found by skipping.
-    for (const std::string index : {"name DESC", "name;city"}) {
-        auto t = Table("people", index);
-        t->MoveBy(320);
-        EXPECT_EQ(t->PositionKey(), "") << index;
-    }
-    for (const std::string index : {"", "name", "city"}) {
+    for (const std::string index : {"", "name", "city", "name DESC", "name;city", "city DESC;name"}) {
         SCOPED_TRACE(index);
         const std::string order = (index.empty() ? "" : index + ";") + "rowid";
         std::string sqlOrder = order;

@@ -149,25 +149,30 @@ for (const kind of hostKinds) {
       assert.ok(detailIds(detail).every((id) => id === 41));
     });
 
-    // The totals are compared as the text the page shows: on the last page (ids 361..400), the
-    // credit limits (CURRENCY) 1234567.75 and -0.5 and the discounts (REAL) 0.1, 0.2 and -0.05.
+    // The totals are compared as the text the page shows. The hosts add up the whole table (the
+    // key column left out): every credit limit (CURRENCY) and discount (REAL) is 0 but those of
+    // the last page's 361..363, 1234567.75 and -0.5, and 0.1, 0.2 and -0.05.
     test('sum and average rows', async () => {
-      sql(host.db, `UPDATE customers SET CreditLimit = 0, Discount = 0 WHERE Id > 360;
+      sql(host.db, `UPDATE customers SET CreditLimit = 0, Discount = 0;
         UPDATE customers SET CreditLimit = 1234567.75, Discount = 0.1 WHERE Id = 361;
         UPDATE customers SET CreditLimit = -0.5, Discount = 0.2 WHERE Id = 362;
         UPDATE customers SET Discount = -0.05 WHERE Id = 363;`);
+      const count = Number(sql(host.db, 'SELECT COUNT(*) FROM customers'));
       await click(page, 'Grid1', 'toolbar', 'GLAST');
       await click(page, 'Grid1', 'toolbar', 'GSUM');
       let g = await readGrid(page, 'Grid1');
       assert.equal(g.rows.length, 41);
-      assert.equal(g.rows[40][0], 'Sum:');
+      assert.equal(g.rows[40][0], 'Total:');
       const last = (caption) => column(g, caption)[40];
-      assert.deepEqual([last('Id'), last('CreditLimit'), last('Discount')], ['15220', '1234567.25', '0.25']);
+      assert.deepEqual([last('Id'), last('CreditLimit'), last('Discount')], ['', '1234567.25', '0.25']);
 
       await click(page, 'Grid1', 'toolbar', 'GSA');
       g = await readGrid(page, 'Grid1');
-      assert.equal(g.rows[40][0], 'Average:');
-      assert.deepEqual([last('Id'), last('CreditLimit'), last('Discount')], ['380.5', '30864.18125', '0.00625']);
+      assert.equal(g.rows[40][0], 'Average of all:');
+      // The hosts show a currency at two decimals (ReadableValues), the average of all too.
+      assert.equal(last('Id'), '');
+      assert.ok(Math.abs(Number(last('CreditLimit')) - 1234567.25 / count) <= 0.005, last('CreditLimit'));
+      assert.equal(Number(last('Discount')), 0.25 / count);
 
       // The calculated row lasts one request.
       await click(page, 'Grid1', 'toolbar', 'GFIRST');
@@ -184,6 +189,16 @@ for (const kind of hostKinds) {
         fs.mkdirSync(path.dirname(file), { recursive: true });
         await page.screenshot({ path: file, fullPage: true });
         assert.ok(fs.statSync(file).size > 10000);
+        // The same view on a phone (its address holds it).
+        const phone = path.join(build, 'e2e/screenshot-phone.png');
+        await page.setViewportSize({ width: 390, height: 844 });
+        try {
+          await page.goto(page.url().split('#')[0]);
+          await page.screenshot({ path: phone });
+        } finally {
+          await page.setViewportSize({ width: 1400, height: 1000 });
+        }
+        assert.ok(fs.statSync(phone).size > 10000);
       });
     }
   });

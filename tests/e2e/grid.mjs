@@ -39,11 +39,18 @@ export async function readGrid(page, grid) {
         const sort = td.querySelector('input[name^="GSortASC_"]');
         const sel = td.querySelector('input[name="GSel"]');
         const col = sort ? Number(sort.name.slice(9)) : sel ? Number(sel.value) : -1;
-        captions.push({ text: td.textContent.replace(/\s+/g, ' ').trim(), col, ascActive: !!sort && /GAscA\.gif$/.test(sort.src),
-          descActive: !!td.querySelector('input[name^="GSortDESC_"][src$="GDescA.gif"]') });
+        // The sort buttons' table holds a key's priority when the grid sorts by several columns:
+        // the caption's text is the rest.
+        const named = td.cloneNode(true);
+        named.querySelector('input[name^="GSortASC_"]')?.closest('table')?.remove();
+        const priority = sort?.closest('table')?.querySelector('b');
+        captions.push({ text: named.textContent.replace(/\s+/g, ' ').trim(), col, ascActive: !!sort && /GAscA\.gif$/.test(sort.src),
+          descActive: !!td.querySelector('input[name^="GSortDESC_"][src$="GDescA.gif"]'),
+          priority: priority ? Number(priority.textContent) : null });
       }
       for (let tr = headerRow.nextElementSibling; tr; tr = tr.nextElementSibling) {
         if (tr.tagName !== 'TR') continue;  // the data form's empty element sits between the rows
+        if (tr.querySelector('input[name^="GFilter_"], input[name="GSearch"]')) continue;  // the filter rows
         const cells = [...tr.children].map((td) => td.textContent.replace(/\s+/g, ' ').trim());
         if (tr.querySelector('input[name^="GRecNo"][src$="GCurrent.gif"]')) current = rows.length;
         rows.push(cells);
@@ -100,14 +107,26 @@ export async function click(page, grid, part, name) {
   await Promise.all([page.waitForNavigation({ waitUntil: 'load' }), target.click()]);
 }
 
-// Types into or chooses in a toolbar control of Grid without posting.
+// Puts a value into a toolbar control of Grid without posting: set as a script sets it, with no
+// change event, so that the page's own script (which applies the paging fields on change) stays
+// out of it and the test's next click is what posts.
 export async function setToolbarValue(page, grid, name, value) {
-  await page.evaluate(({ grid, name, value, controlsSrc }) => {
+  const found = await page.evaluate(({ grid, name, value, controlsSrc }) => {
+    const controlsOf = eval(`(${controlsSrc})`);
+    const field = controlsOf(grid, 'toolbar').find((e) => e.name === name && e.type !== 'hidden');
+    if (!field) return false;
+    field.value = String(value);
+    return field.value === String(value);
+  }, { grid, name, value, controlsSrc: controlsOf.toString() });
+  if (!found) throw new Error(`${grid} has no toolbar field ${name} that takes ${value}`);
+}
+
+// The toolbar control Name of Grid, marked for a locator (to use it as a person does).
+export async function toolbarField(page, grid, name) {
+  await page.evaluate(({ grid, name, controlsSrc }) => {
     const controlsOf = eval(`(${controlsSrc})`);
     document.querySelectorAll('[data-e2e]').forEach((e) => e.removeAttribute('data-e2e'));
     controlsOf(grid, 'toolbar').find((e) => e.name === name && e.type !== 'hidden').setAttribute('data-e2e', 'field');
-  }, { grid, name, value, controlsSrc: controlsOf.toString() });
-  const field = page.locator('[data-e2e="field"]');
-  if (await field.evaluate((e) => e.tagName === 'SELECT')) await field.selectOption(String(value));
-  else await field.fill(String(value));
+  }, { grid, name, controlsSrc: controlsOf.toString() });
+  return page.locator('[data-e2e="field"]');
 }

@@ -144,12 +144,13 @@ export const hostKinds = allHostKinds.filter((k) => !process.env.VXGRID_E2E_HOST
 // The hooks of a group of browser tests on one host: before them the host (started with Options)
 // and Chromium, after them both stopped, and every test starting from a fresh visit of the host's
 // page, since no state travels in a plain GET. Use(host, page) receives both once they exist.
+// Options.browser goes to launchBrowser ({ javaScript: false }).
 export function onHost(kind, workDir, options, use) {
   let host;
   let browser;
   before(async () => {
     host = await kind.start(workDir, options);
-    browser = await launchBrowser();
+    browser = await launchBrowser(options.browser);
     use(host, browser.page);
   });
   after(async () => {

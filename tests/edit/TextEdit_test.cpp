@@ -5,6 +5,7 @@
 
 #include "tests/edit/EditFixture.h"
 #include "vxgrid/platform/Exceptions.h"
+#include "vxgrid/sources/Drivers.h"
 
 namespace vx {
 namespace {
@@ -70,6 +71,58 @@ TEST_F(TextEditTest, UpdateChangesTheRecordsLineOnly) {
     struct stat st {};
     ASSERT_EQ(::stat(File.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+// Under the filter row a text file shows only the records its texts let through, counted so;
+// each row keeps its record's number in the file, so an update and a deletion land on the record
+// shown, and the whole file is written back, the records the filter hides included.
+TEST_F(TextEditTest, EditsUnderAFilterLandOnTheRecordShownAndKeepTheOthers) {
+    WriteFile(File, MakeText(95));
+    TVXHTMLGrid& g = Request.Grid;
+    g.SetFilterRow(true);
+    g.SetFilterText(1, "r8");  // column 1 (A), after the row-number column: r8, r80 .. r89
+    g.SetRowsPerPage(4);
+    g.SetPage(2);
+    g.SetFileName(File);
+    g.SetEditMode(true);
+    ASSERT_EQ(g.GetTotalRowCount(), 11);
+    ASSERT_EQ(g.RowCount(), 4);
+    EXPECT_EQ(g.Rows(0)->RecNo(), 83);  // the page's first row: the fifth record that passes
+    Request.Post({"GCELL_83_1=changed"});
+    EXPECT_TRUE(g.UpdateTextFile());
+    std::vector<std::string> lines = LinesOf(ReadFile(File));
+    ASSERT_EQ(lines.size(), 96u);
+    EXPECT_EQ(lines[84], Written({"r83", "changed", "x"}));
+    EXPECT_EQ(lines[83], Written({"r82", "82", "x"}));
+    EXPECT_EQ(g.FilterText(1), "r8");
+    EXPECT_EQ(g.GetTotalRowCount(), 11);
+    g.SetRecNo(84);
+    EXPECT_TRUE(g.DeleteTextRecord());
+    lines = LinesOf(ReadFile(File));
+    ASSERT_EQ(lines.size(), 95u);
+    EXPECT_EQ(lines[85], Written({"r85", "85", "x"}));
+    EXPECT_EQ(lines[2], Written({"r1", "1", "x"}));
+    EXPECT_EQ(g.GetTotalRowCount(), 10);
+}
+
+// The sum row of a filtered text file adds up every record the filter lets through with
+// TotalsOfResult, the page's rows without it.
+TEST_F(TextEditTest, TheSumRowOfAFilteredFileAddsUpTheWholeResult) {
+    WriteFile(File, MakeText(95));
+    for (const bool result : {true, false}) {
+        SCOPED_TRACE(result);
+        TVXHTMLGrid g;
+        g.SetDetectTypes(true);
+        g.SetFilterRow(true);
+        g.SetTotalsOfResult(result);
+        g.SetDoMadeSum(true);
+        g.SetFilterText(1, "r8");  // r8, r80 .. r89: B sums to 8 + 845
+        g.SetRowsPerPage(4);
+        g.SetFileName(File);
+        ASSERT_EQ(g.RowCount(), 5);
+        EXPECT_EQ(g.Cells(4, 0)->Value(), result ? "Total:" : "Sum:");
+        EXPECT_EQ(g.Cells(4, 2)->Value(), result ? "853" : "251");  // 8 + 80 + 81 + 82
+    }
 }
 
 // A file read with another separator is written back with it, so that it reads as before: a
@@ -277,6 +330,52 @@ TEST_F(TextEditTest, AChangeOfAnyFieldRefusesThePagesEditAndDeletion) {
         EXPECT_EQ(page.Grid.LastUpdateError(), page.Grid.TextUpdateError());
         EXPECT_EQ(LinesOf(ReadFile(File)), (std::vector<std::string>{Written({"A", "B", "C"}), Written(record)}));
     }
+}
+
+// A text-file table the host binds as the dataset is the grid's FileName source: the page is read
+// with the table's separator and an edit keeps it; once the table is gone, the grid reads the file
+// through a table of its own with the same settings.
+TEST_F(TextEditTest, ABoundTextTableIsTheFileNameSource) {
+    const std::string csv = Dir.Path + "/data.csv";
+    WriteFile(csv, "A,B\r\na,1\r\nb,2\r\n");
+    const std::unique_ptr<TSource> source = OpenSource(csv);
+    std::unique_ptr<TDataSet> table = source->NewTable("");
+    Request.Grid.SetDataset(table.get());
+    EXPECT_EQ(Request.Grid.Dataset(), nullptr);
+    EXPECT_EQ(Request.Grid.FileName(), csv);
+    EXPECT_EQ(Request.Grid.FileSeparator(), ',');
+    const int last = Request.Grid.ColCount() - 1;
+    ASSERT_EQ(Request.Grid.RowCount(), 2);
+    EXPECT_EQ(Request.Grid.Cells(1, last)->Value(), "2");
+
+    Request.Grid.SetEditMode(true);
+    Request.Post({"GCELL_1_1=3"});
+    EXPECT_TRUE(Request.Grid.UpdateTextFile());
+    EXPECT_EQ(ReadFile(csv), "\"A\",\"B\"\r\n\"a\",\"1\"\r\n\"b\",\"3\"\r\n");
+    EXPECT_EQ(Request.Grid.Cells(1, last)->Value(), "3");
+
+    table.reset();
+    Request.Post({"GCELL_0_1=4"});
+    EXPECT_TRUE(Request.Grid.UpdateTextFile());
+    EXPECT_EQ(ReadFile(csv), "\"A\",\"B\"\r\n\"a\",\"4\"\r\n\"b\",\"3\"\r\n");
+}
+
+// A record line shorter than the caption line is the record the page showed: its edit is written
+// (the fingerprint is of the fields the line holds, as when the page was read), and the edit's read
+// of the file is framed by the read events as a read of the page is.
+TEST_F(TextEditTest, AShortRecordLineIsEditedUnderProtection) {
+    WriteFile(File, "A\tB\tC\r\nr0\t0\r\n");
+    Request.Grid.SetProtectRecords(true);
+    Request.Grid.SetFileName(File);
+    Request.Grid.SetEditMode(true);
+    std::string events;
+    Request.Grid.OnBeforeReadData = [&](TPersistent*) { events += "<"; };
+    Request.Grid.OnAfterReadData = [&](TPersistent*) { events += ">"; };
+    Request.Post({"GCELL_0_1=1", "GRecKey0=" + Request.Grid.Rows(0)->Identity()});
+    EXPECT_TRUE(Request.Grid.UpdateTextFile());
+    EXPECT_EQ(Request.Grid.LastUpdateError(), "");
+    EXPECT_EQ(LinesOf(ReadFile(File)), (std::vector<std::string>{Written({"A", "B", "C"}), Written({"r0", "1", ""})}));
+    EXPECT_EQ(events, "<><>");  // the edit's read, then the page's
 }
 
 }  // namespace

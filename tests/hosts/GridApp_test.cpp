@@ -85,6 +85,35 @@ TEST_P(GridAppTest, PageHasStyleSheetAndBothGrids) {
     EXPECT_TRUE(Contains(r.Body, "HREF=\"/t/orders\""));
 }
 
+// The page of the host defaults is written for standards mode in its language, with a viewport,
+// and leads with the grid's skip link, before the links to the tables; under the classic switch
+// it is the lenient page of the grid's own markup.
+TEST_P(GridAppTest, PagesEveryoneCanUseAndTheClassicPage) {
+    const std::string skip = "<A HREF=\"#Grid1_first\" CLASS=\"VXSkip\">Skip to the records</A>";
+    const GridSite site = MakeSite(MakeDatabase(GetParam() == ASP ? "hosts_look_asp.db" : "hosts_look.db"), GetParam());
+    GridSite german = site;
+    german.Language = "de";
+    const HostResponse page = Serve(GridApp(german, [](const std::string&) {}), Get("/"));
+    ASSERT_EQ(page.Status, 200) << page.Body;
+    EXPECT_EQ(page.Body.rfind("<!DOCTYPE html>\r\n<HTML LANG=\"de\">\r\n<HEAD>\r\n", 0), 0u);
+    EXPECT_TRUE(Contains(page.Body, "<META NAME=\"viewport\" CONTENT=\"width=device-width, initial-scale=1\">"));
+    const std::size_t body = page.Body.find("<BODY>\r\n");
+    EXPECT_EQ(page.Body.compare(body + 8, skip.size() + 2, skip + "\r\n"), 0);
+    EXPECT_EQ(page.Body.find("CLASS=\"VXSkip\"", body + 8 + skip.size()), std::string::npos) << "two skip links";
+    EXPECT_LT(page.Body.find(skip), page.Body.find("<P CLASS=\"VXLinks\">"));
+    EXPECT_TRUE(Contains(page.Body, "ID=\"Grid1_first\""));
+
+    GridSite classic = site;
+    classic.AccessiblePages = false;
+    classic.PhoneLayout = false;
+    const HostResponse old = Serve(GridApp(classic, [](const std::string&) {}), Get("/"));
+    ASSERT_EQ(old.Status, 200) << old.Body;
+    EXPECT_EQ(old.Body.rfind("<HTML>\r\n<HEAD>\r\n", 0), 0u);
+    EXPECT_FALSE(Contains(old.Body, "viewport"));
+    EXPECT_FALSE(Contains(old.Body, "VXSkip"));
+    EXPECT_FALSE(Contains(old.Body, "VXGrid"));
+}
+
 // The detail grid shows the orders of the master's current record.
 TEST_P(GridAppTest, DetailFollowsTheCurrentRecord) {
     HostResponse r = Serve(*App, Get("/"));
@@ -284,13 +313,13 @@ TEST_P(GridAppTest, AnAddressReproducesItsView) {
     ASSERT_EQ(once.Status, 200) << once.Body;
     for (const char* shown : {"Customer 07", "Customer 03"}) EXPECT_TRUE(Contains(once.Body, shown)) << shown;
     for (const char* absent : {"Customer 08", "Customer 02"}) EXPECT_FALSE(Contains(once.Body, absent)) << absent;
-    // Every form of both grids carries the order on, the master's toolbars included (8 forms),
-    // and the view comes back byte for byte.
+    // Every form of both grids carries the order on, the master's toolbars and both grids' filter
+    // rows included (10 forms), and the view comes back byte for byte.
     int sortFields = 0;
     for (std::size_t at = once.Body.find("NAME=\"GSortDESC_1.x\""); at != std::string::npos;
          at = once.Body.find("NAME=\"GSortDESC_1.x\"", at + 1))
         ++sortFields;
-    EXPECT_EQ(sortFields, 8);
+    EXPECT_EQ(sortFields, 10);
     EXPECT_EQ(Serve(*App, next).Body, once.Body);
 }
 

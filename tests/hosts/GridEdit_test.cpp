@@ -63,9 +63,9 @@ HostResponse Browse(const GridApp& App, const HostRequest& Request) {
     return Serve(App, get);
 }
 
-// The error box: a red text area at the top of the grid.
+// The error box: a red text area at the top of the grid (the dark red of the accessible markup).
 bool ShowsErrorBox(const std::string& Page) {
-    return Contains(Page, "color: #FFFFE0;background-color: #FF0000;");
+    return Contains(Page, "color: #FFFFE0;background-color: #C00000;");
 }
 
 std::string Companies(const std::string& Path) {

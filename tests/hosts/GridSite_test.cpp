@@ -139,6 +139,11 @@ TEST(GridSite, OptionTexts) {
     // A quote or a line break cannot separate fields: the reader gives them other meanings.
     for (const char* bad : {"", "\"", "'", "\n", "\r", "pipe", ",;"})
         EXPECT_THROW(ParseSeparator(bad), SiteError) << bad;
+    // The language goes into the page's LANG: a tag, nothing that could end the attribute.
+    for (const char* good : {"en", "pt-BR", "zh-Hant-TW"}) EXPECT_EQ(ParseLanguage(good), good);
+    for (const std::string& bad :
+         std::vector<std::string>{"", "e n", "en\"", "<en>", "1en", "-en", std::string(36, 'a')})
+        EXPECT_THROW(ParseLanguage(bad), SiteError) << bad;
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ import urllib.request
 
 build, mode = sys.argv[1], sys.argv[2]
 repo = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-ERROR_BOX = "color: #FFFFE0;background-color: #FF0000;"
+ERROR_BOX = "color: #FFFFE0;background-color: #C00000;"
 WRITERS, POSTS = 8, 200
 RACE_ROUNDS = 200
 # Records by position: two of each writer's own, four shared, one for the race, two nobody edits.

@@ -14,6 +14,17 @@ start_serve webmodule --mode webmodule --table customers "$db"
 start_serve asp --mode asp --table customers "$db"
 cgi="http://127.0.0.1:$port/cgi-bin/vxgrid.cgi"
 
+# The same bytes; a .zip (the workbook of .xlsx) by its members' names and bytes, since each member carries the
+# time it was written in two-second steps, which two requests can straddle.
+same_file() {  # A B
+  case $1 in
+    *.xlsx) /usr/bin/python3 -c "import sys, zipfile
+a, b = (zipfile.ZipFile(f) for f in sys.argv[1:3])
+sys.exit(0 if [(i.filename, a.read(i)) for i in a.infolist()] == [(i.filename, b.read(i)) for i in b.infolist()] else 1)" "$1" "$2" ;;
+    *) cmp -s "$1" "$2" ;;
+  esac
+}
+
 kinds=(XLS:application/x-msexcel:xls TXT:text/plain:txt DBF:application/octet-stream:dbf
        "CSV:text/csv; charset=utf-8:csv" XLSX:application/vnd.openxmlformats-officedocument.spreadsheetml.sheet:xlsx)
 for kind in "${kinds[@]}"; do
@@ -37,7 +48,7 @@ for kind in "${kinds[@]}"; do
        ! grep -qi "^content-disposition: attachment;filename=\"customers.$ext\"" "$work/h"; then
       echo "FAIL: $save: $host headers:"; cat "$work/h"; fail=1
     fi
-    cmp -s "$work/cgi.$ext" "$work/$host.$ext" || { echo "FAIL: $save: $host bytes differ from the CGI program's"; fail=1; }
+    same_file "$work/cgi.$ext" "$work/$host.$ext" || { echo "FAIL: $save: $host bytes differ from the CGI program's"; fail=1; }
   done
   [ -s "$work/cgi.$ext" ] || { echo "FAIL: $save: empty file"; fail=1; }
 done

@@ -24,7 +24,7 @@ import urllib.request
 
 build, repo = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
 HIDDEN = re.compile(r'<INPUT TYPE="?HIDDEN"? NAME="([^"]*)" VALUE="([^"]*)">')
-ERROR_BOX = "color: #FFFFE0;background-color: #FF0000;"
+ERROR_BOX = "color: #FFFFE0;background-color: #C00000;"
 failures = []
 
 

@@ -28,47 +28,14 @@ for kind in on off; do
 done
 printf 'KeysetPaging=false\r\n' >>"$work/cgi-off/vxgrid.cgi.ini"
 
-WORK="$work" DB="$db" SERVE_ON="$on" SERVE_OFF="$off" python3 - <<'PY'
-import html.parser, os, re, sqlite3, subprocess, sys, urllib.parse, urllib.request
+REPO="$repo" WORK="$work" DB="$db" SERVE_ON="$on" SERVE_OFF="$off" python3 - <<'PY'
+import os, re, sqlite3, subprocess, sys, urllib.parse, urllib.request
 
 work, db = os.environ["WORK"], os.environ["DB"]
 failures = []
 
-class Forms(html.parser.HTMLParser):
-    """Each form's fields as a browser sends them, and its image buttons."""
-    def __init__(self):
-        super().__init__()
-        self.forms, self.current, self.select = [], None, None
-    def handle_starttag(self, tag, attrs):
-        a = {k.lower(): (v or "") for k, v in attrs}
-        if tag == "form":
-            self.current = {"fields": [], "buttons": set()}
-            self.forms.append(self.current)
-        elif self.current is None:
-            pass
-        elif tag == "input" and a.get("type", "text").lower() in ("hidden", "text"):
-            self.current["fields"].append([a.get("name", ""), a.get("value", "")])
-        elif tag == "input" and a.get("type", "").lower() == "image":
-            self.current["buttons"].add(a.get("name", ""))
-        elif tag == "select":
-            self.select = [a.get("name", ""), None]
-            self.current["fields"].append(self.select)
-        elif tag == "option" and self.select is not None and (self.select[1] is None or "selected" in a):
-            self.select[1] = a.get("value", "")
-    def handle_endtag(self, tag):
-        if tag == "form":
-            self.current = None
-        elif tag == "select":
-            self.select = None
-
-def press(page, button, change=None):
-    p = Forms()
-    p.feed(page)
-    for form in p.forms:
-        if button in form["buttons"]:
-            fields = [(n, (change or {}).get(n, v)) for n, v in form["fields"] if n]
-            return urllib.parse.urlencode(fields + [(button + ".x", "1"), (button + ".y", "1")])
-    raise SystemExit(f"FAIL: no form has {button}")
+sys.path.insert(0, os.path.join(os.environ["REPO"], "tests", "lib"))
+from gridforms import press
 
 def host(name):
     if name.startswith("serve"):

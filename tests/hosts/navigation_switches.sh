@@ -22,15 +22,16 @@ for key in $("$serve" --help | grep -o '([A-Za-z]*=' | tr -d '(=' | sort -u); do
   grep -q -- "\`$key" "$repo/README.md" || { echo "FAIL: README does not name the INI key $key"; fail=1; }
 done
 
-# What a page shows: METHOD of its forms, sort fields carried (master and detail forms: 6
-# without the master's toolbars, 8 with them), options of the page boxes, typed page fields.
+# What a page shows: METHOD of its forms (8, and the two filter forms with the filter rows on),
+# sort fields carried (master and detail forms: 6 without the master's toolbars, 8 with them, 2
+# more in the filter forms), options of the page boxes, typed page fields.
 count() { grep -o -- "$1" "$2" | wc -l; }
 # The page of Next from page 1 of the customers sorted by Id, highest first, one per page.
 view='GName=Grid1&GRPP=1&GSortDESC_1.x=0&GSortDESC_1.y=0&GPage=1&GNEXT.x=1&GNEXT.y=1'
-expect() {  # NAME FILE METHOD SORTFIELDS EVERY-PAGE-LISTED(yes|no)
-  local name=$1 page=$2
+expect() {  # NAME FILE METHOD SORTFIELDS EVERY-PAGE-LISTED(yes|no) [FORMS]
+  local name=$1 page=$2 forms=${6:-8}
   grep -q '>399</TD>' "$page" || { echo "FAIL: $name: not the second page of the sorted view"; fail=1; }
-  [ "$(count "METHOD=\"$3\"" "$page")" = 8 ] || { echo "FAIL: $name: forms are not all $3"; fail=1; }
+  [ "$(count "METHOD=\"$3\"" "$page")" = "$forms" ] || { echo "FAIL: $name: forms are not all $3"; fail=1; }
   [ "$(count 'NAME="GSortDESC_1.x"' "$page")" = "$4" ] || { echo "FAIL: $name: $(count 'NAME="GSortDESC_1.x"' "$page") sort fields, want $4"; fail=1; }
   local options
   options=$(count '<OPTION VALUE="[0-9]' "$page")
@@ -48,9 +49,9 @@ serve_page() {  # OUT SOURCE OPTIONS...: starts the server, fetches the view, st
 }
 detail=(--table customers --detail orders:CustomerId=Id)
 serve_page "$work/s1.html" "$work/demo.db" "${detail[@]}"
-expect "serve, defaults" "$work/s1.html" GET 8 no
+expect "serve, defaults" "$work/s1.html" GET 10 no 10
 serve_page "$work/s2.html" "$work/demo.db" "${detail[@]}" --post-forms --no-keep-sort --page-options 0
-expect "serve, switched off" "$work/s2.html" POST 6 yes
+expect "serve, switched off" "$work/s2.html" POST 8 yes 10
 # The classic switch with two defaults set back on, before and after it.
 serve_page "$work/s5.html" "$work/demo.db" "${detail[@]}" --keep-sort --classic --page-options 50
 expect "serve, classic with two back on" "$work/s5.html" POST 8 no
@@ -69,9 +70,9 @@ cgi_page() {  # OUT SOURCE EXTRA-INI-LINES
 }
 table=$'Table=customers\r\nDetail=orders:CustomerId=Id\r\n'
 cgi_page "$work/c1.html" "$work/demo.db" "$table"
-expect "cgi, defaults" "$work/c1.html" GET 8 no
+expect "cgi, defaults" "$work/c1.html" GET 10 no 10
 cgi_page "$work/c2.html" "$work/demo.db" "$table"$'AddressableViews=false\r\nKeepSort=false\r\nMaxPageOptions=0\r\n'
-expect "cgi, switched off" "$work/c2.html" POST 6 yes
+expect "cgi, switched off" "$work/c2.html" POST 8 yes 10
 cgi_page "$work/c4.html" "$work/demo.db" "$table"$'KeepSort=true\r\nClassic=true\r\nMaxPageOptions=50\r\n'
 expect "cgi, classic with two back on" "$work/c4.html" POST 8 no
 cgi_page "$work/c3.html" "$work/people.csv" $'Separator=comma\r\n'

@@ -52,7 +52,7 @@ std::set<std::string> DeclaredMembers(const std::string& Path, const std::string
 // The grid's fields by name without the "F", a part of its state (GridState.h) as its members.
 std::set<std::string> DeclaredFields() {
     std::set<std::string> names = DeclaredMembers("vxgrid/model/VXHTMLGridClass.h", "class TVXHTMLGrid : ", "F");
-    for (const char* part : {"Looks", "Texts"}) {
+    for (const char* part : {"Looks", "Texts", "Access"}) {
         EXPECT_EQ(names.erase(part), 1u) << part;
         names.merge(DeclaredMembers("vxgrid/model/GridState.h", "struct TGrid" + std::string(part) + " {", ""));
     }

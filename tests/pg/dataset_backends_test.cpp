@@ -128,11 +128,18 @@ TEST_P(DataSetBackendTest, PagingAndSortingFollowTheOrderAcrossWindows) {
         if (A.Name.empty() != B.Name.empty()) return A.Name.empty() != nullsFirst;  // DESC flips NULLs
         return A.Name > B.Name;
     });
+    // And of "name" (then the key), whose windows follow each other by seeks from their keys on
+    // PostgreSQL, from the values into the NULLs there.
+    auto upwards = people;
+    std::stable_sort(upwards.begin(), upwards.end(), [nullsFirst](const Person& A, const Person& B) {
+        if (A.Name.empty() != B.Name.empty()) return A.Name.empty() == nullsFirst;
+        return A.Name < B.Name;
+    });
     struct Case {
         const char* Index;
         std::vector<Person> Order;
     };
-    const Case cases[] = {{"", people}, {"name DESC; id", expected}};
+    const Case cases[] = {{"", people}, {"name DESC; id", expected}, {"name", upwards}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Index);
         auto t = FDb->Table("people", c.Index);

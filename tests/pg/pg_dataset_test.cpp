@@ -3,6 +3,12 @@
 // markers kept in the database.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <thread>
+#include <unistd.h>
+
 #include "tests/pg/Backends.h"
 #include "vxgrid/platform/Exceptions.h"
 
@@ -176,6 +182,167 @@ TEST_F(PgDataSetTest, MarkerStoreMakesItsTableAndKeepsModulesApart) {
     EXPECT_FALSE(store->Has("mod", "{G2}"));
     EXPECT_TRUE(store->Has("other", "{G1}"));
     EXPECT_EQ(FDb.QueryValue("SELECT count(*) FROM " + std::string(pg::EditMarkerTable)), "1");
+}
+
+// Keyset paging on the server: the keys of a page's first and last record, offered to a new
+// table, make the jump to the next page and to the previous one seeks from them, ties and NULLs
+// of the sort column included (a third of the names are NULL, which the server sorts last; the
+// pages start and end inside runs of equal names and inside the NULLs). A seek is told from a
+// skip by removing the first record of the order after the keys were read: the seek still finds
+// the records beside the key, a skip finds them one further on. A key of another order, a
+// made-up or malformed one, or one whose record changed its sort value is not used.
+TEST_F(PgDataSetTest, OfferedPositionKeysMakeNextAndPreviousSeeks) {
+    FDb.ExecSQL("CREATE TABLE k (id integer PRIMARY KEY, name text, city text)");
+    FDb.ExecSQL(
+        "INSERT INTO k SELECT i, CASE WHEN i % 3 = 0 THEN NULL ELSE 'n' || (i % 17) END, 'c' || (i % 5)"
+        " FROM generate_series(1, 600) i");
+    const auto table = [&](const std::string& Index) {
+        auto t = std::make_unique<pg::TTable>();
+        t->SetDatabase(&FDb);
+        t->SetTableName("k");
+        t->SetIndexFieldNames(Index);
+        t->SetReadAhead(41);
+        t->Open();
+        return t;
+    };
+    const auto ids = [](pg::TTable& T, long long From) {
+        T.MoveBy(static_cast<int>(From - T.RecNo()));
+        std::string r;
+        for (int i = 0; i < 40 && !T.Eof(); ++i, T.Next())
+            r += (r.empty() ? "" : ",") + T.FieldByName("id")->AsString();
+        return r;
+    };
+    const auto raw = [&](const std::string& Order, long long From) {
+        return FDb.QueryValue(
+            "SELECT string_agg(id::text, ',' ORDER BY r) FROM (SELECT id, row_number() OVER (ORDER BY " + Order +
+            ") AS r FROM k) s WHERE r > " + std::to_string(From) + " AND r <= " + std::to_string(From + 40));
+    };
+    for (const std::string index : {"name DESC", "name;city"}) {
+        auto t = table(index);
+        t->MoveBy(100);
+        EXPECT_EQ(t->PositionKey(), "") << index;
+    }
+    // In the order by name, records 360 .. 399 hold the last values and the first NULLs, and
+    // 400 .. 439 only NULLs: seeks from a value and from a NULL, into and out of the NULLs.
+    for (const std::string index : {"", "name", "city"}) {
+        SCOPED_TRACE(index);
+        const std::string order = (index.empty() ? "" : index + ", ") + "id";
+        for (const long long start : {360LL, 400LL}) {
+            SCOPED_TRACE(start);
+            FDb.ExecSQL("DROP TABLE IF EXISTS k_saved");
+            FDb.ExecSQL("CREATE TABLE k_saved AS SELECT * FROM k");
+            std::string first, last, lastId;
+            {
+                auto t = table(index);
+                t->MoveBy(static_cast<int>(start));
+                first = t->PositionKey();
+                t->MoveBy(39);
+                last = t->PositionKey();
+                lastId = t->FieldByName("id")->AsString();
+            }
+            ASSERT_FALSE(first.empty());
+            ASSERT_FALSE(last.empty());
+            const std::string before = raw(order, start - 40), after = raw(order, start + 40);
+            // The first record of the order goes: positions shift by one, the keys' records stay.
+            FDb.ExecSQL("DELETE FROM k WHERE id = (SELECT id FROM k ORDER BY " + order + " LIMIT 1)");
+            const std::string skippedBefore = raw(order, start - 40), skippedAfter = raw(order, start + 40);
+            ASSERT_NE(before, skippedBefore);
+            std::string otherSignature = last;
+            otherSignature[otherSignature.find('.') + 1] ^= 1;
+            const struct {
+                std::vector<std::string> Keys;
+                std::string Index;
+                bool Used;
+            } cases[] = {
+                {{first, last}, index, true},
+                {{otherSignature, "K359.zz", last + ".t00", "K" + last, "", last + ".i1"}, index, false},
+                {{first, last}, index.empty() ? "name" : "", false},
+            };
+            for (const auto& c : cases) {
+                SCOPED_TRACE(c.Keys.front());
+                for (const long long from : {start + 40, start - 40}) {
+                    auto t = table(c.Index);
+                    for (const std::string& k : c.Keys) t->OfferPositionKey(k);
+                    const std::string o = (c.Index.empty() ? "" : c.Index + ", ") + "id";
+                    const std::string want = !c.Used ? raw(o, from) : from > start ? after : before;
+                    EXPECT_EQ(ids(*t, from), want) << from;
+                }
+            }
+            // A key whose record has another sort value now is not used either.
+            if (!index.empty()) {
+                FDb.ExecSQL("UPDATE k SET " + index + " = 'zz' WHERE id = " + lastId);
+                auto t = table(index);
+                t->OfferPositionKey(last);
+                EXPECT_EQ(ids(*t, start + 40), raw(order, start + 40));
+            }
+            FDb.ExecSQL("DELETE FROM k");
+            FDb.ExecSQL("INSERT INTO k SELECT * FROM k_saved");
+        }
+    }
+}
+
+// A table's count is kept under the server's snapshot: a new table over the same records (the
+// next request) takes it without counting while no transaction has ended on the server, and
+// counts again once one has (a write to the table through another connection, or one that wrote
+// elsewhere). Which statements ran is read from the server's log.
+TEST_F(PgDataSetTest, ATableCountIsKeptWhileNoTransactionEnds) {
+    FDb.ExecSQL("CREATE TABLE kc (id integer PRIMARY KEY)");
+    FDb.ExecSQL("INSERT INTO kc SELECT generate_series(1, 500)");
+    FDb.ExecSQL("SET log_statement = 'all'");
+    const char* dir = std::getenv("VXGRID_PG_SERVER");
+    const std::string log = std::string(dir && *dir ? dir : VX_PG_SERVER_DIR) + "/server.log";
+    int marks = 0;
+    // The count of kc, and how many times the server counted it for that.
+    const auto count = [&] {
+        const std::string mark = "vx-mark-" + std::to_string(getpid()) + "-" + std::to_string(++marks);
+        FDb.QueryValue("SELECT '" + mark + "'");
+        pg::TTable t;
+        t.SetDatabase(&FDb);
+        t.SetTableName("kc");
+        t.SetReadAhead(41);
+        t.Open();
+        const long long n = t.RecordCount();
+        std::ifstream in(log);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        int counted = 0;
+        for (std::size_t at = text.find(mark + "'"); at != std::string::npos;) {
+            at = text.find("count(*) FROM \"kc\"", at + 1);
+            counted += at != std::string::npos;
+        }
+        return std::make_pair(n, counted);
+    };
+    pg::TDatabase other;  // another session: the same server, another thread's connection
+    const auto elsewhere = [&](const std::string& SQL) {
+        std::thread([&] {
+            other.SetDatabaseName(FScratch.ConnInfo());
+            other.ExecSQL(SQL);
+            other.Close();
+        }).join();
+    };
+    // Other tests' transactions on the same server end at any time: a count is taken from those
+    // kept once two counts fall between the same two ends.
+    const auto kept = [&](long long N) {
+        for (int i = 0; i < 50; ++i) {
+            const auto c = count();
+            EXPECT_EQ(c.first, N);
+            if (c.second == 0) return true;
+        }
+        return false;
+    };
+    EXPECT_EQ(count(), std::make_pair(500LL, 1));
+    EXPECT_TRUE(kept(500));
+    elsewhere("INSERT INTO kc VALUES (501)");
+    EXPECT_EQ(count(), std::make_pair(501LL, 1));
+    EXPECT_TRUE(kept(501));
+    elsewhere("CREATE TABLE unrelated (a integer)");  // a transaction ended, somewhere
+    EXPECT_EQ(count(), std::make_pair(501LL, 1));
+    // Inside a transaction nothing is kept or taken: its own writes are in no snapshot.
+    FDb.ExecSQL("BEGIN");
+    FDb.ExecSQL("DELETE FROM kc WHERE id = 1");
+    EXPECT_EQ(count(), std::make_pair(500LL, 1));
+    FDb.ExecSQL("ROLLBACK");
+    EXPECT_EQ(count().first, 501LL);
+    FDb.ExecSQL("RESET log_statement");
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ HostResponse Serve(const GridApp& App, const HostRequest& Request) {
 }
 
 bool ShowsErrorBox(const HostResponse& Page) {
-    return Page.Body.find("color: #FFFFE0;background-color: #FF0000;") != std::string::npos;
+    return Page.Body.find("color: #FFFFE0;background-color: #C00000;") != std::string::npos;
 }
 
 class PgEditLockTest : public ::testing::Test {

@@ -32,7 +32,7 @@ serve = os.path.join(build, "hosts/serve/vxgrid-serve")
 cgi = os.path.join(build, "hosts/cgi/vxgrid.cgi")
 cluster = os.path.join(work, "server")
 HIDDEN = re.compile(r'<INPUT TYPE="?HIDDEN"? NAME="([^"]*)" VALUE="([^"]*)">')
-ERROR_BOX = "color: #FFFFE0;background-color: #FF0000;"
+ERROR_BOX = "color: #FFFFE0;background-color: #C00000;"
 failures = []
 servers = []
 

@@ -24,7 +24,7 @@ admin = open(os.path.join(server_dir, "conninfo")).read().strip()
 dbname = "vx_two_%d" % os.getpid()
 conninfo = admin.replace("///postgres", "///" + dbname)
 HIDDEN = re.compile(r'<INPUT TYPE="?HIDDEN"? NAME="([^"]*)" VALUE="([^"]*)">')
-ERROR_BOX = "color: #FFFFE0;background-color: #FF0000;"
+ERROR_BOX = "color: #FFFFE0;background-color: #C00000;"
 failures = []
 
 

@@ -9,6 +9,7 @@
 
 #include "Golden.h"
 #include "SheetGrid.h"
+#include "vxgrid/render/ReadableValues.h"
 
 namespace vx {
 namespace {
@@ -403,6 +404,55 @@ TEST(CellRenderTest, CellsRenderWhereTheyStand) {
     p.grid.Rows(2)->SetRowNo(0);
     EXPECT_EQ(p.Cell(0, 1)->GetHTML(), "0,1");
     EXPECT_EQ(p.grid.Rows(0)->GetHTML(), "<TR>0,00,10,2</TR>");
+}
+
+// ReadableValues changes what a display cell shows and how it is aligned, never the value an
+// edit control posts back.
+TEST(CellRenderTest, ReadableValuesChangeTheShownTextOnly) {
+    struct Case {
+        TFieldType Type;
+        const char* Locale;
+        const char* Value;
+        const char* Shown;
+    };
+    const Case cases[] = {
+        {ftCurrency, "", "9.995", "10.00"},
+        {ftCurrency, "", "99.999", "100.00"},
+        {ftCurrency, "", "-0.004", "0.00"},
+        {ftCurrency, "", "-0.005", "-0.01"},
+        {ftCurrency, "", "1.5E3", "1500.00"},
+        {ftCurrency, "fr-FR", "7", "7,00"},
+        {ftCurrency, "", "n/a", "n/a"},
+        {ftCurrency, "", "", ""},
+        {ftFloat, "de-DE", "-1.5E-6", "-1.5E-6"},
+        {ftLargeint, "de-DE", "12.5", "12,5"},
+        {ftDate, "en-US", "31.12.2024", "12/31/2024"},
+        {ftDate, "", "not a date", "not a date"},
+        {ftTime, "", "13:45:00", "13:45:00"},
+        {ftDateTime, "", "13:45:00", "13:45:00"},
+        {ftString, "de-DE", "1.5", "1.5"},
+        {ftDate, "unknown", "31.12.2024", "2024-12-31"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.Value) + " in " + c.Locale);
+        Page p(1, 2);
+        p.grid.SetReadableValues(true);
+        p.grid.SetDisplayLocale(c.Locale);
+        p.grid.Columns(1)->SetDataType(c.Type);
+        EXPECT_EQ(readable::ShownValue(p.grid, *p.grid.Columns(1), c.Value), c.Shown);
+    }
+
+    Page p(1, 2);
+    p.grid.Rows(0)->SetRecNo(5);
+    p.grid.Columns(1)->SetDataType(ftCurrency);
+    p.Cell(0, 1)->SetValue("2.5");
+    EXPECT_EQ(p.Cell(0, 1)->GetHTML(), "<TD BGCOLOR=\"FFFFFF\" CLASS=\"GS0\">2.5</TD>");
+    p.grid.SetReadableValues(true);
+    const std::string shown = p.Cell(0, 1)->GetHTML();
+    EXPECT_NE(shown.find(" ALIGN=\"RIGHT\">2.50</TD>"), std::string::npos) << shown;
+    p.Editable(1, ftCurrency, 1);
+    const std::string control = p.Cell(0, 1)->GetHTML();
+    EXPECT_NE(control.find(" VALUE=\"2.5\" "), std::string::npos) << control;
 }
 
 }  // namespace

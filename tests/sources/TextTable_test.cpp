@@ -6,12 +6,15 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/TempPath.h"
 #include "vxgrid/VXHTMLGrid.h"
+#include "vxgrid/platform/DateTime.h"
 #include "vxgrid/platform/Exceptions.h"
 #include "vxgrid/sources/Drivers.h"
+#include "vxgrid/sources/TextFileTable.h"
 #include "vxgrid/sources/text/TextDataSet.h"
 
 namespace vx {
@@ -114,7 +117,9 @@ TEST(TextTableTest, ReadsTheFileAsTheGridsTextReaderDoes) {
 
 TEST(TextTableTest, DetectedTypesGiveTypedValuesAndANumericOrder) {
     const std::string file = test::TempPath("typed.txt");
-    WriteBytes(file, "name\tqty\tprice\tok\r\npear\t9\t1.5\tTrue\r\nfig\t10\t\tFalse\r\nkiwi\t2\t0.25\tTrue\r\n");
+    WriteBytes(file,
+               "name\tqty\tprice\tok\tdue\tbig\r\npear\t9\t1.5\tTrue\t31.12.2024\t1\r\nfig\t10\t\tFalse\t01.02.2025\t"
+               "9000000000\r\nkiwi\t2\t0.25\tTrue\t\t-3\r\n");
 
     std::unique_ptr<TDataSet> plain = OpenTable(file);
     EXPECT_EQ(plain->FieldByName("qty")->DataType(), ftString);
@@ -124,11 +129,17 @@ TEST(TextTableTest, DetectedTypesGiveTypedValuesAndANumericOrder) {
     EXPECT_EQ(table->FieldByName("qty")->DataType(), ftInteger);
     EXPECT_EQ(table->FieldByName("price")->DataType(), ftFloat);
     EXPECT_EQ(table->FieldByName("ok")->DataType(), ftBoolean);
+    EXPECT_EQ(table->FieldByName("due")->DataType(), ftDate);
+    EXPECT_EQ(table->FieldByName("big")->DataType(), ftLargeint);
     table->First();
     table->Next();  // fig: an empty typed value is NULL
     EXPECT_EQ(table->FieldByName("qty")->AsInteger(), 10);
     EXPECT_TRUE(table->FieldByName("price")->IsNull());
     EXPECT_FALSE(table->FieldByName("ok")->AsBoolean());
+    EXPECT_EQ(table->FieldByName("big")->AsString(), "9000000000");
+    TDateTime due = 0;
+    ASSERT_TRUE(TryStrToDateTime("01.02.2025", due));
+    EXPECT_EQ(table->FieldByName("due")->AsDateTime(), due);
     const std::string figKey = table->RecordKey();
     EXPECT_EQ(figKey, "1");  // the record number in the file
 
@@ -170,6 +181,109 @@ TEST(TextTableTest, EditsAreRefusedAndAChangedFileIsReadAgain) {
     auto& text = dynamic_cast<text::TTextTable&>(*table);
     EXPECT_THROW(text.SetTextEncoding("no-such-encoding"), Exception);
     EXPECT_THROW(text.SetTextEncoding("UTF-16"), Exception);
+}
+
+// An edit through the table's Rewrite: the change lands, everything it did not touch stays (the
+// values of the other records, their order, the separator and the encoding the file was read
+// with), every line is as long as the longest, and an open table reads the new file at its next
+// move.
+TEST(TextTableTest, RewriteKeepsWhatTheChangeDidNotTouch) {
+    // windows-1252, ";" (a .csv), a quoted separator, a doubled quote, a short line.
+    const std::string before = "Stadt;Wert\r\nZ\xFCrich;\"1;5\"\r\n\"sagt \"\"ja\"\"\";2\r\nBern\r\n";
+    using Records = std::vector<std::vector<std::string>>;
+    const Records kept = {{"Zürich", "1;5"}, {"sagt \"ja\"", "2"}, {"Bern", ""}};
+    struct Case {
+        const char* What;
+        std::function<void(TTextFileContent&)> Change;
+        Records After;
+    } cases[] = {
+        {"update", [](TTextFileContent& F) { F.Records[1][1] = "€ 3"; }, {kept[0], {"sagt \"ja\"", "€ 3"}, kept[2]}},
+        {"add",
+         [](TTextFileContent& F) {
+             F.Records.push_back({"Genf", "4"});
+         },
+         {kept[0], kept[1], kept[2], {"Genf", "4"}}},
+        {"delete", [](TTextFileContent& F) { F.Records.erase(F.Records.begin()); }, {kept[1], kept[2]}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        const std::string file = test::TempPath("rewrite.csv");
+        WriteBytes(file, before);
+        std::unique_ptr<TDataSet> table = OpenTable(file);
+        TTextFileTable* text = TextFileTable(*table);
+        ASSERT_NE(text, nullptr);
+        ASSERT_EQ(text->Separator(), ';');
+        EXPECT_TRUE(text->Rewrite([&](TTextFileContent& File) {
+            EXPECT_EQ(File.Captions, (std::vector<std::string>{"Stadt", "Wert"}));
+            EXPECT_EQ(File.Records, (Records{kept[0], kept[1], {"Bern"}}));  // as split: the short line short
+            c.Change(File);
+            return true;
+        }));
+        Records want = {{"Stadt", "Wert"}};
+        want.insert(want.end(), c.After.begin(), c.After.end());
+        EXPECT_EQ(Contents(*table), want);  // the open table, read again
+        const std::string bytes = ReadBytes(file);
+        // Written back in windows-1252 with ";", every field quoted, the short line filled.
+        EXPECT_EQ(bytes.rfind("\"Stadt\";\"Wert\"\r\n", 0), 0u) << bytes;
+        EXPECT_NE(bytes.find("\"Bern\";\"\"\r\n"), std::string::npos) << bytes;
+        if (std::string(c.What) == "update") {
+            EXPECT_NE(bytes.find("\"sagt \"\"ja\"\"\";\"\x80 3\""), std::string::npos) << bytes;
+        }
+        std::remove(file.c_str());
+    }
+}
+
+// A change that declines or fails writes nothing; a missing file is no file to read lines of and
+// none to rewrite; a character the file's encoding cannot hold stops the write.
+TEST(TextTableTest, RewriteThatDeclinesOrFailsLeavesTheFile) {
+    const std::string file = test::TempPath("declines.txt");
+    const std::string bytes = "a\tb\r\n1\t2\r\n";
+    WriteBytes(file, bytes);
+    std::unique_ptr<TDataSet> table = OpenSource(file)->NewTable("");
+    TTextFileTable& text = *TextFileTable(*table);
+    EXPECT_FALSE(text.Rewrite([](TTextFileContent& File) {
+        File.Records.clear();
+        return false;
+    }));
+    EXPECT_THROW(text.Rewrite([](TTextFileContent& File) -> bool {
+        File.Records.clear();
+        throw EConvertError("refused");
+    }),
+                 EConvertError);
+    text.SetTextEncoding("windows-1252");
+    EXPECT_THROW(text.Rewrite([](TTextFileContent& File) {
+        File.Records[0][0] = "\xE2\x88\x9E";  // no such character in windows-1252
+        return true;
+    }),
+                 Exception);
+    EXPECT_EQ(ReadBytes(file), bytes);
+    ASSERT_NE(text.Lines(), nullptr);
+    EXPECT_EQ(text.Lines()->Line(1), "1\t2");
+
+    std::remove(file.c_str());
+    EXPECT_EQ(text.Lines(), nullptr);
+    EXPECT_THROW(text.Rewrite([](TTextFileContent&) { return true; }), EFileError);
+}
+
+// Two writers of one file, each reading it and adding a record under the lock: every record of
+// both lands, as the lock keeps a writer's read and write together.
+TEST(TextTableTest, RewritesOfOneFileRunOneAfterTheOther) {
+    const std::string file = test::TempPath("together.txt");
+    WriteBytes(file, "who\tn\r\n");
+    const auto writer = [&file](const std::string& Who) {
+        std::unique_ptr<TDataSet> table = OpenSource(file)->NewTable("");
+        for (int i = 0; i < 40; ++i)
+            TextFileTable(*table)->Rewrite([&](TTextFileContent& File) {
+                File.Records.push_back({Who, std::to_string(i)});
+                return true;
+            });
+    };
+    std::thread a(writer, "a"), b(writer, "b");
+    a.join();
+    b.join();
+    std::unique_ptr<TDataSet> table = OpenTable(file);
+    EXPECT_EQ(table->RecordCount(), 80);
+    std::remove(file.c_str());
 }
 
 }  // namespace

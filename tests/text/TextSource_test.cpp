@@ -13,7 +13,7 @@
 #include "vxgrid/platform/Exceptions.h"
 #include "vxgrid/platform/StringList.h"
 #include "vxgrid/platform/TextCodec.h"
-#include "vxgrid/text/TextFileLines.h"
+#include "vxgrid/sources/TextFileLines.h"
 
 namespace vx {
 namespace {

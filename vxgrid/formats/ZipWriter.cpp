@@ -81,7 +81,9 @@ void ZipWriter::Begin(const std::string& Name) {
     FEntries.push_back(std::move(e));
     if (!FStream) {
         FStream = new Stream;
-        if (deflateInit2(&FStream->Z, 6, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+        // zlib's fastest level: an .xlsx of 1,000,000 rows x 10 columns takes 5.5 s instead of
+        // 10.2 s at level 6 and is 101 MB instead of 80 MB (scripts/bench-export.sh --all-rows).
+        if (deflateInit2(&FStream->Z, 1, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
             delete FStream;
             FStream = nullptr;
             throw EExportError("The archive could not be started");

@@ -2,6 +2,7 @@
 // grid's switches, sort order and extra rows.
 #include <algorithm>
 
+#include "vxgrid/model/VXGlyph.h"
 #include "vxgrid/model/VXHTMLGridClass.h"
 
 namespace vx {
@@ -10,7 +11,8 @@ namespace vx {
 //  1. The display switches go through their setters again: the request may have stored them
 //     directly, and the columns just made must follow them.
 //  2. Fixed columns cannot be hidden by the column selection.
-//  3. The sort column's order is set again through the column's setter, which sorts.
+//  3. The sort column's order is set again through the column's setter, which sorts; with
+//     several keys (MultiColumnSort) the grid sorts by all of them.
 //  4. At most one extra row: the sum, else the average, else the record being added.
 //  5. Boolean columns are centred, whatever alignment they had.
 void TVXHTMLGrid::ApplySettings() {
@@ -21,8 +23,18 @@ void TVXHTMLGrid::ApplySettings() {
 
     for (int c = 0; c < std::min(FFixedCols, ColCount()); ++c) Columns(c)->SetSelectable(false);
 
-    const int sorted = GetSortColumn();
-    if (sorted != -1) Columns(sorted)->SetSortOrder(Columns(sorted)->SortOrder());
+    // Several sort keys sort by all of them at once; one key sorts as without MultiColumnSort.
+    const std::vector<int> keys = SortKeyColumns();
+    if (keys.size() > 1) {
+        // Each key shows its direction's "A" image, as the setter shows a single sort column's.
+        for (const int c : keys) {
+            const bool asc = Columns(c)->SortOrder() == soAscending;
+            Columns(c)->Glyph()->SetURLASC(asc ? "GAscA.gif" : "GAsc.gif");
+            Columns(c)->Glyph()->SetURLDSC(asc ? "GDesc.gif" : "GDescA.gif");
+        }
+        SortByKeys(keys);
+    } else if (!keys.empty())
+        Columns(keys.front())->SetSortOrder(Columns(keys.front())->SortOrder());
 
     if (FDoMadeSum)
         CalcSum();

@@ -5,6 +5,7 @@
 #include "vxgrid/model/FormFields.h"
 #include "vxgrid/model/VXHTMLGridClass.h"
 #include "vxgrid/platform/SysUtils.h"
+#include "vxgrid/grid/AccessibleMarkup.h"
 #include "vxgrid/render/CaptionMemo.h"
 #include "vxgrid/render/Colors.h"
 #include "vxgrid/render/HtmlWriter.h"
@@ -30,7 +31,7 @@ const TCaptionFrame& TVXColumn::CaptionFrame(TCaptionFrame& F, bool Flat, const 
     const TColor color = Flat ? FColor : FCaptionColor;
     TCaptionFrame& f = F;
     if (f.Made && f.Flat == Flat && f.Color == color && f.Selector == Look.Selector && f.Current == Look.Current &&
-        f.Glyph == Look.Glyph && f.Images == grid->ImagesURL())
+        f.Glyph == Look.Glyph && f.Images == grid->ImagesURL() && f.Access == grid->AccessibleMarkup())
         return f;
     std::string* hex = f.Hex;
     if (Flat) {
@@ -40,7 +41,8 @@ const TCaptionFrame& TVXColumn::CaptionFrame(TCaptionFrame& F, bool Flat, const 
         for (int i = 1; i <= 12; ++i) hex[i] = HexRGB(grid->ColorToRGB(grid->AddBrigthness(color, delta[i])));
     }
     std::string spacer;
-    MarkupWriter(spacer) << "<IMG SRC=\"" << AsUrl(grid->ImagesURL()) << "Gt.gif\" WIDTH=\"2\" HEIGHT=\"2\">";
+    MarkupWriter(spacer) << "<IMG SRC=\"" << AsUrl(grid->ImagesURL()) << "Gt.gif\" WIDTH=\"2\" HEIGHT=\"2\""
+                         << AsMarkup(access::Decorative(*grid)) << ">";
     // An edge row: a corner cell, an edge cell under or over each content cell (colours
     // hex[First] .. hex[First + 3]), the other corner cell. The top row has always written two
     // blanks before its right corner's HEIGHT.
@@ -68,6 +70,7 @@ const TCaptionFrame& TVXColumn::CaptionFrame(TCaptionFrame& F, bool Flat, const 
     f.Current = Look.Current;
     f.Glyph = Look.Glyph;
     f.Images = grid->ImagesURL();
+    f.Access = grid->AccessibleMarkup();
     return f;
 }
 
@@ -125,8 +128,12 @@ const TCaptionPieces& TVXColumn::CaptionPieces(TCaptionPieces& P, const TCaption
     TCaptionPieces& p = P;
     const bool selectable = FGrid->Selectable();
     const TCaptionPieces::Key& from = p.From;
+    std::string opening = access::CaptionCellOpening(*FGrid, *this, AsCell);
+    std::string selectorLabel =
+        Look.Selector ? access::Label(*FGrid, FGrid->TextShowColumn() + " " + FCaption) : std::string();
     if (p.Made && from.FrameVersion == F.Version && from.ColNo == FColNo && from.AsCell == AsCell &&
-        from.Selectable == selectable && from.Class == Class && from.Glyphs == Glyphs)
+        from.Selectable == selectable && from.Class == Class && from.Glyphs == Glyphs && from.Opening == opening &&
+        from.SelectorLabel == selectorLabel)
         return p;
     p.Made = false;  // until all three are made again
     const std::string* hex = F.Hex;
@@ -135,14 +142,16 @@ const TCaptionPieces& TVXColumn::CaptionPieces(TCaptionPieces& P, const TCaption
     // Everything here is generated markup or was escaped before: written as it is, line by line.
     p.Before.clear();
     MarkupWriter w(p.Before, Esc::Markup);
-    w << "<TD HEIGHT=\"100%\">" << CRLF;
-    w << "  <TABLE WIDTH=\"100%\" HEIGHT=\"100%\" BORDER=\"0\" CELLSPACING=\"0\" CELLPADDING=\"0\">" << CRLF;
+    w << opening << CRLF;
+    w << "  <TABLE WIDTH=\"100%\" HEIGHT=\"100%\" BORDER=\"0\" CELLSPACING=\"0\" CELLPADDING=\"0\""
+      << AsMarkup(access::LayoutTable(*FGrid)) << ">" << CRLF;
     w << F.Top;
     w << "     <TR>" << CRLF;
     w << "       <TD WIDTH=\"2\" BGCOLOR=\"#" << hex[5] << "\"></TD>" << CRLF;
     if (Look.Selector)
         w << "       <TD WIDTH=\"16\" BGCOLOR=\"#" << hex[6] << "\" CLASS=\"" << Class
-          << "\"><INPUT TYPE=\"CHECKBOX\" NAME=\"" << fields::GSel << "\" VALUE=" << col << " CHECKED></TD>" << CRLF;
+          << "\"><INPUT TYPE=\"CHECKBOX\" NAME=\"" << fields::GSel << "\" VALUE=" << col << selectorLabel
+          << " CHECKED></TD>" << CRLF;
     else if (selectable && !AsCell)
         // Keeps an unboxed column selected on the next request.
         w << "       <INPUT TYPE=\"HIDDEN\" NAME=\"" << fields::GSel << "\" VALUE=" << col << ">" << CRLF;
@@ -161,9 +170,10 @@ const TCaptionPieces& TVXColumn::CaptionPieces(TCaptionPieces& P, const TCaption
     a << "     </TR>" << CRLF;
     a << F.Bottom;
     a << "  </TABLE>" << CRLF;
-    a << "</TD>";
+    a << AsMarkup(access::CaptionCellEnd(*FGrid));
 
-    p.From = TCaptionPieces::Key{F.Version, FColNo, AsCell, selectable, Class, Glyphs};
+    p.From = TCaptionPieces::Key{
+        F.Version, FColNo, AsCell, selectable, Class, Glyphs, std::move(opening), std::move(selectorLabel)};
     p.Made = true;
     return p;
 }

@@ -87,11 +87,22 @@ void TVXHTMLGrid::OrderDataset(const std::string& Key) {
     }
 }
 
+std::string TVXHTMLGrid::DatasetSortKeys(const std::vector<int>& Columns) {
+    std::string keys;
+    for (int c : Columns) {
+        const std::string key = DatasetSortKey(c, GetColumns(c)->SortOrder());
+        if (!key.empty()) keys += (keys.empty() ? "" : ";") + key;
+    }
+    return keys;
+}
+
 std::string TVXHTMLGrid::PresortDataset() {
     if (!FDataset || !FGlobalSorting || FSortingDataset) return "";
     const int sorted = GetSortColumn();
     if (sorted == -1) return "";
-    const std::string key = DatasetSortKey(sorted, GetColumns(sorted)->SortOrder());
+    // Several keys give the dataset all of them, in priority order.
+    const std::string key =
+        FMultiColumnSort ? DatasetSortKeys(SortKeyColumns()) : DatasetSortKey(sorted, GetColumns(sorted)->SortOrder());
     if (key.empty()) return "";
     try {
         // A dataset already in this order (read before in this process) is left as it is.
@@ -132,7 +143,10 @@ std::string TVXHTMLGrid::PresortDataset() {
 //     the page in this order: nothing is set or read again.
 // Errors from the dataset (an index it cannot build, say) pass to the caller.
 bool TVXHTMLGrid::SortDataset(int ACol, TSortOrder Order) {
-    const std::string key = DatasetSortKey(ACol, Order);
+    return SortDatasetByKey(DatasetSortKey(ACol, Order));
+}
+
+bool TVXHTMLGrid::SortDatasetByKey(const std::string& key) {
     if (key.empty()) return false;
     if (!FPresortedKey.empty() && key == FPresortedKey) return false;
     OrderDataset(key);

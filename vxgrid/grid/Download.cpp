@@ -55,6 +55,24 @@ std::string ArchiveBaseName(const std::string& Name) {
 
 }  // namespace
 
+bool WriteDownloadTable(const TVXHTMLGrid& Grid, TExportType T, const fmt::Table& Table, std::ostream& Out) {
+    const std::unique_ptr<fmt::TableWriter> writer = WriterFor(T, Grid.CsvByteOrderMark());
+    if (!writer->NeedsCompanion(Table)) {
+        writer->Write(Table, Out);
+        return false;
+    }
+    std::ostringstream main, companion;
+    writer->WriteWithCompanion(Table, main, companion);
+    const std::string base = ArchiveBaseName(Grid.Header().empty() ? Grid.Name() : Grid.Header());
+    fmt::ZipWriter zip(Out);
+    zip.Begin(base + ExportExtension(T));
+    zip.Write(main.str());
+    zip.Begin(base + writer->CompanionExtension());
+    zip.Write(companion.str());
+    zip.Finish();
+    return true;
+}
+
 void TVXHTMLGrid::SaveAs(TExportType ExportType, std::iostream& Stream) {
     SaveDownload(ExportType, Stream);
 }
@@ -70,22 +88,7 @@ bool TVXHTMLGrid::SaveDownload(TExportType ExportType, std::iostream& Stream) {
         const std::string text = lines.Text();
         Stream.write(text.data(), static_cast<std::streamsize>(text.size()));
     } else {
-        const fmt::Table table = BuildExportTable(*this, ExportType);
-        const std::unique_ptr<fmt::TableWriter> writer = WriterFor(ExportType, CsvByteOrderMark());
-        if (!writer->NeedsCompanion(table)) {
-            writer->Write(table, Stream);
-        } else {
-            archive = true;
-            std::ostringstream main, companion;
-            writer->WriteWithCompanion(table, main, companion);
-            const std::string base = ArchiveBaseName(Header().empty() ? Name() : Header());
-            fmt::ZipWriter zip(Stream);
-            zip.Begin(base + ExportExtension(ExportType));
-            zip.Write(main.str());
-            zip.Begin(base + writer->CompanionExtension());
-            zip.Write(companion.str());
-            zip.Finish();
-        }
+        archive = WriteDownloadTable(*this, ExportType, BuildExportTable(*this, ExportType), Stream);
     }
     Stream.flush();
     if (!Stream) throw EInOutError("Cannot write the file to send");

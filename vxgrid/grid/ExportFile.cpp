@@ -220,34 +220,40 @@ void WriteWhole(const std::string& Path, const std::string& Data) {
 
 }  // namespace
 
-fmt::Table BuildExportTable(const TVXHTMLGrid& Grid, TExportType T) {
-    fmt::Table table;
-    std::vector<int> cols;
+std::vector<fmt::Column> ExportColumns(const TVXHTMLGrid& Grid, TExportType T, std::vector<int>& GridColumns) {
+    std::vector<fmt::Column> columns;
+    GridColumns.clear();
     for (int c = 0; c < Grid.ColCount(); ++c) {
         const TVXColumn* col = Grid.Columns(c);
         if (!col->Visible() || Excluded(col->DataType(), T)) continue;
         fmt::Column out;
         // A closing bracket cannot stand inside a bracketed column name.
         out.Name = col->FieldName().empty() || col->FieldName().find(']') != std::string::npos
-                       ? "COLUMN " + std::to_string(cols.size())
+                       ? "COLUMN " + std::to_string(columns.size())
                        : col->FieldName();
         out.Type = static_cast<fmt::ColumnType>(ADOTypeOf(col->DataType()));
         out.Size = col->DataType() == ftString ? col->DataSize() : 0;
         out.Dates = DateKindOf(col->DataType());
-        table.Columns.push_back(std::move(out));
-        cols.push_back(c);
+        columns.push_back(std::move(out));
+        GridColumns.push_back(c);
     }
+    return columns;
+}
+
+fmt::Value ExportCellValue(const TVXHTMLGrid& Grid, const TVXField& Cell, TFieldType Type) {
+    if (Cell.Value().empty()) return {};
+    return CellValue(Grid, Cell, Type);
+}
+
+fmt::Table BuildExportTable(const TVXHTMLGrid& Grid, TExportType T) {
+    fmt::Table table;
+    std::vector<int> cols;
+    table.Columns = ExportColumns(Grid, T, cols);
     for (int r = 0; r < Grid.RowCount(); ++r) {
         if (!Grid.Rows(r)->Visible()) continue;
         std::vector<fmt::Value> row;
         row.reserve(cols.size());
-        for (int c : cols) {
-            const TVXField* cell = Grid.Cells(r, c);
-            if (cell->Value().empty())
-                row.emplace_back();
-            else
-                row.push_back(CellValue(Grid, *cell, Grid.Columns(c)->DataType()));
-        }
+        for (int c : cols) row.push_back(ExportCellValue(Grid, *Grid.Cells(r, c), Grid.Columns(c)->DataType()));
         table.Rows.push_back(std::move(row));
     }
     return table;

@@ -13,6 +13,7 @@
 namespace vx {
 
 class TVXHTMLGrid;
+class TVXField;
 
 // The ADO data type number of a field type (0 empty, 2 small integer, 3 integer, 5 double,
 // 6 currency, 7 date, 10 error, 11 Boolean, 20 big integer, 128/204/205 bytes, 129 fixed text,
@@ -31,6 +32,14 @@ std::unique_ptr<fmt::TableWriter> WriterFor(TExportType T, bool CsvByteOrderMark
 // takes, named by its field name or "COLUMN n" (n counting the exported columns from 0), and the
 // values of every visible row in order; an empty cell is NULL.
 fmt::Table BuildExportTable(const TVXHTMLGrid& Grid, TExportType T);
+// The columns of that table; GridColumns receives the grid's index of each.
+std::vector<fmt::Column> ExportColumns(const TVXHTMLGrid& Grid, TExportType T, std::vector<int>& GridColumns);
+// The value of a cell of a column of type Type in that table: NULL for an empty cell.
+fmt::Value ExportCellValue(const TVXHTMLGrid& Grid, const TVXField& Cell, TFieldType Type);
+
+// The file a download of kind T (not TabbedText) sends for Table, written into Out: the kind's
+// file, or a .zip of it and its memo file when the table needs one (then true).
+bool WriteDownloadTable(const TVXHTMLGrid& Grid, TExportType T, const fmt::Table& Table, std::ostream& Out);
 
 // Writes the grid's export of kind T into a file. On entry FileName is the name to use; on
 // return it carries the extension of the kind (TabbedText: the grid's text form, name unchanged).

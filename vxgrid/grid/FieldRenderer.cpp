@@ -6,9 +6,11 @@
 #include "vxgrid/model/FormFields.h"
 #include "vxgrid/model/VXHTMLGridClass.h"
 #include "vxgrid/platform/SysUtils.h"
+#include "vxgrid/grid/AccessibleMarkup.h"
 #include "vxgrid/render/Colors.h"
 #include "vxgrid/render/HtmlWriter.h"
 #include "vxgrid/render/PageCells.h"
+#include "vxgrid/render/ReadableValues.h"
 
 namespace vx {
 
@@ -142,12 +144,18 @@ void TVXField::AppendBuilt(std::string& s, int ARow, int ACol, PageCells* Cells)
                 // when Enter is pressed in an edit control.
                 if (grid->UpdatByEnter() && ARow == 0 && grid->EditMode())
                     w << "<INPUT TYPE=\"IMAGE\" NAME=\"" << fields::GDUMMY << "\" SRC=\"" << AsUrl(img)
-                      << "Gt.gif\" BORDER=\"0\" WIDTH=\"0\" HEIGHT=\"0\">";
+                      << "Gt.gif\" BORDER=\"0\" WIDTH=\"0\" HEIGHT=\"0\"" << AsMarkup(access::HiddenButton(*grid, ""))
+                      << ">";
                 const bool adding = grid->AddingRecord();
-                if (adding && ARow == lastRow)
+                if (adding && ARow == lastRow) {
                     w << "<IMG SRC=\"";
-                else
-                    w << "<INPUT TYPE=\"IMAGE\" NAME=\"" << fields::GRecNo << row->RecNo() << "\" SRC=\"";
+                } else {
+                    w << "<INPUT TYPE=\"IMAGE\" NAME=\"" << fields::GRecNo << row->RecNo() << "\"";
+                    // The skip link's target (GetSkipLink).
+                    if (ARow == 0 && grid->AccessibleMarkup())
+                        w << " ID=\"" << AsAttr(access::FirstRecordId(*grid)) << "\"";
+                    w << " SRC=\"";
+                }
                 const bool current = adding ? ARow == lastRow : currentRecord;
                 w << AsUrl(img) << AsMarkup(current ? "GCurrent.gif" : "GNone.gif")
                   << "\" BORDER=\"0\" WIDTH=\"12\" HEIGHT=\"12\" ALT=\""
@@ -179,12 +187,12 @@ void TVXField::AppendBuilt(std::string& s, int ARow, int ACol, PageCells* Cells)
                            std::find(linked.begin(), linked.end(), column->FieldIndex()) != linked.end();
     const bool control = editable && column->EditMode() && !column->ReadOnly() && !calcRow && !linkField;
 
+    const HAlignment hAlign = readable::ShownHAlign(*grid, *column, FHAlign);
     std::string ownClass;
     const std::string& cls =
-        grid->ComposeClass(&FFont, FFontStyle, column->WordWrap(), FHAlign, column->AlignmentChar(),
+        grid->ComposeClass(&FFont, FFontStyle, column->WordWrap(), hAlign, column->AlignmentChar(),
                            control ? -1 : grid->TextIndent(), ownClass, Cells ? Cells->ClassOf(ACol) : nullptr);
-    const CellOpening opening{FWidth, FHeight, cellColor != clNone ? grid->ColorToRGB(cellColor) : -1, FHAlign,
-                              FVAlign};
+    const CellOpening opening{FWidth, FHeight, cellColor != clNone ? grid->ColorToRGB(cellColor) : -1, hAlign, FVAlign};
     if (Cells)
         s += Cells->Opening(ACol, opening, cls);
     else
@@ -194,10 +202,12 @@ void TVXField::AppendBuilt(std::string& s, int ARow, int ACol, PageCells* Cells)
     const TStringList* values = column->ValueList();
     if (control) {
         const std::string name = fields::GCELL_ + IntToStr(row->RecNo()) + "_" + IntToStr(column->FieldIndex());
+        // With the accessible markup a control is named after its column (the attribute ends the tag).
+        const std::string label = access::Label(*grid, column->Caption());
         const std::string head = "NAME=\"" + name + "\" CLASS=\"" + cls + "\" STYLE=\"";
         const TColor fontColor = FFont.Color();
         if (picks->Count() > 0 && (!grid->AddingRecord() || column->LimitToPickList())) {
-            s += "<SELECT " + head + grid->ComposeSTYLE("100%", "", "", fontColor, cellColor) + "\">";
+            s += "<SELECT " + head + grid->ComposeSTYLE("100%", "", "", fontColor, cellColor) + "\"" + label + ">";
             // A value list shorter than the pick list offers only the entries that have a value.
             const int n = std::min(picks->Count(), values->Count());
             for (int i = 0; i < n; ++i) {
@@ -209,26 +219,36 @@ void TVXField::AppendBuilt(std::string& s, int ARow, int ACol, PageCells* Cells)
             s += "</SELECT>";
         } else if (column->DataType() == ftBoolean) {
             s += "<INPUT TYPE=\"CHECKBOX\" " + head + grid->ComposeSTYLE("", "", "", fontColor, cellColor) + "\"";
-            s += FBoolValue ? " CHECKED>" : ">";
+            s += (FBoolValue ? " CHECKED" : "") + label + ">";
         } else if (column->DataType() == ftMemo) {
-            s += "<TEXTAREA " + head + grid->ComposeSTYLE("100%", "100%", "", fontColor, cellColor) + "\">" +
-                 DataText(grid, FValue) + "</TEXTAREA>";
+            s += "<TEXTAREA " + head + grid->ComposeSTYLE("100%", "100%", "", fontColor, cellColor) + "\"" + label +
+                 ">" + DataText(grid, FValue) + "</TEXTAREA>";
         } else {
             s += "<INPUT TYPE=\"TEXT\" NAME=\"" + name + "\" VALUE=\"" + DataText(grid, FValue) + "\" CLASS=\"" + cls +
-                 "\" STYLE=\"" + grid->ComposeSTYLE("100%", "100%", "", fontColor, cellColor) + "\">";
+                 "\" STYLE=\"" + grid->ComposeSTYLE("100%", "100%", "", fontColor, cellColor) + "\"" + label + ">";
         }
     } else if (column->DataType() == ftBoolean && !calcRow) {
-        MarkupWriter(s) << "<IMG SRC=\"" << AsUrl(img) << AsMarkup(FBoolValue ? "GTrue.gif" : "GFalse.gif")
-                        << "\" WIDTH=\"12\" HEIGHT=\"12\">";
+        MarkupWriter w(s);
+        w << "<IMG SRC=\"" << AsUrl(img) << AsMarkup(FBoolValue ? "GTrue.gif" : "GFalse.gif")
+          << "\" WIDTH=\"12\" HEIGHT=\"12\"";
+        if (grid->AccessibleMarkup()) w << " ALT=\"" << (FBoolValue ? grid->TextYes() : grid->TextNo()) << "\"";
+        w << ">";
     } else if (picks->Count() > 0 && !calcRow) {
         const int i = values->IndexOf(FValue);
         const std::string& shown = i >= 0 && i < picks->Count() ? picks->Strings(i) : FValue;
         s += grid->ProcessLine(DataText(grid, shown), column->WordWrap());
-    } else if (FValue.find("\r\n") == std::string::npos) {
-        // Escaping neither makes nor takes line breaks: without one the text goes in directly.
-        MarkupWriter::Append(s, grid->EscapeValues() ? Esc::Text : Esc::Markup, FValue);
     } else {
-        s += grid->ProcessLine(DataText(grid, FValue), column->WordWrap());
+        // A readable value (ReadableValues) is the stored one for text, so it is made only for
+        // the types it changes.
+        const bool shownOwn = grid->ReadableValues() && readable::ChangesValue(*column);
+        const std::string shownValue = shownOwn ? readable::ShownValue(*grid, *column, FValue) : std::string();
+        const std::string& value = shownOwn ? shownValue : FValue;
+        if (value.find("\r\n") == std::string::npos) {
+            // Escaping neither makes nor takes line breaks: without one the text goes in directly.
+            MarkupWriter::Append(s, grid->EscapeValues() ? Esc::Text : Esc::Markup, value);
+        } else {
+            s += grid->ProcessLine(DataText(grid, value), column->WordWrap());
+        }
     }
     s += "</TD>";
 }

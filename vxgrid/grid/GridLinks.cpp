@@ -2,11 +2,20 @@
 #include "vxgrid/model/VXHTMLGridClass.h"
 #include "vxgrid/platform/DataSet.h"
 #include "vxgrid/platform/Exceptions.h"
+#include "vxgrid/sources/TextFileTable.h"
 
 namespace vx {
 
 // The dataset and the text file exclude each other: binding a dataset forgets the file name.
+// A table of the text-file driver is no dataset source: the grid reads and edits it as its
+// FileName source, by the rules of a text file.
 void TVXHTMLGrid::SetDataset(TDataSet* Value) {
+    if (Value) {
+        if (TTextFileTable* text = TextFileTable(*Value)) {
+            BindTextTable(*Value, *text);
+            return;
+        }
+    }
     FDataset = Value;
     if (!Value) return;
     FreeNotification(Value);

@@ -21,6 +21,7 @@ void TVXHTMLGrid::Notification(TComponent* AComponent, TOperation Operation) {
     TComponent::Notification(AComponent, Operation);
     if (Operation != opRemove || AComponent == nullptr) return;
     if (AComponent == FDataset) FDataset = nullptr;
+    if (AComponent == FTextBound) FTextBound = nullptr;
     if (AComponent == FMasterGrid) FMasterGrid = nullptr;
     if (AComponent == FDetailGrid) FDetailGrid = nullptr;
     if (AComponent == FCSS) FCSS = nullptr;

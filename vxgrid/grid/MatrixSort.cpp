@@ -53,6 +53,48 @@ std::vector<int> SortedRowOrder(const TVXHTMLGrid& Grid, int ACol, bool Descendi
     return StableOrder(std::move(keys), Descending, [](double A, double B) { return CompareNumbers(A, B); });
 }
 
+// The row order after a stable sort by several columns: the first key decides, the next one
+// where it finds two rows equal, and so on; rows equal in every key keep their order. Each key
+// compares as its column's class and in its column's direction, as the sort by that column alone.
+std::vector<int> SortedRowOrderByKeys(const TVXHTMLGrid& Grid, const std::vector<int>& Columns) {
+    struct TKey {
+        int Col;
+        TVXCompareClass Kind;
+        bool Desc;
+    };
+    std::vector<TKey> keys;
+    for (int c : Columns)
+        keys.push_back({c, CompareClassOf(Grid.Columns(c)->DataType()), Grid.Columns(c)->SortOrder() == soDescending});
+    const int n = Grid.RowCount();
+    // The cells, read before anything moves: a missing cell stops the sort with nothing changed.
+    std::vector<std::vector<const TVXField*>> cells(n);
+    for (int r = 0; r < n; ++r)
+        for (const TKey& k : keys) cells[r].push_back(Grid.Cells(r, k.Col));
+    std::vector<int> order(n);
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int A, int B) {
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            const TVXField* a = cells[A][i];
+            const TVXField* b = cells[B][i];
+            int c = 0;
+            switch (keys[i].Kind) {
+                case TVXCompareClass::Numeric:
+                    c = CompareNumbers(a->NumericValue(), b->NumericValue());
+                    break;
+                case TVXCompareClass::Date:
+                    c = CompareNumbers(a->DateValue(), b->DateValue());
+                    break;
+                case TVXCompareClass::Text:
+                    c = AnsiCompareStr(a->Value(), b->Value());
+                    break;
+            }
+            if (c != 0) return keys[i].Desc ? c > 0 : c < 0;
+        }
+        return false;
+    });
+    return order;
+}
+
 // Rows, their matrix row lists and the cells in them move together; RowNo is renumbered. The
 // row-number cells travel with their rows and keep the numbers they were read with.
 void ApplyRowOrder(std::vector<std::unique_ptr<TVXRow>>& Rows, TVXMatrix& Matrix, const std::vector<int>& Order) {
@@ -82,6 +124,16 @@ void TVXHTMLGrid::SortBy(int ACol, TSortOrder Order) {
     // The keys are read before anything moves: a missing cell stops the sort with nothing changed.
     ApplyRowOrder(FRows, *FMatrix, SortedRowOrder(*this, ACol, Order == soDescending));
     col->StoreSortOrder(Order);
+}
+
+// Sorting by several keys (MultiColumnSort), each column in its own SortOrder: through the
+// dataset as SortBy does, else the matrix rows by all keys at once. The columns' orders stay.
+void TVXHTMLGrid::SortByKeys(const std::vector<int>& Columns) {
+    if (FDataset && FGlobalSorting) {
+        if (!FSortingDataset) SortDatasetByKey(DatasetSortKeys(Columns));
+        return;
+    }
+    ApplyRowOrder(FRows, *FMatrix, SortedRowOrderByKeys(*this, Columns));
 }
 
 void TVXHTMLGrid::SortAscending(int ACol) {

@@ -15,10 +15,12 @@
 #include "vxgrid/model/VXHTMLGridClass.h"
 #include "vxgrid/platform/Encoding.h"
 #include "vxgrid/platform/SysUtils.h"
+#include "vxgrid/grid/AccessibleMarkup.h"
 #include "vxgrid/render/CaptionMemo.h"
 #include "vxgrid/render/Colors.h"
 #include "vxgrid/render/HtmlWriter.h"
 #include "vxgrid/render/PageCells.h"
+#include "vxgrid/render/ReadableValues.h"
 
 namespace vx {
 
@@ -205,7 +207,8 @@ std::string WithEnterButton(TVXHTMLGrid& Grid, std::string RowHtml) {
     if (open == std::string::npos) return RowHtml;
     std::string button;
     MarkupWriter(button) << "<INPUT TYPE=\"IMAGE\" NAME=\"" << fields::GUPDATE << "\" SRC=\"" << AsUrl(Grid.ImagesURL())
-                         << "Gt.gif\" BORDER=\"0\" WIDTH=\"0\" HEIGHT=\"0\" ALT=\"\">";
+                         << "Gt.gif\" BORDER=\"0\" WIDTH=\"0\" HEIGHT=\"0\""
+                         << AsMarkup(access::HiddenButton(Grid, " ALT=\"\"")) << ">";
     return RowHtml.insert(open + 1, button);
 }
 
@@ -247,6 +250,22 @@ public:
     }
     SelectorOff(const SelectorOff&) = delete;
     SelectorOff& operator=(const SelectorOff&) = delete;
+
+private:
+    TVXColumn* FColumn;
+};
+
+// A caption written without its sort buttons for one call (readable::SortsNothing).
+class GlyphOff {
+public:
+    explicit GlyphOff(TVXColumn* Column, bool Off) : FColumn(Off && Column->ShowGlyph() ? Column : nullptr) {
+        if (FColumn) FColumn->SetShowGlyph(false);
+    }
+    ~GlyphOff() {
+        if (FColumn) FColumn->SetShowGlyph(true);
+    }
+    GlyphOff(const GlyphOff&) = delete;
+    GlyphOff& operator=(const GlyphOff&) = delete;
 
 private:
     TVXColumn* FColumn;
@@ -316,6 +335,9 @@ void TVXHTMLGrid::BuildHTML() {
     FHTMLPending = false;
     html.Clear();
     PageText page;
+    // About what a page of this size comes to (a row of cells is some 250 bytes a column), so
+    // that the text is not copied over and over as it grows.
+    page.Out().reserve(8192 + static_cast<std::size_t>(std::max(RowCount(), 0)) * (std::max(ColCount(), 0) + 1) * 256);
     if (GUID().empty() && CSSComponent() != nullptr) SetGUID(CSSComponent()->GetGUID());
 
     std::string size;
@@ -341,6 +363,9 @@ void TVXHTMLGrid::BuildHTML() {
     MarkupWriter w(page.Out());
     const auto add = [&] { page.EndEntry(); };
 
+    // With the accessible markup the fragment begins with the link that skips to the first record.
+    if (MasterGrid() == nullptr)
+        if (const std::string skip = GetSkipLink(); !skip.empty()) page.Add(skip);
     if (MasterGrid() == nullptr && EditMode()) page.Add(GetJavaScript());
     w << "<A NAME=\"" << Name() << "\"></A>";
     add();
@@ -348,11 +373,13 @@ void TVXHTMLGrid::BuildHTML() {
 
     const std::string& img = ImagesURL();
     std::string bevel;
-    MarkupWriter(bevel) << "<IMG SRC=\"" << AsUrl(img) << "GBevel.gif\" WIDTH=\"100%\" HEIGHT=\"9\">";
+    MarkupWriter(bevel) << "<IMG SRC=\"" << AsUrl(img) << "GBevel.gif\" WIDTH=\"100%\" HEIGHT=\"9\""
+                        << AsMarkup(access::Decorative(*this)) << ">";
+    const std::string layout = access::LayoutTable(*this);
 
-    page.Add("<TABLE BORDER=\"0\" CELLPADDING=\"1\" CELLSPACING=\"0\"" + size + "><TR><TD BGCOLOR=\"#" +
-             ColorHex(Background()) + "\">");
-    page.Add("<TABLE BORDER=\"0\" CELLPADDING=\"0\" CELLSPACING=\"0\">");
+    page.Add("<TABLE BORDER=\"0\" CELLPADDING=\"1\" CELLSPACING=\"0\"" + size + access::OuterTable(*this) +
+             "><TR><TD BGCOLOR=\"#" + ColorHex(Background()) + "\">");
+    page.Add("<TABLE BORDER=\"0\" CELLPADDING=\"0\" CELLSPACING=\"0\"" + layout + ">");
     page.Add("<TR><TD BGCOLOR=\"" + ColorHex(HeaderColor()) + "\" CLASS=\"" + titleClass + "\">");
     if (OnBeforeAddHeader) WithList(page, html, [&] { OnBeforeAddHeader(this, &html); });
     w << "&nbsp;" << Header() << "&nbsp;";
@@ -372,14 +399,19 @@ void TVXHTMLGrid::BuildHTML() {
     }
 
     const std::string script = GetScriptName();
-    page.Add("<TABLE BORDER=\"0\" CELLPADDING=\"0\" CELLSPACING=\"1\" WIDTH=\"100%\" HEIGHT=\"100%\">");
+    // With the phone layout the grid table scrolls in a box of its own.
+    if (const std::string box = access::ScrollBoxOpening(*this); !box.empty()) page.Add(box);
+    page.Add("<TABLE BORDER=\"0\" CELLPADDING=\"0\" CELLSPACING=\"1\" WIDTH=\"100%\" HEIGHT=\"100%\"" + layout + ">");
     page.Add("<TR>");
     page.Add(" <TD BGCOLOR=\"#" + ColorHex(BorderColor()) + "\">");
     page.Add("  <TABLE BORDER=\"0\" CELLPADDING=\"0\" CELLSPACING=\"" + IntToStr(BorderWidth()) +
              "\" WIDTH=\"100%\" HEIGHT=\"100%\">");
+    if (const std::string caption = access::TableCaption(*this); !caption.empty()) page.Add(caption);
 
     // Column-selection form: the vertical toolbar, the sort buttons and selection boxes post here.
     const std::string method = FormMethod();
+    // The filter rows stand under the captions, inside the vertical toolbar's span.
+    const bool filterRows = FilterRow() && !underAddingMaster;
     w << "<FORM NAME=\"" << Name() << "_SELECTORS\" METHOD=\"" << method << "\" ACTION=\"" << AsUrl(script) << "#"
       << AsUrl(Name()) << "\">";
     add();
@@ -387,8 +419,8 @@ void TVXHTMLGrid::BuildHTML() {
     page.Add("   <TR>");
 
     if (ShowVerticalToolbar()) {
-        w << "<TD WIDTH=\"24\" ROWSPAN=\"" << RowCount() + 1 << "\" BGCOLOR=\"" << ColorHex(Background())
-          << "\" BACKGROUND=\"" << AsUrl(img) << "GBevelV.gif\" VALIGN=\"TOP\">";
+        w << "<TD WIDTH=\"24\" ROWSPAN=\"" << RowCount() + 1 + (filterRows ? 2 : 0) << "\" BGCOLOR=\""
+          << ColorHex(Background()) << "\" BACKGROUND=\"" << AsUrl(img) << "GBevelV.gif\" VALIGN=\"TOP\">";
         add();
         // The glyphs-on state travels as this form's own button, the selections as the captions' fields.
         page.Add(GetSettingsHV(std::string(fields::GSel) + ";" + fields::GGLYPHON, this));
@@ -423,6 +455,7 @@ void TVXHTMLGrid::BuildHTML() {
         TVXColumn* column = Columns(c);
         if (c == 0) {
             SelectorOff off(column);
+            GlyphOff noSort(column, readable::SortsNothing(*this, c));
             if (column->Visible()) page.Add(column->GetHTML());
         } else if (column->Visible()) {
             page.Add(column->GetHTML());
@@ -430,6 +463,15 @@ void TVXHTMLGrid::BuildHTML() {
     }
     page.Add("</FORM>");
     page.Add("   </TR>");
+    if (filterRows) {
+        // One entry for each of its lines, as the rows around them are written.
+        const std::string rows = GetFilterRows();
+        for (std::size_t from = 0; from < rows.size();) {
+            const std::size_t end = rows.find(HtmlLineEnd, from);
+            page.Add(std::string_view(rows).substr(from, end - from));
+            from = end == std::string::npos ? rows.size() : end + 2;
+        }
+    }
 
     // Data form: edit controls, record buttons and the edit bar post here.
     w << "<FORM NAME=\"" << Name() << "_TABLE\" METHOD=\"";
@@ -471,6 +513,7 @@ void TVXHTMLGrid::BuildHTML() {
     if (!EditMode()) page.Add("</FORM>");
     page.Add("</TR>");
     page.Add("</TABLE>");
+    if (const std::string box = access::ScrollBoxEnd(*this); !box.empty()) page.Add(box);
 
     if (EditMode()) {
         const bool special = AddingRecord() || DoMadeSum() || DoMadeSA();
@@ -492,19 +535,21 @@ void TVXHTMLGrid::BuildHTML() {
 
         // Doubled in 64 bits: any border width a file or a program sets has a double.
         page.Add("<TABLE BORDER=\"0\" CELLPADDING=\"" + std::to_string(2LL * BorderWidth()) +
-                 "\" CELLSPACING=\"0\" WIDTH=\"100%\">");
+                 "\" CELLSPACING=\"0\" WIDTH=\"100%\"" + layout + ">");
         page.Add("<TR>");
         w << "<TD BACKGROUND=\"" << AsUrl(img) << "GBevel.gif\">";
         add();
         if (AddingRecord())
             page.Add("<INPUT TYPE=\"HIDDEN\" NAME=\"" + std::string(fields::GUPDATEADD) + "\" VALUE=\"1\">");
-        w << "<IMG SRC=\"" << AsUrl(img) << "GUbar.gif\" WIDTH=\"96\" HEIGHT=\"24\" BORDER=\"0\">" << AsMarkup(buttons);
+        const EscapedValue picture = AsMarkup(access::Decorative(*this, false));
+        w << "<IMG SRC=\"" << AsUrl(img) << "GUbar.gif\" WIDTH=\"96\" HEIGHT=\"24\" BORDER=\"0\"" << picture << ">"
+          << AsMarkup(buttons);
         add();
         page.Add("</TD>");
         w << "<TD BACKGROUND=\"" << AsUrl(img) << "GBevel.gif\" ALIGN=\"RIGHT\">";
         add();
-        w << AsMarkup(buttons) << "<IMG SRC=\"" << AsUrl(img)
-          << "GUbarR.gif\" WIDTH=\"96\" HEIGHT=\"24\" BORDER=\"0\">";
+        w << AsMarkup(buttons) << "<IMG SRC=\"" << AsUrl(img) << "GUbarR.gif\" WIDTH=\"96\" HEIGHT=\"24\" BORDER=\"0\""
+          << picture << ">";
         add();
         page.Add("</TD>");
         if (OnAddHiddenVariables) WithList(page, html, [&] { OnAddHiddenVariables(this, &html); });
@@ -522,6 +567,7 @@ void TVXHTMLGrid::BuildHTML() {
     }
     if (DetailGrid() != nullptr) page.AppendLines(DetailGrid()->GetHTMLText());
     page.Add("</TD></TR></TABLE>");
+    access::AddStyleRules(*this);
 
     if (OnAfterHTMLGeneration) WithList(page, html, [&] { OnAfterHTMLGeneration(this, &html); });
     // Text from a source may hold bytes that are not UTF-8 (an SQLite file written in another

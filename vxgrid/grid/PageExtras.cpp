@@ -5,6 +5,7 @@
 #include "vxgrid/model/VXHTMLGridClass.h"
 #include "vxgrid/platform/StringReplace.h"
 #include "vxgrid/platform/SysUtils.h"
+#include "vxgrid/grid/AccessibleMarkup.h"
 #include "vxgrid/render/HtmlWriter.h"
 
 namespace vx {
@@ -57,24 +58,33 @@ std::string TVXHTMLGrid::GetErrorBox(const std::string& Text) {
         for (int i = 0; i < split.Count(); ++i)
             lines += 1 + static_cast<int>(std::min<std::size_t>(split.Strings(i).size(), 6000) / 45);
     }
-    const std::string style = ComposeSTYLE("470", FPlainErrorBox ? IntToStr(std::max(2, lines) * 16 + 6) : "38", "",
-                                           CurrentRowColor(), static_cast<TColor>(255)) +
-                              "font-weight: bold;";
+    // With the accessible markup the box is a live region that reads aloud what it holds, its
+    // pictures carry no text, its text cannot be typed over, and its red is dark enough for the
+    // light text (6.3:1 against 3.9:1 for pure red).
+    const bool access = AccessibleMarkup();
+    const TColor red = static_cast<TColor>(access ? 0xC0 : 255);
+    const std::string style =
+        ComposeSTYLE(access::Length(*this, "470"),
+                     access::Length(*this, FPlainErrorBox ? IntToStr(std::max(2, lines) * 16 + 6) : "38"), "",
+                     CurrentRowColor(), red) +
+        "font-weight: bold;";
 
     const EscapedValue img = AsUrl(ImagesURL());
+    const EscapedValue picture = AsMarkup(access::Decorative(*this, false));
     std::string out;
-    MarkupWriter(out) << "<TABLE BORDER=\"0\" CELLPADDING=\"0\" CELLSPACING=\"0\">"
-                         "<TR><TD><IMG SRC=\""
-                      << img
-                      << "GTab.Gif\" WIDTH=\"82\" HEIGHT=\"23\"></TD><TD>&nbsp;</TD>"
-                         "<TR><TD COLSPAN=\"2\" HEIGHT=\"36\" VALIGN=\"TOP\"><IMG SRC=\""
-                      << img
-                      << "Gw.gif\" WIDTH=\"2\" HEIGHT=\"36\">"
-                         "<IMG SRC=\""
-                      << img << "Gt.gif\" WIDTH=\"35\" HEIGHT=\"35\"><TEXTAREA STYLE=\"" << AsMarkup(style) << "\">"
-                      << (FPlainErrorBox ? message : AnsiUpperCase(message))
-                      << "</TEXTAREA></TD></TR>"
-                         "</TABLE>";
+    MarkupWriter w(out);
+    if (access) w << "<DIV ROLE=\"alert\" ARIA-LIVE=\"assertive\">";
+    w << "<TABLE BORDER=\"0\" CELLPADDING=\"0\" CELLSPACING=\"0\"" << AsMarkup(access::LayoutTable(*this))
+      << "><TR><TD><IMG SRC=\"" << img << "GTab.Gif\" WIDTH=\"82\" HEIGHT=\"23\"" << AsMarkup(access::Decorative(*this))
+      << "></TD><TD>&nbsp;</TD>"
+         "<TR><TD COLSPAN=\"2\" HEIGHT=\"36\" VALIGN=\"TOP\"><IMG SRC=\""
+      << img << "Gw.gif\" WIDTH=\"2\" HEIGHT=\"36\"" << picture << "><IMG SRC=\"" << img
+      << "Gt.gif\" WIDTH=\"35\" HEIGHT=\"35\"" << picture << "><TEXTAREA STYLE=\"" << AsMarkup(style) << "\"";
+    if (access) w << " READONLY" << AsMarkup(access::Label(*this, TextErrorBox()));
+    w << ">" << (FPlainErrorBox ? message : AnsiUpperCase(message))
+      << "</TEXTAREA></TD></TR>"
+         "</TABLE>";
+    if (access) w << "</DIV>";
     return out;
 }
 
@@ -84,7 +94,9 @@ std::string TVXHTMLGrid::GetCachedBitmaps() {
     for (std::string_view file : CachedImages) {
         out += "<IMG SRC=\"";
         out += file;
-        out += "\" WIDTH=\"0\" HEIGHT=\"0\">";
+        out += "\" WIDTH=\"0\" HEIGHT=\"0\"";
+        out += access::Decorative(*this, false);
+        out += ">";
     }
     return out;
 }

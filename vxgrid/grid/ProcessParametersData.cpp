@@ -24,9 +24,10 @@ constexpr long long kMaxPagedRecords = 1000000000;
 // The names the parser looks lines up by; an image button N as "N.x" and "N.y".
 const std::vector<std::string>& LookedUpNames() {
     static const std::vector<std::string> names = [] {
-        std::vector<std::string> v = {fields::GSave,     fields::GUPDATEADD, fields::GSel, fields::GPage,
-                                      fields::GOf,       fields::GRPP,       fields::GUID, fields::GEditGen,
-                                      fields::GADDTOKEN, fields::GKEYS};
+        std::vector<std::string> v = {fields::GSave,     fields::GUPDATEADD, fields::GSel,    fields::GPage,
+                                      fields::GOf,       fields::GRPP,       fields::GUID,    fields::GEditGen,
+                                      fields::GADDTOKEN, fields::GKEYS,      fields::GSearch, fields::GFILTEROFF};
+        v.push_back(fields::GSaveRows);
         for (const char* button :
              {fields::GSAVEAS, fields::GLAST, fields::GNEXT, fields::GPREVIOUS, fields::GFIRST, fields::GGLYPHOFF,
               fields::GGLYPHON, fields::GUPDATE, fields::GCANCEL, fields::GDEL, fields::GADD, fields::GSUM, fields::GSA,
@@ -41,7 +42,7 @@ const std::vector<std::string>& LookedUpNames() {
 
 // The prefixes the parser scans the lines for (exactly, letter case included); no name begins with
 // two of them.
-constexpr std::string_view kScannedPrefixes[] = {fields::GRecNo, fields::GSort, fields::GCELL_};
+constexpr std::string_view kScannedPrefixes[] = {fields::GRecNo, fields::GSort, fields::GCELL_, fields::GFilter_};
 
 bool IsAsciiText(std::string_view S) {
     return std::all_of(S.begin(), S.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
@@ -196,6 +197,116 @@ TExportType SaveTypeFromText(const std::string& S, bool TodaysFormats) {
     return TabbedText;
 }
 
+// Rows per page as ReadableValues takes a posted value: a number from 1 to MaxRows as it is;
+// anything else corrected (not a number: the rows shown now, below 1: 1, above MaxRows: MaxRows)
+// and Note saying what became of it. The posted text is quoted short: it is a stranger's input.
+int CorrectedRowsPerPage(const std::string& Posted, int Current, int MaxRows, std::string& Note) {
+    const int most = std::max(MaxRows, 1);
+    const auto rows = [](int N) { return IntToStr(N) + (N == 1 ? " row is" : " rows are"); };
+    const std::string quoted = Posted.size() > 20 ? Posted.substr(0, 20) + "..." : Posted;
+    const bool digits = !Posted.empty() && Posted.find_first_not_of("0123456789") == std::string::npos;
+    int number = 0;
+    if (!TryStrToInt(Posted, number)) {
+        if (!digits) {
+            Note = Posted.empty()
+                       ? "Rows per page: no number was given, so " + rows(Current) + " shown."
+                       : "Rows per page: \"" + quoted + "\" is not a number, so " + rows(Current) + " shown.";
+            return Current;
+        }
+        number = INT_MAX;  // digits too many for a number: above any page
+    }
+    if (number < 1) {
+        Note = "Rows per page: " + IntToStr(number) + " is below 1, so 1 row is shown.";
+        return 1;
+    }
+    if (number > most) {
+        Note = "Rows per page: " + quoted + " is more than " + IntToStr(most) + ", the most a page shows, so " +
+               rows(most) + " shown.";
+        return most;
+    }
+    return number;
+}
+
+// The sort fields of a grid that sorts by several columns (MultiColumnSort), read in the order
+// they were posted:
+//  - the carried ones ("0", the state block's) are the keys in priority order, each column once
+//    (its first field counts);
+//  - a clicked sort arrow sorts by its column alone;
+//  - otherwise a clicked "then by" button makes its column the next key in its direction (a key
+//    already there keeps its place and takes the direction), and a clicked drop button takes
+//    the column out of the keys.
+// A "then by" or drop field with the carried "0" (Enter pressed in a text field reports the
+// form's first image button so) changes nothing. Fields that name no column, or no known
+// button, are passed over as the single-column sort passes them over.
+struct TPostedSortKeys {
+    bool Seen = false;     // a field named a column: the keys below replace the grid's
+    bool Clicked = false;  // the user changed the order
+    std::vector<std::pair<int, TSortOrder>> Keys;
+};
+
+TPostedSortKeys ReadPostedSortKeys(FormLines& Form, int ColCount) {
+    TPostedSortKeys r;
+    std::vector<std::pair<int, TSortOrder>> carried;
+    int alone = -1;
+    TSortOrder aloneOrder = soNone;
+    std::vector<std::pair<int, TSortOrder>> then;
+    std::vector<int> dropped;
+    const auto add = [](std::vector<std::pair<int, TSortOrder>>& Keys, int C, TSortOrder O, bool Replace) {
+        for (auto& k : Keys)
+            if (k.first == C) {
+                if (Replace) k.second = O;
+                return;
+            }
+        Keys.emplace_back(C, O);
+    };
+    Form.Scan(fields::GSort, [&](std::string_view Name, std::string_view Value) {
+        const std::string_view rest = Name.substr(std::string_view(fields::GSort).size());
+        const std::size_t bar = rest.find('_');
+        bool hasDot = false;
+        int c = 0;
+        const bool isNumber = bar != std::string_view::npos && NumberBeforeDot(rest.substr(bar + 1), hasDot, c);
+        if (!isNumber || c < 0 || c >= ColCount) return hasDot;
+        const std::string_view kind = rest.substr(0, bar);
+        const bool click = Value != fields::CarriedClick;
+        // "GSortThenASC_", "GSortThenDESC_" and "GSortDROP_" after the "GSort" prefix.
+        const std::string_view thenPrefix = "Then";
+        const std::string_view dropKind = "DROP";
+        if (kind == fields::SortASC || kind == fields::SortDESC) {
+            const TSortOrder o = kind == fields::SortASC ? soAscending : soDescending;
+            r.Seen = true;
+            if (!click) {
+                add(carried, c, o, false);
+            } else if (alone == -1) {
+                alone = c;
+                aloneOrder = o;
+            }
+        } else if (kind.substr(0, thenPrefix.size()) == thenPrefix &&
+                   (kind.substr(thenPrefix.size()) == fields::SortASC ||
+                    kind.substr(thenPrefix.size()) == fields::SortDESC)) {
+            if (click)
+                add(then, c, kind.substr(thenPrefix.size()) == fields::SortASC ? soAscending : soDescending, true);
+        } else if (kind == dropKind) {
+            if (click) dropped.push_back(c);
+        }
+        return hasDot;
+    });
+    if (alone != -1) {
+        r.Seen = r.Clicked = true;
+        r.Keys = {{alone, aloneOrder}};
+        return r;
+    }
+    r.Keys = std::move(carried);
+    for (const auto& [c, o] : then) {
+        add(r.Keys, c, o, true);
+        r.Seen = r.Clicked = true;
+    }
+    for (int c : dropped) {
+        std::erase_if(r.Keys, [c](const auto& K) { return K.first == c; });
+        r.Seen = r.Clicked = true;
+    }
+    return r;
+}
+
 }  // namespace
 
 // The steps run in this order; the order decides which button wins:
@@ -204,8 +315,8 @@ TExportType SaveTypeFromText(const std::string& S, bool TodaysFormats) {
 //  5-11. sort-button switch, update, cancel, delete, add (each later one wins), sum and average;
 //  12.   column selection; 13. page, rows per page and the page's keys; 14. current record;
 //  15.   Enter pressed in an edit control with UpdatByEnter: an update;
-//  16.   sort column (a click with SortFromFirstPage: page 1); 17. "go" to the first record of
-//        the page; 18. page identifier.
+//  16.   sort column (a click with SortFromFirstPage: page 1); then, with FilterRow, the filter
+//        texts and the search text; 17. "go" to the first record of the page; 18. page identifier.
 // Numbers that are not integers are ignored field by field: a stranger's request never aborts
 // the parse. The lines are read once and every step costs time in proportion to the lines it
 // takes (FormLines), so a request of many repeated fields costs no more than its length.
@@ -224,6 +335,8 @@ TGridAction TVXHTMLGrid::ProcessParametersData(const std::string& Data) {
         action = gaSaveAs;
         std::string type;
         if (form.Pop(fields::GSave, type)) FSaveAsType = SaveTypeFromText(type, FTodaysFormats);
+        std::string rows;
+        if (FSaveRowsChoice && form.Pop(fields::GSaveRows, rows)) FSaveAllRows = rows == fields::SaveRowsAll;
     }
 
     // Paging; once an action is set the remaining buttons stay unread.
@@ -298,7 +411,13 @@ TGridAction TVXHTMLGrid::ProcessParametersData(const std::string& Data) {
     // The page's position keys, offered to the dataset by the read (KeysetPaging).
     FPostedKeys.clear();
     if (form.Pop(fields::GKEYS, value) && FKeysetPaging) FPostedKeys = value;
-    if (form.Pop(fields::GRPP, value) && TryStrToInt(value, number) && number >= 1) FRowsPerPage = number;
+    FRowsPerPageNote.clear();
+    if (form.Pop(fields::GRPP, value)) {
+        if (FReadableValues)
+            FRowsPerPage = CorrectedRowsPerPage(value, FRowsPerPage, FMaxRows, FRowsPerPageNote);
+        else if (TryStrToInt(value, number) && number >= 1)
+            FRowsPerPage = number;
+    }
     const long long span = std::max({FRowsPerPage, FMaxRows, 1});
     if (FPage > kMaxPagedRecords / span) FPage = static_cast<int>(std::max(1LL, kMaxPagedRecords / span));
 
@@ -325,7 +444,19 @@ TGridAction TVXHTMLGrid::ProcessParametersData(const std::string& Data) {
     // after that, is no sort button: it is passed over and kept. A sort button whose value is not
     // the carried "0" was clicked: the order changes.
     bool sortClicked = form.Take(fields::GSORTOFF);
-    if (!sortClicked) {
+    if (!sortClicked && FMultiColumnSort) {
+        TPostedSortKeys posted = ReadPostedSortKeys(form, ColCount());
+        sortClicked = posted.Clicked;
+        if (posted.Seen) {
+            for (int k = 0; k < ColCount(); ++k) GetColumns(k)->StoreSortOrder(soNone);
+            std::vector<int> keys;
+            for (const auto& [c, o] : posted.Keys) {
+                GetColumns(c)->StoreSortOrder(o);
+                keys.push_back(c);
+            }
+            SetSortKeys(keys);
+        }
+    } else if (!sortClicked) {
         int sortColumn = -1;
         std::string_view sortOrder;
         form.Scan(fields::GSort, [&](std::string_view Name, std::string_view Value) {
@@ -357,6 +488,26 @@ TGridAction TVXHTMLGrid::ProcessParametersData(const std::string& Data) {
     if (sortClicked && FSortFromFirstPage) {
         SetPage(1);
         FRecNo = 0;
+    }
+
+    // Filters (FilterRow): the texts a request carries are the filter, so a form without them
+    // shows every record; the clear button forgets them and shows page 1. A field that names no
+    // column number is ignored.
+    if (FFilterRow) {
+        FFilterTexts.clear();
+        form.Scan(fields::GFilter_, [&](std::string_view Name, std::string_view Value) {
+            int c = 0;
+            const std::string rest(Name.substr(std::string_view(fields::GFilter_).size()));
+            if (TryStrToInt(rest, c) && c >= 0 && c < FMaxCols) SetFilterText(c, std::string(Value));
+            return true;
+        });
+        FSearchText.clear();
+        form.Pop(fields::GSearch, FSearchText);
+        if (form.Remove(fields::GFILTEROFF)) {
+            ClearFilters();
+            SetPage(1);
+            FRecNo = 0;
+        }
     }
 
     // "Go" shows the first record of the page.

@@ -65,6 +65,8 @@ private:
 //     on RecNo: a detail reads for the current record, not for every record of the page.
 // 11. With KeysetPaging, the posted page's keys are offered to the dataset before step 6, and the
 //     page's first and last record's keys are kept for its forms (GKEYS).
+// 12. With FilterRow, the filter texts become the bound table's filter before step 6
+//     (FilterDataset), so the count, the pages and the page are those of the filtered records.
 // An empty dataset with RowsPerPage 0 keeps RowsPerPage 0 ("all records"): the page has no rows,
 // Page is 1, and RecNo is 0, since there is no page to keep it inside.
 void TVXHTMLGrid::ReadValues() {
@@ -73,6 +75,7 @@ void TVXHTMLGrid::ReadValues() {
 
     const bool hadRowNumber = FShowRowNumber;
     const TSortOrder numberOrder = ColCount() > 0 ? Columns(0)->SortOrder() : soNone;
+    const int numberPriority = ColCount() > 0 ? Columns(0)->SortPriority() : 0;
     if (hadRowNumber) SetShowRowNumber(false);
 
     std::vector<int> shown;
@@ -90,6 +93,7 @@ void TVXHTMLGrid::ReadValues() {
     TFollowersHold followers(*FDataset);
     const bool paged = FRowsPerPage > 0 && FRowsPerPage <= FMaxRows;
     if (paged) FDataset->SetReadAhead(FRowsPerPage < INT_MAX ? FRowsPerPage + 1 : FRowsPerPage);
+    FilterDataset(shown, hadRowNumber);
     const KeyScope presorted(FPresortedKey, PresortDataset());
     // Keyset paging: the posted page's edges, for a jump next to them; used once.
     if (FKeysetPaging && !FPostedKeys.empty()) {
@@ -161,6 +165,7 @@ void TVXHTMLGrid::ReadValues() {
     if (hadRowNumber) {
         SetShowRowNumber(true);
         if (numberOrder != soNone) Columns(0)->StoreSortOrder(numberOrder);
+        Columns(0)->SetSortPriority(numberPriority);
     }
 
     ApplySettings();

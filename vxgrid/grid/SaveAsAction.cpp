@@ -63,6 +63,12 @@ private:
 }  // namespace
 
 void SendDownload(TVXHTMLGrid& Grid) {
+    // All rows, read again from the source (vxgrid/grid/AllRowsDownload.cpp); a grid that reads
+    // a text file or was filled by its host holds all it has on the page.
+    if (Grid.SaveAllRows() && Grid.DownloadSource() && Grid.Dataset() && Grid.FileName().empty()) {
+        Grid.SendAllRowsDownload();
+        return;
+    }
     const TDownloadKind kind = DownloadKind(Grid.SaveAsType());
     const std::string name = DownloadFileName(Grid);
     // A new file of its own in the temporary directory, created exclusively. When none can be

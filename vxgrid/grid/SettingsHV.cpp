@@ -27,8 +27,8 @@ void CarriedButton(MarkupWriter& W, const std::string& Name) {
 // The block, in this order:
 //  1. the master's block (for the grid itself or on behalf of its detail), so masters come first;
 //  2. the detail's block (for the grid itself or on behalf of its master);
-//  3. the grid's own fields, each left out when its name occurs in Exclusions; with
-//     KeysetPaging, the page's position keys last.
+//  3. the grid's own fields, each left out when its name occurs in Exclusions; with FilterRow
+//     the filter texts and the search text, and with KeysetPaging the page's position keys last.
 // The writing grid's own fields come last, so the visible controls after them fall into its section.
 std::string TVXHTMLGrid::GetSettingsHV(const std::string& Exclusions, TVXHTMLGrid* Caller) {
     // The link setters refuse only a grid linked to itself; a ring of masters and details whose
@@ -64,10 +64,12 @@ std::string TVXHTMLGrid::GetSettingsHV(const std::string& Exclusions, TVXHTMLGri
     if (FShowGlyphs && wanted(fields::GGLYPHON)) CarriedButton(w, fields::GGLYPHON);
     if (!FShowGlyphs && wanted(fields::GGLYPHOFF)) CarriedButton(w, fields::GGLYPHOFF);
     if (wanted(fields::GRecNo)) CarriedButton(w, fields::GRecNo + IntToStr(FRecNo));
-    const int sorted = GetSortColumn();
-    if (sorted != -1 && wanted(fields::GSort)) {
-        const bool asc = GetColumns(sorted)->SortOrder() == soAscending;
-        CarriedButton(w, (asc ? fields::GSortASC_ : fields::GSortDESC_) + IntToStr(sorted));
+    // One sort field per key, in priority order (one key without MultiColumnSort).
+    if (wanted(fields::GSort)) {
+        for (const int sorted : SortKeyColumns()) {
+            const bool asc = GetColumns(sorted)->SortOrder() == soAscending;
+            CarriedButton(w, (asc ? fields::GSortASC_ : fields::GSortDESC_) + IntToStr(sorted));
+        }
     }
     if (FShowSelectors && wanted(fields::GCHECKON)) CarriedButton(w, fields::GCHECKON);
     if (FSelectable && FShowSelectors && wanted(fields::GSel)) {
@@ -75,6 +77,9 @@ std::string TVXHTMLGrid::GetSettingsHV(const std::string& Exclusions, TVXHTMLGri
             if (GetColumns(c)->Visible())
                 w << "<INPUT TYPE=HIDDEN NAME=\"" << fields::GSel << "\" VALUE=\"" << c << "\">";
     }
+    if (FFilterRow && wanted(fields::GFilter_))
+        for (const auto& [c, text] : FFilterTexts) Hidden(w, fields::GFilter_ + IntToStr(c), text);
+    if (FFilterRow && !FSearchText.empty() && wanted(fields::GSearch)) Hidden(w, fields::GSearch, FSearchText);
     if (FKeysetPaging && !FMasterGrid && !FPageKeys.empty() && wanted(fields::GKEYS))
         Hidden(w, fields::GKEYS, FPageKeys);
     return r;

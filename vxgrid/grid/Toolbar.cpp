@@ -4,6 +4,7 @@
 #include "vxgrid/model/Paging.h"
 #include "vxgrid/model/VXHTMLGridClass.h"
 #include "vxgrid/platform/SysUtils.h"
+#include "vxgrid/grid/AccessibleMarkup.h"
 #include "vxgrid/render/Colors.h"
 #include "vxgrid/render/HtmlWriter.h"
 
@@ -19,10 +20,13 @@ void AddLine(std::string& Out, int Indent, std::string_view Markup) {
 
 // Everything one toolbar body needs, computed once per call.
 struct ToolbarParts {
-    std::string tc;              // toolbar colour as RRGGBB
-    std::string cls;             // class of the toolbar font
-    std::string images;          // ImagesURL
-    bool TodaysFormats = false;  // the save box offers CSV and .xlsx too
+    std::string tc;               // toolbar colour as RRGGBB
+    std::string cls;              // class of the toolbar font
+    std::string images;           // ImagesURL
+    bool TodaysFormats = false;   // the save box offers CSV and .xlsx too
+    bool SaveRowsChoice = false;  // a second box chooses the page or all rows
+    std::string saveLabel;        // the save box's name (accessible markup), else ""
+    std::string rowsLabel;        // the rows box's name (accessible markup), else ""
 
     std::string Cell(const std::string& Content) const { return "<TD BGCOLOR=\"#" + tc + "\">" + Content + "</TD>"; }
     // A cell holding a label between Before and After (both markup: spaces).
@@ -54,7 +58,9 @@ struct ToolbarParts {
     }
     // The export choice always opens on Excel, whatever was saved last.
     void AddSaveBox(std::string& Out) const {
-        AddLine(Out, 21, "<SELECT SIZE=\"1\" NAME=\"" + std::string(fields::GSave) + "\" CLASS=\"" + cls + "\">");
+        AddLine(
+            Out, 21,
+            "<SELECT SIZE=\"1\" NAME=\"" + std::string(fields::GSave) + "\" CLASS=\"" + cls + "\"" + saveLabel + ">");
         AddLine(Out, 21, "<OPTION VALUE=\"XLS\" SELECTED>Excel");
         AddLine(Out, 21, "<OPTION VALUE=\"TXT\">Text");
         AddLine(Out, 21, "<OPTION VALUE=\"MDB\">Access");
@@ -65,19 +71,42 @@ struct ToolbarParts {
             AddLine(Out, 21, "<OPTION VALUE=\"XLSX\">Excel (.xlsx)");
         }
         AddLine(Out, 21, "</SELECT>");
+        if (SaveRowsChoice) {
+            AddLine(Out, 21,
+                    "<SELECT SIZE=\"1\" NAME=\"" + std::string(fields::GSaveRows) + "\" CLASS=\"" + cls + "\"" +
+                        rowsLabel + ">");
+            AddLine(Out, 21, "<OPTION VALUE=\"" + std::string(fields::SaveRowsPage) + "\" SELECTED>This page");
+            AddLine(Out, 21, "<OPTION VALUE=\"" + std::string(fields::SaveRowsAll) + "\">All rows");
+            AddLine(Out, 21, "</SELECT>");
+        }
     }
 };
+
+// The page count under ReadableValues: a box that cannot be typed into (it changed nothing) and
+// is left out of the Tab order, as wide as its digits.
+std::string ReadablePageCount(const ToolbarParts& t, int Pages, const std::string& Label) {
+    const std::string n = IntToStr(Pages);
+    const std::string size = IntToStr(static_cast<long long>(n.size()));
+    return "<INPUT TYPE=\"TEXT\" NAME=\"" + std::string(fields::GOf) + "\" SIZE=\"" + size + "\" VALUE=\"" + n +
+           "\" CLASS=\"" + t.cls + "\" STYLE=\"width:" + IntToStr(static_cast<long long>(n.size()) + 1) +
+           "ch\" READONLY TABINDEX=\"-1\"" + Label + ">";
+}
 
 }  // namespace
 
 std::string TVXHTMLGrid::GetToolbar(bool Top) {
     std::string spacer;
-    MarkupWriter(spacer) << "<IMG SRC=\"" << AsUrl(ImagesURL()) << "Gt.gif\" WIDTH=\"2\" HEIGHT=\"2\">";
+    MarkupWriter(spacer) << "<IMG SRC=\"" << AsUrl(ImagesURL()) << "Gt.gif\" WIDTH=\"2\" HEIGHT=\"2\""
+                         << AsMarkup(access::Decorative(*this)) << ">";
+    const std::string layout = access::LayoutTable(*this);
 
     ToolbarParts t;
     t.tc = ColorHex(ToolbarColor());
     t.images = ImagesURL();
     t.TodaysFormats = TodaysFormats();
+    t.SaveRowsChoice = SaveRowsChoice();
+    t.saveLabel = access::Label(*this, TextSaveKind());
+    t.rowsLabel = access::Label(*this, "Rows to download");
     ComposeClass(ToolbarFont(), ToolbarFontStyle(), WordWrap(), ToolbarHAlign(), "", -1, t.cls);
 
     std::string formLine;
@@ -104,7 +133,9 @@ std::string TVXHTMLGrid::GetToolbar(bool Top) {
 
     if (MasterGrid() != nullptr && SmallToolbar()) {
         // A detail grid's small toolbar: saving, printing and the calculation rows only.
-        AddLine(body, 13, "<TABLE BORDER=\"0\" CELLPADDING=\"0\" CELLSPACING=\"0\" CLASS=\"" + t.cls + "\">");
+        AddLine(body, 13,
+                "<TABLE BORDER=\"0\" CELLPADDING=\"0\" CELLSPACING=\"0\" CLASS=\"" + t.cls +
+                    access::ToolbarClass(*this) + "\"" + layout + ">");
         AddLine(body, 14, "<TR>");
         AddLine(body, 16, formLine);
         AddLine(body, 17, GetSettingsHV("", this));
@@ -114,7 +145,9 @@ std::string TVXHTMLGrid::GetToolbar(bool Top) {
         body += "</TABLE>";
     } else {
         const int pages = PagesOf(GetTotalRowCount(), RowsPerPage());
-        AddLine(body, 13, "<TABLE BORDER=\"0\" CELLPADDING=\"0\" CELLSPACING=\"0\" CLASS=\"" + t.cls + "\">");
+        AddLine(body, 13,
+                "<TABLE BORDER=\"0\" CELLPADDING=\"0\" CELLSPACING=\"0\" CLASS=\"" + t.cls +
+                    access::ToolbarClass(*this) + "\"" + layout + ">");
         AddLine(body, 14, "<TR>");
         AddLine(body, 16, formLine);
         // The toolbar's own page box and rows field stand in for GPage and GRPP. The classic toolbar
@@ -126,35 +159,49 @@ std::string TVXHTMLGrid::GetToolbar(bool Top) {
         AddLine(body, 16, t.Cell("&nbsp;"));
         AddLine(body, 16, t.ImageButtonCell(fields::GFIRST, "GFirstPage.gif", AltFirstPage()));
         AddLine(body, 16, t.ImageButtonCell(fields::GPREVIOUS, "GPrevPage.gif", AltPreviousPage()));
-        AddLine(body, 16, t.LabelCell("&nbsp;&nbsp;", TextPage(), "&nbsp;"));
-        AddLine(body, 16, "<TD BGCOLOR=\"#" + t.tc + "\">");
-        AddLine(body, 20, "<SELECT SIZE=\"1\" NAME=\"" + std::string(fields::GPage) + "\" CLASS=\"" + t.cls + "\">");
-        if (pages == 0) {
-            AddLine(body, 21, "<OPTION VALUE=\"0\" SELECTED>0");
-        } else {
-            for (const int i : PageChoices(pages, Page(), MaxPageOptions())) {
-                const std::string n = IntToStr(i);
-                AddLine(body, 21, "<OPTION VALUE=\"" + n + (i == Page() ? "\" SELECTED>" : "\">") + n);
-            }
-        }
-        AddLine(body, 20, "</SELECT>");
-        // A box that lists only some pages: any page can be typed here. Left empty, it posts an
-        // empty "GPage" after the box's, which the request reader passes over.
-        if (MaxPageOptions() > 0 && pages > MaxPageOptions())
+        // An empty grid under ReadableValues says so instead of page 0 of 0.
+        const bool sayEmpty = ReadableValues() && pages == 0;
+        if (sayEmpty) AddLine(body, 16, t.LabelCell("&nbsp;&nbsp;", TextNoRecords(), "&nbsp;&nbsp;"));
+        if (!sayEmpty) {
+            AddLine(body, 16, t.LabelCell("&nbsp;&nbsp;", TextPage(), "&nbsp;"));
+            AddLine(body, 16, "<TD BGCOLOR=\"#" + t.tc + "\">");
             AddLine(body, 20,
-                    "<INPUT TYPE=\"TEXT\" NAME=\"" + std::string(fields::GPage) + "\" VALUE=\"\" SIZE=\"5\" CLASS=\"" +
-                        t.cls + "\" STYLE=\"width:50\" PLACEHOLDER=\"1-" + IntToStr(pages) + "\">");
-        AddLine(body, 16, "</TD>");
-        AddLine(body, 16, t.LabelCell("&nbsp;&nbsp;", TextOf(), "&nbsp;&nbsp;"));
-        AddLine(body, 16, "<TD BGCOLOR=\"#" + t.tc + "\">");
-        AddLine(body, 19,
-                "<INPUT TYPE=\"TEXT\" NAME=\"" + std::string(fields::GOf) + "\" SIZE=\"3\" VALUE=\"" + IntToStr(pages) +
-                    "\" CLASS=\"" + t.cls + "\" STYLE=\"width:30\">");
-        AddLine(body, 16, "</TD>");
+                    "<SELECT SIZE=\"1\" NAME=\"" + std::string(fields::GPage) + "\" CLASS=\"" + t.cls + "\"" +
+                        access::Label(*this, access::LabelOf(TextPage())) + ">");
+            if (pages == 0) {
+                AddLine(body, 21, "<OPTION VALUE=\"0\" SELECTED>0");
+            } else {
+                for (const int i : PageChoices(pages, Page(), MaxPageOptions())) {
+                    const std::string n = IntToStr(i);
+                    AddLine(body, 21, "<OPTION VALUE=\"" + n + (i == Page() ? "\" SELECTED>" : "\">") + n);
+                }
+            }
+            AddLine(body, 20, "</SELECT>");
+            // A box that lists only some pages: any page can be typed here. Left empty, it posts an
+            // empty "GPage" after the box's, which the request reader passes over.
+            if (MaxPageOptions() > 0 && pages > MaxPageOptions())
+                AddLine(body, 20,
+                        "<INPUT TYPE=\"TEXT\" NAME=\"" + std::string(fields::GPage) +
+                            "\" VALUE=\"\" SIZE=\"5\" CLASS=\"" + t.cls +
+                            "\" STYLE=\"width:" + access::Length(*this, "50") + "\" PLACEHOLDER=\"1-" +
+                            IntToStr(pages) + "\"" + access::Label(*this, TextGoToPage()) + ">");
+            AddLine(body, 16, "</TD>");
+            AddLine(body, 16, t.LabelCell("&nbsp;&nbsp;", TextOf(), "&nbsp;&nbsp;"));
+            AddLine(body, 16, "<TD BGCOLOR=\"#" + t.tc + "\">");
+            if (ReadableValues())
+                AddLine(body, 19, ReadablePageCount(t, pages, access::Label(*this, TextPageCount())));
+            else
+                AddLine(body, 19,
+                        "<INPUT TYPE=\"TEXT\" NAME=\"" + std::string(fields::GOf) + "\" SIZE=\"3\" VALUE=\"" +
+                            IntToStr(pages) + "\" CLASS=\"" + t.cls + "\" STYLE=\"width:" +
+                            access::Length(*this, "30") + "\"" + access::Label(*this, TextPageCount()) + ">");
+            AddLine(body, 16, "</TD>");
+        }
         AddLine(body, 16, t.LabelCell("&nbsp;&nbsp;", TextRows(), "&nbsp;"));
         AddLine(body, 16,
                 t.Cell("<INPUT TYPE=\"TEXT\" NAME=\"" + std::string(fields::GRPP) + "\" VALUE=\"" +
-                       IntToStr(RowsPerPage()) + "\" SIZE=\"3\" CLASS=\"" + t.cls + "\" STYLE=\"width:30\">"));
+                       IntToStr(RowsPerPage()) + "\" SIZE=\"3\" CLASS=\"" + t.cls + "\" STYLE=\"width:" +
+                       access::Length(*this, "30") + "\"" + access::Label(*this, TextRowsPerPage()) + ">"));
         AddLine(body, 16, t.Cell("&nbsp;&nbsp;"));
         AddLine(body, 16, t.ImageButtonCell(fields::GOK, "GOk.gif", AltOK()));
         AddLine(body, 16, t.Cell("&nbsp;&nbsp;"));
@@ -186,9 +233,9 @@ std::string TVXHTMLGrid::GetToolbar(bool Top) {
             "<TD WIDTH=\"2\"" + std::string(CornerGap) + "HEIGHT=\"2\" BGCOLOR=\"#" + Right + "\">" + spacer + "</TD>");
         AddLine(out, 11, "</TR>");
     };
-    AddLine(out, 6, "<TABLE BORDER=\"0\" CELLSPACING=\"0\" CELLPADDING=\"0\" WIDTH=\"100%\">");
+    AddLine(out, 6, "<TABLE BORDER=\"0\" CELLSPACING=\"0\" CELLPADDING=\"0\" WIDTH=\"100%\"" + layout + ">");
     AddLine(out, 7, "<TR><TD>");
-    AddLine(out, 8, "<TABLE WIDTH=\"100%\" BORDER=\"0\" CELLSPACING=\"0\" CELLPADDING=\"0\">");
+    AddLine(out, 8, "<TABLE WIDTH=\"100%\" BORDER=\"0\" CELLSPACING=\"0\" CELLPADDING=\"0\"" + layout + ">");
     edgeRow(l47, l32, d32, "  ");
     AddLine(out, 11, "<TR>");
     AddLine(out, 13, "<TD WIDTH=\"2\" BGCOLOR=\"#" + l47 + "\"></TD>");

@@ -222,6 +222,7 @@ void TVXColumn::Assign(const TPersistent* Source) {
     FShowCurrent = src->FShowCurrent;
     FWordWrap = src->FWordWrap;
     FSortOrder = src->FSortOrder;
+    FSortPriority = src->FSortPriority;
     FVisible = src->FVisible;
     FEditMode = src->FEditMode;
     FDataType = src->FDataType;

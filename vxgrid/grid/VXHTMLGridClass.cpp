@@ -3,6 +3,7 @@
 #include "vxgrid/model/VXHTMLGridClass.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "vxgrid/model/Paging.h"
 #include "vxgrid/platform/DataSet.h"
@@ -231,9 +232,37 @@ void TVXHTMLGrid::SetPage(int Value) {
 }
 
 int TVXHTMLGrid::GetSortColumn() const {
+    if (FMultiColumnSort) {
+        const std::vector<int> keys = SortKeyColumns();
+        return keys.empty() ? -1 : keys.front();
+    }
     for (int c = 0; c < static_cast<int>(FColumns.size()); ++c)
         if (FColumns[c]->SortOrder() != soNone) return c;
     return -1;
+}
+
+// A column with a direction but no priority (a setter or a configuration file sorted it) follows
+// the numbered keys, by index.
+std::vector<int> TVXHTMLGrid::SortKeyColumns() const {
+    const int n = static_cast<int>(FColumns.size());
+    std::vector<int> keys;
+    for (int c = 0; c < n; ++c)
+        if (FColumns[c]->SortOrder() != soNone) {
+            if (!FMultiColumnSort) return {c};
+            keys.push_back(c);
+        }
+    const auto rank = [&](int C) {
+        const int p = FColumns[C]->SortPriority();
+        return p > 0 ? p : INT_MAX;
+    };
+    std::stable_sort(keys.begin(), keys.end(), [&](int A, int B) { return rank(A) < rank(B); });
+    return keys;
+}
+
+void TVXHTMLGrid::SetSortKeys(const std::vector<int>& Columns) {
+    for (const auto& column : FColumns) column->SetSortPriority(0);
+    int priority = 0;
+    for (const int c : Columns) GetColumns(c)->SetSortPriority(++priority);
 }
 
 // The forms of a master and its details carry each other's state, so the whole chain decides

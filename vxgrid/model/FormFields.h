@@ -42,6 +42,10 @@ inline constexpr char SaveDBF[] = "DBF";
 inline constexpr char SaveDB[] = "DB";
 inline constexpr char SaveCSV[] = "CSV";    // with TodaysFormats only
 inline constexpr char SaveXLSX[] = "XLSX";  // with TodaysFormats only
+// Which rows a download holds (with SaveRowsChoice only): the page shown or the whole result.
+inline constexpr char GSaveRows[] = "GSaveRows";
+inline constexpr char SaveRowsPage[] = "page";
+inline constexpr char SaveRowsAll[] = "all";
 
 // Sort buttons shown or hidden.
 inline constexpr char GGLYPHOFF[] = "GGLYPHOFF";
@@ -74,8 +78,20 @@ inline constexpr char GADDTOKEN[] = "GADDTOKEN";
 inline constexpr char GSort[] = "GSort";
 inline constexpr char GSortASC_[] = "GSortASC_";
 inline constexpr char GSortDESC_[] = "GSortDESC_";
+// Sorting by several columns (MultiColumnSort): "then by" the column ascending or descending (the
+// next key, or a key's new direction), and the column dropped from the keys. Their "GSort"
+// prefix puts them in the same scan as the sort fields.
+inline constexpr char GSortThenASC_[] = "GSortThenASC_";
+inline constexpr char GSortThenDESC_[] = "GSortThenDESC_";
+inline constexpr char GSortDROP_[] = "GSortDROP_";
 inline constexpr char SortASC[] = "ASC";
 inline constexpr char SortDESC[] = "DESC";
 inline constexpr char GSORTOFF[] = "GSORTOFF";
+
+// Filters (FilterRow): "GFilter_" + column index, the filter text of that column; "GSearch", the
+// search text; "GFILTEROFF", the button that clears them (a plain submit button, not an image).
+inline constexpr char GFilter_[] = "GFilter_";
+inline constexpr char GSearch[] = "GSearch";
+inline constexpr char GFILTEROFF[] = "GFILTEROFF";
 
 }  // namespace vx::fields

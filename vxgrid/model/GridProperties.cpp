@@ -22,6 +22,9 @@ void ChangeValue(char& V) {
 void ChangeValue(std::string& V) {
     V += "+";
 }
+void ChangeValue(std::map<int, std::string>& V) {
+    V[static_cast<int>(V.size())] += "+";
+}
 void ChangeValue(TTextCodec& V) {
     V = V.Name() == "UTF-8" ? TTextCodec("windows-1252") : TTextCodec();
 }
@@ -124,8 +127,18 @@ std::span<const TGridProperty> GridProperties() {
         VX_GRID_PROPERTY(KeepSort, false),
         VX_GRID_PROPERTY(SortFromFirstPage, false),
         VX_GRID_PROPERTY(KeysetPaging, false),
+        VX_GRID_PROPERTY(ReadableValues, false),
+        VX_GRID_PROPERTY(DisplayLocale, false),
+        VX_GRID_PROPERTY(TextNoRecords, false),
+        VX_GRID_PROPERTY(MultiColumnSort, false),
+        VX_GRID_PROPERTY(FilterRow, false),
+        VX_GRID_PROPERTY(FilterTexts, false),
+        VX_GRID_PROPERTY(SearchText, false),
+        VX_GRID_PROPERTY(TotalsOfResult, false),
         VX_GRID_PROPERTY(TodaysFormats, false),
         VX_GRID_PROPERTY(CsvByteOrderMark, false),
+        VX_GRID_PROPERTY(SaveRowsChoice, false),
+        VX_GRID_PROPERTY(MaxDownloadRows, false),
         VX_GRID_PROPERTY(AddressableViews, false),
         VX_GRID_PROPERTY(MaxPageOptions, false),
         VX_GRID_PROPERTY(FileSeparator, false),
@@ -171,6 +184,23 @@ std::span<const TGridProperty> GridProperties() {
         VX_GRID_PART(Texts, AltDeleteRecord, true),
         VX_GRID_PART(Texts, AltHideSortGlyphs, true),
         VX_GRID_PART(Texts, AltShowSortGlyphs, true),
+        VX_GRID_PART(Access, AccessibleMarkup, false),
+        VX_GRID_PART(Access, PhoneLayout, false),
+        VX_GRID_PART(Access, TextYes, false),
+        VX_GRID_PART(Access, TextNo, false),
+        VX_GRID_PART(Access, TextSkipToRecords, false),
+        VX_GRID_PART(Access, TextSortedBy, false),
+        VX_GRID_PART(Access, TextAscending, false),
+        VX_GRID_PART(Access, TextDescending, false),
+        VX_GRID_PART(Access, TextCaptionPage, false),
+        VX_GRID_PART(Access, TextCaptionOf, false),
+        VX_GRID_PART(Access, TextCaptionNoRecords, false),
+        VX_GRID_PART(Access, TextPageCount, false),
+        VX_GRID_PART(Access, TextRowsPerPage, false),
+        VX_GRID_PART(Access, TextGoToPage, false),
+        VX_GRID_PART(Access, TextSaveKind, false),
+        VX_GRID_PART(Access, TextShowColumn, false),
+        VX_GRID_PART(Access, TextErrorBox, false),
     };
     return properties;
 }
@@ -216,8 +246,19 @@ std::span<const char* const> GridFieldsNotCopied() {
         "LastUpdateError",
         "AddToken",
         "PostedAddToken",
+        "RowsPerPageNote",
+        // The rows of this request's download and the source its host opened for it.
+        "SaveAllRows",
+        "DownloadSource",
         "NewRecordLinkFields",
         "SortingDataset",
+        // The FileName source's table: each grid binds or opens its own for its FileName.
+        "TextBound",
+        "TextSource",
+        "OwnTextTable",
+        "FilterError",
+        "TextTotals",
+        "TextRecords",
     };
     return fields;
 }

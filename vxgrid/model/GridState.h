@@ -73,4 +73,36 @@ struct TGridTexts {
     std::string AltShowSortGlyphs = "Show Sort buttons";
 };
 
+// Pages everyone can use: markup that screen readers, keyboards and phones can work with. Both
+// switches are off by default, and the grid then writes its own markup byte for byte; the texts
+// are used only while AccessibleMarkup is on (vxgrid/grid/AccessibleMarkup.cpp).
+struct TGridAccess {
+    // Markup for a page in standards mode (<!DOCTYPE html>) that looks as the lenient one did:
+    // captions as column headers with their sort, a table caption naming the table, its sort and
+    // its page, a fitting text for every image, a name for every control, the error box as a
+    // live region in colours of enough contrast, a visible focus and a link that skips to the
+    // first record.
+    bool AccessibleMarkup = false;
+    // Phones: the grid table scrolls sideways in a box of its own with its captions and its
+    // record-button column kept in view, the toolbars wrap, and on a narrow or touch screen buttons and
+    // boxes are at least 24 px and the text at least 12 px (style rules only).
+    bool PhoneLayout = false;
+
+    std::string TextYes = "Yes";
+    std::string TextNo = "No";
+    std::string TextSkipToRecords = "Skip to the records";
+    std::string TextSortedBy = "sorted by";
+    std::string TextAscending = "ascending";
+    std::string TextDescending = "descending";
+    std::string TextCaptionPage = "page";
+    std::string TextCaptionOf = "of";
+    std::string TextCaptionNoRecords = "no records";
+    std::string TextPageCount = "Number of pages";
+    std::string TextRowsPerPage = "Rows per page";
+    std::string TextGoToPage = "Go to page";
+    std::string TextSaveKind = "File type to save";
+    std::string TextShowColumn = "Show column";
+    std::string TextErrorBox = "Error";
+};
+
 }  // namespace vx

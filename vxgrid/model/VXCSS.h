@@ -65,6 +65,15 @@ public:
     using OnDownloadEvent = std::function<void(TVXCSS* Sender, const std::string& ContentType,
                                                const std::string& FileName, const std::string& Data)>;
     OnDownloadEvent OnDownload;
+    // A download of all rows, which is made as it is sent: Next replaces its argument with the
+    // file's next bytes and returns false at the end (it raises when the file cannot be
+    // finished; what went before is then no whole file). A host that takes it keeps the grid,
+    // its dataset and its source alive until it has called Next to the end or given up.
+    // Unassigned, such a download is gathered whole and goes to OnDownload.
+    using OnDownloadStreamEvent =
+        std::function<void(TVXCSS* Sender, const std::string& ContentType, const std::string& FileName,
+                           std::function<bool(std::string& Chunk)> Next)>;
+    OnDownloadStreamEvent OnDownloadStream;
     // Full file name of the module that holds this code (at most 999 characters).
     const std::string& ModuleFileName() const { return FModuleFileName; }
     // Where the grids keep their edit markers (vxgrid/grid/EditLock.cpp); "" (the default) is

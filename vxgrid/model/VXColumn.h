@@ -127,6 +127,10 @@ public:
     void SetSortOrder(TSortOrder Value);
     // Stores the order without sorting (the sort itself records its result this way).
     void StoreSortOrder(TSortOrder Value) { FSortOrder = Value; }
+    // With the grid's MultiColumnSort: the column's place among the sort keys (1 is the primary
+    // key), 0 when it has none; it stays with the column when columns move or are added.
+    int SortPriority() const { return FSortPriority; }
+    void SetSortPriority(int Value) { FSortPriority = Value; }
     // Default true.
     bool Visible() const { return FVisible; }
     void SetVisible(bool Value) { FVisible = Value; }
@@ -222,6 +226,7 @@ private:
     bool FShowGlyph = true;
     bool FWordWrap = false;
     TSortOrder FSortOrder = soNone;
+    int FSortPriority = 0;
     bool FVisible = true;
     std::unique_ptr<TStringList> FPickList;
     std::unique_ptr<TStringList> FValueList;

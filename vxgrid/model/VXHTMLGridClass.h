@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
+#include <map>
 #include <memory>
 #include <span>
 #include <string>
@@ -29,6 +30,9 @@ namespace vx {
 class TCaptionMemo;
 class TDataSet;
 class TPostedFields;
+class TSource;
+class TTextFileTable;
+struct TTextFileContent;
 class TVXHTMLGrid;
 
 // Event types. Sender comes first; for the cell, row and caption events it is the cell, row or
@@ -115,7 +119,7 @@ public:
     int GetPageCount() const;
     int PageCount() const { return GetPageCount(); }
     void SetPageCount(int Value) {}
-    // Index of the first sorted column, else -1.
+    // Index of the first sorted column, else -1; with MultiColumnSort the primary sort key.
     int GetSortColumn() const;
     int SortColumn() const { return GetSortColumn(); }
     // True when any column is in edit mode; setting it switches every data column.
@@ -195,11 +199,132 @@ public:
     // page is found by its number as without it.
     bool KeysetPaging() const { return FKeysetPaging; }
     void SetKeysetPaging(bool Value) { FKeysetPaging = Value; }
+
+    // ---- readable values (beyond the classic markup; each default keeps it) ----
+    // Default false. True: the grid shows its values and its paging as people read them
+    // (ReadableValues.cpp): numbers right-aligned, currency with two decimals and dates in
+    // DisplayLocale's form in the cells that show text; the page count read-only and as wide as
+    // its digits; a toolbar that says TextNoRecords for an empty grid instead of page 0 of 0; no
+    // sort buttons on the row-number column; and a posted rows per page that is not a number from
+    // 1 to MaxRows corrected, the correction told in RowsPerPageNote.
+    bool ReadableValues() const { return FReadableValues; }
+    void SetReadableValues(bool Value) { FReadableValues = Value; }
+    // Default "": ISO 8601 dates (2024-12-31) and a decimal point. Otherwise a locale of
+    // DisplayLocales() ("de-DE", "en-US", ...), whose date form and decimal mark ReadableValues
+    // shows; a name that is none of them is taken as "".
+    const std::string& DisplayLocale() const { return FDisplayLocale; }
+    void SetDisplayLocale(const std::string& Value) { FDisplayLocale = Value; }
+    // Default "No records": the toolbar's text for an empty grid under ReadableValues.
+    const std::string& TextNoRecords() const { return FTextNoRecords; }
+    void SetTextNoRecords(const std::string& Value) { FTextNoRecords = Value; }
+    // What this request's rows per page were corrected from and to, as a sentence for the page;
+    // "" when nothing was corrected (only ReadableValues corrects).
+    const std::string& RowsPerPageNote() const { return FRowsPerPageNote; }
+    // Default false. True: the grid sorts by several columns. SortKeys holds the sort columns in
+    // priority order, the first being the primary key; the state block carries one sort field
+    // per key in that order, a click on a sort arrow sorts by that column alone, and the captions
+    // show each key's priority (with two keys or more) and the "then by" buttons that add a column
+    // as the next key or change a key's direction, and the button that drops a key
+    // (GSortThenASC_, GSortThenDESC_, GSortDROP_). The whole-table sort orders the dataset by all
+    // keys, the page sort compares them in turn.
+    bool MultiColumnSort() const { return FMultiColumnSort; }
+    void SetMultiColumnSort(bool Value) { FMultiColumnSort = Value; }
+    // The sorted columns (SortOrder not soNone) in priority order: with MultiColumnSort by their
+    // SortPriority, columns without one after them by index; otherwise the first sorted column
+    // alone.
+    std::vector<int> SortKeyColumns() const;
+    // Gives Columns (indexes, in priority order) their SortPriority 1, 2, ... and every other
+    // column none; their SortOrder is left as it is.
+    void SetSortKeys(const std::vector<int>& Columns);
+    // ---- filters (beyond the classic form protocol; the defaults keep the classic markup) ----
+    // Default false. True: a row of text boxes under the captions, one for each shown data column
+    // (GFilter_{column}, the column numbered as in the sort fields), then a search box (GSearch)
+    // with a button that applies them and one that clears them (GFILTEROFF). The texts travel in
+    // the state block of every form; the read hands them to the bound table as its filter
+    // (vxgrid/data/GridFilter.cpp; the grammar in vxgrid/sources/TableFilter.h), so the page
+    // count and the page list count the records they let through.
+    bool FilterRow() const { return FFilterRow; }
+    void SetFilterRow(bool Value) { FFilterRow = Value; }
+    // The filter text of column ACol ("" for none), as typed.
+    const std::string& FilterText(int ACol) const;
+    void SetFilterText(int ACol, const std::string& Value);
+    // The search text: some shown text column must hold it; default "".
+    const std::string& SearchText() const { return FSearchText; }
+    void SetSearchText(const std::string& Value) { FSearchText = Value; }
+    // Forgets every filter text and the search text.
+    void ClearFilters();
+    // What the last read could not take of the filter texts, for the page ("" when it took all).
+    const std::string& FilterError() const { return FFilterError; }
+    // Default false. True: the sum and average rows add up every record the bound table shows
+    // (the whole filtered result, by the source), numeric columns only and not the columns of
+    // its key, and say so in their label; false: the rows of the page.
+    bool TotalsOfResult() const { return FTotalsOfResult; }
+    void SetTotalsOfResult(bool Value) { FTotalsOfResult = Value; }
+    // The sums (or means) of the whole result for the columns that TotalsOfResult adds up, as
+    // (column, value); false when the bound dataset is no open table of a source
+    // (vxgrid/data/GridFilter.cpp).
+    bool ResultTotals(bool Average, std::vector<std::pair<int, double>>& Values);
+
     // True when this grid writes its forms with GET: AddressableViews is on and no grid of its
     // master/detail chain is in edit mode.
     bool UsesAddressForms() const;
     // "GET" or "POST", the METHOD of this grid's forms.
     const char* FormMethod() const { return UsesAddressForms() ? "GET" : "POST"; }
+
+    // ---- pages everyone can use (TGridAccess; vxgrid/grid/AccessibleMarkup.cpp) ----
+    // Default false: the grid's own markup. True: markup for a page in standards mode, for
+    // screen readers and keyboards.
+    bool AccessibleMarkup() const { return FAccess.AccessibleMarkup; }
+    void SetAccessibleMarkup(bool Value) { FAccess.AccessibleMarkup = Value; }
+    // Default false. True: the grid table scrolls sideways with its captions and record buttons
+    // in view, the toolbars wrap, and narrow screens get larger buttons and text.
+    bool PhoneLayout() const { return FAccess.PhoneLayout; }
+    void SetPhoneLayout(bool Value) { FAccess.PhoneLayout = Value; }
+    // Default "Yes".
+    const std::string& TextYes() const { return FAccess.TextYes; }
+    void SetTextYes(const std::string& Value) { FAccess.TextYes = Value; }
+    // Default "No".
+    const std::string& TextNo() const { return FAccess.TextNo; }
+    void SetTextNo(const std::string& Value) { FAccess.TextNo = Value; }
+    // Default "Skip to the records".
+    const std::string& TextSkipToRecords() const { return FAccess.TextSkipToRecords; }
+    void SetTextSkipToRecords(const std::string& Value) { FAccess.TextSkipToRecords = Value; }
+    // Default "sorted by".
+    const std::string& TextSortedBy() const { return FAccess.TextSortedBy; }
+    void SetTextSortedBy(const std::string& Value) { FAccess.TextSortedBy = Value; }
+    // Default "ascending".
+    const std::string& TextAscending() const { return FAccess.TextAscending; }
+    void SetTextAscending(const std::string& Value) { FAccess.TextAscending = Value; }
+    // Default "descending".
+    const std::string& TextDescending() const { return FAccess.TextDescending; }
+    void SetTextDescending(const std::string& Value) { FAccess.TextDescending = Value; }
+    // Default "page".
+    const std::string& TextCaptionPage() const { return FAccess.TextCaptionPage; }
+    void SetTextCaptionPage(const std::string& Value) { FAccess.TextCaptionPage = Value; }
+    // Default "of".
+    const std::string& TextCaptionOf() const { return FAccess.TextCaptionOf; }
+    void SetTextCaptionOf(const std::string& Value) { FAccess.TextCaptionOf = Value; }
+    // Default "no records".
+    const std::string& TextCaptionNoRecords() const { return FAccess.TextCaptionNoRecords; }
+    void SetTextCaptionNoRecords(const std::string& Value) { FAccess.TextCaptionNoRecords = Value; }
+    // Default "Number of pages".
+    const std::string& TextPageCount() const { return FAccess.TextPageCount; }
+    void SetTextPageCount(const std::string& Value) { FAccess.TextPageCount = Value; }
+    // Default "Rows per page".
+    const std::string& TextRowsPerPage() const { return FAccess.TextRowsPerPage; }
+    void SetTextRowsPerPage(const std::string& Value) { FAccess.TextRowsPerPage = Value; }
+    // Default "Go to page".
+    const std::string& TextGoToPage() const { return FAccess.TextGoToPage; }
+    void SetTextGoToPage(const std::string& Value) { FAccess.TextGoToPage = Value; }
+    // Default "File type to save".
+    const std::string& TextSaveKind() const { return FAccess.TextSaveKind; }
+    void SetTextSaveKind(const std::string& Value) { FAccess.TextSaveKind = Value; }
+    // Default "Show column".
+    const std::string& TextShowColumn() const { return FAccess.TextShowColumn; }
+    void SetTextShowColumn(const std::string& Value) { FAccess.TextShowColumn = Value; }
+    // Default "Error".
+    const std::string& TextErrorBox() const { return FAccess.TextErrorBox; }
+    void SetTextErrorBox(const std::string& Value) { FAccess.TextErrorBox = Value; }
 
     // ---- layout ----
     // Default 0.
@@ -482,8 +607,16 @@ public:
     // The HTML list as it is now, without building.
     TStringList* HTMLList() const;
     std::string GetToolbar(bool Top);
+    // With FilterRow: the two rows under the captions that hold the filter boxes, the search box
+    // and their buttons, in a form of their own (vxgrid/grid/FilterRow.cpp); lines ending in
+    // CR LF.
+    std::string GetFilterRows();
     std::string GetJavaScript();
     std::string GetErrorBox(const std::string& Text);
+    // The link that skips to the first record's button, as the fragment begins with it: "" unless
+    // AccessibleMarkup is on and the first row has a record button. A host that writes links of
+    // its own above the grid writes this one before them.
+    std::string GetSkipLink();
     std::string GetCachedBitmaps();
     std::string GetHTMLZip();
     // An update failed during this request and its message is to be shown; starts false.
@@ -546,6 +679,26 @@ public:
     // Default false.
     bool CsvByteOrderMark() const { return FCsvByteOrderMark; }
     void SetCsvByteOrderMark(bool Value) { FCsvByteOrderMark = Value; }
+    // The save box also asks whether the download holds the page shown or all rows (the field
+    // "GSaveRows", "page" or "all"); off, a download holds the page. Default false.
+    bool SaveRowsChoice() const { return FSaveRowsChoice; }
+    void SetSaveRowsChoice(bool Value) { FSaveRowsChoice = Value; }
+    // This request's download holds all rows: the whole result read again from DownloadSource
+    // in the grid's order (vxgrid/grid/AllRowsDownload.cpp). Set from a posted "GSaveRows=all"
+    // with SaveRowsChoice; starts false.
+    bool SaveAllRows() const { return FSaveAllRows; }
+    void SetSaveAllRows(bool Value) { FSaveAllRows = Value; }
+    // The most rows a download of all rows may hold; a larger result is refused with a message
+    // before anything is sent. Default 1,000,000.
+    int MaxDownloadRows() const { return FMaxDownloadRows; }
+    void SetMaxDownloadRows(int Value) { FMaxDownloadRows = Value; }
+    // The source the grid's dataset is a table of, from which a download of all rows opens a
+    // table of its own (referenced, not owned); null (the default): a download holds the page.
+    TSource* DownloadSource() const { return FDownloadSource; }
+    void SetDownloadSource(TSource* Value) { FDownloadSource = Value; }
+    // Sends the download of all rows (vxgrid/grid/AllRowsDownload.cpp); the Save As action
+    // calls it when SaveAllRows is set and the grid reads a table of DownloadSource.
+    void SendAllRowsDownload();
     // The posted update belongs to a record being added; starts false.
     bool NewRecordUpdate() const { return FNewRecordUpdate; }
     void SetNewRecordUpdate(bool Value) { FNewRecordUpdate = Value; }
@@ -579,6 +732,10 @@ private:
     TExportType FSaveAsType = Excel;
     bool FTodaysFormats = false;
     bool FCsvByteOrderMark = false;
+    bool FSaveRowsChoice = false;
+    bool FSaveAllRows = false;
+    int FMaxDownloadRows = 1000000;
+    TSource* FDownloadSource = nullptr;
     bool FNewRecordUpdate = false;
     bool FAddingRecord = false;
     bool FSortButtonsAllowed = true;
@@ -616,7 +773,10 @@ public:
     void SaveToCSV(const std::string& FileName);
     void SaveToStringList(TStringList* List, char Separator, bool KeepRowNumbers);
     std::string ParseLine(const std::string& Line, char Separator);
-    // Stores the name; a non-empty name forgets the dataset and loads the file.
+    // Stores the name; a non-empty name forgets the dataset and loads the file, through the
+    // text-file driver's table (vxgrid/sources/TextFileTable.h): the one the host bound as
+    // Dataset for that file, else one the grid opens with FileSeparator, TextEncoding and
+    // DetectTypes.
     void SetFileName(const std::string& Value);
     // The field separator of the FileName source; default TAB. Set it before FileName. Edits
     // write the file back with it.
@@ -649,18 +809,25 @@ private:
     // types DetectTypes finds for it are kept for the next read of the same content.
     bool LoadFromLines(int Count, const std::function<std::string(int)>& Line, char Separator,
                        const std::string& TypesKey = "");
-    // OnBeforeReadData, the file's lines into LoadFromLines, OnAfterReadData.
-    bool LoadFromTextFile(const std::string& FileName, char Separator);
+    // OnBeforeReadData, the table's lines into LoadFromLines, OnAfterReadData.
+    bool LoadFromTextTable(TTextFileTable& Table);
+    // The table of the FileName source: the bound one while it names that file, else the
+    // grid's own, opened anew with the grid's settings.
+    TTextFileTable& FileNameTable();
+    // Binds a text-file table the host gave as Dataset: it becomes the FileName source.
+    void BindTextTable(TDataSet& Table, TTextFileTable& Text);
     // SaveToStringList, encoded in FileEncoding, written over FileName.
     void SaveToTextFile(const std::string& FileName, char Separator);
-    // The three text-file edits share one frame (vxgrid/text/TextEdit.cpp).
+    // The three text-file edits share one frame (vxgrid/text/TextEdit.cpp): the file rewritten
+    // by its table, the change made in its records.
     enum class TTextEdit { Update, Add, Delete };
     bool EditTextFile(TTextEdit Kind);
-    // Step 2 of each: the change made in the matrix holding the whole file.
-    void UpdateTextRows(const std::vector<bool>& WasVisible);
-    int AddTextRow();
-    bool DeleteTextRow();
-    bool SameTextRecord(int R, const TPostedFields& Posted);
+    void UpdateTextRecords(TTextFileContent& File, const TPostedFields& Posted);
+    int AddTextRecordTo(TTextFileContent& File, const TPostedFields& Posted);
+    bool DeleteTextRecordFrom(TTextFileContent& File, const TPostedFields& Posted);
+    // The text a posted value is stored as in field Field of a record (PopulateCell's, by the
+    // column's type); raises for one that does not convert.
+    std::string StoredText(int Field, const std::string& Value);
 
 public:
     // ---- sorting and sums (vxgrid/ops) ----
@@ -685,9 +852,20 @@ private:
     // once, in its order; returns the key it gave ("" when none, or when the dataset refused it:
     // the sort after the read then raises as before).
     std::string PresortDataset();
+    // Before a read: gives the bound table the filter of the filter texts and the search text
+    // for the fields Shown (the field of each data column, the row-number column left out);
+    // a text it cannot take goes to FilterError (vxgrid/data/GridFilter.cpp).
+    void FilterDataset(const std::vector<int>& Shown, bool RowNumber);
 
     // SortAscending and SortDescending: Order is soAscending or soDescending.
     void SortBy(int ACol, TSortOrder Order);
+    // Sorting by several keys (MultiColumnSort): the dataset by all of them, else the matrix.
+    void SortByKeys(const std::vector<int>& Columns);
+    // The dataset sort key of those columns: each column's key joined by ";" ("Name ASC;Id DESC"),
+    // columns without a field left out.
+    std::string DatasetSortKeys(const std::vector<int>& Columns);
+    // SortDataset's steps 2 to 4 for a built key.
+    bool SortDatasetByKey(const std::string& Key);
     // Set while SortDataset reads the data again, so that the re-read does not start the same
     // dataset sort anew.
     bool FSortingDataset = false;
@@ -804,6 +982,11 @@ private:
     std::unique_ptr<TFont> FHeaderFont;
 
     std::string FFileName;
+    // The FileName source's table: one the host bound (FTextBound, not owned), or the grid's own
+    // (FOwnTextTable, from FTextSource).
+    TDataSet* FTextBound = nullptr;
+    std::shared_ptr<TSource> FTextSource;
+    std::unique_ptr<TDataSet> FOwnTextTable;
     std::string FTextEncoding;
     bool FDetectTypes = false;
     TTextCodec FFileCodec;
@@ -828,10 +1011,24 @@ private:
     bool FAddressableViews = false;
     int FMaxPageOptions = 0;
     bool FKeysetPaging = false;
+    bool FReadableValues = false;
+    std::string FDisplayLocale;
+    std::string FTextNoRecords = "No records";
+    std::string FRowsPerPageNote;
+    bool FMultiColumnSort = false;
     // Keyset paging: the keys the request posted (offered to the dataset by the next read), and
     // the page's first and last record's keys after a read ("FIRST,LAST"; "" without).
     std::string FPostedKeys;
     std::string FPageKeys;
+    bool FFilterRow = false;
+    std::map<int, std::string> FFilterTexts;  // by column, none empty
+    std::string FSearchText;
+    std::string FFilterError;
+    bool FTotalsOfResult = false;
+    // A text file read through FileName with TotalsOfResult and a sum or average asked for: the
+    // sums of its (filtered) records by field, and their number (-1: not added up).
+    std::vector<double> FTextTotals;
+    long long FTextRecords = -1;
     char FFileSeparator = '\t';
 
     int FWidth = 0;
@@ -868,6 +1065,7 @@ private:
 
     TGridLooks FLooks;
     TGridTexts FTexts;
+    TGridAccess FAccess;
 };
 
 // Registers TVXHTMLGrid and TVXCSS on the palette page "VX" and names the package.

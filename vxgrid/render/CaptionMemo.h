@@ -21,6 +21,7 @@ struct TCaptionFrame {
     bool Current = false;
     bool Glyph = false;
     std::string Images;
+    bool Access = false;  // the grid's AccessibleMarkup
     std::string Hex[13];  // Hex[1] .. Hex[12]
     std::string Top;
     std::string Bottom;
@@ -38,6 +39,8 @@ struct TCaptionPieces {
         bool Selectable = false;
         std::string Class;
         std::string Glyphs;
+        std::string Opening;        // the caption cell's opening tag
+        std::string SelectorLabel;  // the selection box's name, with the accessible markup
     };
     bool Made = false;
     Key From;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "vxgrid/platform/DateTime.h"
 #include "vxgrid/platform/Field.h"
@@ -180,6 +181,15 @@ TVariant FromSQLValue(TSQLValue&& V, TFieldType T) {
     return text ? TVariant(std::move(V.S)) : FromSQLValue(static_cast<const TSQLValue&>(V), T);
 }
 
+double NumberOf(const TSQLValue& V) {
+    if (V.Kind == TSQLValue::Integer) return static_cast<double>(V.I);
+    if (V.Kind == TSQLValue::Float) return V.F;
+    if (V.Kind != TSQLValue::Text || V.S.empty()) return 0;
+    char* end = nullptr;
+    const double d = std::strtod(V.S.c_str(), &end);
+    return end && *end == '\0' && std::isfinite(d) ? d : 0;
+}
+
 // As SQLite orders values: NULL, then numbers (integers and floats by value), text, blobs.
 int CompareSQLValues(const TSQLValue& A, const TSQLValue& B) {
     const auto rank = [](const TSQLValue& V) {
@@ -193,6 +203,11 @@ int CompareSQLValues(const TSQLValue& A, const TSQLValue& B) {
         return a < b ? -1 : a > b;
     }
     return A.S.compare(B.S) < 0 ? -1 : A.S != B.S;
+}
+
+int CompareSQLValues(const TSQLValue& A, const TSQLValue& B, bool UnicodeText) {
+    if (UnicodeText && A.Kind == TSQLValue::Text && B.Kind == TSQLValue::Text) return AnsiCompareStr(A.S, B.S);
+    return CompareSQLValues(A, B);
 }
 
 }  // namespace vx

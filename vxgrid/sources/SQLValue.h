@@ -56,9 +56,16 @@ TVariant FromSQLValue(const TSQLValue& V, TFieldType T);
 // The same for a value read once: text that stays text moves into the result.
 TVariant FromSQLValue(TSQLValue&& V, TFieldType T);
 
+// A stored value as a number: integers and floats as they are, text that is a number in C
+// notation by its value, anything else 0 (as SQLite's SUM counts NULL and adds text).
+double NumberOf(const TSQLValue& V);
+
 // -1, 0 or 1 as A sorts before, with or after B in SQLite's order: NULL, numbers by value, text
 // (byte order), blobs.
 int CompareSQLValues(const TSQLValue& A, const TSQLValue& B);
+// The same with two texts compared in Unicode's order (the root collation, AnsiCompareStr)
+// when UnicodeText is true: the order an SQLite table sorts a column in under TTextOrder.
+int CompareSQLValues(const TSQLValue& A, const TSQLValue& B, bool UnicodeText);
 
 // "name" with inner double quotes doubled: an identifier in SQL, whatever it holds.
 std::string QuoteIdent(const std::string& Name);

@@ -10,8 +10,23 @@
 #include "vxgrid/platform/DataSet.h"
 #include "vxgrid/platform/EditGenerationStore.h"
 #include "vxgrid/platform/EditMarkerStore.h"
+#include "vxgrid/sources/TableFilter.h"
 
 namespace vx {
+
+// How a source orders text values when it sorts records (IndexFieldNames): by their bytes, as
+// the databases do by default ("A, Banana, a, apple, Äpfel"), or in Unicode's order, the
+// language-neutral root collation that the grid's page sort uses ("a, A, Äpfel, apple, Banana").
+// Numbers, dates and blobs are ordered as before either way. A field named in ByteOrderFields
+// (letter case ignored) keeps byte order: an index on a text column serves only the database's
+// own order, so a large table sorted by an indexed column stays fast that way.
+struct TTextOrder {
+    bool Unicode = false;
+    std::vector<std::string> ByteOrderFields;
+
+    // Whether the text of the field named Field is ordered in Unicode's order.
+    bool UnicodeFor(const std::string& Field) const;
+};
 
 // A driver's table dataset, beyond the cursor of TDataSet. What paging, sorting and editing
 // take from a table is TDataSet's:
@@ -22,8 +37,9 @@ namespace vx {
 //  - a record's transaction: LockRecord / UnlockRecord, which read the record afresh and keep
 //    other writers of the source out until it ends (a driver reconnects, where it does, outside
 //    such a transaction only).
-// and this interface's: the table's name, its order (pushed down to the source, which sorts
-// the records itself), whether it may be changed, and the master/detail link.
+// and this interface's: the table's name, its order and its filter (pushed down to the source,
+// which sorts and filters the records itself), whether it may be changed, and the master/detail
+// link.
 class TSourceTable {
 public:
     virtual ~TSourceTable() = default;
@@ -33,6 +49,14 @@ public:
     // "Name DESC;Id": the order the source reads the records in.
     virtual const std::string& IndexFieldNames() const = 0;
     virtual void SetIndexFieldNames(const std::string& Value) = 0;
+    // The records the table shows (TableFilter.h); none left out by default. Counts, positions,
+    // keys and windows are those of the filtered records.
+    virtual const TTableFilter& Filter() const = 0;
+    virtual void SetFilter(const TTableFilter& Value) = 0;
+    // The sums of the fields Fields (indexes) over every record the table shows, or with Average
+    // their means (the sum divided by the number of records, those without a value included);
+    // the source adds them up itself. A value that is no number counts as 0; no records give 0.
+    virtual std::vector<double> Totals(const std::vector<int>& Fields, bool Average) = 0;
     virtual bool ReadOnly() const = 0;
     virtual void SetReadOnly(bool Value) = 0;
     // The master whose current record selects this table's records (MasterFields on the master,
@@ -43,6 +67,13 @@ public:
     virtual void SetMasterFields(const std::string& Value) = 0;
     virtual const std::string& DetailFields() const = 0;
     virtual void SetDetailFields(const std::string& Value) = 0;
+    // A setting of how the table reads its source, set while it is closed: a table takes the
+    // ones it has (a text file's "Separator", "TextEncoding", "DetectTypes") and returns false for
+    // any other, which a source that stores its types and text itself has no use for.
+    virtual bool SetReadOption(const std::string&, const std::string&) { return false; }
+    // How the table orders text (the source's TextOrder when it made the table); set while closed.
+    virtual const TTextOrder& TextOrder() const = 0;
+    virtual void SetTextOrder(const TTextOrder& Value) = 0;
 };
 
 // The table interface of a driver's dataset; EDatabaseError when DataSet is not a table.
@@ -87,6 +118,9 @@ public:
     // a setting of the connection (SQLite: on unless switched off; a server database enforces its
     // own). Set before the first table is opened.
     virtual void SetForeignKeys(bool) {}
+    // How the tables made from now on order text (TTextOrder; byte order unless set).
+    const TTextOrder& TextOrder() const { return FTextOrder; }
+    void SetTextOrder(TTextOrder Value) { FTextOrder = std::move(Value); }
 
     virtual std::shared_ptr<TEditMarkerStore> EditMarkers() { return nullptr; }
     virtual std::shared_ptr<TEditGenerationStore> EditGenerations() { return nullptr; }
@@ -94,6 +128,7 @@ public:
 private:
     std::string FDriver;
     std::string FLocation;
+    TTextOrder FTextOrder;
 };
 
 }  // namespace vx

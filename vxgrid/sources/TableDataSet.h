@@ -24,6 +24,7 @@
 #include "vxgrid/platform/SysUtils.h"
 #include "vxgrid/sources/SQLValue.h"
 #include "vxgrid/sources/Source.h"
+#include "vxgrid/sources/TableFilter.h"
 #include "vxgrid/sources/TableOrder.h"
 
 namespace vx {
@@ -115,6 +116,21 @@ public:
         this->InternalRefresh();
         this->First();
     }
+    // Setting it on an open table re-reads it from the first record; a field the table does not
+    // have raises EDatabaseError "Field 'X' not found" and keeps the old filter.
+    const TTableFilter& Filter() const { return FFilter; }
+    void SetFilter(const TTableFilter& Value) {
+        if (!this->Active()) {
+            FFilter = Value;
+            return;
+        }
+        TFilterMatcher matcher(*this, Value);  // raises before anything changes
+        this->CheckBrowseMode();
+        FFilter = Value;
+        FFilterMatcher = std::move(matcher);
+        this->InternalRefresh();
+        this->First();
+    }
     // A table opened read-only refuses Edit, Append and Delete.
     bool ReadOnly() const { return FReadOnly; }
     void SetReadOnly(bool Value) {
@@ -153,6 +169,12 @@ public:
         FDetailFields = Value;
     }
 
+    const TTextOrder& TextOrder() const { return FTextOrder; }
+    void SetTextOrder(const TTextOrder& Value) {
+        this->CheckInactive();
+        FTextOrder = Value;
+    }
+
     // Published: "TableName", "IndexFieldNames", "DatabaseName", "MasterFields", "DetailFields".
     void SetStrProp(const std::string& Name, const std::string& Value) override {
         if (SameText(Name, "TableName"))
@@ -189,6 +211,11 @@ protected:
     bool InternalCanModify() const override { return !FReadOnly; }
 
     bool Linked() const { return FMasterSource && !SplitFieldNames(FMasterFields).empty(); }
+    // Whether the field at Index is ordered in Unicode's order (TextOrder).
+    bool UnicodeOrderedField(int Index) const {
+        const TField* f = this->Fields(Index);
+        return UnicodeOrdered(FTextOrder, f->FieldName(), f->DataType());
+    }
     // The order and link fields the properties give; raises for unknown field names.
     void Configure(const std::string& IndexNames, std::vector<TOrderKey>& Order, std::vector<int>& LinkFields) const {
         Order = ParseIndexFieldNames(*this, IndexNames);
@@ -209,8 +236,28 @@ protected:
         std::vector<TOrderKey> order;
         std::vector<int> link;
         Configure(FIndexFieldNames, order, link);
+        FFilterMatcher = TFilterMatcher(*this, FFilter);
         ApplyOrder(std::move(order), std::move(link));
     }
+    // Totals for the drivers that hold their records: Record(i) gives the i-th of Count records
+    // the table shows.
+    template <typename TRecordOf>
+    static std::vector<double> TotalsOf(const std::vector<int>& Fields, bool Average, std::size_t Count,
+                                        TRecordOf Record) {
+        std::vector<double> totals(Fields.size(), 0.0);
+        for (std::size_t r = 0; r < Count; ++r) {
+            const std::vector<TSQLValue>& values = Record(r);
+            for (std::size_t i = 0; i < Fields.size(); ++i)
+                if (Fields[i] >= 0 && static_cast<std::size_t>(Fields[i]) < values.size())
+                    totals[i] += NumberOf(values[Fields[i]]);
+        }
+        if (Average && Count > 0)
+            for (double& t : totals) t /= static_cast<double>(Count);
+        return totals;
+    }
+    // Whether a record (values in stored form) passes the filter, for the drivers that filter
+    // their records themselves.
+    bool FilterAccepts(const std::vector<TSQLValue>& Record) const { return FFilterMatcher.Accepts(Record); }
     bool MasterValues(std::vector<TSQLValue>& Values) const {
         return MasterLinkValues(FMasterSource, FMasterFields, *this, FLinkFields, Values);
     }
@@ -218,6 +265,7 @@ protected:
         FOrder.clear();
         FLinkFields.clear();
         FLinkValues.clear();
+        FFilterMatcher = TFilterMatcher();
     }
 
     // The fields Edit or Append set, in field order: their quoted names and their values in
@@ -278,8 +326,11 @@ protected:
     TDataSet* FMasterSource = nullptr;
     std::string FMasterFields;
     std::string FDetailFields;
+    TTextOrder FTextOrder;
+    TTableFilter FFilter;
 
     // While open:
+    TFilterMatcher FFilterMatcher;
     std::vector<TOrderKey> FOrder;
     std::vector<int> FLinkFields;
     std::vector<TSQLValue> FLinkValues;

@@ -19,6 +19,21 @@ bool EndsWithWord(const std::string& S, const std::string& Word) {
 
 }  // namespace
 
+bool TTextOrder::UnicodeFor(const std::string& Field) const {
+    if (!Unicode) return false;
+    for (const std::string& name : ByteOrderFields)
+        if (SameText(name, Field)) return false;
+    return true;
+}
+
+bool IsOrderedAsText(TFieldType T) {
+    return T == ftString || T == ftWideString || T == ftFixedChar || T == ftMemo || T == ftFmtMemo;
+}
+
+bool UnicodeOrdered(const TTextOrder& Order, const std::string& Name, TFieldType T) {
+    return IsOrderedAsText(T) && Order.UnicodeFor(Name);
+}
+
 std::vector<std::string> SplitFieldNames(const std::string& S) {
     std::vector<std::string> r;
     for (const TFieldListItem& item : SplitFieldList(S)) r.push_back(item.Name);

@@ -5,7 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "vxgrid/platform/FieldType.h"
+
 namespace vx {
+
+struct TTextOrder;
 
 class TDataSet;
 
@@ -13,6 +17,12 @@ struct TOrderKey {
     int Field;  // index into the dataset's fields
     bool Desc;
 };
+
+// Whether a field of type T holds text that TTextOrder's Unicode order applies to (strings and
+// memos; dates stored as text and blobs keep their own order).
+bool IsOrderedAsText(TFieldType T);
+// Whether a field named Name of type T is ordered in Unicode's order under Order.
+bool UnicodeOrdered(const TTextOrder& Order, const std::string& Name, TFieldType T);
 
 // "a; b ;c" -> a, b, c (empty items dropped; a name in quotes may hold ";").
 std::vector<std::string> SplitFieldNames(const std::string& S);

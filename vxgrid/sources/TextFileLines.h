@@ -1,5 +1,5 @@
 // Random access to the lines of a text file that may be far too long to hold as a string list
-// (the text-file driver's, and the grid's text members').
+// (the text-file driver's, through TTextFileView).
 #pragma once
 
 #include <cstddef>

@@ -1,6 +1,6 @@
 // Writing a delimited text file: the lock an edit holds from its read of the file to the
-// replacement, and the replacement itself in the file's encoding. Used by the grid's text
-// members, which rewrite the whole file on every edit.
+// replacement, and the replacement itself in the file's encoding. Used by the text-file
+// driver's table, which rewrites the whole file on every edit (TTextFileTable::Rewrite).
 #pragma once
 
 #include <string>

@@ -1,8 +1,8 @@
 // Reading a delimited text source into the grid, one page at a time: from a string list, from a
-// TAB- or ";"-separated file, and through the FileName property.
+// TAB- or ";"-separated file, and through the FileName property. The files are opened and their
+// lines read by the text-file driver's table (vxgrid/sources/TextFileTable.h); the grid places
+// the lines of the page.
 #include "vxgrid/model/VXHTMLGridClass.h"
-
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <climits>
@@ -12,9 +12,12 @@
 #include "vxgrid/platform/DateTime.h"
 #include "vxgrid/platform/Exceptions.h"
 #include "vxgrid/platform/SysUtils.h"
+#include "vxgrid/platform/DataSet.h"
 #include "vxgrid/platform/TextCodec.h"
 #include "vxgrid/text/TextFields.h"
-#include "vxgrid/sources/TextFileLines.h"
+#include "vxgrid/sources/Drivers.h"
+#include "vxgrid/sources/TextFileTable.h"
+#include "vxgrid/text/TextFilter.h"
 
 namespace vx {
 
@@ -77,9 +80,12 @@ void ReadTypedText(TVXHTMLGrid& Grid, int ARow, int ACol) {
 //     the last record shows the last page.
 //  5. Line 0 gives the captions; the page's lines give its rows, reusing rows and columns from an
 //     earlier read by index. Only these lines are asked of Line, so a long file costs its page.
+//     With the filter row, every record is read first and only those its texts let through
+//     count: TotalRowCount and the pages are theirs, and a row keeps its record's number in the
+//     file as its RecNo (TextFilter.h).
 //  6. Surplus rows and columns are dropped, the row-number column comes back, ApplySettings
 //     re-applies sort, sums and display switches, and RecNo is kept inside the page.
-// Products of Page and RowsPerPage are 64-bit: a full-file read sets RowsPerPage to the largest int.
+// Products of Page and RowsPerPage are 64-bit: RowsPerPage may be the largest int.
 bool TVXHTMLGrid::LoadFromLines(int Count, const std::function<std::string(int)>& Line, char Separator,
                                 const std::string& TypesKey) {
     FTotalRowCount = Count - 1;
@@ -128,10 +134,26 @@ bool TVXHTMLGrid::LoadFromLines(int Count, const std::function<std::string(int)>
         }
     }
 
+    // With the filter row, the records its texts let through (their line numbers) are the
+    // records of the reading: the count, the pages and the page's rows are theirs.
+    FFilterError.clear();
+    std::vector<int> passed;
+    TFilterMatcher matcher;
+    const bool filtered = TextSourceFilter(*this, hadRowNumber, matcher, FFilterError);
+    if (filtered) {
+        for (int L = 1; L < Count; ++L)
+            if (matcher.Accepts(TextRecordValues(*this, SplitTextLine(*this, Line(L), Separator)))) passed.push_back(L);
+        FTotalRowCount = static_cast<int>(passed.size());
+        SetPage(PageInRange(FPage, FTotalRowCount, rpp));
+    }
+    const auto lineAt = [&](long long Pos) { return filtered ? static_cast<long long>(passed[Pos - 1]) : Pos; };
+    const long long records = filtered ? static_cast<long long>(passed.size()) : Count - 1LL;
+
     int r = 0;
     const long long first = (FPage - 1LL) * rpp + 1;
     const long long last = FPage * rpp;
-    for (long long L = std::max(first, 1LL); L <= last && L < Count; ++L) {
+    for (long long P = std::max(first, 1LL); P <= last && P <= records; ++P) {
+        const long long L = lineAt(P);
         if (r == RowCount())
             InternalAddRow();
         else
@@ -156,6 +178,22 @@ bool TVXHTMLGrid::LoadFromLines(int Count, const std::function<std::string(int)>
         ++r;
     }
 
+    // The totals of the whole result (TotalsOfResult): every record that counts, added up here
+    // while the lines are at hand; ResultTotals hands them to the sum or average row.
+    FTextTotals.clear();
+    FTextRecords = -1;
+    if (FTotalsOfResult && (FDoMadeSum || FDoMadeSA)) {
+        FTextTotals.assign(static_cast<std::size_t>(ColCount()), 0.0);
+        for (long long P = 1; P <= records; ++P) {
+            const std::vector<std::string> fields = SplitTextLine(*this, Line(static_cast<int>(lineAt(P))), Separator);
+            for (int c = 0; c < ColCount() && c < static_cast<int>(fields.size()); ++c) {
+                double v = 0;
+                if (IsNumeric(c) && TryStrToFloat(fields[c], v)) FTextTotals[c] += v;
+            }
+        }
+        FTextRecords = records;
+    }
+
     if (RowCount() > r) SetRowCount(r);
     SetColCount(static_cast<int>(std::min<std::size_t>(widest, INT_MAX)));
 
@@ -167,6 +205,14 @@ bool TVXHTMLGrid::LoadFromLines(int Count, const std::function<std::string(int)>
     ApplySettings();
 
     // RecNo is only stored here: positioning a dataset has no meaning for a file.
+    if (filtered) {
+        // A row's RecNo is its record's number in the file (edits find the record by it), so the
+        // current record is kept on one of the page's rows by that number.
+        bool onPage = false;
+        for (int i = 0; i < RowCount(); ++i) onPage = onPage || Rows(i)->RecNo() == FRecNo;
+        if (!onPage && RowCount() > 0) FRecNo = Rows(0)->RecNo();
+        return true;
+    }
     if ((FPage - 1LL) * rpp > FRecNo) FRecNo = ClampToInt((FPage - 1LL) * rpp);
     if (FPage * rpp < FRecNo + 1LL) FRecNo = ClampToInt(FPage * rpp - 1);
     return true;
@@ -180,35 +226,18 @@ bool TVXHTMLGrid::LoadFromStringList(TStringList* List, char Separator) {
 
 // A missing file (or a directory of that name) is no error: the grid keeps what it shows. A file
 // that exists but cannot be read raises EFileError.
-// The encoding: TextEncoding when it names one, else what the file is (DetectTextCodec), found
-// while its lines are counted. A byte-order mark is no part of the first caption, and a file
-// that has one keeps it when it is written again (FileEncoding "UTF-8-BOM").
-bool TVXHTMLGrid::LoadFromTextFile(const std::string& FileName, char Separator) {
+// The encoding: the table's TextEncoding when it names one, else what the file is, found while
+// its lines are counted (TTextFileView). A file that has a byte-order mark keeps it when it is
+// written again (FileEncoding "UTF-8-BOM").
+bool TVXHTMLGrid::LoadFromTextTable(TTextFileTable& Table) {
     if (OnBeforeReadData) OnBeforeReadData(this);
-    struct stat st {};
-    if (FileName.empty() || ::stat(FileName.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
     bool result;
     {
-        const bool named = !FTextEncoding.empty();
-        TTextFileLines lines(FileName, !named);
-        TTextCodec codec = named ? TTextCodec(FTextEncoding) : DetectTextCodec(lines.StartsWithBOM(), lines.IsUtf8());
-        const bool skipBOM = lines.StartsWithBOM() && (codec.Name() == "UTF-8" || codec.WritesBOM());
-        if (skipBOM) codec = TTextCodec("UTF-8-BOM");
-        FFileCodec = codec;
-        // The file as it is now: replaced (a new inode) or written (a new time or size), it is
-        // another content.
-        const std::string typesKey = FileName + "|" + IntToStr(static_cast<long long>(st.st_dev)) + "|" +
-                                     IntToStr(static_cast<long long>(st.st_ino)) + "|" +
-                                     IntToStr(static_cast<long long>(st.st_size)) + "|" +
-                                     IntToStr(static_cast<long long>(st.st_mtim.tv_sec)) + "." +
-                                     IntToStr(static_cast<long long>(st.st_mtim.tv_nsec)) + "|" + codec.Name();
+        const std::unique_ptr<TTextFileView> lines = Table.Lines();
+        if (!lines) return false;
+        FFileCodec = lines->Codec();
         result = LoadFromLines(
-            lines.Count(),
-            [&lines, &codec, skipBOM](int i) {
-                const std::string line = lines.Line(i);
-                return codec.Decode(i == 0 && skipBOM ? std::string_view(line).substr(Utf8BOM.size()) : line);
-            },
-            Separator, typesKey);
+            lines->Count(), [&lines](int i) { return lines->Line(i); }, Table.Separator(), lines->ContentKey());
     }
     if (OnAfterReadData) OnAfterReadData(this);
     return result;
@@ -219,22 +248,78 @@ void TVXHTMLGrid::SetTextEncoding(const std::string& Value) {
     FTextEncoding = Value;
 }
 
+namespace {
+
+// A table of the text-file driver over File, read with Separator and the grid's encoding and
+// type detection.
+std::unique_ptr<TDataSet> NewTextTable(TSource& Source, char Separator, const std::string& Encoding, bool Detect) {
+    std::unique_ptr<TDataSet> table = Source.NewTable("");
+    TTextFileTable* text = TextFileTable(*table);
+    if (!text) throw EDatabaseError(table->ClassName() + " is not a text file");
+    text->SetSeparator(Separator);
+    text->SetTextEncoding(Encoding);
+    text->SetDetectTypes(Detect);
+    return table;
+}
+
+bool LoadWith(TVXHTMLGrid& Grid, const std::string& FileName, char Separator,
+              const std::function<bool(TTextFileTable&)>& Load) {
+    const std::unique_ptr<TSource> source = OpenSource("text", FileName);
+    const std::unique_ptr<TDataSet> table = NewTextTable(*source, Separator, Grid.TextEncoding(), Grid.DetectTypes());
+    return Load(*TextFileTable(*table));
+}
+
+}  // namespace
+
 bool TVXHTMLGrid::LoadFromFile(const std::string& FileName) {
-    return LoadFromTextFile(FileName, '\t');
+    return LoadWith(*this, FileName, '\t', [this](TTextFileTable& Table) { return LoadFromTextTable(Table); });
 }
 
 bool TVXHTMLGrid::LoadFromCSV(const std::string& FileName) {
-    return LoadFromTextFile(FileName, ';');
+    return LoadWith(*this, FileName, ';', [this](TTextFileTable& Table) { return LoadFromTextTable(Table); });
+}
+
+// The settings a grid reads its own table with are its properties as they are now: the table is
+// made again when they or the file changed since.
+TTextFileTable& TVXHTMLGrid::FileNameTable() {
+    if (FTextBound) {
+        TTextFileTable* bound = TextFileTable(*FTextBound);
+        if (bound && bound->TextFileName() == FFileName) return *bound;
+    }
+    TTextFileTable* own = FOwnTextTable ? TextFileTable(*FOwnTextTable) : nullptr;
+    if (!own || own->TextFileName() != FFileName || own->Separator() != FFileSeparator ||
+        own->TextEncoding() != FTextEncoding || own->DetectTypes() != FDetectTypes) {
+        FOwnTextTable.reset();
+        FTextSource = OpenSource("text", FFileName);
+        FOwnTextTable = NewTextTable(*FTextSource, FFileSeparator, FTextEncoding, FDetectTypes);
+        own = TextFileTable(*FOwnTextTable);
+    }
+    return *own;
 }
 
 // The text source and the dataset source exclude each other. The file is read with
-// FileSeparator (TAB unless the host says otherwise). The dataset reference is dropped
-// directly: it is only referred to, and a later removal notification finds nothing to clear.
+// FileSeparator (TAB unless the host says otherwise), or as the table the host bound for it
+// reads it. The dataset reference is dropped directly: it is only referred to, and a later
+// removal notification finds nothing to clear.
 void TVXHTMLGrid::SetFileName(const std::string& Value) {
     FFileName = Value;
     if (Value.empty()) return;
     FDataset = nullptr;
-    LoadFromTextFile(FFileName, FFileSeparator);
+    LoadFromTextTable(FileNameTable());
+}
+
+// The table's settings become the grid's, so that what the grid reports (FileSeparator,
+// TextEncoding, DetectTypes) is what the file is read with; the file is then read as a
+// FileName source is.
+void TVXHTMLGrid::BindTextTable(TDataSet& Table, TTextFileTable& Text) {
+    if (FTextBound != &Table) {
+        FTextBound = &Table;
+        FreeNotification(&Table);
+    }
+    FFileSeparator = Text.Separator();
+    FTextEncoding = Text.TextEncoding();
+    FDetectTypes = Text.DetectTypes();
+    SetFileName(Text.TextFileName());
 }
 
 }  // namespace vx

@@ -78,6 +78,7 @@ public:
 
     std::string RecordKey() const override;
     long long KeyPosition(const std::string& Key) override;
+    std::vector<double> Totals(const std::vector<int>& Fields, bool Average) override;
 
 protected:
     void InternalOpen() override;

@@ -14,6 +14,7 @@ public:
         auto table = std::make_unique<memory::TTable>();
         table->SetDatabase(&FDb);
         table->SetTableName(Name);
+        table->SetTextOrder(TextOrder());
         return table;
     }
     bool Answers() override { return true; }

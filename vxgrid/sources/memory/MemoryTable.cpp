@@ -95,11 +95,16 @@ void TTable::Rebuild() {
         bool match = true;
         for (std::size_t l = 0; match && l < FLinkFields.size() && l < FLinkValues.size(); ++l)
             match = CompareSQLValues(FData->Rows[row].second[FLinkFields[l]], FLinkValues[l]) == 0;
-        if (match) FView.push_back(row);
+        if (match && FilterAccepts(FData->Rows[row].second)) FView.push_back(row);
     }
-    std::stable_sort(FView.begin(), FView.end(), [this](std::size_t A, std::size_t B) {
-        for (const TOrderKey& key : FOrder) {
-            const int c = CompareSQLValues(FData->Rows[A].second[key.Field], FData->Rows[B].second[key.Field]);
+    // Text in Unicode's order where TextOrder asks for it, as an SQLite table would sort it.
+    std::vector<bool> unicode;
+    for (const TOrderKey& key : FOrder) unicode.push_back(UnicodeOrderedField(key.Field));
+    std::stable_sort(FView.begin(), FView.end(), [this, &unicode](std::size_t A, std::size_t B) {
+        for (std::size_t k = 0; k < FOrder.size(); ++k) {
+            const TOrderKey& key = FOrder[k];
+            const int c =
+                CompareSQLValues(FData->Rows[A].second[key.Field], FData->Rows[B].second[key.Field], unicode[k]);
             if (c) return key.Desc ? c > 0 : c < 0;
         }
         return false;
@@ -141,6 +146,13 @@ long long TTable::KeyPosition(const std::string& Key) {
     for (std::size_t pos = 0; pos < FView.size(); ++pos)
         if (FData->Rows[FView[pos]].first == key) return static_cast<long long>(pos);
     return -1;
+}
+
+std::vector<double> TTable::Totals(const std::vector<int>& Fields, bool Average) {
+    if (!FData) throw EDatabaseError("Cannot perform this operation on a closed dataset");
+    InternalCheckChanges();
+    return TotalsOf(Fields, Average, FView.size(),
+                    [this](std::size_t R) -> const std::vector<TSQLValue>& { return FData->Rows[FView[R]].second; });
 }
 
 long long TTable::InternalPost(bool Inserting) {

@@ -164,6 +164,50 @@ long long TPGResult::Affected() const {
     return n && *n ? std::atoll(n) : 0;
 }
 
+namespace {
+
+// The counts every connection of the process keeps, by its connection string and the counting
+// statement; held in memory only.
+constexpr std::size_t MaxKeptCounts = 256;
+struct TKeptCount {
+    std::string Stamp;
+    long long Count;
+};
+std::mutex KeptCountsMutex;
+std::map<std::string, TKeptCount>& KeptCounts() {
+    static std::map<std::string, TKeptCount> counts;
+    return counts;
+}
+
+}  // namespace
+
+std::string TPGConnection::CountKey(const std::string& Key) const {
+    return FConnInfo + "\n" + Key;
+}
+
+bool TPGConnection::FindCount(const std::string& Key, const std::string& Stamp, long long& Count) const {
+    if (Stamp.empty()) return false;
+    const std::lock_guard<std::mutex> hold(KeptCountsMutex);
+    const auto kept = KeptCounts().find(CountKey(Key));
+    if (kept == KeptCounts().end() || kept->second.Stamp != Stamp) return false;
+    Count = kept->second.Count;
+    return true;
+}
+
+bool TPGConnection::KnowsCount(const std::string& Key) const {
+    const std::lock_guard<std::mutex> hold(KeptCountsMutex);
+    return KeptCounts().count(CountKey(Key)) > 0;
+}
+
+void TPGConnection::KeepCount(const std::string& Key, const std::string& Stamp, long long Count) {
+    if (Stamp.empty()) return;
+    const std::string key = CountKey(Key);
+    const std::lock_guard<std::mutex> hold(KeptCountsMutex);
+    std::map<std::string, TKeptCount>& counts = KeptCounts();
+    if (counts.size() >= MaxKeptCounts && !counts.count(key)) counts.clear();
+    counts[key] = {Stamp, Count};
+}
+
 std::string TPGStatement::Bind(TSQLValue V) {
     Binds.push_back(std::move(V));
     return "$" + std::to_string(Binds.size());
@@ -179,7 +223,7 @@ TSessionLimits SessionLimits() {
     return Limits;
 }
 
-TPGConnection::TPGConnection(const std::string& ConnInfo) : FLimits(SessionLimits()) {
+TPGConnection::TPGConnection(const std::string& ConnInfo) : FLimits(SessionLimits()), FConnInfo(ConnInfo) {
     // The connection string (a URI or key=value pairs) comes after connect_timeout, so that one
     // it names wins, and before the encoding and name, which it cannot change; the password
     // comes from it, a password file or the environment, as libpq finds it. An empty value is

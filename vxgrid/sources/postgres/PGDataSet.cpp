@@ -13,12 +13,17 @@
 //     the end, not a walk over every record before it.
 //  3. While the count is unknown the window's statement and SELECT count(*) go in one round trip;
 //     a window shorter than asked also tells the count.
+//  4. Keyset paging: a jump to the record right after an offered position key's record, or to
+//     one at most a jump's window before it, seeks from the key (LoadBesideOffered): the key's
+//     record is looked up by its primary key in the same round trip as the seek, and a key whose
+//     record is gone or holds other values is dropped (the jump skips records as usual).
 #include "vxgrid/sources/postgres/PGDataSet.h"
 
 #include <algorithm>
 #include <cctype>
 
 #include "vxgrid/platform/Exceptions.h"
+#include "vxgrid/sources/PositionKey.h"
 #include "vxgrid/sources/postgres/PGInt.h"
 #include "vxgrid/platform/SysUtils.h"
 
@@ -30,6 +35,15 @@ constexpr int FirstWindow = 128;
 constexpr int MaxWindow = 4096;
 // A jump this far from the start may read from the end; a nearer one skips from the start.
 constexpr long long FarJump = 4096;
+constexpr std::size_t MaxOffered = 4;
+// The server's snapshot (which transactions have ended) and when the server started: the stamp
+// of a kept count, which no other server, or the same one started again, gives.
+const char* const kSnapshotSQL = "SELECT txid_current_snapshot()::text || ' ' || pg_postmaster_start_time()::text";
+
+// The first value of result I, "" without one.
+std::string ResultText(const std::vector<TPGResult>& Results, std::size_t I) {
+    return I < Results.size() && Results[I].Rows() > 0 && !Results[I].IsNull(0, 0) ? Results[I].Text(0, 0) : "";
+}
 
 std::vector<TSQLValue> ParamValues(const std::vector<TVariant>& Params) {
     std::vector<TSQLValue> values;
@@ -147,13 +161,15 @@ void TPGDataSet::ReadRows(const TPGResult& R, std::vector<TPGRow>& Rows) const {
                                 ? TVariant::Null()
                                 : FromSQLValue(ValueOfText(R.Text(row, i), R.Type(i)), Fields(i)->DataType());
         for (int k : FKeyFields) out.Key.push_back(R.Text(row, k));
+        for (int k : FSeekFields)
+            out.Seek.push_back(R.IsNull(row, k) ? TSQLValue() : TSQLValue::OfText(R.Text(row, k)));
     }
 }
 
 void TPGDataSet::InternalOpen() {
     FConnection = DatabaseConnection(AcquirePGConnection);
     Invalidate();
-    FWindowLimit = FirstWindow;
+    FWindowLimit = JumpWindow();
     try {
         OpenCursor();
     } catch (...) {
@@ -163,9 +179,11 @@ void TPGDataSet::InternalOpen() {
 }
 
 void TPGDataSet::InternalClose() {
+    FOffered.clear();
     CloseCursor();
     Invalidate();
     FKeyFields.clear();
+    FSeekFields.clear();
     FConnection.reset();
 }
 
@@ -204,16 +222,68 @@ void TPGDataSet::LoadWindow(long long Start, int Limit) {
     }
     page.SQL = select + " LIMIT " + page.Bind(TSQLValue::OfInteger(Limit)) + " OFFSET " +
                page.Bind(TSQLValue::OfInteger(Start));
-    const bool counting = FCount < 0;
-    if (counting) {
-        statements.emplace_back();
-        statements[1].SQL = CountSQL(statements[1]);
-    }
+    const TCountPlan plan = AddCount(statements);
     const std::vector<TPGResult> results = FConnection->ReadAll(statements);
     ReadRows(results[0], FWindow);
-    if (counting && results.size() > 1 && results[1].Rows() > 0) FCount = std::atoll(results[1].Text(0, 0).c_str());
     if (static_cast<int>(FWindow.size()) < Limit && (!FWindow.empty() || Start == 0))
         FCount = Start + static_cast<long long>(FWindow.size());
+    else if (plan.Counting)
+        FCount = TakeCount(results, plan);
+}
+
+// Counting, when the count is unknown:
+//  - a query, or any dataset inside a transaction: SELECT count(*);
+//  - a table outside a transaction whose count the connection keeps (from an earlier request):
+//    only the server's snapshot, and the kept count when it was kept under that snapshot, else
+//    a count (with the snapshot after it) in a round trip of its own;
+//  - another table: the snapshot, the count and the snapshot again, and the count is kept when
+//    both snapshots are the same (no transaction ended while it was counted).
+TPGDataSet::TCountPlan TPGDataSet::AddCount(std::vector<TPGStatement>& Statements) const {
+    TCountPlan plan;
+    if (FCount >= 0) return plan;
+    TPGStatement count;
+    count.SQL = CountSQL(count);
+    if (count.SQL.empty()) return plan;
+    plan.Counting = true;
+    plan.At = Statements.size();
+    plan.Keeping = KeepsCountsOfItsStatement() && PQtransactionStatus(FConnection->Handle()) == PQTRANS_IDLE;
+    if (!plan.Keeping) {
+        Statements.push_back(std::move(count));
+        return plan;
+    }
+    plan.Key = count.SQL;
+    for (const TSQLValue& v : count.Binds)
+        plan.Key += "\n" + std::to_string(v.Kind) + ":" + std::to_string(v.I) + ":" + std::to_string(v.F) + ":" + v.S;
+    plan.Known = FConnection->KnowsCount(plan.Key);
+    Statements.push_back({kSnapshotSQL, {}});
+    if (!plan.Known) {
+        Statements.push_back(std::move(count));
+        Statements.push_back({kSnapshotSQL, {}});
+    }
+    return plan;
+}
+
+long long TPGDataSet::TakeCount(const std::vector<TPGResult>& Results, const TCountPlan& Plan) {
+    const auto number = [](const std::vector<TPGResult>& R, std::size_t I) {
+        return I < R.size() && R[I].Rows() > 0 ? std::atoll(R[I].Text(0, 0).c_str()) : 0LL;
+    };
+    if (!Plan.Keeping) return number(Results, Plan.At);
+    const std::string before = ResultText(Results, Plan.At);
+    long long n = 0;
+    if (Plan.Known) {
+        if (FConnection->FindCount(Plan.Key, before, n)) return n;
+        // Kept under another snapshot: counted now, with the snapshot after it.
+        std::vector<TPGStatement> statements(1);
+        statements[0].SQL = CountSQL(statements[0]);
+        statements.push_back({kSnapshotSQL, {}});
+        const std::vector<TPGResult> results = FConnection->ReadAll(statements);
+        n = number(results, 0);
+        if (ResultText(results, 1) == before) FConnection->KeepCount(Plan.Key, before, n);
+        return n;
+    }
+    n = number(Results, Plan.At + 1);
+    if (ResultText(Results, Plan.At + 2) == before) FConnection->KeepCount(Plan.Key, before, n);
+    return n;
 }
 
 // The window of Limit records from Pos read backwards from the end (ORDER BY the reversed order
@@ -244,22 +314,149 @@ bool TPGDataSet::LoadNearEnd(long long Pos, int Limit) {
 
 bool TPGDataSet::InternalGoTo(long long Pos) {
     if (Pos < 0) return false;
+    // Where the caller's read-ahead counts from: its last jump (a move by more than one record).
+    if (Pos != FLastPos + 1) FAheadFrom = Pos;
+    FLastPos = Pos;
     InternalCheckChanges();
     if (TakeFromWindow(Pos)) return true;
     if (FCount >= 0 && Pos >= FCount) return false;
     const long long end = FWindowStart + static_cast<long long>(FWindow.size());
     if (!FWindow.empty() && Pos == end) {
-        FWindowLimit = std::min(FWindowLimit * 2, MaxWindow);
-        LoadWindow(end, FWindowLimit);
+        // As on SQLite: the rest of the caller's read-ahead when it jumped into the window (a
+        // page that starts inside a window read before), else twice the window.
+        const long long rest = FAheadFrom + ReadAhead() - end;
+        if (ReadAhead() > 0 && rest > 0 && rest < ReadAhead())
+            FWindowLimit = static_cast<int>(rest);
+        else
+            FWindowLimit = std::min(std::max(FWindowLimit * 2, ReadAhead()), MaxWindow);
+        // Keyed, the rows after the window's last one are a seek from its key, wherever it is.
+        std::vector<TPGRow> rows;
+        if (LoadBeside(FWindow.back(), true, FWindowLimit, rows)) {
+            if (static_cast<int>(rows.size()) < FWindowLimit) FCount = end + static_cast<long long>(rows.size());
+            FWindow = std::move(rows);
+            FWindowStart = end;
+        } else {
+            LoadWindow(end, FWindowLimit);
+        }
     } else if (!FWindow.empty() && Pos == FWindowStart - 1) {
         FWindowLimit = std::min(FWindowLimit * 2, MaxWindow);
         const long long from = std::max(0LL, Pos + 1 - FWindowLimit);
-        LoadWindow(from, static_cast<int>(Pos + 1 - from));
+        const int wanted = static_cast<int>(Pos + 1 - from);
+        std::vector<TPGRow> rows;
+        // Read backwards from the first row's key: exactly the rows up to from, or the data
+        // changed and they are skipped to as usual.
+        if (LoadBeside(FWindow.front(), false, wanted, rows) && static_cast<int>(rows.size()) == wanted) {
+            std::reverse(rows.begin(), rows.end());
+            FWindow = std::move(rows);
+            FWindowStart = from;
+        } else {
+            LoadWindow(from, wanted);
+        }
     } else {
-        FWindowLimit = FirstWindow;
-        if (!LoadNearEnd(Pos, FWindowLimit)) LoadWindow(Pos, FWindowLimit);
+        FWindowLimit = JumpWindow();
+        if (!LoadBesideOffered(Pos, FWindowLimit) && !LoadNearEnd(Pos, FWindowLimit)) LoadWindow(Pos, FWindowLimit);
     }
     return TakeFromWindow(Pos);
+}
+
+bool TPGDataSet::LoadBeside(const TPGRow& Edge, bool After, int Limit, std::vector<TPGRow>& Rows) {
+    if (FSeekFields.empty() || Edge.Seek.size() != FSeekFields.size()) return false;
+    for (int step = 0; static_cast<int>(Rows.size()) < Limit; ++step) {
+        TPGStatement st;
+        st.SQL = SeekSQL(st, Edge.Seek, After, step);
+        if (st.SQL.empty()) return step > 0;
+        st.SQL += " LIMIT " + st.Bind(TSQLValue::OfInteger(Limit - static_cast<int>(Rows.size())));
+        ReadRows(FConnection->Read(st), Rows);
+    }
+    return true;
+}
+
+int TPGDataSet::JumpWindow() const {
+    return ReadAhead() > 0 ? std::min(ReadAhead(), MaxWindow) : FirstWindow;
+}
+
+std::string TPGDataSet::PositionKey() const {
+    const long long pos = CurrentPos();
+    if (pos < 0 || State() != dsBrowse || pos < FWindowStart ||
+        pos >= FWindowStart + static_cast<long long>(FWindow.size()) || FSeekFields.empty())
+        return "";
+    const std::string signature = OrderSignature();
+    if (signature.empty()) return "";
+    return PositionKeyText(pos, signature, FWindow[pos - FWindowStart].Seek);
+}
+
+void TPGDataSet::OfferPositionKey(const std::string& Key) {
+    TPositionKey offered;
+    if (!Active() || FOffered.size() >= MaxOffered || !ParsePositionKey(Key, offered)) return;
+    // The server sent every value as text or null; a key of other kinds was never one of its.
+    for (const TSQLValue& v : offered.Key)
+        if (v.Kind != TSQLValue::Text && v.Kind != TSQLValue::Null) return;
+    FOffered.push_back({offered.Pos, std::move(offered.Key), std::move(offered.SignatureHash)});
+}
+
+// As on SQLite: a key is used under the order and link it was read in (its signature), for the
+// record right after it or a position at most Limit records before it. One round trip carries
+// the look-up of the key's record (which must still be there with the same order values), the
+// seek's first step and, while the count is unknown, the count; a second step (the NULLs, which
+// the server sorts last going up) is asked for only when the first comes back short. Read
+// backwards, the seek must find exactly the records between the jump and the key; fewer mean
+// the data changed, and the jump skips records as usual.
+bool TPGDataSet::LoadBesideOffered(long long Pos, int Limit) {
+    if (FOffered.empty() || FSeekFields.empty()) return false;
+    const std::string signature = OrderSignature();
+    if (signature.empty()) return false;
+    const std::string hash = SignatureHash(signature);
+    for (std::size_t i = 0; i < FOffered.size(); ++i) {
+        const TOffered o = FOffered[i];
+        const bool after = Pos == o.Pos + 1;
+        const bool before = Pos < o.Pos && o.Pos - Pos <= Limit;
+        if (o.Signature != hash || (!after && !before) || o.Key.size() != FSeekFields.size()) continue;
+        const int wanted = after ? Limit : static_cast<int>(o.Pos - Pos);
+        std::vector<TPGStatement> statements(2);
+        statements[0].SQL = KeyRecordSQL(statements[0], o.Key);
+        statements[1].SQL = SeekSQL(statements[1], o.Key, after, 0);
+        if (statements[0].SQL.empty() || statements[1].SQL.empty()) return false;
+        statements[1].SQL += " LIMIT " + statements[1].Bind(TSQLValue::OfInteger(wanted));
+        const TCountPlan plan = AddCount(statements);
+        std::vector<TPGResult> results;
+        try {
+            results = FConnection->ReadAll(statements);
+        } catch (const EDatabaseUnavailable&) {
+            throw;
+        } catch (const EDatabaseError&) {
+            // A value the column's type does not take: not a key this dataset made.
+            FOffered.erase(FOffered.begin() + static_cast<std::ptrdiff_t>(i));
+            return false;
+        }
+        std::vector<TPGRow> found;
+        ReadRows(results[0], found);
+        if (found.size() != 1 || !(found.front().Seek == o.Key)) {
+            FOffered.erase(FOffered.begin() + static_cast<std::ptrdiff_t>(i));
+            return false;
+        }
+        if (plan.Counting) FCount = TakeCount(results, plan);
+        std::vector<TPGRow> rows;
+        ReadRows(results[1], rows);
+        if (static_cast<int>(rows.size()) < wanted) {
+            TPGStatement more;
+            more.SQL = SeekSQL(more, o.Key, after, 1);
+            if (!more.SQL.empty()) {
+                more.SQL += " LIMIT " + more.Bind(TSQLValue::OfInteger(wanted - static_cast<int>(rows.size())));
+                ReadRows(FConnection->Read(more), rows);
+            }
+        }
+        if (!after) {
+            if (static_cast<int>(rows.size()) != wanted) return false;
+            std::reverse(rows.begin(), rows.end());
+        } else if (static_cast<int>(rows.size()) < wanted) {
+            FCount = Pos + static_cast<long long>(rows.size());
+        }
+        if (rows.empty()) return false;
+        FWindow = std::move(rows);
+        FWindowStart = Pos;
+        return true;
+    }
+    return false;
 }
 
 void TPGDataSet::TakeRow(const TPGRow& Row) {
@@ -300,11 +497,9 @@ void TPGDataSet::EndRecordTransaction(bool Commit) {
 long long TPGDataSet::InternalRecordCount() {
     InternalCheckChanges();
     if (FCount < 0) {
-        TPGStatement st;
-        st.SQL = CountSQL(st);
-        if (st.SQL.empty()) return FCount = 0;
-        const TPGResult r = FConnection->Read(st);
-        FCount = r.Rows() > 0 ? std::atoll(r.Text(0, 0).c_str()) : 0;
+        std::vector<TPGStatement> statements;
+        const TCountPlan plan = AddCount(statements);
+        FCount = plan.Counting ? TakeCount(FConnection->ReadAll(statements), plan) : 0;
     }
     return FCount;
 }

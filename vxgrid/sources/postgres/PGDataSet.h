@@ -84,16 +84,21 @@ private:
     std::shared_ptr<TPGConnection> FConnection;
 };
 
-// One record read: the field values and the primary-key values in the server's text form.
+// One record read: the field values, the primary-key values in the server's text form, and
+// for keyset paging its order key (the values of the seek fields, text or null).
 struct TPGRow {
     std::vector<TVariant> Values;
     std::vector<std::string> Key;
+    std::vector<TSQLValue> Seek;
 };
 
 // A dataset read in windows of rows. A jump to a position asks the server for the rows there
-// (ORDER BY ... LIMIT w OFFSET n: the server sorts and skips); the first window also counts the
-// records, in the same round trip. Window and count are kept until a write through the
-// connection.
+// (ORDER BY ... LIMIT w OFFSET n: the server sorts and skips), as many as the caller's
+// read-ahead (else FirstWindow); the first window also counts the records, in the same round
+// trip, or for a table outside a transaction asks for the server's snapshot, under which the
+// connection may have kept the count from an earlier request (TPGConnection::FindCount). A jump
+// next to an offered position key (OfferPositionKey) seeks from the key instead. Window and
+// count are kept until a write through the connection.
 //
 // The connection to use (Database, DatabaseName: TDatabaseDataSet): a TDatabase, or else the one
 // DatabaseName names.
@@ -115,11 +120,27 @@ protected:
     // The SELECT of SelectSQL in exactly the reverse order, for reading from the end; "" when the
     // order is not one the dataset can reverse (a query's rows may tie).
     virtual std::string ReversedSelectSQL(TPGStatement&) const { return ""; }
+    // Whether the count of CountSQL may be kept between requests while the server's data stays
+    // as it was (a table's; a query's text may hold a clock or a random number).
+    virtual bool KeepsCountsOfItsStatement() const { return false; }
+    // Keyset paging: what ties a key to the order and link it was read in ("" when no seek
+    // serves the order; the seek fields, FSeekFields, are then empty too).
+    virtual std::string OrderSignature() const { return ""; }
+    // The SELECT of the records after (or, in the reversed order, before) the record whose
+    // order key is Key, step Step of the seek (0, 1: the steps follow each other in the order);
+    // "" when there is no such step.
+    virtual std::string SeekSQL(TPGStatement&, const std::vector<TSQLValue>& Key, bool After, int Step) const {
+        return "";
+    }
+    // The SELECT of the one record whose unique part of the order key is Key's ("" without one).
+    virtual std::string KeyRecordSQL(TPGStatement&, const std::vector<TSQLValue>& Key) const { return ""; }
 
     TPGConnection& Connection() const { return *FConnection; }
     // Reads the rows of R: field i from column i, the key from the columns KeyFields name.
     void ReadRows(const TPGResult& R, std::vector<TPGRow>& Rows) const;
     std::vector<int> FKeyFields;
+    // The fields of the order key, in order (keyset paging; empty when the order has no seek).
+    std::vector<int> FSeekFields;
     // The key of the current record.
     const std::vector<std::string>& CurrentKey() const { return FCurrentKey; }
     // Row becomes the current record, outside the window (a record locked by its key).
@@ -138,16 +159,47 @@ protected:
     void InternalRefresh() override;
     void InternalCheckChanges() override;
 
+public:
+    std::string PositionKey() const override;
+    void OfferPositionKey(const std::string& Key) override;
+
 private:
     bool TakeFromWindow(long long Pos);
     void LoadWindow(long long Start, int Limit);
     bool LoadNearEnd(long long Pos, int Limit);
+    // A jump next to an offered key's record, read by seeking from its key; false when no offered
+    // key is next to Pos or it no longer holds.
+    bool LoadBesideOffered(long long Pos, int Limit);
+    // Up to Limit rows after (or before, nearest first) Edge, by seeking from its order key;
+    // false when the dataset has no keys.
+    bool LoadBeside(const TPGRow& Edge, bool After, int Limit, std::vector<TPGRow>& Rows);
+    // How a round trip counts the records (AddCount): from statement At of it on.
+    struct TCountPlan {
+        bool Counting = false;  // the count is unknown and there are records to count
+        bool Keeping = false;   // a table outside a transaction: the count may be kept
+        bool Known = false;     // the connection keeps a count of it (under some snapshot)
+        std::size_t At = 0;
+        std::string Key;
+    };
+    // Adds what counts the records to Statements; TakeCount reads the count from their results.
+    TCountPlan AddCount(std::vector<TPGStatement>& Statements) const;
+    long long TakeCount(const std::vector<TPGResult>& Results, const TCountPlan& Plan);
+    // Records a jump fetches: the caller's read-ahead, else FirstWindow.
+    int JumpWindow() const;
+    struct TOffered {
+        long long Pos;
+        std::vector<TSQLValue> Key;
+        std::string Signature;  // its hash
+    };
+    std::vector<TOffered> FOffered;
 
     std::shared_ptr<TPGConnection> FConnection;
     std::vector<TPGRow> FWindow;
     long long FWindowStart = 0;
     int FWindowLimit = 0;
-    long long FCount = -1;  // -1 until counted
+    long long FLastPos = -2;   // the position last asked for
+    long long FAheadFrom = 0;  // the last jump's position
+    long long FCount = -1;     // -1 until counted
     std::vector<std::string> FCurrentKey;
     long long FStampWrites = -1;  // the connection's write count when the cache was filled
     int FTransaction = 0;         // 0: none, 1: BEGIN, 2: a savepoint
@@ -165,6 +217,8 @@ public:
     // The primary-key values, each with "%" and "," written as %25 and %2C, joined by ",".
     std::string RecordKey() const override;
     long long KeyPosition(const std::string& Key) override;
+    // One SELECT of sum() over the filtered table.
+    std::vector<double> Totals(const std::vector<int>& FieldIndexes, bool Average) override;
 
 protected:
     std::string QuotedTableName() const override { return FQuotedName; }
@@ -173,6 +227,11 @@ protected:
     std::string SelectSQL(TPGStatement& St) const override;
     std::string CountSQL(TPGStatement& St) const override;
     std::string ReversedSelectSQL(TPGStatement& St) const override;
+    bool KeepsCountsOfItsStatement() const override { return true; }
+    std::string OrderSignature() const override;
+    std::string SeekSQL(TPGStatement& St, const std::vector<TSQLValue>& Key, bool After, int Step) const override;
+    std::string KeyRecordSQL(TPGStatement& St, const std::vector<TSQLValue>& Key) const override;
+    void OrderChanged() override;
     long long InternalPost(bool Inserting) override;
     void InternalDelete() override;
     bool InternalCanModify() const override { return !FReadOnly && !FKeyFields.empty(); }
@@ -182,8 +241,9 @@ protected:
     void InternalUnlockRecord(bool Commit) override;
 
 private:
-    // " WHERE ..." for the link (may be empty).
-    std::string WhereClause(TPGStatement& St) const;
+    // " WHERE ..." for the link and the filter (may be empty); without Filtered the link alone
+    // (a record looked up by its key for an edit is found whether it passes the filter or not).
+    std::string WhereClause(TPGStatement& St, bool Filtered = true) const;
     // "... = $n AND ..." for the primary key values Key.
     std::string KeyCondition(TPGStatement& St, const std::vector<std::string>& Key) const;
     // " ORDER BY ...": the dataset's order, or with Reversed its exact reverse.

@@ -1,6 +1,7 @@
 // Private pieces of the PostgreSQL datasets: the connection, results and the type mapping.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "vxgrid/platform/FieldType.h"
 #include "vxgrid/sources/postgres/PGDataSet.h"
 #include "vxgrid/sources/SQLValue.h"
+#include "vxgrid/sources/TableFilter.h"
 
 namespace vx::pg {
 
@@ -86,6 +88,16 @@ public:
     // R when it is a success; otherwise raises its error (EDatabaseUnavailable for a broken
     // connection or a time limit, EDatabaseError for anything else). Takes ownership of R.
     TPGResult Check(PGresult* R);
+    // Record counts kept between requests, for every connection of the process with the same
+    // connection string: a count of the statement Key is kept under the server's
+    // snapshot it was taken in (which transactions have ended, and when the server started), and
+    // holds while the snapshot stays the same, that is while no transaction that wrote anything
+    // on the server has ended since. The datasets keep and take them outside transactions only
+    // (a transaction's own writes are in no snapshot).
+    bool FindCount(const std::string& Key, const std::string& Stamp, long long& Count) const;
+    // Whether a count of Key is kept at all (under whichever snapshot).
+    bool KnowsCount(const std::string& Key) const;
+    void KeepCount(const std::string& Key, const std::string& Stamp, long long Count);
     // Counts the writes made through this connection (ExecSQL, posts, deletes).
     long long Writes() const { return FWrites; }
     void NoteWrite() { ++FWrites; }
@@ -94,6 +106,8 @@ public:
     bool Recover();
 
 private:
+    // The kept counts' key of Key on this connection's connection string.
+    std::string CountKey(const std::string& Key) const;
     // Makes the session settings: dates, time zone, float digits and the time limits.
     void SetUpSession();
     // Opens the connection again (EDatabaseUnavailable when that fails) and sets it up.
@@ -104,6 +118,7 @@ private:
 
     PGconn* FConn = nullptr;
     TSessionLimits FLimits;  // as when it was opened
+    std::string FConnInfo;   // as given (kept in memory for the kept counts' keys only)
     // Whether the session was outside a transaction after its last statement: a connection that
     // broke inside one is not replaced under the transaction's feet.
     bool FIdle = true;
@@ -119,5 +134,8 @@ TFieldType FieldTypeOfOid(Oid Type, int TypeMod, int& Size);
 std::string SelectExpr(const std::string& Expr, Oid Type);
 // The value in the text form the server sends, as stored value (Type decides the kind).
 TSQLValue ValueOfText(const std::string& Text, Oid Type);
+
+// A table's filter as a condition ("" for none), its values bound in St (PGFilter.cpp).
+std::string FilterClause(const TDataSet& D, const TTableFilter& Filter, TPGStatement& St);
 
 }  // namespace vx::pg

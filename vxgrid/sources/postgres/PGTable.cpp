@@ -107,11 +107,14 @@ void TTable::CloseCursor() {
     ClearOrder();
 }
 
-std::string TTable::WhereClause(TPGStatement& St) const {
+std::string TTable::WhereClause(TPGStatement& St, bool Filtered) const {
     std::string where;
     for (size_t i = 0; Linked() && i < FLinkFields.size() && i < FLinkValues.size(); ++i)
         where += (where.empty() ? " WHERE " : " AND ") + QuoteIdent(Fields(FLinkFields[i])->FieldName()) + " = " +
                  St.Bind(FLinkValues[i]);
+    if (Filtered && !FFilter.Empty())
+        if (const std::string cond = FilterClause(*this, FFilter, St); !cond.empty())
+            where += (where.empty() ? " WHERE " : " AND ") + cond;
     return where;
 }
 
@@ -145,6 +148,70 @@ std::string TTable::SelectSQL(TPGStatement& St) const {
 std::string TTable::ReversedSelectSQL(TPGStatement& St) const {
     if (Linked() && FLinkEmpty) return "";
     return "SELECT " + FSelectList + FFrom + WhereClause(St) + OrderByClause(true);
+}
+
+void TTable::OrderChanged() {
+    FSeekFields.clear();
+    if (OrderSignature().empty()) return;
+    for (const TOrderKey& k : FOrder) FSeekFields.push_back(k.Field);
+    for (int k : FKeyFields) FSeekFields.push_back(k);
+}
+
+// Keys only for the orders a seek serves: the primary key alone, or one column upwards and then
+// the primary key (a column downwards with the key upwards is no one row comparison). A table
+// without a primary key has none.
+std::string TTable::OrderSignature() const {
+    if (FKeyFields.empty() || FOrder.size() > 1 || (FOrder.size() == 1 && FOrder[0].Desc)) return "";
+    std::string s = "pgtable " + FQuotedName + "\n";
+    for (const TOrderKey& k : FOrder) s += Fields(k.Field)->FieldName() + " ASC\n";
+    for (int k : FKeyFields) s += Fields(k)->FieldName() + "\n";
+    if (Linked()) {
+        s += FLinkEmpty ? "empty\n" : "link\n";
+        for (const TSQLValue& v : FLinkValues)
+            s += std::to_string(v.Kind) + ":" + std::to_string(v.I) + ":" + std::to_string(v.F) + ":" + v.S + "\n";
+    }
+    return s;
+}
+
+// The seek from Key = (k, p1 .. pn) (or (p1 .. pn) without a sort column), as one row comparison
+// the server serves from an index on k or on the primary key. Going up, the server puts NULL
+// after every value, so from a value the records of larger values come first (step 0), then the
+// NULLs (step 1); from a NULL only the rest of the NULLs. Going down (read in the reversed order):
+// from a value the smaller values and nothing after; from a NULL the rest of the NULLs (step 0),
+// then every value (step 1).
+std::string TTable::SeekSQL(TPGStatement& St, const std::vector<TSQLValue>& Key, bool After, int Step) const {
+    if ((Linked() && FLinkEmpty) || Key.size() != FSeekFields.size() || FSeekFields.empty()) return "";
+    const bool sorted = FSeekFields.size() > FKeyFields.size();
+    const bool null = sorted && Key[0].Kind == TSQLValue::Null;
+    std::string cond;
+    if (Step == 0) {
+        // The row comparison over the fields that are not NULL: the key's, and a value of k.
+        const std::size_t from = null ? 1 : 0;
+        std::string left, right;
+        for (std::size_t i = from; i < FSeekFields.size(); ++i) {
+            left += (i > from ? ", " : "") + QuoteIdent(Fields(FSeekFields[i])->FieldName());
+            right += (i > from ? ", " : "") + St.Bind(Key[i]);
+        }
+        cond = "(" + left + ") " + (After ? ">" : "<") + " (" + right + ")";
+        if (null) cond = QuoteIdent(Fields(FSeekFields[0])->FieldName()) + " IS NULL AND " + cond;
+    } else if (Step == 1 && sorted && After != null) {
+        cond = QuoteIdent(Fields(FSeekFields[0])->FieldName()) + (null ? " IS NOT NULL" : " IS NULL");
+    } else {
+        return "";
+    }
+    const std::string link = WhereClause(St);
+    return "SELECT " + FSelectList + FFrom + link + (link.empty() ? " WHERE " : " AND ") + cond + OrderByClause(!After);
+}
+
+std::string TTable::KeyRecordSQL(TPGStatement& St, const std::vector<TSQLValue>& Key) const {
+    if ((Linked() && FLinkEmpty) || FKeyFields.empty() || Key.size() < FKeyFields.size()) return "";
+    std::vector<std::string> parts;
+    for (std::size_t i = Key.size() - FKeyFields.size(); i < Key.size(); ++i) {
+        if (Key[i].Kind != TSQLValue::Text) return "";
+        parts.push_back(Key[i].S);
+    }
+    const std::string link = WhereClause(St);
+    return "SELECT " + FSelectList + FFrom + link + (link.empty() ? " WHERE " : " AND ") + KeyCondition(St, parts);
 }
 
 std::string TTable::CountSQL(TPGStatement& St) const {
@@ -214,6 +281,26 @@ bool TTable::SplitKey(const std::string& Key, std::vector<std::string>& Parts) c
     return Parts.size() == FKeyFields.size();
 }
 
+std::vector<double> TTable::Totals(const std::vector<int>& FieldIndexes, bool Average) {
+    if (!Active()) throw EDatabaseError("Cannot perform this operation on a closed dataset");
+    std::vector<double> totals(FieldIndexes.size(), 0.0);
+    if (Linked() && FLinkEmpty) return totals;
+    TPGStatement st;
+    std::string sums;
+    for (int f : FieldIndexes)
+        sums += "coalesce(sum(" + QuoteIdent(Fields(f)->FieldName()) + "::numeric), 0)::float8, ";
+    st.SQL = "SELECT " + sums + "count(*)" + FFrom;
+    st.SQL += WhereClause(st);
+    const TPGResult r = Connection().Read(st);
+    if (r.Rows() == 0) return totals;
+    const long long count = std::atoll(r.Text(0, static_cast<int>(FieldIndexes.size())).c_str());
+    for (std::size_t i = 0; i < FieldIndexes.size(); ++i) {
+        totals[i] = std::strtod(r.Text(0, static_cast<int>(i)).c_str(), nullptr);
+        if (Average && count > 0) totals[i] /= static_cast<double>(count);
+    }
+    return totals;
+}
+
 long long TTable::KeyPosition(const std::string& Key) {
     std::vector<std::string> parts;
     if (!Active() || !SplitKey(Key, parts)) return -1;
@@ -231,7 +318,7 @@ bool TTable::InternalLockRecord(const std::string& Key) {
         InternalRefresh();
         TPGStatement st;
         st.SQL = "SELECT " + FSelectList + FFrom;
-        const std::string link = WhereClause(st);
+        const std::string link = WhereClause(st, false);
         st.SQL += link + (link.empty() ? " WHERE " : " AND ") + KeyCondition(st, parts) + " FOR UPDATE";
         std::vector<TPGRow> rows;
         try {

@@ -11,6 +11,7 @@
 #include "vxgrid/platform/DataSet.h"
 #include "vxgrid/platform/Exceptions.h"
 #include "vxgrid/platform/KeptCounts.h"
+#include "vxgrid/platform/SysUtils.h"
 
 namespace vx {
 
@@ -33,6 +34,20 @@ bool FileIdentity(const std::string& Path, unsigned long long& Device, unsigned 
     Device = st.st_dev;
     Inode = st.st_ino;
     return true;
+}
+
+// kUnicodeCollation. SQLite calls it with lengths, not terminated texts; nothing may be thrown
+// back through SQLite, so a failure of the collation (it has none for valid UTF-8) falls back
+// to the bytes.
+int CompareUnicode(void*, int LengthA, const void* A, int LengthB, const void* B) {
+    const std::string a(static_cast<const char*>(A), static_cast<std::size_t>(LengthA));
+    const std::string b(static_cast<const char*>(B), static_cast<std::size_t>(LengthB));
+    try {
+        return AnsiCompareStr(a, b);
+    } catch (...) {
+        const int r = a.compare(b);
+        return r < 0 ? -1 : r > 0;
+    }
 }
 
 }  // namespace
@@ -83,9 +98,17 @@ TSQLiteConnection::TSQLiteConnection(const std::string& Path, bool Create) {
         throw EDatabaseError("Cannot open database '" + Path + "': " + msg);
     }
     sqlite3_busy_timeout(FDb, BusyTimeoutMs);
+    if (sqlite3_create_collation_v2(FDb, kUnicodeCollation, SQLITE_UTF8, nullptr, CompareUnicode, nullptr) !=
+        SQLITE_OK) {
+        const std::string msg = sqlite3_errmsg(FDb);
+        sqlite3_close_v2(FDb);
+        FDb = nullptr;
+        throw EDatabaseError("Cannot open database '" + Path + "': " + msg);
+    }
     // SQLite enforces a declared foreign key only when asked to, per connection: without this a
     // deleted customer would leave its orders behind.
     sqlite3_exec(FDb, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
+    RegisterFilterFunctions(FDb);
     if (const int kib = CacheKiB; kib > 0) {
         const std::string pragma = "PRAGMA cache_size = -" + std::to_string(kib);
         sqlite3_exec(FDb, pragma.c_str(), nullptr, nullptr, nullptr);
@@ -95,6 +118,7 @@ TSQLiteConnection::TSQLiteConnection(const std::string& Path, bool Create) {
 
 TSQLiteConnection::~TSQLiteConnection() {
     FKept.clear();
+    FColumnsStatement.reset();
     sqlite3_finalize(FDataVersion);
     sqlite3_finalize(FMainSchemaVersion);
     sqlite3_finalize(FTempSchemaVersion);
@@ -202,7 +226,12 @@ const std::vector<TSQLiteColumnInfo>& TSQLiteConnection::TableColumns(const std:
     const auto known = FColumns.find(Table);
     if (known != FColumns.end()) return known->second;
     std::vector<TSQLiteColumnInfo> columns;
-    TSQLiteStatement st(FDb, "SELECT name, type, pk, hidden FROM pragma_table_xinfo(?1)");
+    // Prepared once for the connection: a site with a detail grid reads the columns of two tables.
+    if (!FColumnsStatement)
+        FColumnsStatement =
+            std::make_unique<TSQLiteStatement>(FDb, "SELECT name, type, pk, hidden FROM pragma_table_xinfo(?1)");
+    TSQLiteStatement& st = *FColumnsStatement;
+    TSQLiteReset reset(st);
     st.Bind(1, TSQLValue::OfText(Table));
     while (st.Step())
         columns.push_back(

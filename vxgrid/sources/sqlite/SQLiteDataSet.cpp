@@ -21,11 +21,9 @@
 #include "vxgrid/sources/sqlite/SQLiteDataSet.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <cstdio>
-#include <cstring>
 
 #include "vxgrid/platform/Exceptions.h"
+#include "vxgrid/sources/PositionKey.h"
 #include "vxgrid/sources/sqlite/SQLiteInt.h"
 
 namespace vx {
@@ -37,110 +35,7 @@ constexpr int MaxWindow = 4096;
 // Below this a jump skips records from the start whatever the count: skipping a few thousand
 // records costs less than counting a large table would, should its count not be known yet.
 constexpr long long FarJump = 4096;
-// A posted position key longer than this is not read at all.
-constexpr std::size_t MaxPositionKey = 8192;
 constexpr std::size_t MaxOffered = 4;
-
-std::string Hex(const std::string& Bytes) {
-    static const char* const kDigits = "0123456789abcdef";
-    std::string out;
-    out.reserve(Bytes.size() * 2);
-    for (unsigned char c : Bytes) {
-        out += kDigits[c >> 4];
-        out += kDigits[c & 15];
-    }
-    return out;
-}
-
-bool FromHex(const std::string& Text, std::string& Bytes) {
-    if (Text.size() % 2 != 0) return false;
-    const auto digit = [](char c) { return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1; };
-    Bytes.clear();
-    for (std::size_t i = 0; i < Text.size(); i += 2) {
-        const int hi = digit(Text[i]), lo = digit(Text[i + 1]);
-        if (hi < 0 || lo < 0) return false;
-        Bytes += static_cast<char>(hi * 16 + lo);
-    }
-    return true;
-}
-
-// A whole decimal number (an optional "-", at most 19 digits); false for anything else.
-bool Decimal(const std::string& Text, long long& Value) {
-    const std::size_t lead = !Text.empty() && Text[0] == '-';
-    if (Text.size() <= lead || Text.size() > lead + 19) return false;
-    unsigned long long v = 0;
-    for (std::size_t i = lead; i < Text.size(); ++i) {
-        if (Text[i] < '0' || Text[i] > '9') return false;
-        v = v * 10 + static_cast<unsigned>(Text[i] - '0');
-    }
-    if (v > (lead ? 9223372036854775808ULL : 9223372036854775807ULL)) return false;
-    Value = lead ? static_cast<long long>(0 - v) : static_cast<long long>(v);
-    return true;
-}
-
-std::string SignatureHash(const std::string& Signature) {
-    std::uint64_t h = 1469598103934665603ULL;
-    for (unsigned char c : Signature) h = (h ^ c) * 1099511628211ULL;
-    char text[17];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(h));
-    return text;
-}
-
-// One stored value of a key: "n", "i" + decimal, "r" + the double's 16 hex digits, "t" or "b"
-// + the bytes in hex. Nothing in it needs escaping in a form or an address.
-std::string EncodeValue(const TSQLValue& V) {
-    switch (V.Kind) {
-        case TSQLValue::Integer:
-            return "i" + std::to_string(V.I);
-        case TSQLValue::Float: {
-            std::uint64_t bits = 0;
-            std::memcpy(&bits, &V.F, sizeof bits);
-            char text[17];
-            std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(bits));
-            return std::string("r") + text;
-        }
-        case TSQLValue::Text:
-            return "t" + Hex(V.S);
-        case TSQLValue::Blob:
-            return "b" + Hex(V.S);
-        case TSQLValue::Null:
-            break;
-    }
-    return "n";
-}
-
-bool DecodeValue(const std::string& Text, TSQLValue& V) {
-    if (Text.empty()) return false;
-    const std::string rest = Text.substr(1);
-    switch (Text[0]) {
-        case 'n':
-            V = TSQLValue();
-            return rest.empty();
-        case 'i':
-            V.Kind = TSQLValue::Integer;
-            return Decimal(rest, V.I);
-        case 'r': {
-            std::string bytes;
-            if (rest.size() != 16 || !FromHex(rest, bytes)) return false;
-            std::uint64_t bits = 0;
-            for (unsigned char c : bytes) bits = bits << 8 | c;
-            double f = 0;
-            std::memcpy(&f, &bits, sizeof f);
-            if (f != f) return false;  // no NaN is ever stored
-            V = TSQLValue::OfFloat(f);
-            return true;
-        }
-        case 't':
-        case 'b': {
-            std::string bytes;
-            if (!FromHex(rest, bytes)) return false;
-            V = Text[0] == 't' ? TSQLValue::OfText(std::move(bytes)) : TSQLValue::OfBlob(std::move(bytes));
-            return true;
-        }
-        default:
-            return false;
-    }
-}
 
 }  // namespace
 
@@ -374,36 +269,18 @@ void TSQLiteDataSet::EndRecordTransaction(bool Commit) {
     }
 }
 
-// Key text: "K" POS "." SIGNATURE-HASH "." VALUE "." VALUE ... (the order's values, then the rowid).
 std::string TSQLiteDataSet::PositionKey() const {
     const long long pos = CurrentPos();
     if (pos < 0 || State() != dsBrowse || !FWindow.Holds(pos)) return "";
     const std::string signature = OrderSignature();
     if (signature.empty()) return "";
-    std::string key = "K" + std::to_string(pos) + "." + SignatureHash(signature);
-    for (const TSQLValue& v : FWindow.Rows[pos - FWindow.Start].Key) key += "." + EncodeValue(v);
-    return key;
+    return PositionKeyText(pos, signature, FWindow.Rows[pos - FWindow.Start].Key);
 }
 
 void TSQLiteDataSet::OfferPositionKey(const std::string& Key) {
-    if (!Active() || Key.size() < 2 || Key.size() > MaxPositionKey || Key[0] != 'K' || FOffered.size() >= MaxOffered)
-        return;
-    std::vector<std::string> parts;
-    for (std::size_t start = 1;;) {
-        const std::size_t dot = Key.find('.', start);
-        parts.push_back(Key.substr(start, dot == std::string::npos ? std::string::npos : dot - start));
-        if (dot == std::string::npos) break;
-        start = dot + 1;
-    }
-    TOffered offered;
-    if (parts.size() < 3 || !Decimal(parts[0], offered.Pos) || offered.Pos < 0 || parts[1].size() != 16) return;
-    offered.Signature = parts[1];
-    for (std::size_t i = 2; i < parts.size(); ++i) {
-        TSQLValue v;
-        if (!DecodeValue(parts[i], v)) return;
-        offered.Key.push_back(std::move(v));
-    }
-    FOffered.push_back(std::move(offered));
+    TPositionKey offered;
+    if (!Active() || FOffered.size() >= MaxOffered || !ParsePositionKey(Key, offered)) return;
+    FOffered.push_back({offered.Pos, std::move(offered.Key), std::move(offered.SignatureHash)});
 }
 
 // 1. A key is used only under the order and link it was read in (its signature), for a jump

@@ -222,7 +222,8 @@ private:
     int FTransaction = 0;          // 0: none, 1: BEGIN IMMEDIATE, 2: a savepoint
 };
 
-// A table, read in the order IndexFieldNames gives (rowid order without it). Writes go through
+// A table, read in the order IndexFieldNames gives (rowid order without it), its records those
+// its filter lets through (SQLiteFilter.cpp). Writes go through
 // UPDATE / INSERT / DELETE by rowid with bound values. Its properties and master/detail link:
 // TTableDataSet.
 class TTable : public TTableDataSet<TSQLiteDataSet> {
@@ -235,6 +236,8 @@ public:
     // The rowid, in decimal.
     std::string RecordKey() const override;
     long long KeyPosition(const std::string& Key) override;
+    // One SELECT of TOTAL() over the filtered table.
+    std::vector<double> Totals(const std::vector<int>& FieldIndexes, bool Average) override;
 
 protected:
     void OpenCursor() override;
@@ -257,11 +260,17 @@ protected:
 private:
     // " WHERE ..." for the link plus Extra (may be empty), appending the link's bound values and
     // then ExtraBinds to Binds.
+    // The filter's condition comes after the link's, unless Filtered is false (a record looked
+    // up by its key for an edit is found whether it still passes the filter or not).
     std::string WhereClause(const std::string& Extra, const std::vector<TSQLValue>& ExtraBinds,
-                            std::vector<TSQLValue>& Binds) const;
+                            std::vector<TSQLValue>& Binds, bool Filtered = true) const;
     // Runs a statement that changes data.
     void Execute(const std::string& SQL, const std::vector<TSQLValue>& Binds);
+    std::string OrderExpr(const TOrderKey& Key) const;
     std::string OrderByClause(bool Reverse) const;
+    // "SELECT ... LIMIT ? OFFSET ?" of a window in the table's order (or its reverse), appending
+    // the link's values to Binds.
+    std::string RowsAtSQL(bool Reverse, std::vector<TSQLValue>& Binds) const;
     // The condition "comes after (or before) Key in the table's order" for keyset paging.
     std::string KeysetCondition(const std::vector<TSQLValue>& Key, bool After, std::vector<TSQLValue>& Binds) const;
     long long PositionOfRowId(long long RowId);

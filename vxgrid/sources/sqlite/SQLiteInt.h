@@ -12,9 +12,12 @@
 
 #include "vxgrid/platform/FieldType.h"
 #include "vxgrid/sources/SQLValue.h"
+#include "vxgrid/sources/TableFilter.h"
 #include "vxgrid/platform/Variant.h"
 
 namespace vx {
+
+class TDataSet;
 
 // One record of a window: field values, the rowid (tables) and the order key (keyset paging).
 struct TSQLiteRow {
@@ -24,6 +27,11 @@ struct TSQLiteRow {
 };
 
 class TSQLiteStatement;
+
+// The collation every connection registers: UTF-8 text in Unicode's order (the root collation
+// of AnsiCompareStr, ties broken by the bytes, so only equal texts compare equal). A table
+// orders a text column with it under TTextOrder's Unicode order.
+inline constexpr char kUnicodeCollation[] = "vxgrid_unicode";
 
 // A column of a table as the schema declares it (PRAGMA table_xinfo).
 struct TSQLiteColumnInfo {
@@ -89,6 +97,7 @@ private:
     sqlite3_stmt* FTempSchemaVersion = nullptr;
     std::pair<long long, long long> FColumnsVersion{-1, -1};
     std::map<std::string, std::vector<TSQLiteColumnInfo>> FColumns;
+    std::unique_ptr<TSQLiteStatement> FColumnsStatement;  // TableColumns' query
     unsigned long long FDevice = 0, FInode = 0;
     bool FForeignKeys = true;
     std::map<std::string, std::unique_ptr<TSQLiteStatement>> FKept;
@@ -145,5 +154,10 @@ bool IsOnlyStatementEnd(const std::string& Text);
 TFieldType FieldTypeOfDecl(const std::string& Decl, int& Size);
 // The field type of an expression column from a stored value (its storage class).
 TFieldType FieldTypeOfValue(int StorageClass, int& Size);
+
+// The filter's search function (vx_contains), registered on each new connection.
+void RegisterFilterFunctions(sqlite3* Db);
+// A table's filter as a condition ("" for none), its values appended to Binds (SQLiteFilter.cpp).
+std::string SQLiteFilterCondition(const TDataSet& D, const TTableFilter& Filter, std::vector<TSQLValue>& Binds);
 
 }  // namespace vx

@@ -3,6 +3,7 @@
 
 #include "vxgrid/sources/Drivers.h"
 #include "vxgrid/sources/sqlite/SQLiteDataSet.h"
+#include "vxgrid/sources/sqlite/SQLiteInt.h"
 
 namespace vx {
 namespace {
@@ -11,16 +12,14 @@ class TSQLiteSource : public TSource {
 public:
     explicit TSQLiteSource(const std::string& File) : TSource("sqlite", File) { FDb.SetDatabaseName(File); }
 
+    // One statement on the connection (a CGI program lists the tables on every request): a
+    // query dataset would prepare it twice, once to describe it and once wrapped for its windows.
     std::vector<std::string> Tables() override {
-        FDb.Open();
-        TQuery query;
-        query.SetDatabase(&FDb);
-        query.SetSQL(
-            "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
-            "ORDER BY rowid");
-        query.Open();
+        TSQLiteStatement st(FDb.Connection()->Handle(),
+                            "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' "
+                            "ESCAPE '\\' ORDER BY rowid");
         std::vector<std::string> tables;
-        for (; !query.Eof(); query.Next()) tables.push_back(query.Fields(0)->AsString());
+        while (st.Step()) tables.push_back(st.Column(0).S);
         return tables;
     }
 
@@ -28,6 +27,7 @@ public:
         auto table = std::make_unique<TTable>();
         table->SetDatabase(&FDb);
         table->SetTableName(Name);
+        table->SetTextOrder(TextOrder());
         return table;
     }
 

@@ -49,7 +49,10 @@ void TTable::OpenCursor() {
     FFirstFieldColumn = 1;
 
     ApplyIndexFieldNames();
-    Prepare(FSelect + " LIMIT 0");  // a table without rowid fails here, at Open
+    // The statement of the first read (LoadRowsAt), prepared here so that a table without rowid
+    // fails at Open; the read then finds it prepared.
+    std::vector<TSQLValue> binds;
+    Prepare(RowsAtSQL(false, binds));
 }
 
 void TTable::CloseCursor() {
@@ -58,7 +61,7 @@ void TTable::CloseCursor() {
 }
 
 std::string TTable::WhereClause(const std::string& Extra, const std::vector<TSQLValue>& ExtraBinds,
-                                std::vector<TSQLValue>& Binds) const {
+                                std::vector<TSQLValue>& Binds, bool Filtered) const {
     std::string where;
     auto add = [&where](const std::string& cond) { where += (where.empty() ? " WHERE " : " AND ") + cond; };
     if (Linked()) {
@@ -68,6 +71,14 @@ std::string TTable::WhereClause(const std::string& Extra, const std::vector<TSQL
             Binds.push_back(FLinkValues[i]);
         }
     }
+    if (Filtered && !FFilter.Empty()) {
+        std::vector<TSQLValue> filterBinds;
+        const std::string cond = SQLiteFilterCondition(*this, FFilter, filterBinds);
+        if (!cond.empty()) {
+            add(cond);
+            Binds.insert(Binds.end(), filterBinds.begin(), filterBinds.end());
+        }
+    }
     if (!Extra.empty()) {
         add(Extra);
         Binds.insert(Binds.end(), ExtraBinds.begin(), ExtraBinds.end());
@@ -75,10 +86,17 @@ std::string TTable::WhereClause(const std::string& Extra, const std::vector<TSQL
     return where;
 }
 
+// A sort field as ORDER BY and the keyset conditions name it: text ordered in Unicode's order
+// (TextOrder) through the connection's collation, so that seek and display agree.
+std::string TTable::OrderExpr(const TOrderKey& Key) const {
+    std::string e = QuoteIdent(Fields(Key.Field)->FieldName());
+    if (UnicodeOrderedField(Key.Field)) e += std::string(" COLLATE ") + kUnicodeCollation;
+    return e;
+}
+
 std::string TTable::OrderByClause(bool Reverse) const {
     std::string r = " ORDER BY ";
-    for (const TOrderKey& k : FOrder)
-        r += QuoteIdent(Fields(k.Field)->FieldName()) + (k.Desc != Reverse ? " DESC, " : " ASC, ");
+    for (const TOrderKey& k : FOrder) r += OrderExpr(k) + (k.Desc != Reverse ? " DESC, " : " ASC, ");
     return r + FRowIdName + (Reverse ? " DESC" : " ASC");
 }
 
@@ -91,7 +109,7 @@ std::string TTable::KeysetCondition(const std::vector<TSQLValue>& Key, bool Afte
     std::vector<std::string> exprs;
     std::vector<bool> descs;
     for (const TOrderKey& k : FOrder) {
-        exprs.push_back(QuoteIdent(Fields(k.Field)->FieldName()));
+        exprs.push_back(OrderExpr(k));
         descs.push_back(k.Desc);
     }
     exprs.push_back(FRowIdName);
@@ -125,9 +143,13 @@ std::string TTable::KeysetCondition(const std::vector<TSQLValue>& Key, bool Afte
     return terms.empty() ? "0" : "(" + terms + ")";
 }
 
+std::string TTable::RowsAtSQL(bool Reverse, std::vector<TSQLValue>& Binds) const {
+    return FSelect + WhereClause("", {}, Binds) + OrderByClause(Reverse) + " LIMIT ? OFFSET ?";
+}
+
 void TTable::LoadRowsAt(long long Start, int Limit, std::vector<TSQLiteRow>& Rows) {
     std::vector<TSQLValue> binds;
-    const std::string sql = FSelect + WhereClause("", {}, binds) + OrderByClause(false) + " LIMIT ? OFFSET ?";
+    const std::string sql = RowsAtSQL(false, binds);
     binds.push_back(TSQLValue::OfInteger(Limit));
     binds.push_back(TSQLValue::OfInteger(Start));
     ReadQuery(sql, binds, Rows);
@@ -135,7 +157,7 @@ void TTable::LoadRowsAt(long long Start, int Limit, std::vector<TSQLiteRow>& Row
 
 void TTable::LoadRowsFromEnd(long long Skip, int Limit, std::vector<TSQLiteRow>& Rows) {
     std::vector<TSQLValue> binds;
-    const std::string sql = FSelect + WhereClause("", {}, binds) + OrderByClause(true) + " LIMIT ? OFFSET ?";
+    const std::string sql = RowsAtSQL(true, binds);
     binds.push_back(TSQLValue::OfInteger(Limit));
     binds.push_back(TSQLValue::OfInteger(Skip));
     ReadQuery(sql, binds, Rows);
@@ -150,7 +172,16 @@ void TTable::LoadRowsBefore(const TSQLiteRow& First, long long, int Limit, std::
 }
 
 // The rows after (or, read backwards, before) Edge's key: keyset paging, so that a step next to the
-// window costs an index seek instead of an OFFSET that walks every row up to it.
+// window costs index seeks instead of an OFFSET that walks every row up to it.
+//
+// The records beyond a key (k1 .. kn, rowid) in the order are read as a run of conditions, each
+// an equality on the leading fields and one range on the next, read one after the other until
+// the window is full: first the rest of the key's own values (k1 .. kn equal, rowid beyond), then
+// kn beyond with k1 .. k(n-1) equal, and so on to k1 beyond. Each is a seek in an index on those
+// fields, where the terms of KeysetCondition joined by OR would make SQLite walk the index from
+// its start. "Beyond" follows the field's direction in the order: towards larger values it is
+// "> k" (from a NULL key "IS NOT NULL"); towards smaller ones "< k" and then the NULLs, which
+// SQLite sorts below every value (from a NULL key nothing).
 void TTable::LoadRowsBeside(const TSQLiteRow& Edge, bool After, int Limit, std::vector<TSQLiteRow>& Rows) {
     const auto read = [&](const std::string& Cond, const std::vector<TSQLValue>& CondBinds, int N) {
         std::vector<TSQLValue> binds;
@@ -158,35 +189,47 @@ void TTable::LoadRowsBeside(const TSQLiteRow& Edge, bool After, int Limit, std::
         binds.push_back(TSQLValue::OfInteger(N));
         ReadQuery(sql, binds, Rows);
     };
-    if (FOrder.size() == 1 && !FOrder[0].Desc && Edge.Key.size() == 2) {
-        // One column, upwards (a sorted grid's order): conditions SQLite seeks in the column's
-        // index, read one after the other until the window is full, where the terms joined by OR
-        // below would make it walk the index from its start. Going up from (k, r): the rest of
-        // k's records (k = ? AND rowid > r), then the larger values; from a NULL key the rest of
-        // the NULLs, then every value. Going down: the rest of k's records, the smaller values,
-        // then the NULLs (first in the order); from a NULL key the rest of the NULLs.
-        const std::string column = QuoteIdent(Fields(FOrder[0].Field)->FieldName());
-        const TSQLValue& key = Edge.Key[0];
-        const TSQLValue& rowId = Edge.Key[1];
-        const std::string sign = After ? " > ?" : " < ?";
-        std::vector<std::pair<std::string, std::vector<TSQLValue>>> steps;
-        if (key.Kind == TSQLValue::Null) {
-            steps.push_back({column + " IS NULL AND " + FRowIdName + sign, {rowId}});
-            if (After) steps.push_back({column + " IS NOT NULL", {}});
-        } else {
-            steps.push_back({column + " = ? AND " + FRowIdName + sign, {key, rowId}});
-            steps.push_back({column + sign, {key}});
-            if (!After) steps.push_back({column + " IS NULL", {}});
-        }
-        for (const auto& [cond, condBinds] : steps) {
-            if (static_cast<int>(Rows.size()) >= Limit) break;
-            read(cond, condBinds, Limit - static_cast<int>(Rows.size()));
-        }
+    const std::size_t n = FOrder.size();
+    if (Edge.Key.size() != n + 1) {
+        std::vector<TSQLValue> keyBinds;
+        const std::string cond = KeysetCondition(Edge.Key, After, keyBinds);
+        read(cond, keyBinds, Limit);
         return;
     }
-    std::vector<TSQLValue> keyBinds;
-    const std::string cond = KeysetCondition(Edge.Key, After, keyBinds);
-    read(cond, keyBinds, Limit);
+    std::vector<std::string> exprs;
+    for (const TOrderKey& k : FOrder) exprs.push_back(OrderExpr(k));
+    exprs.push_back(FRowIdName);
+
+    std::vector<std::pair<std::string, std::vector<TSQLValue>>> steps;
+    for (std::size_t i = n + 1; i-- > 0;) {
+        std::string prefix;
+        std::vector<TSQLValue> prefixBinds;
+        for (std::size_t j = 0; j < i; ++j) {
+            if (Edge.Key[j].Kind == TSQLValue::Null) {
+                prefix += exprs[j] + " IS NULL AND ";
+            } else {
+                prefix += exprs[j] + " = ? AND ";
+                prefixBinds.push_back(Edge.Key[j]);
+            }
+        }
+        const bool up = After != (i < n && FOrder[i].Desc);
+        const TSQLValue& key = Edge.Key[i];
+        const auto step = [&](const std::string& Cond, bool BindKey) {
+            std::vector<TSQLValue> binds = prefixBinds;
+            if (BindKey) binds.push_back(key);
+            steps.push_back({prefix + Cond, std::move(binds)});
+        };
+        if (key.Kind == TSQLValue::Null) {
+            if (up) step(exprs[i] + " IS NOT NULL", false);
+        } else {
+            step(exprs[i] + (up ? " > ?" : " < ?"), true);
+            if (!up && i < n) step(exprs[i] + " IS NULL", false);
+        }
+    }
+    for (const auto& [cond, condBinds] : steps) {
+        if (static_cast<int>(Rows.size()) >= Limit) break;
+        read(cond, condBinds, Limit - static_cast<int>(Rows.size()));
+    }
 }
 
 void TTable::ReadQuery(const std::string& SQL, const std::vector<TSQLValue>& Binds, std::vector<TSQLiteRow>& Rows) {
@@ -208,6 +251,26 @@ long long TTable::CountRows() {
         st.BindAll(binds);
         return st.Step() ? sqlite3_column_int64(st.Handle(), 0) : 0LL;
     });
+}
+
+std::vector<double> TTable::Totals(const std::vector<int>& FieldIndexes, bool Average) {
+    if (!Active()) throw EDatabaseError("Cannot perform this operation on a closed dataset");
+    std::string sums;
+    for (int f : FieldIndexes) sums += "TOTAL(" + QuoteIdent(Fields(f)->FieldName()) + "), ";
+    std::vector<TSQLValue> binds;
+    const std::string sql = "SELECT " + sums + "COUNT(*) FROM " + QuoteIdent(FTableName) + WhereClause("", {}, binds);
+    TSQLiteStatement& st = Prepare(sql);
+    TSQLiteReset reset(st);
+    st.BindAll(binds);
+    std::vector<double> totals(FieldIndexes.size(), 0.0);
+    if (!st.Step()) return totals;
+    const auto n = FieldIndexes.size();
+    const long long count = sqlite3_column_int64(st.Handle(), static_cast<int>(n));
+    for (std::size_t i = 0; i < n; ++i) {
+        totals[i] = sqlite3_column_double(st.Handle(), static_cast<int>(i));
+        if (Average && count > 0) totals[i] /= static_cast<double>(count);
+    }
+    return totals;
 }
 
 long long TTable::PositionOfRowId(long long RowId) {
@@ -236,17 +299,23 @@ long long TTable::PositionOfRowId(long long RowId) {
 // The table, its order (fields and directions) and the link values: a key read under another of
 // these is never used; "" (no keys) for an order that no seek serves.
 std::string TTable::OrderSignature() const {
-    // Keys only for the orders a seek serves: the rowid alone, or one column upwards. In any
-    // other order (a column downwards with the rowid upwards, several columns) SQLite would walk
-    // the index up to the key, which costs more than skipping records.
-    if (FOrder.size() > 1 || (FOrder.size() == 1 && FOrder[0].Desc)) return "";
+    // Every order: LoadRowsBeside reads the records beyond a key as seeks, field by field. The
+    // text order is part of the signature: a key read in byte order never seeks in Unicode's.
     std::string s = "table " + FTableName + "\n";
-    for (const TOrderKey& k : FOrder) s += Fields(k.Field)->FieldName() + (k.Desc ? " DESC\n" : " ASC\n");
+    for (const TOrderKey& k : FOrder) s += OrderExpr(k) + (k.Desc ? " DESC\n" : " ASC\n");
     s += FRowIdName + "\n";
     if (Linked()) {
         s += FLinkEmpty ? "empty\n" : "link\n";
         for (const TSQLValue& v : FLinkValues)
             s += std::to_string(v.Kind) + ":" + std::to_string(v.I) + ":" + std::to_string(v.F) + ":" + v.S + "\n";
+    }
+    // The filter: a key read under another one names another position.
+    if (!FFilter.Empty()) {
+        std::vector<TSQLValue> binds;
+        s += "filter " + SQLiteFilterCondition(*this, FFilter, binds) + "\n";
+        for (const TSQLValue& v : binds)
+            s += std::to_string(v.Kind) + ":" + std::to_string(v.I) + ":" + std::to_string(v.F) + ":" +
+                 std::to_string(v.S.size()) + ":" + v.S + "\n";
     }
     return s;
 }
@@ -298,7 +367,7 @@ bool TTable::InternalLockRecord(const std::string& Key) {
         InternalRefresh();
         std::vector<TSQLValue> binds;
         std::vector<TSQLiteRow> rows;
-        ReadQuery(FSelect + WhereClause(FRowIdName + " = ?", {TSQLValue::OfInteger(rowId)}, binds), binds, rows);
+        ReadQuery(FSelect + WhereClause(FRowIdName + " = ?", {TSQLValue::OfInteger(rowId)}, binds, false), binds, rows);
         if (rows.empty()) return false;
         TakeRow(rows.front());
         return true;

@@ -10,9 +10,10 @@
 //  - DetectTypes: each field takes the type its values hold (integer, float, date, Boolean;
 //    text otherwise); without it every field is text.
 // The table reads the whole file at Open and again when the file has changed (another inode,
-// size or time) at the next move. Its records are changed by the grid's rewrite of the file:
-// the table itself refuses Edit, Append and Delete. A record's key is its record number in the
-// file (its line index minus 1).
+// size or time) at the next move. Its records are changed by rewriting the file whole
+// (TTextFileTable::Rewrite, which the grid's text-file edits use); the cursor itself refuses
+// Edit, Append and Delete. A record's key is its record number in the file (its line index
+// minus 1). Lines and Rewrite need no open table.
 #pragma once
 
 #include <cstddef>
@@ -22,6 +23,7 @@
 #include "vxgrid/platform/Component.h"
 #include "vxgrid/sources/SQLValue.h"
 #include "vxgrid/sources/TableDataSet.h"
+#include "vxgrid/sources/TextFileTable.h"
 
 namespace vx::text {
 
@@ -31,26 +33,32 @@ public:
     std::string ClassName() const override { return "TTextDataSet"; }
 };
 
-class TTextTable : public TTableDataSet<TTextDataSet> {
+class TTextTable : public TTableDataSet<TTextDataSet>, public TTextFileTable {
 public:
     using TTableDataSet::TTableDataSet;
     ~TTextTable() override;
 
-    char Separator() const { return FSeparator; }
-    void SetSeparator(char Value);
-    const std::string& TextEncoding() const { return FTextEncoding; }
-    void SetTextEncoding(const std::string& Value);
-    bool DetectTypes() const { return FDetectTypes; }
-    void SetDetectTypes(bool Value);
+    const std::string& TextFileName() const override { return DatabaseName(); }
+    char Separator() const override { return FSeparator; }
+    void SetSeparator(char Value) override;
+    const std::string& TextEncoding() const override { return FTextEncoding; }
+    void SetTextEncoding(const std::string& Value) override;
+    bool DetectTypes() const override { return FDetectTypes; }
+    void SetDetectTypes(bool Value) override;
+    std::unique_ptr<TTextFileView> Lines() override;
+    bool Rewrite(const std::function<bool(TTextFileContent& File)>& Change) override;
+    // "Separator" (one character), "TextEncoding" and "DetectTypes" ("True" or "False").
+    bool SetReadOption(const std::string& Name, const std::string& Value) override;
     // The encoding the open file was read with ("UTF-8-BOM" for UTF-8 behind a byte-order mark).
     const std::string& FileEncoding() const { return FFileEncoding; }
 
-    // Published beside the table's: "Separator" (one character) and "TextEncoding".
+    // Published beside the table's: "Separator" and "TextEncoding", as SetReadOption takes them.
     void SetStrProp(const std::string& Name, const std::string& Value) override;
     std::string GetStrProp(const std::string& Name) const override;
 
     std::string RecordKey() const override;
     long long KeyPosition(const std::string& Key) override;
+    std::vector<double> Totals(const std::vector<int>& Fields, bool Average) override;
 
 protected:
     void InternalOpen() override;

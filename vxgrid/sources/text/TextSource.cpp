@@ -44,6 +44,7 @@ public:
         table->SetDatabaseName(Location());
         table->SetTableName(Name);
         table->SetSeparator(SeparatorOf(Location()));
+        table->SetTextOrder(TextOrder());
         return table;
     }
     bool Answers() override { return std::ifstream(Location(), std::ios::binary).good(); }

@@ -8,7 +8,7 @@
 #include "vxgrid/platform/Exceptions.h"
 #include "vxgrid/platform/SysUtils.h"
 #include "vxgrid/platform/TextCodec.h"
-#include "vxgrid/sources/TextFileLines.h"
+#include "vxgrid/sources/TextFileWrite.h"
 #include "vxgrid/sources/TextLine.h"
 #include "vxgrid/sources/TextTypes.h"
 #include "vxgrid/sources/text/TextDataSet.h"
@@ -86,15 +86,24 @@ void TTextTable::SetDetectTypes(bool Value) {
     FDetectTypes = Value;
 }
 
-void TTextTable::SetStrProp(const std::string& Name, const std::string& Value) {
+bool TTextTable::SetReadOption(const std::string& Name, const std::string& Value) {
     if (SameText(Name, "Separator")) {
         if (Value.size() != 1) throw EDatabaseError("A separator is one character, not \"" + Value + "\"");
         SetSeparator(Value[0]);
     } else if (SameText(Name, "TextEncoding")) {
         SetTextEncoding(Value);
+    } else if (SameText(Name, "DetectTypes")) {
+        bool detect = false;
+        if (!TryStrToBool(Value, detect)) throw EDatabaseError("DetectTypes is True or False, not \"" + Value + "\"");
+        SetDetectTypes(detect);
     } else {
-        TTableDataSet::SetStrProp(Name, Value);
+        return false;
     }
+    return true;
+}
+
+void TTextTable::SetStrProp(const std::string& Name, const std::string& Value) {
+    if (SameText(Name, "DetectTypes") || !SetReadOption(Name, Value)) TTableDataSet::SetStrProp(Name, Value);
 }
 
 std::string TTextTable::GetStrProp(const std::string& Name) const {
@@ -115,28 +124,19 @@ TTextTable::TStamp TTextTable::StampOf(const std::string& FileName) {
     return stamp;
 }
 
-// The lines as the grid's reader takes them: the named encoding or the one the file is in, the
-// byte-order mark left out of the caption line; every line split by the separator.
+// The lines as the grid's reader takes them (TTextFileView), every line split by the separator.
 void TTextTable::ReadFile(bool MakeFields) {
     const std::string& file = DatabaseName();
     if (file.empty()) throw EDatabaseError("No file given for " + ClassName() + (Name().empty() ? "" : " " + Name()));
-    struct stat st {};
-    if (::stat(file.c_str(), &st) != 0 || S_ISDIR(st.st_mode))
-        throw EDatabaseError("Cannot open file \"" + file + "\"");
     const TStamp stamp = StampOf(file);
-    const bool named = !FTextEncoding.empty();
-    TTextFileLines lines(file, !named);
-    TTextCodec codec = named ? TTextCodec(FTextEncoding) : DetectTextCodec(lines.StartsWithBOM(), lines.IsUtf8());
-    const bool skipBOM = lines.StartsWithBOM() && (codec.Name() == "UTF-8" || codec.WritesBOM());
-    if (skipBOM) codec = TTextCodec("UTF-8-BOM");
+    const std::unique_ptr<TTextFileView> lines = Lines();
+    if (!lines) throw EDatabaseError("Cannot open file \"" + file + "\"");
 
     std::vector<std::vector<std::string>> texts;
     std::vector<std::string> captions;
     std::size_t widest = 0;
-    for (int i = 0; i < lines.Count(); ++i) {
-        const std::string line = lines.Line(i);
-        std::vector<std::string> fields = SplitDelimitedLine(
-            codec.Decode(i == 0 && skipBOM ? std::string_view(line).substr(Utf8BOM.size()) : line), FSeparator);
+    for (int i = 0; i < lines->Count(); ++i) {
+        std::vector<std::string> fields = SplitDelimitedLine(lines->Line(i), FSeparator);
         widest = std::max(widest, fields.size());
         if (i == 0)
             captions = std::move(fields);
@@ -165,7 +165,7 @@ void TTextTable::ReadFile(bool MakeFields) {
         records.push_back(std::move(values));
     }
     FRecords = std::move(records);
-    FFileEncoding = codec.Name();
+    FFileEncoding = lines->Codec().Name();
     FStamp = stamp;
 }
 
@@ -189,6 +189,13 @@ void TTextTable::InternalClose() {
     FCurrent = -1;
 }
 
+std::vector<double> TTextTable::Totals(const std::vector<int>& Fields, bool Average) {
+    if (!Active()) throw EDatabaseError("Cannot perform this operation on a closed dataset");
+    InternalCheckChanges();
+    return TotalsOf(Fields, Average, FView.size(),
+                    [this](std::size_t R) -> const std::vector<TSQLValue>& { return FRecords[FView[R]]; });
+}
+
 void TTextTable::Rebuild() {
     FView.clear();
     if (Linked() && FLinkEmpty) return;
@@ -196,11 +203,15 @@ void TTextTable::Rebuild() {
         bool match = true;
         for (std::size_t l = 0; match && l < FLinkFields.size() && l < FLinkValues.size(); ++l)
             match = CompareSQLValues(FRecords[r][FLinkFields[l]], FLinkValues[l]) == 0;
-        if (match) FView.push_back(r);
+        if (match && FilterAccepts(FRecords[r])) FView.push_back(r);
     }
-    std::stable_sort(FView.begin(), FView.end(), [this](std::size_t A, std::size_t B) {
-        for (const TOrderKey& key : FOrder) {
-            const int c = CompareSQLValues(FRecords[A][key.Field], FRecords[B][key.Field]);
+    // Text in Unicode's order where TextOrder asks for it, as an SQLite table would sort it.
+    std::vector<bool> unicode;
+    for (const TOrderKey& key : FOrder) unicode.push_back(UnicodeOrderedField(key.Field));
+    std::stable_sort(FView.begin(), FView.end(), [this, &unicode](std::size_t A, std::size_t B) {
+        for (std::size_t k = 0; k < FOrder.size(); ++k) {
+            const TOrderKey& key = FOrder[k];
+            const int c = CompareSQLValues(FRecords[A][key.Field], FRecords[B][key.Field], unicode[k]);
             if (c) return key.Desc ? c > 0 : c < 0;
         }
         return false;
@@ -238,12 +249,52 @@ long long TTextTable::KeyPosition(const std::string& Key) {
     return -1;
 }
 
+std::unique_ptr<TTextFileView> TTextTable::Lines() {
+    const std::string& file = DatabaseName();
+    struct stat st {};
+    if (file.empty() || ::stat(file.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return nullptr;
+    return std::make_unique<TTextFileView>(file, FTextEncoding);
+}
+
+// Read and written under the lock; the lines are joined as the grid's writer joins a row.
+bool TTextTable::Rewrite(const std::function<bool(TTextFileContent& File)>& Change) {
+    const std::string& file = DatabaseName();
+    TTextFileLock lock(file);
+    const std::unique_ptr<TTextFileView> lines = Lines();
+    if (!lines) throw EFileError("Cannot open file \"" + file + "\"");
+    TTextFileContent content;
+    for (int i = 0; i < lines->Count(); ++i) {
+        std::vector<std::string> fields = SplitDelimitedLine(lines->Line(i), FSeparator);
+        if (i == 0)
+            content.Captions = std::move(fields);
+        else
+            content.Records.push_back(std::move(fields));
+    }
+    if (!Change(content)) return false;
+
+    std::size_t width = content.Captions.size();
+    for (const std::vector<std::string>& record : content.Records) width = std::max(width, record.size());
+    TStringList out;
+    const auto add = [&](const std::vector<std::string>& Fields) {
+        std::string line;
+        for (std::size_t f = 0; f < width; ++f) {
+            if (f) line += FSeparator;
+            AppendDelimitedField(line, f < Fields.size() ? Fields[f] : std::string());
+        }
+        out.Add(line);
+    };
+    add(content.Captions);
+    for (const std::vector<std::string>& record : content.Records) add(record);
+    WriteTextFile(file, out, lines->Codec());
+    return true;
+}
+
 long long TTextTable::InternalPost(bool) {
-    throw EDatabaseError("The records of a text file are changed by the grid, which rewrites the file");
+    throw EDatabaseError("The records of a text file are changed by rewriting the file");
 }
 
 void TTextTable::InternalDelete() {
-    throw EDatabaseError("The records of a text file are changed by the grid, which rewrites the file");
+    throw EDatabaseError("The records of a text file are changed by rewriting the file");
 }
 
 }  // namespace vx::text
