@@ -16,8 +16,7 @@ rank() {
   case "$1" in
     platform) echo 0 ;; model|formats|sources) echo 1 ;; render|request) echo 2 ;;
     ops|drivers) echo 3 ;; persist) echo 4 ;;
-    # text/ holds grid members that bind a text file: it is part of the grid's layer.
-    grid|text) echo 5 ;; *) echo 9 ;;
+    grid) echo 5 ;; *) echo 9 ;;
   esac
 }
 bad=0

@@ -1,7 +1,7 @@
 // The grid's line splitting: the rules the text-file driver reads lines with.
 #include "vxgrid/model/VXHTMLGridClass.h"
 #include "vxgrid/sources/TextLine.h"
-#include "vxgrid/text/TextFields.h"
+#include "vxgrid/grid/TextFields.h"
 
 namespace vx {
 

@@ -1,6 +1,6 @@
 // Filtering a text source read through FileName (see TextFilter.h); the reader (LoadFromLines)
 // keeps the records that pass, and the page and its count are theirs.
-#include "vxgrid/text/TextFilter.h"
+#include "vxgrid/grid/TextFilter.h"
 
 #include "vxgrid/model/VXHTMLGridClass.h"
 #include "vxgrid/platform/DateTime.h"

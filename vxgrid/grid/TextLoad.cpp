@@ -14,10 +14,10 @@
 #include "vxgrid/platform/SysUtils.h"
 #include "vxgrid/platform/DataSet.h"
 #include "vxgrid/platform/TextCodec.h"
-#include "vxgrid/text/TextFields.h"
+#include "vxgrid/grid/TextFields.h"
 #include "vxgrid/sources/Drivers.h"
 #include "vxgrid/sources/TextFileTable.h"
-#include "vxgrid/text/TextFilter.h"
+#include "vxgrid/grid/TextFilter.h"
 
 namespace vx {
 

@@ -818,7 +818,7 @@ private:
     void BindTextTable(TDataSet& Table, TTextFileTable& Text);
     // SaveToStringList, encoded in FileEncoding, written over FileName.
     void SaveToTextFile(const std::string& FileName, char Separator);
-    // The three text-file edits share one frame (vxgrid/text/TextEdit.cpp): the file rewritten
+    // The three text-file edits share one frame (vxgrid/grid/TextEdit.cpp): the file rewritten
     // by its table, the change made in its records.
     enum class TTextEdit { Update, Add, Delete };
     bool EditTextFile(TTextEdit Kind);
