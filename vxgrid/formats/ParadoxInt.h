@@ -135,10 +135,11 @@ struct Field {
     std::uint8_t HeaderSize() const { return Type == ftBcd ? 0 : static_cast<std::uint8_t>(Size); }
 };
 
-// The fields for T's columns: the type that holds the column's kind, widened where a value would
+// The fields for the columns: the type that holds the column's kind, widened where a value would
 // not fit (an Alpha field grows to the longest text and becomes a memo past 255 bytes; integers
-// move to a wider type). Throws EExportError for more than 255 columns.
-std::vector<Field> ChooseFields(const Table& T);
+// move to a wider type), measured in one pass over Rows, whose number Count receives. Throws
+// EExportError for more than 255 columns.
+std::vector<Field> ChooseFields(const std::vector<Column>& Columns, RowSource& Rows, std::size_t& Count);
 
 // The bytes a value keeps in a blob field, or in an Alpha or Bytes field before it is cut to the
 // field's size: Windows-1252 text for Alpha and Memo, raw bytes for Bytes and Blob.

@@ -2,7 +2,8 @@
 // which the parts are written. The file layout is described in ParadoxInt.h.
 //
 // Write steps (WriteTable):
-//   1. ChooseFields picks each column's field type and size from the table's types and values.
+//   1. ChooseFields picks each column's field type and size from the table's types and values,
+//      in one pass over the rows; each later step that needs the rows reads them again.
 //   2. ChooseBlockSize picks the data block size: 4 KiB, or 16 or 32 KiB when a record or the
 //      number of blocks needs it.
 //   3. PlaceBlobs measures every memo and blob value and gives the ones longer than their leader
@@ -58,7 +59,8 @@ Layout ChooseBlockSize(const std::vector<Field>& Fields, std::size_t Rows) {
                        std::to_string(Rows));
 }
 
-void WriteHeader(const Table& T, const std::vector<Field>& Fields, const Layout& L, std::ostream& Out) {
+void WriteHeader(const std::string& TableName, const std::vector<Field>& Fields, const Layout& L, std::size_t Rows,
+                 std::ostream& Out) {
     const int N = static_cast<int>(Fields.size());
     std::size_t NameBytes = 0;
     for (const Field& F : Fields) NameBytes += F.Name.size() + 1;
@@ -77,7 +79,7 @@ void WriteHeader(const Table& T, const std::vector<Field>& Fields, const Layout&
     PutLittle(&H[0x02], HeaderSize, 2);
     H[0x04] = 2;  // unkeyed table
     H[0x05] = static_cast<std::uint8_t>(L.BlockSize / 0x400);
-    PutLittle(&H[0x06], T.Rows.size(), 4);
+    PutLittle(&H[0x06], Rows, 4);
     PutLittle(&H[0x0A], L.Blocks, 2);
     PutLittle(&H[0x0C], L.Blocks, 2);
     PutLittle(&H[0x0E], L.Blocks ? 1 : 0, 2);
@@ -117,7 +119,7 @@ void WriteHeader(const Table& T, const std::vector<Field>& Fields, const Layout&
         At += 4;
         NameAt += F.Name.size() + 1;
     }
-    std::string Name = StoredBytes(Field{}, Value{T.Name});
+    std::string Name = StoredBytes(Field{}, Value{TableName});
     std::memcpy(&H[TableNameAt], Name.data(), std::min<std::size_t>(Name.size(), TableNameSize - 1));
     At = NamesAt;
     for (const Field& F : Fields) {
@@ -130,46 +132,48 @@ void WriteHeader(const Table& T, const std::vector<Field>& Fields, const Layout&
 }
 
 // One location per row and blob field, in field order; 0 for values kept in the record.
-std::vector<std::uint32_t> PlaceBlobs(const Table& T, const std::vector<Field>& Fields, BlobFile& Blobs) {
+std::vector<std::uint32_t> PlaceBlobs(RowSource& Rows, const std::vector<Field>& Fields, BlobFile& Blobs) {
     std::vector<int> Cols;
     for (int C = 0; C < static_cast<int>(Fields.size()); ++C)
         if (Fields[C].IsBlob()) Cols.push_back(C);
     std::vector<std::uint32_t> Locations;
     if (Cols.empty()) return Locations;
-    Locations.reserve(T.Rows.size() * Cols.size());
-    for (std::size_t R = 0; R < T.Rows.size(); ++R)
+    Rows.Rewind();
+    for (std::size_t R = 0; const std::vector<Value>* Row = Rows.Next(); ++R)
         for (int C : Cols) {
-            std::size_t Length =
-                C < static_cast<int>(T.Rows[R].size()) ? StoredBytes(Fields[C], T.Rows[R][C]).size() : 0;
+            std::size_t Length = C < static_cast<int>(Row->size()) ? StoredBytes(Fields[C], (*Row)[C]).size() : 0;
             Locations.push_back(Length > static_cast<std::size_t>(Fields[C].Leader()) ? Blobs.Place(R, C, Length) : 0);
         }
     return Locations;
 }
 
-void WriteDataBlocks(const Table& T, const std::vector<Field>& Fields, const Layout& L,
+void WriteDataBlocks(RowSource& Rows, std::size_t RowCount, const std::vector<Field>& Fields, const Layout& L,
                      const std::vector<std::uint32_t>& Locations, std::ostream& Out) {
     std::vector<std::uint8_t> Block(L.BlockSize);
     std::size_t Row = 0, Next = 0;
+    Rows.Rewind();
     for (int B = 1; B <= L.Blocks; ++B) {
         std::fill(Block.begin(), Block.end(), 0);
-        int Count = static_cast<int>(std::min<std::size_t>(L.PerBlock, T.Rows.size() - Row));
+        int Count = static_cast<int>(std::min<std::size_t>(L.PerBlock, RowCount - Row));
         PutLittle(&Block[0], B < L.Blocks ? B + 1 : 0, 2);
         PutLittle(&Block[2], B - 1, 2);
         PutLittle(&Block[4], static_cast<std::uint16_t>((Count - 1) * L.RecordSize), 2);
         std::uint8_t* Record = &Block[BlockHeaderSize];
         for (int I = 0; I < Count; ++I, ++Row, Record += L.RecordSize) {
-            const auto& Values = T.Rows[Row];
+            const std::vector<Value>* Values = Rows.Next();
+            if (!Values) throw EExportError(kRowsChanged);
             std::uint8_t* At = Record;
             for (std::size_t C = 0; C < Fields.size(); At += Fields[C].Size, ++C) {
-                if (C >= Values.size()) continue;
+                if (C >= Values->size()) continue;
                 if (Fields[C].IsBlob())
-                    EncodeBlob(Fields[C], StoredBytes(Fields[C], Values[C]), Locations[Next++], At);
+                    EncodeBlob(Fields[C], StoredBytes(Fields[C], (*Values)[C]), Locations[Next++], At);
                 else
-                    EncodeValue(Fields[C], Values[C], At);
+                    EncodeValue(Fields[C], (*Values)[C], At);
             }
         }
         Out.write(reinterpret_cast<const char*>(Block.data()), static_cast<std::streamsize>(Block.size()));
     }
+    if (Rows.Next()) throw EExportError(kRowsChanged);
 }
 
 bool HasBlobs(const std::vector<Field>& Fields) {
@@ -178,35 +182,60 @@ bool HasBlobs(const std::vector<Field>& Fields) {
     return false;
 }
 
+constexpr char kNeedsBlobFile[] =
+    "This table has memos or values longer than 255 characters, which a Paradox table "
+    "keeps in a second file (.mb) beside it";
+
 class ParadoxWriter final : public TableWriter {
 public:
     void Write(const Table& T, std::ostream& Out) override {
-        std::vector<Field> Fields = ChooseFields(T);
-        if (HasBlobs(Fields))
-            throw EExportError(
-                "This table has memos or values longer than 255 characters, which a Paradox table "
-                "keeps in a second file (.mb) beside it");
-        WriteTable(T, Fields, Out, nullptr);
+        TableRows Rows(T.Rows);
+        std::size_t Count = 0;
+        std::vector<Field> Fields = ChooseFields(T.Columns, Rows, Count);
+        if (HasBlobs(Fields)) throw EExportError(kNeedsBlobFile);
+        WriteTable(T.Name, Fields, Rows, Count, Out, nullptr, {});
     }
-    bool NeedsCompanion(const Table& T) const override { return HasBlobs(ChooseFields(T)); }
+    bool NeedsCompanion(const Table& T) const override {
+        TableRows Rows(T.Rows);
+        std::size_t Count = 0;
+        return HasBlobs(ChooseFields(T.Columns, Rows, Count));
+    }
     std::string CompanionExtension() const override { return ".mb"; }
     void WriteWithCompanion(const Table& T, std::ostream& Out, std::ostream& Companion) override {
-        WriteTable(T, ChooseFields(T), Out, &Companion);
+        TableRows Rows(T.Rows);
+        std::size_t Count = 0;
+        std::vector<Field> Fields = ChooseFields(T.Columns, Rows, Count);
+        WriteTable(T.Name, Fields, Rows, Count, Out, &Companion,
+                   [&](std::size_t Row, int Col) { return StoredBytes(Fields[Col], T.Rows[Row][Col]); });
+    }
+    // A table without blob fields is measured in one pass and written in the next. The blob
+    // file is written last and takes its values in the order of its blocks, not of the rows, so
+    // a table with blob fields is gathered whole first.
+    bool WriteRows(const std::string& Name, const std::vector<Column>& Columns, RowSource& Rows, std::ostream& Out,
+                   std::ostream* Companion) override {
+        std::size_t Count = 0;
+        std::vector<Field> Fields = ChooseFields(Columns, Rows, Count);
+        if (HasBlobs(Fields)) {
+            if (!Companion) throw EExportError(kNeedsBlobFile);
+            return TableWriter::WriteRows(Name, Columns, Rows, Out, Companion);
+        }
+        WriteTable(Name, Fields, Rows, Count, Out, nullptr, {});
+        return false;
     }
 
 private:
-    static void WriteTable(const Table& T, const std::vector<Field>& Fields, std::ostream& Out,
-                           std::ostream* Companion) {
+    static void WriteTable(const std::string& Name, const std::vector<Field>& Fields, RowSource& Rows,
+                           std::size_t Count, std::ostream& Out, std::ostream* Companion,
+                           const BlobFile::BytesOf& Fetch) {
         if (Fields.empty()) throw EExportError("A Paradox table needs at least one column");
-        Layout L = ChooseBlockSize(Fields, T.Rows.size());
+        Layout L = ChooseBlockSize(Fields, Count);
         BlobFile Blobs;
-        std::vector<std::uint32_t> Locations = PlaceBlobs(T, Fields, Blobs);
-        WriteHeader(T, Fields, L, Out);
-        WriteDataBlocks(T, Fields, L, Locations, Out);
+        std::vector<std::uint32_t> Locations = PlaceBlobs(Rows, Fields, Blobs);
+        WriteHeader(Name, Fields, L, Count, Out);
+        WriteDataBlocks(Rows, Count, Fields, L, Locations, Out);
         if (!Out) throw EInOutError("Could not write the Paradox table");
         if (Companion && HasBlobs(Fields)) {
-            Blobs.Write(*Companion,
-                        [&](std::size_t Row, int Col) { return StoredBytes(Fields[Col], T.Rows[Row][Col]); });
+            Blobs.Write(*Companion, Fetch);
             if (!*Companion) throw EInOutError("Could not write the Paradox blob file");
         }
     }

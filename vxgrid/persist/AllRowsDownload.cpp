@@ -161,21 +161,61 @@ void TAllRowsDownload::ReadRow(std::vector<fmt::Value>& Values, std::vector<std:
     FRows->Next();
 }
 
-// The kinds written whole: their table, then the file in a temporary file of this process alone.
-void TAllRowsDownload::Spool() {
-    fmt::Table table;
-    table.Columns = FOut;
-    std::vector<std::string> texts;
-    while (!FRows->Eof()) {
-        table.Rows.emplace_back();
-        ReadRow(table.Rows.back(), texts);
+// The download's rows as the writers read them: each pass reads the result again from its first
+// record, converting one row at a time.
+class TAllRowsDownload::TPass final : public fmt::RowSource {
+public:
+    explicit TPass(TAllRowsDownload& Download) : FDownload(Download) {}
+    void Rewind() override {
+        FDownload.FRows->First();
+        FDownload.FDone = 0;
     }
-    const std::string path = FGrid.GetOwnTempFileName();
-    FSpool.open(path, std::ios::in | std::ios::out | std::ios::trunc | std::ios::binary);
+    const std::vector<fmt::Value>* Next() override {
+        if (FDownload.FRows->Eof()) return nullptr;
+        FDownload.ReadRow(FValues, FTexts);
+        return &FValues;
+    }
+
+private:
+    TAllRowsDownload& FDownload;
+    std::vector<fmt::Value> FValues;
+    std::vector<std::string> FTexts;
+};
+
+namespace {
+
+// A temporary file of this process alone, open for reading and writing.
+void OpenScratch(TVXHTMLGrid& Grid, std::fstream& File) {
+    const std::string path = Grid.GetOwnTempFileName();
+    File.open(path, std::ios::in | std::ios::out | std::ios::trunc | std::ios::binary);
     // Unlinked at once: the open stream keeps it, and it goes with the stream whatever happens.
-    if (FSpool) ::unlink(path.c_str());
-    if (!FSpool) throw EFileError("Cannot create a temporary file in " + TempDirectory());
-    FArchive = WriteDownloadTable(FGrid, FKind, table, FSpool);
+    if (File) ::unlink(path.c_str());
+    if (!File) throw EFileError("Cannot create a temporary file in " + TempDirectory());
+}
+
+}  // namespace
+
+// The kinds whose file needs sizes, counts or a memo file up front: their writer reads the rows
+// (twice where the field widths come from the values) and writes the file into a temporary file
+// as it goes; a table with a memo file gets that file in a second one, and both are then put
+// into a .zip in a third. Next sends the finished file in blocks.
+void TAllRowsDownload::Spool() {
+    const std::unique_ptr<fmt::TableWriter> writer = WriterFor(FKind, FGrid.CsvByteOrderMark());
+    TPass rows(*this);
+    std::fstream table, memo;
+    OpenScratch(FGrid, table);
+    OpenScratch(FGrid, memo);
+    FArchive = writer->WriteRows("ExportTable", FOut, rows, table, &memo);
+    table.flush();
+    memo.flush();
+    if (!table || !memo) throw EInOutError("Cannot write the file to send");
+    if (!FArchive) {
+        memo.close();
+        FSpool.swap(table);
+    } else {
+        OpenScratch(FGrid, FSpool);
+        WriteDownloadArchive(FGrid, FKind, writer->CompanionExtension(), table, memo, FSpool);
+    }
     FSpool.flush();
     if (!FSpool) throw EInOutError("Cannot write the file to send");
     FSpool.seekg(0);

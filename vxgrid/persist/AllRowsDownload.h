@@ -42,9 +42,10 @@ std::unique_ptr<TDataSet> OpenDownloadRows(TSource& Source, TDataSet& GridTable,
 //     MaxDownloadRows raise fmt::EExportError before a byte is made.
 //  2. Text, CSV and .xlsx are written as the rows come: each Next converts rows (the cells as a
 //     page shows them, then as the page's download stores them) until a block of bytes is ready.
-//  3. The other kinds need their whole table before their first byte (sizes, offsets and
-//     counts up front, a memo file that makes the download a .zip): the constructor writes the
-//     file into a private temporary file (unlinked at once), and Next sends it in blocks.
+//  3. The other kinds need sizes, offsets and counts before their first byte, and a memo file
+//     makes the download a .zip: the constructor has their writer read the rows (twice where
+//     field widths come from the values) and write the file into a private temporary file
+//     (unlinked at once) as it goes, and Next sends it in blocks.
 // Next raises when a row cannot be read or written; the bytes sent before are then no whole
 // file, and the host must not end the response as if it were. A text or CSV file first gets a
 // last line that says it broke off ("*** The download broke off here and is incomplete: ..."),
@@ -63,6 +64,7 @@ public:
     bool Next(std::string& Chunk);
 
 private:
+    class TPass;
     // The current record's values in the exported columns, then the cursor on the next one.
     void ReadRow(std::vector<fmt::Value>& Values, std::vector<std::string>& Texts);
     void Spool();
