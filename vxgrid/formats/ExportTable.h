@@ -129,6 +129,9 @@ public:
     virtual void Begin(const std::string& TableName, const std::vector<Column>& Columns, std::ostream& Out) = 0;
     virtual void Add(const std::vector<Value>& Row) = 0;
     virtual void End() = 0;
+    // Whether the writer takes a finite date's Text, or writes dates from their day numbers
+    // alone (then a caller may leave Text empty).
+    virtual bool TakesDateTexts() const { return true; }
 };
 
 // A table that a file format cannot store (too many rows, columns or characters); the message

@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -21,6 +22,8 @@
 #include "vxgrid/persist/ExportFile.h"
 #include "vxgrid/platform/Automation.h"
 #include "vxgrid/platform/DataSet.h"
+#include "vxgrid/platform/DateTime.h"
+#include "vxgrid/platform/Field.h"
 #include "vxgrid/platform/Exceptions.h"
 #include "vxgrid/platform/SysUtils.h"
 #include "vxgrid/platform/TempFile.h"
@@ -111,6 +114,7 @@ TAllRowsDownload::TAllRowsDownload(TVXHTMLGrid& Grid, TExportType Kind, std::uni
         FBuffer = line + "\r\n";
     } else if (Kind == Csv || Kind == Xlsx) {
         FWriter = Kind == Csv ? fmt::MakeCsvRows(Grid.CsvByteOrderMark()) : fmt::MakeXlsxRows();
+        FDateTexts = FWriter->TakesDateTexts();
         FWriter->Begin("ExportTable", FOut, *FStream);
     } else {
         Spool();
@@ -143,6 +147,7 @@ void TAllRowsDownload::ReadRow(std::vector<fmt::Value>& Values, std::vector<std:
         } else if (index >= 0 && index < FRows->FieldCount()) {
             const TField& field = *FRows->Fields(index);
             const TVariant& value = field.ValueRef();
+            if (FKind != TabbedText && !value.IsClear() && DirectValue(column, field, FTypes[j], Values)) continue;
             if (!value.IsClear()) {
                 try {
                     celltext::FillCell(FGrid, column, field, cell);
@@ -159,6 +164,52 @@ void TAllRowsDownload::ReadRow(std::vector<fmt::Value>& Values, std::vector<std:
             Values.push_back(ExportCellValue(FGrid, cell, FTypes[j]));
     }
     FRows->Next();
+}
+
+// The file's value of a number or date read as one, taken from the field itself: what filling
+// the cell and reading it back gives (ExportCellValue), without the texts in between, which the
+// file does not take (a double's text made twice to see that it is the double's, a date's text
+// for a writer that writes dates from their day numbers). False for every other value, which
+// goes the cell's way.
+bool TAllRowsDownload::DirectValue(const TVXColumn& Column, const TField& Field, TFieldType Type,
+                                   std::vector<fmt::Value>& Values) const {
+    const TVariant& value = Field.ValueRef();
+    const TFieldType shown = Column.DataType();
+    switch (ADOTypeOf(Type)) {
+        case 2:
+        case 3:
+        case 20:
+            // The cell's text is the integer's, which reads back as it.
+            if (value.VarType() != varInteger || !celltext::IsNumericType(shown)) return false;
+            Values.emplace_back(static_cast<std::int64_t>(value.AsInteger()));
+            return true;
+        case 5:
+        case 6:
+            // The cell's text is FloatToStr of the double, so the file takes the double.
+            if (value.VarType() != varDouble || !celltext::IsNumericType(shown) || IsDateFieldType(Field.DataType()) ||
+                !std::isfinite(value.AsFloat()))
+                return false;
+            Values.emplace_back(value.AsFloat());
+            return true;
+        case 7: {
+            if ((value.VarType() != varDate && value.VarType() != varDouble) || !celltext::IsDateType(shown) ||
+                Column.EditMode())
+                return false;
+            const TDateTime days = Field.AsDateTime();
+            if (!std::isfinite(days)) return false;
+            std::string text;
+            if (FDateTexts) {
+                const std::string& format = Type == ftDate   ? FGrid.DateFormat()
+                                            : Type == ftTime ? FGrid.TimeFormat()
+                                                             : FGrid.DateTimeFormat();
+                text = FormatDateTime(format, days);
+            }
+            Values.emplace_back(fmt::DateValue{days, std::move(text)});
+            return true;
+        }
+        default:
+            return false;
+    }
 }
 
 // The download's rows as the writers read them: each pass reads the result again from its first

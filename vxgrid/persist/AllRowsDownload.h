@@ -17,6 +17,8 @@ namespace vx {
 
 class TDataSet;
 class TSource;
+class TField;
+class TVXColumn;
 class TVXField;
 class TVXHTMLGrid;
 
@@ -67,6 +69,8 @@ private:
     class TPass;
     // The current record's values in the exported columns, then the cursor on the next one.
     void ReadRow(std::vector<fmt::Value>& Values, std::vector<std::string>& Texts);
+    bool DirectValue(const TVXColumn& Column, const TField& Field, TFieldType Type,
+                     std::vector<fmt::Value>& Values) const;
     void Spool();
     bool Produce(std::string& Chunk);
 
@@ -82,6 +86,7 @@ private:
     int FRowNumberColumn = -1;  // the exported column that shows the row numbers
     bool FArchive = false;
     bool FFinished = false;
+    bool FDateTexts = true;       // the writer takes a date's text beside its day number
     std::exception_ptr FFailure;  // raised by the next Next, after the text kinds' last line
     std::string FBuffer;
     std::unique_ptr<std::ostream> FStream;  // appends to FBuffer
