@@ -142,7 +142,7 @@ TEST(RowPassesTest, TablesWithMemosKeepTheirMemoFile) {
 }
 
 TEST(RowPassesTest, RowsThatChangeBetweenPassesAreRefused) {
-    for (const Kind& k : {kKinds[0], kKinds[1]})
+    for (const Kind& k : {kKinds[0], kKinds[1], kKinds[2]})
         for (int extra : {1, -1}) {
             SCOPED_TRACE(std::string(k.Name) + " " + std::to_string(extra));
             Generated source(false, extra);

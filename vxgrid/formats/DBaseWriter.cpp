@@ -174,7 +174,7 @@ public:
 
     // Two passes: the first measures the fields (Layout), the second writes the records.
     bool WriteRows(const std::string& Name, const std::vector<Column>& Columns, RowSource& Rows, std::ostream& Out,
-                   std::ostream* Companion) override {
+                   std::ostream* Companion, const ScratchStreams& = {}) override {
         std::size_t count = 0;
         const std::vector<Field> fields = Layout(Columns, Rows, count);
         const bool memo = HasMemo(fields);

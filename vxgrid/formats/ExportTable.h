@@ -5,6 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <iostream>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <variant>
@@ -92,6 +95,11 @@ private:
     std::size_t FAt = 0;
 };
 
+// New, empty streams for reading and writing, for a writer that makes its file in parts before
+// it puts them together; the writer keeps each as long as it needs it. Without one, the parts
+// are kept in memory.
+using ScratchStreams = std::function<std::unique_ptr<std::iostream>()>;
+
 // A writer of one file format. Write throws an exception (a vx error class) when the table
 // cannot be stored; the stream is then left as it is and the caller discards it.
 class TableWriter {
@@ -112,9 +120,10 @@ public:
     // where one stream is wanted, and such rows then raise as Write does. A writer that sizes
     // its fields from the values reads the rows twice and holds none of them: when the second
     // pass finds other rows than the first (the source changed in between), EExportError. The
-    // others gather the rows into a Table first.
+    // others gather the rows into a Table first. A writer that makes its file in parts keeps
+    // them in streams from Scratch.
     virtual bool WriteRows(const std::string& Name, const std::vector<Column>& Columns, RowSource& Rows,
-                           std::ostream& Out, std::ostream* Companion);
+                           std::ostream& Out, std::ostream* Companion, const ScratchStreams& Scratch = {});
 };
 
 // The message of a second pass over a RowSource that found other rows than the first.

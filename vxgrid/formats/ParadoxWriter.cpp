@@ -212,7 +212,7 @@ public:
     // file is written last and takes its values in the order of its blocks, not of the rows, so
     // a table with blob fields is gathered whole first.
     bool WriteRows(const std::string& Name, const std::vector<Column>& Columns, RowSource& Rows, std::ostream& Out,
-                   std::ostream* Companion) override {
+                   std::ostream* Companion, const ScratchStreams& = {}) override {
         std::size_t Count = 0;
         std::vector<Field> Fields = ChooseFields(Columns, Rows, Count);
         if (HasBlobs(Fields)) {

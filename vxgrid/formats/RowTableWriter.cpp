@@ -21,7 +21,7 @@ private:
 }  // namespace
 
 bool TableWriter::WriteRows(const std::string& Name, const std::vector<Column>& Columns, RowSource& Rows,
-                            std::ostream& Out, std::ostream* Companion) {
+                            std::ostream& Out, std::ostream* Companion, const ScratchStreams&) {
     Table table;
     table.Name = Name;
     table.Columns = Columns;

@@ -247,16 +247,22 @@ void OpenScratch(TVXHTMLGrid& Grid, std::fstream& File) {
 }  // namespace
 
 // The kinds whose file needs sizes, counts or a memo file up front: their writer reads the rows
-// (twice where the field widths come from the values) and writes the file into a temporary file
-// as it goes; a table with a memo file gets that file in a second one, and both are then put
-// into a .zip in a third. Next sends the finished file in blocks.
+// (twice where the field widths or counts come from the values) and writes the file into a
+// temporary file as it goes, its parts into further ones where it needs them (an .xls file's
+// strings and sheets); a table with a memo file gets that file in a second one, and both are
+// then put into a .zip in a third. Next sends the finished file in blocks.
 void TAllRowsDownload::Spool() {
     const std::unique_ptr<fmt::TableWriter> writer = WriterFor(FKind, FGrid.CsvByteOrderMark());
     TPass rows(*this);
     std::fstream table, memo;
     OpenScratch(FGrid, table);
     OpenScratch(FGrid, memo);
-    FArchive = writer->WriteRows("ExportTable", FOut, rows, table, &memo);
+    const fmt::ScratchStreams scratch = [this]() -> std::unique_ptr<std::iostream> {
+        auto file = std::make_unique<std::fstream>();
+        OpenScratch(FGrid, *file);
+        return file;
+    };
+    FArchive = writer->WriteRows("ExportTable", FOut, rows, table, &memo, scratch);
     table.flush();
     memo.flush();
     if (!table || !memo) throw EInOutError("Cannot write the file to send");
