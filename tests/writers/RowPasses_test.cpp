@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -91,15 +92,20 @@ Files WriteBoth(const Kind& K, bool Memo) {
         K.Make()->WriteWithCompanion(t, whole, wholeMemo);
     else
         K.Make()->Write(t, whole);
+    // Parts kept apart, as a download keeps them in temporary files (the pages of a Jet file go
+    // there as they fill, and come back when they are wanted again).
+    const ScratchStreams scratch = [] { return std::make_unique<std::stringstream>(); };
     Generated source(Memo);
-    const bool archive = K.Make()->WriteRows(t.Name, t.Columns, source, rows, Memo ? &rowsMemo : nullptr);
+    const bool archive = K.Make()->WriteRows(t.Name, t.Columns, source, rows, Memo ? &rowsMemo : nullptr, scratch);
     return {whole.str(), wholeMemo.str(), rows.str(), rowsMemo.str(), archive};
 }
 
-// The bytes in which A and B differ (all of the longer one's extra bytes).
-std::size_t Differing(const std::string& A, const std::string& B) {
+// The bytes in which A and B differ (all of the longer one's extra bytes), leaving out the
+// 4 KB pages Skip names.
+std::size_t Differing(const std::string& A, const std::string& B, std::initializer_list<std::size_t> Skip) {
     std::size_t n = A.size() > B.size() ? A.size() - B.size() : B.size() - A.size();
-    for (std::size_t i = 0; i < std::min(A.size(), B.size()); ++i) n += A[i] != B[i];
+    for (std::size_t i = 0; i < std::min(A.size(), B.size()); ++i)
+        n += A[i] != B[i] && std::find(Skip.begin(), Skip.end(), i / 4096) == Skip.end();
     return n;
 }
 
@@ -108,9 +114,12 @@ TEST(RowPassesTest, RowsOneAtATimeMakeTheWholeTablesFile) {
         SCOPED_TRACE(k.Name);
         const Files f = WriteBoth(k, false);
         ASSERT_GT(f.Whole.size(), 4096u);
-        // A Jet database records the time it was made, to the millisecond, in its header and
-        // its catalog's rows: those few bytes may differ, nothing else.
-        EXPECT_LE(Differing(f.Whole, f.Rows), std::string(k.Name) == "Jet" ? 64u : 0u)
+        // A Jet database records the time it was made, to the millisecond, in its header (page
+        // 0) and its catalog's rows (page 3): those pages may differ, nothing else.
+        const bool jet = std::string(k.Name) == "Jet";
+        EXPECT_EQ(Differing(f.Whole, f.Rows,
+                            jet ? std::initializer_list<std::size_t>{0, 3} : std::initializer_list<std::size_t>{}),
+                  0u)
             << f.Whole.size() << " bytes against " << f.Rows.size();
         EXPECT_FALSE(f.Archive);
         // The widest values, in the last rows, sized their fields: the 61 characters of Name,
