@@ -161,6 +161,8 @@ public:
     // column Col, and returns its location for the record. Throws EExportError when the file
     // would pass the 4 GiB its locations can reach.
     std::uint32_t Place(std::size_t Row, int Col, std::size_t Length);
+    // Where in the file the bytes of the value placed last go.
+    std::uint64_t LastDataOffset() const { return FLastData; }
     void Write(std::ostream& Out, const BytesOf& Fetch) const;
 
 private:
@@ -181,6 +183,7 @@ private:
     std::vector<Block> FBlocks;
     std::uint64_t FEnd = 0x1000;  // the header block comes first
     int FOpenShared = -1;         // the shared block still taking values, if any
+    std::uint64_t FLastData = 0;
 };
 
 }  // namespace vx::fmt::paradox

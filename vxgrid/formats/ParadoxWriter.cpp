@@ -13,6 +13,8 @@
 #include "vxgrid/formats/ParadoxWriter.h"
 
 #include <cstring>
+#include <memory>
+#include <sstream>
 
 #include "vxgrid/formats/ParadoxInt.h"
 
@@ -131,8 +133,11 @@ void WriteHeader(const std::string& TableName, const std::vector<Field>& Fields,
     Out.write(reinterpret_cast<const char*>(H.data()), static_cast<std::streamsize>(H.size()));
 }
 
-// One location per row and blob field, in field order; 0 for values kept in the record.
-std::vector<std::uint32_t> PlaceBlobs(RowSource& Rows, const std::vector<Field>& Fields, BlobFile& Blobs) {
+// One location per row and blob field, in field order; 0 for values kept in the record. Offsets,
+// when given, receives beside each the place of the value's bytes in the blob file (0 for none)
+// and their length.
+std::vector<std::uint32_t> PlaceBlobs(RowSource& Rows, const std::vector<Field>& Fields, BlobFile& Blobs,
+                                      std::vector<std::uint64_t>* Offsets) {
     std::vector<int> Cols;
     for (int C = 0; C < static_cast<int>(Fields.size()); ++C)
         if (Fields[C].IsBlob()) Cols.push_back(C);
@@ -142,13 +147,19 @@ std::vector<std::uint32_t> PlaceBlobs(RowSource& Rows, const std::vector<Field>&
     for (std::size_t R = 0; const std::vector<Value>* Row = Rows.Next(); ++R)
         for (int C : Cols) {
             std::size_t Length = C < static_cast<int>(Row->size()) ? StoredBytes(Fields[C], (*Row)[C]).size() : 0;
-            Locations.push_back(Length > static_cast<std::size_t>(Fields[C].Leader()) ? Blobs.Place(R, C, Length) : 0);
+            const bool Placed = Length > static_cast<std::size_t>(Fields[C].Leader());
+            Locations.push_back(Placed ? Blobs.Place(R, C, Length) : 0);
+            if (Offsets) Offsets->push_back(Placed ? Blobs.LastDataOffset() : 0);
+            if (Offsets) Offsets->push_back(Length);
         }
     return Locations;
 }
 
+// The records; with BlobData, the bytes of each value placed in the blob file go there too, at
+// their Offsets (PlaceBlobs).
 void WriteDataBlocks(RowSource& Rows, std::size_t RowCount, const std::vector<Field>& Fields, const Layout& L,
-                     const std::vector<std::uint32_t>& Locations, std::ostream& Out) {
+                     const std::vector<std::uint32_t>& Locations, std::ostream& Out, std::ostream* BlobData,
+                     const std::vector<std::uint64_t>& Offsets) {
     std::vector<std::uint8_t> Block(L.BlockSize);
     std::size_t Row = 0, Next = 0;
     Rows.Rewind();
@@ -165,10 +176,20 @@ void WriteDataBlocks(RowSource& Rows, std::size_t RowCount, const std::vector<Fi
             std::uint8_t* At = Record;
             for (std::size_t C = 0; C < Fields.size(); At += Fields[C].Size, ++C) {
                 if (C >= Values->size()) continue;
-                if (Fields[C].IsBlob())
-                    EncodeBlob(Fields[C], StoredBytes(Fields[C], (*Values)[C]), Locations[Next++], At);
-                else
+                if (Fields[C].IsBlob()) {
+                    const std::string Bytes = StoredBytes(Fields[C], (*Values)[C]);
+                    if (BlobData) {
+                        // A value of another length than when it was placed would run into the next.
+                        if (Bytes.size() != Offsets[2 * Next + 1]) throw EExportError(kRowsChanged);
+                        if (Offsets[2 * Next]) {
+                            BlobData->seekp(static_cast<std::streamoff>(Offsets[2 * Next]));
+                            BlobData->write(Bytes.data(), static_cast<std::streamsize>(Bytes.size()));
+                        }
+                    }
+                    EncodeBlob(Fields[C], Bytes, Locations[Next++], At);
+                } else {
                     EncodeValue(Fields[C], (*Values)[C], At);
+                }
             }
         }
         Out.write(reinterpret_cast<const char*>(Block.data()), static_cast<std::streamsize>(Block.size()));
@@ -208,19 +229,35 @@ public:
         WriteTable(T.Name, Fields, Rows, Count, Out, &Companion,
                    [&](std::size_t Row, int Col) { return StoredBytes(Fields[Col], T.Rows[Row][Col]); });
     }
-    // A table without blob fields is measured in one pass and written in the next. The blob
-    // file is written last and takes its values in the order of its blocks, not of the rows, so
-    // a table with blob fields is gathered whole first.
+    // A pass measures the fields, a second places the long values in the blob file, the last
+    // writes the records. The blob file's values lie in the order of its blocks, not of the
+    // rows: its blocks are written first with room for the values (into a scratch stream), the
+    // records' pass puts each value in its place, and the blob file is then copied out.
     bool WriteRows(const std::string& Name, const std::vector<Column>& Columns, RowSource& Rows, std::ostream& Out,
-                   std::ostream* Companion, const ScratchStreams& = {}) override {
+                   std::ostream* Companion, const ScratchStreams& Scratch = {}) override {
         std::size_t Count = 0;
         std::vector<Field> Fields = ChooseFields(Columns, Rows, Count);
-        if (HasBlobs(Fields)) {
-            if (!Companion) throw EExportError(kNeedsBlobFile);
-            return TableWriter::WriteRows(Name, Columns, Rows, Out, Companion);
+        if (!HasBlobs(Fields)) {
+            WriteTable(Name, Fields, Rows, Count, Out, nullptr, {});
+            return false;
         }
-        WriteTable(Name, Fields, Rows, Count, Out, nullptr, {});
-        return false;
+        if (!Companion) throw EExportError(kNeedsBlobFile);
+        Layout L = ChooseBlockSize(Fields, Count);
+        BlobFile Blobs;
+        std::vector<std::uint64_t> Offsets;
+        std::vector<std::uint32_t> Locations = PlaceBlobs(Rows, Fields, Blobs, &Offsets);
+        const std::unique_ptr<std::iostream> BlobData = Scratch ? Scratch() : std::make_unique<std::stringstream>();
+        Blobs.Write(*BlobData, [](std::size_t, int) { return std::string(); });
+        WriteHeader(Name, Fields, L, Count, Out);
+        WriteDataBlocks(Rows, Count, Fields, L, Locations, Out, BlobData.get(), Offsets);
+        if (!Out) throw EInOutError("Could not write the Paradox table");
+        BlobData->flush();
+        BlobData->seekg(0);
+        std::string Block(64 * 1024, '\0');
+        while (BlobData->read(Block.data(), static_cast<std::streamsize>(Block.size())) || BlobData->gcount() > 0)
+            Companion->write(Block.data(), BlobData->gcount());
+        if (!*Companion || BlobData->bad()) throw EInOutError("Could not write the Paradox blob file");
+        return true;
     }
 
 private:
@@ -230,9 +267,9 @@ private:
         if (Fields.empty()) throw EExportError("A Paradox table needs at least one column");
         Layout L = ChooseBlockSize(Fields, Count);
         BlobFile Blobs;
-        std::vector<std::uint32_t> Locations = PlaceBlobs(Rows, Fields, Blobs);
+        std::vector<std::uint32_t> Locations = PlaceBlobs(Rows, Fields, Blobs, nullptr);
         WriteHeader(Name, Fields, L, Count, Out);
-        WriteDataBlocks(Rows, Count, Fields, L, Locations, Out);
+        WriteDataBlocks(Rows, Count, Fields, L, Locations, Out, nullptr, {});
         if (!Out) throw EInOutError("Could not write the Paradox table");
         if (Companion && HasBlobs(Fields)) {
             Blobs.Write(*Companion, Fetch);
