@@ -296,6 +296,35 @@ TEST(CsvTest, LinesAndFields) {
     EXPECT_EQ(bom.str(), "\xEF\xBB\xBF" + want);
 }
 
+// Dates in CSV: yyyy-mm-dd and hh:nn:ss[.zzz], before 1899-12-30 too (a negative day number
+// whose fraction is still the time of day), with milliseconds only where there are any.
+TEST(CsvTest, DatesAndTimes) {
+    struct Case {
+        double Days;
+        fmt::DateKind Kind;
+        const char* Want;
+    };
+    const double noon = 0.5, ms = 1.0 / 86400000;
+    const Case cases[] = {
+        {EncodeDate(1, 1, 1), fmt::DateKind::Date, "0001-01-01"},
+        {EncodeDate(1850, 1, 1) - noon, fmt::DateKind::Date, "1850-01-01 12:00:00"},
+        {EncodeDate(1899, 12, 29) - 0.25, fmt::DateKind::DateTime, "1899-12-29 06:00:00"},
+        {0, fmt::DateKind::DateTime, "1899-12-30 00:00:00"},
+        {EncodeDate(1900, 2, 28) + 7 * ms, fmt::DateKind::DateTime, "1900-02-28 00:00:00.007"},
+        {EncodeDate(9999, 12, 31) + EncodeTime(23, 59, 59, 999), fmt::DateKind::DateTime, "9999-12-31 23:59:59.999"},
+        {EncodeTime(9, 5, 3, 120), fmt::DateKind::Time, "09:05:03.120"},
+        {EncodeDate(2024, 2, 29) + EncodeTime(1, 2, 3, 0), fmt::DateKind::Time, "01:02:03"},
+    };
+    for (const Case& c : cases) {
+        fmt::Table t;
+        t.Columns = {{"D", fmt::ColumnType::Date, 0, c.Kind}};
+        t.Rows = {{fmt::DateValue{c.Days, "x"}}};
+        std::ostringstream out;
+        fmt::MakeCsvWriter(false)->Write(t, out);
+        EXPECT_EQ(out.str(), std::string("D\r\n") + c.Want + "\r\n") << c.Days;
+    }
+}
+
 // A text longer than a spreadsheet cell holds is cut to the limit in UTF-16 units, the last of
 // them the cut mark, never inside a character.
 TEST(CutTextTest, AtTheLimitInUtf16Units) {

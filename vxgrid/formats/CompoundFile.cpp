@@ -38,7 +38,13 @@ constexpr std::uint32_t kHeaderFat = 109;          // FAT sector numbers in the 
 }  // namespace
 
 void WriteCompoundFile(std::ostream& Out, const std::string& StreamName, const std::string& Data) {
-    const std::size_t size = std::max<std::size_t>(Data.size(), 4096);
+    WriteCompoundFile(Out, StreamName, Data.size(),
+                      [&Data](std::ostream& To) { To.write(Data.data(), static_cast<std::streamsize>(Data.size())); });
+}
+
+void WriteCompoundFile(std::ostream& Out, const std::string& StreamName, std::size_t DataSize,
+                       const std::function<void(std::ostream&)>& WriteData) {
+    const std::size_t size = std::max<std::size_t>(DataSize, 4096);
     if (size > 0x7FFFFFFFull) throw EExportError("The file would be larger than 2 GB");
     const auto dataSectors = static_cast<std::uint32_t>((size + kSector - 1) / kSector);
     const std::uint32_t dirSector = dataSectors;
@@ -76,8 +82,11 @@ void WriteCompoundFile(std::ostream& Out, const std::string& StreamName, const s
     Out.write(header, kSector);
 
     // The stream, padded to whole sectors.
-    Out.write(Data.data(), static_cast<std::streamsize>(Data.size()));
-    const std::string pad(static_cast<std::size_t>(dataSectors) * kSector - Data.size(), '\0');
+    const std::streamoff start = Out.tellp();
+    WriteData(Out);
+    if (start >= 0 && Out.tellp() - start != static_cast<std::streamoff>(DataSize))
+        throw EExportError("The workbook's stream is not the size it was made with");
+    const std::string pad(static_cast<std::size_t>(dataSectors) * kSector - DataSize, '\0');
     Out.write(pad.data(), static_cast<std::streamsize>(pad.size()));
 
     // The directory.

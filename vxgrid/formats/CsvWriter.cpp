@@ -19,21 +19,49 @@ namespace vx::fmt {
 
 namespace {
 
+// V with at least Width digits, zeros in front.
+void AppendDigits(std::string& Out, int V, int Width) {
+    char buf[12];
+    char* p = buf + sizeof buf;
+    do {
+        *--p = static_cast<char>('0' + V % 10);
+        V /= 10;
+    } while (V > 0 || buf + sizeof buf - p < Width);
+    Out.append(p, buf + sizeof buf);
+}
+
+// yyyy-mm-dd, hh:nn:ss[.zzz] or both, put together here rather than through FormatDateTime,
+// whose format is read anew for each value: this is the writer's one formatting of a date.
 std::string DateText(const DateValue& D, DateKind Kind) {
     if (!std::isfinite(D.Days)) return D.Text;
-    int h, n, s, ms;
-    DecodeTime(D.Days, h, n, s, ms);
-    const std::string time = ms ? "hh:nn:ss.zzz" : "hh:nn:ss";
-    switch (Kind) {
-        case DateKind::Date:
-            // A date column's value with a time of day keeps it.
-            return FormatDateTime(D.Days == std::floor(D.Days) ? "yyyy-mm-dd" : "yyyy-mm-dd " + time, D.Days);
-        case DateKind::Time:
-            return FormatDateTime(time, D.Days);
-        case DateKind::DateTime:
-            break;
+    // A date column's value with a time of day keeps it.
+    const bool date = Kind != DateKind::Time;
+    const bool time = Kind != DateKind::Date || D.Days != std::floor(D.Days);
+    std::string out;
+    if (date) {
+        int y, m, d;
+        DecodeDate(D.Days, y, m, d);
+        AppendDigits(out, y, 4);
+        out += '-';
+        AppendDigits(out, m, 2);
+        out += '-';
+        AppendDigits(out, d, 2);
     }
-    return FormatDateTime("yyyy-mm-dd " + time, D.Days);
+    if (time) {
+        int h, n, s, ms;
+        DecodeTime(D.Days, h, n, s, ms);
+        if (date) out += ' ';
+        AppendDigits(out, h, 2);
+        out += ':';
+        AppendDigits(out, n, 2);
+        out += ':';
+        AppendDigits(out, s, 2);
+        if (ms) {
+            out += '.';
+            AppendDigits(out, ms, 3);
+        }
+    }
+    return out;
 }
 
 class CsvRows : public RowWriter {
@@ -60,6 +88,8 @@ public:
         }
         Flush();
     }
+
+    bool TakesDateTexts() const override { return false; }
 
     void End() override {
         FOut->flush();

@@ -144,33 +144,50 @@ std::string FieldName(const std::string& Name, std::set<std::string>& Taken) {
     return name;
 }
 
+// What a pass over the rows learns of one column: the widths its values need.
+struct Measure {
+    int Before = 1;           // doubles: digits before the point
+    int After = 0;            // and after it
+    bool Plain = true;        // no double needs the exponent form
+    std::size_t Longest = 0;  // text: the longest value, in characters
+};
+
 class DBaseWriter : public TableWriter {
 public:
     void Write(const Table& T, std::ostream& Out) override {
-        if (NeedsCompanion(T))
-            throw EExportError(
-                "This dBase table needs a memo file beside it (a text longer than 254 characters "
-                "or long binary data), which a single download cannot carry; save it as Excel instead");
-        std::ostringstream none;
-        WriteWithCompanion(T, Out, none);
+        TableRows rows(T.Rows);
+        WriteRows(T.Name, T.Columns, rows, Out, nullptr);
     }
 
     bool NeedsCompanion(const Table& T) const override {
-        for (const Field& f : Layout(T))
-            if (f.Kind == FieldKind::Memo) return true;
-        return false;
+        TableRows rows(T.Rows);
+        std::size_t count = 0;
+        return HasMemo(Layout(T.Columns, rows, count));
     }
 
     std::string CompanionExtension() const override { return ".dbt"; }
 
     void WriteWithCompanion(const Table& T, std::ostream& Out, std::ostream& Memo) override {
-        const std::vector<Field> fields = Layout(T);
-        const bool memo =
-            std::any_of(fields.begin(), fields.end(), [](const Field& f) { return f.Kind == FieldKind::Memo; });
+        TableRows rows(T.Rows);
+        WriteRows(T.Name, T.Columns, rows, Out, &Memo);
+    }
+
+    // Two passes: the first measures the fields (Layout), the second writes the records.
+    bool WriteRows(const std::string& Name, const std::vector<Column>& Columns, RowSource& Rows, std::ostream& Out,
+                   std::ostream* Companion, const ScratchStreams& = {}) override {
+        std::size_t count = 0;
+        const std::vector<Field> fields = Layout(Columns, Rows, count);
+        const bool memo = HasMemo(fields);
+        if (memo && !Companion)
+            throw EExportError(
+                "This dBase table needs a memo file beside it (a text longer than 254 characters "
+                "or long binary data), which a single download cannot carry; save it as Excel instead");
+        std::ostringstream none;
+        std::ostream& Memo = Companion ? *Companion : none;
         std::size_t recordLength = 1;
         for (const Field& f : fields) recordLength += f.Length;
         if (recordLength > 0xFFFF) throw EExportError("The columns are too wide for one dBase record");
-        if (T.Rows.size() > 0xFFFFFFFFu) throw EExportError("Too many rows for a dBase table");
+        if (count > 0xFFFFFFFFu) throw EExportError("Too many rows for a dBase table");
 
         std::string head(32 + 32 * fields.size() + 1, '\0');
         head[0] = static_cast<char>(memo ? 0x8B : 0x03);
@@ -179,7 +196,7 @@ public:
         head[1] = static_cast<char>(y - 1900);
         head[2] = static_cast<char>(m);
         head[3] = static_cast<char>(d);
-        PutU32(&head[4], static_cast<std::uint32_t>(T.Rows.size()));
+        PutU32(&head[4], static_cast<std::uint32_t>(count));
         PutU16(&head[8], static_cast<unsigned>(head.size()));
         PutU16(&head[10], static_cast<unsigned>(recordLength));
         head[29] = kLanguageDriver1252;
@@ -200,23 +217,27 @@ public:
             Memo.write(block0.data(), kMemoBlock);
         }
         std::string record(recordLength, ' ');
-        for (const auto& row : T.Rows) {
+        std::size_t written = 0;
+        Rows.Rewind();
+        while (const std::vector<Value>* row = Rows.Next()) {
+            if (++written > count) throw EExportError(kRowsChanged);
             std::fill(record.begin(), record.end(), ' ');
             std::size_t at = 1;
             for (std::size_t c = 0; c < fields.size(); ++c) {
                 const Field& f = fields[c];
-                const Value& v = c < row.size() ? row[c] : Value{};
-                PutField(f, T.Columns[c], v, &record[at], Memo, nextBlock);
+                const Value& v = c < row->size() ? (*row)[c] : Value{};
+                PutField(f, Columns[c], v, &record[at], Memo, nextBlock);
                 at += f.Length;
             }
             Out.write(record.data(), static_cast<std::streamsize>(record.size()));
         }
+        if (written != count) throw EExportError(kRowsChanged);
         Out.put(0x1A);
         if (memo) {
             std::string block0(24, '\0');
             PutU32(&block0[0], nextBlock);
             PutU32(&block0[4], kMemoBlock);
-            const std::string base = T.Name.substr(0, Utf8CutPoint(T.Name, 8));  // whole characters only
+            const std::string base = Name.substr(0, Utf8CutPoint(Name, 8));  // whole characters only
             std::memcpy(&block0[8], base.data(), base.size());
             PutU16(&block0[20], kMemoBlock);
             Memo.seekp(0);
@@ -224,17 +245,24 @@ public:
             Memo.seekp(0, std::ios::end);
         }
         if (!Out || (memo && !Memo)) throw EExportError("The dBase table could not be written");
+        return memo;
     }
 
 private:
-    // The field of each column, from its type and the values it holds.
-    static std::vector<Field> Layout(const Table& T) {
-        if (T.Columns.empty()) throw EExportError("There is no column to export");
-        if (T.Columns.size() > kMaxFields) throw EExportError("A dBase table holds at most 255 columns");
+    static bool HasMemo(const std::vector<Field>& Fields) {
+        return std::any_of(Fields.begin(), Fields.end(), [](const Field& f) { return f.Kind == FieldKind::Memo; });
+    }
+
+    // The field of each column, from its type and the values it holds, measured in one pass over
+    // the rows, which Count receives the number of.
+    static std::vector<Field> Layout(const std::vector<Column>& Columns, RowSource& Rows, std::size_t& Count) {
+        if (Columns.empty()) throw EExportError("There is no column to export");
+        if (Columns.size() > kMaxFields) throw EExportError("A dBase table holds at most 255 columns");
         std::vector<Field> fields;
+        std::vector<Measure> measures(Columns.size());
         std::set<std::string> taken;
-        for (std::size_t c = 0; c < T.Columns.size(); ++c) {
-            const Column& col = T.Columns[c];
+        for (std::size_t c = 0; c < Columns.size(); ++c) {
+            const Column& col = Columns[c];
             Field f;
             f.Name = FieldName(col.Name, taken);
             if (IsIntegerType(col.Type)) {
@@ -242,10 +270,8 @@ private:
                 // hold any 64-bit value, which takes at most 20 characters).
                 f.Kind = FieldKind::Number;
                 f.Length = col.Type == ColumnType::SmallInt ? 6 : col.Type == ColumnType::Integer ? 11 : 20;
-                for (const auto& row : T.Rows)
-                    f.Length = std::max(f.Length, static_cast<int>(NumberText(row[c], 0).size()));
             } else if (col.Type == ColumnType::Double || col.Type == ColumnType::Currency) {
-                NumberLayout(T, c, f);
+                f.Kind = FieldKind::Float;  // sized by NumberLayout after the pass
             } else if (col.Type == ColumnType::Boolean) {
                 f.Kind = FieldKind::Logical;
                 f.Length = 1;
@@ -261,44 +287,69 @@ private:
                     (col.Type == ColumnType::VarText || col.Type == ColumnType::FixedText) && col.Size > 0
                         ? static_cast<std::size_t>(col.Size)
                         : 1;
-                longest = std::min<std::size_t>(longest, kMaxText);
-                for (const auto& row : T.Rows) longest = std::max(longest, TextLength(row[c], col));
-                if (longest > kMaxText) {
-                    f.Kind = FieldKind::Memo;
-                    f.Length = 10;
-                } else {
-                    f.Length = static_cast<int>(longest);
-                }
+                f.Kind = FieldKind::Text;
+                measures[c].Longest = std::min<std::size_t>(longest, kMaxText);
             }
             fields.push_back(f);
         }
+        Count = 0;
+        Rows.Rewind();
+        while (const std::vector<Value>* row = Rows.Next()) {
+            ++Count;
+            for (std::size_t c = 0; c < Columns.size(); ++c) {
+                const Value& v = c < row->size() ? (*row)[c] : Value{};
+                Measure& m = measures[c];
+                if (IsIntegerType(Columns[c].Type)) {
+                    fields[c].Length = std::max(fields[c].Length, static_cast<int>(NumberText(v, 0).size()));
+                } else if (fields[c].Kind == FieldKind::Float) {
+                    MeasureNumber(v, m);
+                } else if (fields[c].Kind == FieldKind::Text) {
+                    m.Longest = std::max(m.Longest, TextLength(v, Columns[c]));
+                }
+            }
+        }
+        for (std::size_t c = 0; c < Columns.size(); ++c) {
+            Field& f = fields[c];
+            if (f.Kind == FieldKind::Float) {
+                NumberLayout(Columns[c], measures[c], f);
+            } else if (f.Kind == FieldKind::Text) {
+                if (measures[c].Longest > kMaxText) {
+                    f.Kind = FieldKind::Memo;
+                    f.Length = 10;
+                } else {
+                    f.Length = static_cast<int>(measures[c].Longest);
+                }
+            }
+        }
         return fields;
+    }
+
+    // The digits before and after the point that the shortest exact text of V needs.
+    static void MeasureNumber(const Value& V, Measure& M) {
+        const auto* d = std::get_if<double>(&V);
+        std::string text;
+        if (d && std::isfinite(*d))
+            text = ShortestNumber(*d);
+        else
+            text = NumberText(V, 0);  // integers and Booleans
+        if (text.find('e') != std::string::npos) {
+            M.Plain = false;
+            return;
+        }
+        const std::size_t point = text.find('.');
+        M.Before = std::max(M.Before, static_cast<int>(point == std::string::npos ? text.size() : point));
+        if (point != std::string::npos) M.After = std::max(M.After, static_cast<int>(text.size() - point - 1));
     }
 
     // A double or currency column: a fixed-point field (N) as wide and with as many places as the
     // shortest texts of its values need, so that every value reads back as it was; when that
     // would pass 20 characters (a very large or very small value, or large and finely divided
     // values together) a float field (F), in which each value has its own shortest text.
-    static void NumberLayout(const Table& T, std::size_t Col, Field& F) {
-        int before = 1, after = 0;
-        bool plain = true;
-        for (const auto& row : T.Rows) {
-            const auto* d = std::get_if<double>(&row[Col]);
-            std::string text;
-            if (d && std::isfinite(*d))
-                text = ShortestNumber(*d);
-            else
-                text = NumberText(row[Col], 0);  // integers and Booleans
-            if (text.find('e') != std::string::npos) {
-                plain = false;
-                continue;
-            }
-            const std::size_t point = text.find('.');
-            before = std::max(before, static_cast<int>(point == std::string::npos ? text.size() : point));
-            if (point != std::string::npos) after = std::max(after, static_cast<int>(text.size() - point - 1));
-        }
+    static void NumberLayout(const Column& C, const Measure& M, Field& F) {
+        const int before = M.Before, after = M.After;
+        const bool plain = M.Plain;
         const int width = before + (after ? after + 1 : 0);
-        if (T.Columns[Col].Type == ColumnType::Currency && plain && after <= 4 && before <= 15) {
+        if (C.Type == ColumnType::Currency && plain && after <= 4 && before <= 15) {
             F.Kind = FieldKind::Number;  // money in its usual form, when the values fit it
             F.Length = 20;
             F.Decimals = 4;

@@ -30,6 +30,7 @@
 #include <cmath>
 #include <string_view>
 #include <cstring>
+#include <sstream>
 
 #include "vxgrid/formats/CompoundFile.h"
 #include "vxgrid/formats/LittleEndian.h"
@@ -138,10 +139,11 @@ CellKind Classify(const Value& V, const Column& C, std::string_view& Text, std::
     return CellKind::None;
 }
 
-// The shared string table, written into SST and CONTINUE records as strings are added.
+// The shared string table, written into SST and CONTINUE records as strings are added; each
+// record goes into Out when it is full.
 class StringTable {
 public:
-    explicit StringTable(std::uint32_t Count) : FCount(Count) {}
+    StringTable(std::uint32_t Count, std::ostream& Out) : FCount(Count), FStream(Out) {}
 
     void Add(std::string_view Utf8) {
         // A text longer than a cell holds is cut there, the cut marked (CutToUtf16Units).
@@ -161,10 +163,12 @@ public:
         Put(s, s.size(), wide);
     }
 
-    std::string Finish() {
+    // Ends the last record; the bytes written in all.
+    std::uint64_t Finish() {
         if (!FStarted) Start();
         FOut.End(FRecord);
-        return std::move(FOut.Bytes);
+        Flush();
+        return FWritten;
     }
 
 private:
@@ -203,11 +207,19 @@ private:
     }
     void NewRecord() {
         FOut.End(FRecord);
+        Flush();
         FRecord = FOut.Begin(0x003C);
+    }
+    void Flush() {
+        FStream.write(FOut.Bytes.data(), static_cast<std::streamsize>(FOut.Bytes.size()));
+        FWritten += FOut.Bytes.size();
+        FOut.Bytes.clear();
     }
 
     Buffer FOut;
     std::uint32_t FCount;
+    std::ostream& FStream;
+    std::uint64_t FWritten = 0;
     std::size_t FRecord = 0;
     bool FStarted = false;
 };
@@ -257,44 +269,96 @@ void XfRecord(Buffer& B, std::uint16_t Format, bool Style) {
 class ExcelWriter : public TableWriter {
 public:
     void Write(const Table& T, std::ostream& Out) override {
-        if (T.Columns.empty()) throw EExportError("There is no column to export");
-        if (T.Columns.size() > kMaxColumns) throw EExportError("An Excel sheet holds at most 256 columns");
-        const std::size_t sheets = std::max<std::size_t>(1, (T.Rows.size() + kRowsPerSheet - 1) / kRowsPerSheet);
+        TableRows rows(T.Rows);
+        WriteRows(T.Name, T.Columns, rows, Out, nullptr);
+    }
 
-        // The shared strings: the column names of every sheet, then the text cells in order.
+    // Two passes: the first counts the rows and the text cells (the shared string table's count
+    // and the sheets' dimensions come first), the second writes the shared strings and the
+    // sheets into two scratch streams side by side, as their strings and cells come in the same
+    // order. The workbook stream is then the globals, the strings and the sheets one after the
+    // other, copied into the compound file.
+    bool WriteRows(const std::string& Name, const std::vector<Column>& Columns, RowSource& Rows, std::ostream& Out,
+                   std::ostream*, const ScratchStreams& Scratch = {}) override {
+        if (Columns.empty()) throw EExportError("There is no column to export");
+        if (Columns.size() > kMaxColumns) throw EExportError("An Excel sheet holds at most 256 columns");
+        std::size_t rowCount = 0;
         std::uint32_t count = 0;
         std::string_view text;
         std::string scratch;
         double number;
         std::uint16_t format;
-        for (const auto& row : T.Rows)
-            for (std::size_t c = 0; c < T.Columns.size(); ++c)
-                if (Classify(row[c], T.Columns[c], text, scratch, number, format) == CellKind::Text) ++count;
-        count += static_cast<std::uint32_t>(sheets * T.Columns.size());
-        StringTable sst(count);
-        for (std::size_t s = 0, r = 0; s < sheets; ++s) {
-            for (const Column& col : T.Columns) sst.Add(col.Name);
-            for (std::size_t end = std::min(T.Rows.size(), r + kRowsPerSheet); r < end; ++r)
-                for (std::size_t c = 0; c < T.Columns.size(); ++c)
-                    if (Classify(T.Rows[r][c], T.Columns[c], text, scratch, number, format) == CellKind::Text)
-                        sst.Add(text);
+        Rows.Rewind();
+        while (const std::vector<Value>* row = Rows.Next()) {
+            ++rowCount;
+            for (std::size_t c = 0; c < Columns.size(); ++c)
+                if (Classify(At(*row, c), Columns[c], text, scratch, number, format) == CellKind::Text) ++count;
         }
+        const std::size_t sheets = std::max<std::size_t>(1, (rowCount + kRowsPerSheet - 1) / kRowsPerSheet);
+        count += static_cast<std::uint32_t>(sheets * Columns.size());
+
+        const auto open = [&Scratch]() -> std::unique_ptr<std::iostream> {
+            if (Scratch) return Scratch();
+            return std::make_unique<std::stringstream>();
+        };
+        const std::unique_ptr<std::iostream> strings = open(), cells = open();
+        StringTable sst(count, *strings);
+        std::vector<std::uint64_t> sheetStarts;
+        std::uint64_t cellBytes = 0;
+        std::uint32_t nextString = 0;
+        Rows.Rewind();
+        for (std::size_t s = 0, r = 0; s < sheets; ++s) {
+            const std::size_t last = std::min(rowCount, r + kRowsPerSheet);
+            for (const Column& col : Columns) sst.Add(col.Name);
+            sheetStarts.push_back(cellBytes);
+            cellBytes += Sheet(*cells, Columns, Rows, last - r, sst, nextString, s == 0);
+            r = last;
+        }
+        if (Rows.Next() || nextString != count) throw EExportError(kRowsChanged);
+        const std::uint64_t sstBytes = sst.Finish();
 
         Buffer b;
-        Globals(b, T, sheets, sst.Finish());
-        std::uint32_t nextString = 0;
+        Globals(b, Name, sheets);
+        const std::uint64_t globals = b.Bytes.size() + sstBytes + 4;  // and EOF
         for (std::size_t s = 0; s < sheets; ++s) {
             // The sheet's BOUNDSHEET learns where the sheet starts.
-            const std::uint32_t at = static_cast<std::uint32_t>(b.Bytes.size());
-            std::memcpy(&b.Bytes[FSheetOffsets[s]], &at, 4);
-            Sheet(b, T, s * kRowsPerSheet, std::min(T.Rows.size(), (s + 1) * kRowsPerSheet), nextString, s == 0);
+            const std::uint64_t at = globals + sheetStarts[s];
+            if (at > 0xFFFFFFFFu) throw EExportError("The file would be larger than 2 GB");
+            const auto at32 = static_cast<std::uint32_t>(at);
+            std::memcpy(&b.Bytes[FSheetOffsets[s]], &at32, 4);
         }
-        WriteCompoundFile(Out, "Workbook", b.Bytes);
+        Buffer eof;
+        Eof(eof);
+        if (!*strings || !*cells) throw EExportError("The Excel file could not be written");
+        const std::uint64_t total = globals + cellBytes;
+        if (total > 0x7FFFFFFFull) throw EExportError("The file would be larger than 2 GB");
+        WriteCompoundFile(Out, "Workbook", static_cast<std::size_t>(total), [&](std::ostream& To) {
+            To.write(b.Bytes.data(), static_cast<std::streamsize>(b.Bytes.size()));
+            Copy(*strings, To);
+            To.write(eof.Bytes.data(), static_cast<std::streamsize>(eof.Bytes.size()));
+            Copy(*cells, To);
+        });
         if (!Out) throw EExportError("The Excel file could not be written");
+        return false;
     }
 
 private:
-    void Globals(Buffer& B, const Table& T, std::size_t Sheets, const std::string& Sst) {
+    static const Value& At(const std::vector<Value>& Row, std::size_t C) {
+        static const Value null;
+        return C < Row.size() ? Row[C] : null;
+    }
+
+    static void Copy(std::iostream& From, std::ostream& To) {
+        From.flush();
+        From.seekg(0);
+        std::string block(64 * 1024, '\0');
+        while (From.read(block.data(), static_cast<std::streamsize>(block.size())) || From.gcount() > 0)
+            To.write(block.data(), From.gcount());
+        if (From.bad()) throw EExportError("The Excel file could not be written");
+    }
+
+    // The workbook globals up to the shared strings.
+    void Globals(Buffer& B, const std::string& TableName, std::size_t Sheets) {
         Bof(B, 0x0005);
         std::size_t r = B.Begin(0x0042);
         B.U16(1200);
@@ -338,7 +402,7 @@ private:
         B.End(r);
         FSheetOffsets.clear();
         for (std::size_t s = 0; s < Sheets; ++s) {
-            const std::string name = SheetName(T.Name, s);
+            const std::string name = SheetName(TableName, s);
             r = B.Begin(0x0085);
             FSheetOffsets.push_back(B.Bytes.size());
             B.U32(0);
@@ -349,20 +413,27 @@ private:
             B.Bytes += name;
             B.End(r);
         }
-        B.Bytes += Sst;
-        Eof(B);
     }
 
     // FirstSheet: the workbook's first sheet, the only one selected and shown (WINDOW2's flags 0x0200
     // and 0x0400); a converter that takes the selected sheet then takes that one.
-    static void Sheet(Buffer& B, const Table& T, std::size_t First, std::size_t Last, std::uint32_t& NextString,
-                      bool FirstSheet) {
+    // Count rows of Rows go into the sheet, their texts into Strings; the sheet's bytes into Out,
+    // a row at a time. Returns the sheet's size.
+    static std::uint64_t Sheet(std::ostream& Out, const std::vector<Column>& Columns, RowSource& Rows,
+                               std::size_t Count, StringTable& Strings, std::uint32_t& NextString, bool FirstSheet) {
+        Buffer B;
+        std::uint64_t written = 0;
+        const auto flush = [&] {
+            Out.write(B.Bytes.data(), static_cast<std::streamsize>(B.Bytes.size()));
+            written += B.Bytes.size();
+            B.Bytes.clear();
+        };
         Bof(B, 0x0010);
         std::size_t r = B.Begin(0x0200);
         B.U32(0);
-        B.U32(static_cast<std::uint32_t>(Last - First + 1));
+        B.U32(static_cast<std::uint32_t>(Count + 1));
         B.U16(0);
-        B.U16(static_cast<unsigned>(T.Columns.size()));
+        B.U16(static_cast<unsigned>(Columns.size()));
         B.U16(0);
         B.End(r);
         const auto label = [&](std::uint32_t Row, std::size_t Col) {
@@ -373,18 +444,21 @@ private:
             B.U32(NextString++);
             B.End(rec);
         };
-        for (std::size_t c = 0; c < T.Columns.size(); ++c) label(0, c);
+        for (std::size_t c = 0; c < Columns.size(); ++c) label(0, c);
         std::string_view text;
         std::string scratch;
         double number = 0;
         std::uint16_t format;
-        for (std::size_t i = First; i < Last; ++i) {
-            const auto row = static_cast<std::uint32_t>(i - First + 1);
-            for (std::size_t c = 0; c < T.Columns.size(); ++c) {
-                switch (Classify(T.Rows[i][c], T.Columns[c], text, scratch, number, format)) {
+        for (std::size_t i = 0; i < Count; ++i) {
+            const std::vector<Value>* values = Rows.Next();
+            if (!values) throw EExportError(kRowsChanged);
+            const auto row = static_cast<std::uint32_t>(i + 1);
+            for (std::size_t c = 0; c < Columns.size(); ++c) {
+                switch (Classify(At(*values, c), Columns[c], text, scratch, number, format)) {
                     case CellKind::None:
                         break;
                     case CellKind::Text:
+                        Strings.Add(text);
                         label(row, c);
                         break;
                     case CellKind::Number: {
@@ -408,6 +482,7 @@ private:
                     }
                 }
             }
+            if (B.Bytes.size() >= 64 * 1024) flush();
         }
         r = B.Begin(0x023E);
         B.U16(FirstSheet ? 0x06B6 : 0x00B6);
@@ -419,6 +494,8 @@ private:
         B.U32(0);
         B.End(r);
         Eof(B);
+        flush();
+        return written;
     }
 
     std::vector<std::size_t> FSheetOffsets;

@@ -5,6 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <iostream>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <variant>
@@ -68,6 +71,35 @@ struct Table {
     std::vector<std::vector<Value>> Rows;  // each row has one value per column
 };
 
+// Rows that a writer may read more than once, the same rows in the same order each pass: a
+// writer that sizes its fields from the values measures them in one pass and writes them in the
+// next, without holding the table.
+class RowSource {
+public:
+    virtual ~RowSource() = default;
+    // Back before the first row: the next Next gives it again.
+    virtual void Rewind() = 0;
+    // The next row (one value per column), valid until the next call; nullptr after the last.
+    virtual const std::vector<Value>* Next() = 0;
+};
+
+// The rows of a table held whole, as a RowSource.
+class TableRows final : public RowSource {
+public:
+    explicit TableRows(const std::vector<std::vector<Value>>& Rows) : FRows(Rows) {}
+    void Rewind() override { FAt = 0; }
+    const std::vector<Value>* Next() override { return FAt < FRows.size() ? &FRows[FAt++] : nullptr; }
+
+private:
+    const std::vector<std::vector<Value>>& FRows;
+    std::size_t FAt = 0;
+};
+
+// New, empty streams for reading and writing, for a writer that makes its file in parts before
+// it puts them together; the writer keeps each as long as it needs it. Without one, the parts
+// are kept in memory.
+using ScratchStreams = std::function<std::unique_ptr<std::iostream>()>;
+
 // A writer of one file format. Write throws an exception (a vx error class) when the table
 // cannot be stored; the stream is then left as it is and the caller discards it.
 class TableWriter {
@@ -81,7 +113,21 @@ public:
     virtual bool NeedsCompanion(const Table&) const { return false; }
     virtual std::string CompanionExtension() const { return ""; }
     virtual void WriteWithCompanion(const Table& T, std::ostream& Out, std::ostream&) { Write(T, Out); }
+
+    // The table Name with Columns and the rows Rows gives, which the writer may read more than
+    // once; the file is byte for byte what Write, or WriteWithCompanion, makes of a Table of
+    // those rows. Companion takes the memo file when the rows need one (then true), or is null
+    // where one stream is wanted, and such rows then raise as Write does. A writer that sizes
+    // its fields from the values reads the rows twice and holds none of them: when the second
+    // pass finds other rows than the first (the source changed in between), EExportError. The
+    // others gather the rows into a Table first. A writer that makes its file in parts keeps
+    // them in streams from Scratch.
+    virtual bool WriteRows(const std::string& Name, const std::vector<Column>& Columns, RowSource& Rows,
+                           std::ostream& Out, std::ostream* Companion, const ScratchStreams& Scratch = {});
 };
+
+// The message of a second pass over a RowSource that found other rows than the first.
+inline const char* const kRowsChanged = "The rows changed while the file was made from them; download it again";
 
 // A writer that takes the rows one at a time, so that no table need be held whole: Begin with
 // the table's name and columns, Add for each row in order, End. The CSV and Office Open XML
@@ -92,6 +138,9 @@ public:
     virtual void Begin(const std::string& TableName, const std::vector<Column>& Columns, std::ostream& Out) = 0;
     virtual void Add(const std::vector<Value>& Row) = 0;
     virtual void End() = 0;
+    // Whether the writer takes a finite date's Text, or writes dates from their day numbers
+    // alone (then a caller may leave Text empty).
+    virtual bool TakesDateTexts() const { return true; }
 };
 
 // A table that a file format cannot store (too many rows, columns or characters); the message

@@ -62,32 +62,49 @@ std::string ColumnName(const std::string& Name, std::size_t Index, std::set<std:
     return Out;
 }
 
-const Value& ValueAt(const Table& T, std::size_t Row, std::size_t Col) {
-    static const Value Null;
-    const auto& R = T.Rows[Row];
-    return Col < R.size() ? R[Col] : Null;
-}
+// What one pass over the rows learns of a column whose type or size comes from its values.
+struct Measure {
+    std::size_t LongestText = 0;   // characters (UTF-16 units, as Jet counts them) as text
+    std::size_t LongestBytes = 0;  // bytes
+    std::int64_t Lo = 0, Hi = 0;   // integers: the range
+    bool MoneyFits = true;         // currency: every value within what money holds
+};
 
-// Characters (UTF-16 units, as Jet counts them) of the longest value of a column as text.
-std::size_t LongestText(const Table& T, std::size_t Col) {
-    std::size_t Longest = 0;
-    for (std::size_t R = 0; R < T.Rows.size(); ++R) {
-        const Value& V = ValueAt(T, R, Col);
-        if (std::holds_alternative<std::monostate>(V)) continue;
-        const std::string Text = TextOf(V);
-        if (Text.size() <= Longest) continue;  // a UTF-8 text has no more units than bytes
-        Longest = std::max(Longest, Utf8ToUtf16(Text).size());
+void MeasureValue(ColumnType Type, const Value& V, Measure& M) {
+    switch (Type) {
+        case ColumnType::SmallInt:
+        case ColumnType::Integer:
+        case ColumnType::BigInt: {
+            std::int64_t I;
+            if (IntegerOf(V, I)) {
+                M.Lo = std::min(M.Lo, I);
+                M.Hi = std::max(M.Hi, I);
+            }
+            return;
+        }
+        case ColumnType::Double:
+        case ColumnType::Date:
+        case ColumnType::Boolean:
+        case ColumnType::LongText:
+        case ColumnType::LongBytes:
+            return;
+        case ColumnType::Currency: {
+            double D;
+            if (NumberOf(V, D) && !(std::fabs(std::round(D * 10000.0)) < 9.2e18)) M.MoneyFits = false;
+            return;
+        }
+        case ColumnType::FixedBytes:
+        case ColumnType::VarBytes:
+            if (!std::holds_alternative<std::monostate>(V)) M.LongestBytes = std::max(M.LongestBytes, TextOf(V).size());
+            return;
+        default: {
+            if (std::holds_alternative<std::monostate>(V)) return;
+            const std::string Text = TextOf(V);
+            if (Text.size() <= M.LongestText) return;  // a UTF-8 text has no more units than bytes
+            M.LongestText = std::max(M.LongestText, Utf8ToUtf16(Text).size());
+            return;
+        }
     }
-    return Longest;
-}
-
-std::size_t LongestBytes(const Table& T, std::size_t Col) {
-    std::size_t Longest = 0;
-    for (std::size_t R = 0; R < T.Rows.size(); ++R) {
-        const Value& V = ValueAt(T, R, Col);
-        if (!std::holds_alternative<std::monostate>(V)) Longest = std::max(Longest, TextOf(V).size());
-    }
-    return Longest;
 }
 
 void Fixed(JetColumn& C, std::uint8_t Type, int Length) {
@@ -97,9 +114,9 @@ void Fixed(JetColumn& C, std::uint8_t Type, int Length) {
 
 // A text column takes its declared size (255 without one), grown to the longest value; past 255
 // characters only a memo holds the values whole.
-void SizeText(const Table& T, std::size_t Col, JetColumn& C) {
-    const int Declared = T.Columns[Col].Size > 0 ? T.Columns[Col].Size : MaxTextChars;
-    const std::size_t Chars = std::max<std::size_t>(LongestText(T, Col), static_cast<std::size_t>(Declared));
+void SizeText(const Column& Col, const Measure& M, JetColumn& C) {
+    const int Declared = Col.Size > 0 ? Col.Size : MaxTextChars;
+    const std::size_t Chars = std::max<std::size_t>(M.LongestText, static_cast<std::size_t>(Declared));
     if (Chars > MaxTextChars) {
         C.Type = tMemo;
         return;
@@ -108,8 +125,8 @@ void SizeText(const Table& T, std::size_t Col, JetColumn& C) {
     C.Length = static_cast<int>(Chars) * 2;
 }
 
-void SizeBytes(const Table& T, std::size_t Col, JetColumn& C) {
-    if (LongestBytes(T, Col) > MaxTextChars) {
+void SizeBytes(const Measure& M, JetColumn& C) {
+    if (M.LongestBytes > MaxTextChars) {
         C.Type = tOle;
         return;
     }
@@ -119,21 +136,13 @@ void SizeBytes(const Table& T, std::size_t Col, JetColumn& C) {
 
 // The narrowest integer type the declared one allows that holds every value; big integers, and
 // values past 32 bits, become NUMERIC(19, 0), Jet 4 having no 64-bit integer.
-void SizeInteger(const Table& T, std::size_t Col, JetColumn& C) {
-    std::int64_t Lo = 0, Hi = 0;
-    for (std::size_t R = 0; R < T.Rows.size(); ++R) {
-        std::int64_t I;
-        if (IntegerOf(ValueAt(T, R, Col), I)) {
-            Lo = std::min(Lo, I);
-            Hi = std::max(Hi, I);
-        }
-    }
-    const ColumnType Declared = T.Columns[Col].Type;
-    if (Declared == ColumnType::SmallInt && Lo >= -32768 && Hi <= 32767) {
+void SizeInteger(const Column& Col, const Measure& M, JetColumn& C) {
+    const ColumnType Declared = Col.Type;
+    if (Declared == ColumnType::SmallInt && M.Lo >= -32768 && M.Hi <= 32767) {
         C.Type = tInt;
         C.Length = 2;
-    } else if (Declared != ColumnType::BigInt && Lo >= std::numeric_limits<std::int32_t>::min() &&
-               Hi <= std::numeric_limits<std::int32_t>::max()) {
+    } else if (Declared != ColumnType::BigInt && M.Lo >= std::numeric_limits<std::int32_t>::min() &&
+               M.Hi <= std::numeric_limits<std::int32_t>::max()) {
         C.Type = tLong;
         C.Length = 4;
     } else {
@@ -174,34 +183,48 @@ std::size_t RowOverhead(const TableLayout& L) {
 
 // A row holds at most MaxRowBytes besides its long values. While some row would hold more, the
 // text or byte column that takes most of the longest row becomes a memo or OLE column, whose
-// values leave the row; Jet would refuse such a row, and the export with it.
-void FitRows(const Table& T, TableLayout& L) {
+// values leave the row; Jet would refuse such a row, and the export with it. Each round finds
+// the longest row in a pass over the rows, its values sized as the columns were first laid out,
+// a moved column's value as its 12-byte long-value header.
+void FitRows(RowSource& Rows, TableLayout& L) {
     std::size_t Widest = RowOverhead(L);
     for (const JetColumn& C : L.Columns)
         if (!C.IsFixed()) Widest += C.IsLong() ? 12 : C.Length;
     if (Widest <= static_cast<std::size_t>(MaxRowBytes)) return;  // no row can be too long
-    std::vector<std::vector<std::size_t>> Sizes(T.Rows.size(), std::vector<std::size_t>(L.Columns.size()));
-    for (std::size_t R = 0; R < T.Rows.size(); ++R)
-        for (const JetColumn& C : L.Columns)
-            if (!C.IsFixed()) Sizes[R][C.Number] = VariableSize(C, ValueAt(T, R, C.Number));
+    const std::vector<JetColumn> First = L.Columns;
+    std::vector<bool> Moved(L.Columns.size(), false);
+    static const Value Null;
     while (true) {
-        std::size_t Longest = 0, LongestRow = 0;
-        for (std::size_t R = 0; R < Sizes.size(); ++R) {
+        std::size_t Longest = 0;
+        std::vector<std::size_t> LongestSizes(L.Columns.size(), 0), Sizes(L.Columns.size());
+        Rows.Rewind();
+        while (const std::vector<Value>* Row = Rows.Next()) {
             std::size_t Size = 0;
-            for (std::size_t S : Sizes[R]) Size += S;
-            if (Size > Longest) Longest = Size, LongestRow = R;
+            for (const JetColumn& C : First) {
+                std::size_t S = 0;
+                if (!C.IsFixed()) {
+                    const auto N = static_cast<std::size_t>(C.Number);
+                    S = VariableSize(C, N < Row->size() ? (*Row)[N] : Null);
+                    if (Moved[N] && S > 0) S = 12;
+                }
+                Sizes[C.Number] = S;
+                Size += S;
+            }
+            if (Size > Longest) {
+                Longest = Size;
+                LongestSizes = Sizes;
+            }
         }
         if (Longest + RowOverhead(L) <= static_cast<std::size_t>(MaxRowBytes)) return;
         JetColumn* Move = nullptr;
         for (JetColumn& C : L.Columns)
             if ((C.Type == tText || C.Type == tBinary) &&
-                (!Move || Sizes[LongestRow][C.Number] > Sizes[LongestRow][Move->Number]))
+                (!Move || LongestSizes[C.Number] > LongestSizes[Move->Number]))
                 Move = &C;
-        if (!Move || Sizes[LongestRow][Move->Number] <= 12) return;  // BuildRow's check refuses the row
+        if (!Move || LongestSizes[Move->Number] <= 12) return;  // BuildRow's check refuses the row
         Move->Type = Move->Type == tText ? tMemo : tOle;
         Move->Length = 0;
-        for (auto& Row : Sizes)
-            if (Row[Move->Number] > 0) Row[Move->Number] = 12;
+        Moved[Move->Number] = true;
     }
 }
 
@@ -228,21 +251,26 @@ void LayOut(TableLayout& L) {
     }
 }
 
-TableLayout ChooseColumns(const Table& T) {
-    if (T.Columns.empty()) throw EExportError("There is no column to export");
-    if (T.Columns.size() > MaxColumns)
-        throw EExportError("An Access table holds at most 255 columns; this one has " +
-                           std::to_string(T.Columns.size()));
+TableLayout ChooseColumns(const std::vector<Column>& Columns, RowSource& Rows) {
+    if (Columns.empty()) throw EExportError("There is no column to export");
+    if (Columns.size() > MaxColumns)
+        throw EExportError("An Access table holds at most 255 columns; this one has " + std::to_string(Columns.size()));
+    std::vector<Measure> Measures(Columns.size());
+    static const Value Null;
+    Rows.Rewind();
+    while (const std::vector<Value>* Row = Rows.Next())
+        for (std::size_t Col = 0; Col < Columns.size(); ++Col)
+            MeasureValue(Columns[Col].Type, Col < Row->size() ? (*Row)[Col] : Null, Measures[Col]);
     TableLayout L;
     std::set<std::string> Taken;
-    for (std::size_t Col = 0; Col < T.Columns.size(); ++Col) {
+    for (std::size_t Col = 0; Col < Columns.size(); ++Col) {
         JetColumn C;
-        C.Name = ColumnName(T.Columns[Col].Name, Col, Taken);
-        switch (T.Columns[Col].Type) {
+        C.Name = ColumnName(Columns[Col].Name, Col, Taken);
+        switch (Columns[Col].Type) {
             case ColumnType::SmallInt:
             case ColumnType::Integer:
             case ColumnType::BigInt:
-                SizeInteger(T, Col, C);
+                SizeInteger(Columns[Col], Measures[Col], C);
                 break;
             case ColumnType::Double:
                 Fixed(C, tDouble, 8);
@@ -250,10 +278,7 @@ TableLayout ChooseColumns(const Table& T) {
             // Money holds +-922,337,203,685,477.5807; a column with a value beyond is a double
             // column, which holds it.
             case ColumnType::Currency:
-                if (std::all_of(T.Rows.begin(), T.Rows.end(), [&](const std::vector<Value>& Row) {
-                        double D;
-                        return !NumberOf(Row[Col], D) || std::fabs(std::round(D * 10000.0)) < 9.2e18;
-                    }))
+                if (Measures[Col].MoneyFits)
                     Fixed(C, tMoney, 8);
                 else
                     Fixed(C, tDouble, 8);
@@ -273,17 +298,17 @@ TableLayout ChooseColumns(const Table& T) {
                 break;
             case ColumnType::FixedBytes:
             case ColumnType::VarBytes:
-                SizeBytes(T, Col, C);
+                SizeBytes(Measures[Col], C);
                 break;
             // Text, and the types no file format holds, which are kept as their text.
             default:
-                SizeText(T, Col, C);
+                SizeText(Columns[Col], Measures[Col], C);
                 break;
         }
         L.Columns.push_back(std::move(C));
     }
     LayOut(L);
-    FitRows(T, L);
+    FitRows(Rows, L);
     return L;
 }
 

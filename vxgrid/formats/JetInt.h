@@ -67,6 +67,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -125,7 +126,9 @@ void LayOut(TableLayout& L);
 // The Jet columns for a table's columns: types as in ExportTable.h, text and integer columns
 // widened to hold every value (texts that would make a row too long become memos), names made
 // valid and unique.
-TableLayout ChooseColumns(const Table& T);
+// The columns' types and sizes, measured in passes over Rows (one, or more where some row would
+// pass the most a row holds).
+TableLayout ChooseColumns(const std::vector<Column>& Columns, RowSource& Rows);
 
 // A text as Jet stores it (see the end of the comment above).
 std::string JetText(const std::string& Utf8);
@@ -139,15 +142,29 @@ struct StoredCell {
 StoredCell StoreValue(const JetColumn& C, const Value& V);
 
 // The pages of the file being built, all in memory.
+// The pages of the file, each in memory; or, with a Backing stream, only those in use: a page
+// that its filler is done with goes into Backing at its place (Retire) and is read back from
+// there when it is wanted again.
 class PageSet {
 public:
+    PageSet() = default;
+    explicit PageSet(std::iostream* Backing) : FBacking(Backing) {}
     std::uint32_t Add();  // a zeroed page; returns its number
-    char* At(std::uint32_t Page) { return FPages[Page].data(); }
+    char* At(std::uint32_t Page) {
+        if (FPages[Page].empty()) Load(Page);
+        return FPages[Page].data();
+    }
     std::uint32_t Count() const { return static_cast<std::uint32_t>(FPages.size()); }
-    void WriteTo(std::ostream& Out) const;
+    void Retire(std::uint32_t Page);
+    // Every page in order into Out; with a Backing stream, the pages still in memory go into it
+    // and then it is copied.
+    void WriteTo(std::ostream& Out);
 
 private:
-    std::vector<std::string> FPages;
+    void Store(std::uint32_t Page);
+    void Load(std::uint32_t Page);
+    std::iostream* FBacking = nullptr;
+    std::vector<std::string> FPages;  // a retired page is empty
 };
 
 // Fills data pages of one owner with rows, starting a new page when a row does not fit.

@@ -34,8 +34,46 @@ std::uint32_t PageSet::Add() {
     return static_cast<std::uint32_t>(FPages.size() - 1);
 }
 
-void PageSet::WriteTo(std::ostream& Out) const {
-    for (const std::string& P : FPages) Out.write(P.data(), PageSize);
+void PageSet::Store(std::uint32_t Page) {
+    // Pages before it still in memory get their place as zeros for now (a stream in memory
+    // cannot be written past its end).
+    const std::streamoff At = static_cast<std::streamoff>(Page) * PageSize;
+    FBacking->seekp(0, std::ios::end);
+    const std::string Zeros(PageSize, '\0');
+    for (std::streamoff End = FBacking->tellp(); End >= 0 && End < At; End += PageSize)
+        FBacking->write(Zeros.data(), PageSize);
+    FBacking->seekp(At);
+    FBacking->write(FPages[Page].data(), PageSize);
+    if (!*FBacking) throw EExportError("The Access database could not be written");
+}
+
+void PageSet::Load(std::uint32_t Page) {
+    FPages[Page].assign(PageSize, '\0');
+    FBacking->flush();
+    FBacking->seekg(static_cast<std::streamoff>(Page) * PageSize);
+    FBacking->read(FPages[Page].data(), PageSize);
+    if (!*FBacking) throw EExportError("The Access database could not be read back");
+}
+
+void PageSet::Retire(std::uint32_t Page) {
+    if (!FBacking || FPages[Page].empty()) return;
+    Store(Page);
+    std::string().swap(FPages[Page]);
+}
+
+void PageSet::WriteTo(std::ostream& Out) {
+    if (!FBacking) {
+        for (const std::string& P : FPages) Out.write(P.data(), PageSize);
+        return;
+    }
+    for (std::uint32_t Page = 0; Page < Count(); ++Page)
+        if (!FPages[Page].empty()) Store(Page);
+    FBacking->flush();
+    FBacking->seekg(0);
+    std::string Block(64 * 1024, '\0');
+    while (FBacking->read(Block.data(), static_cast<std::streamsize>(Block.size())) || FBacking->gcount() > 0)
+        Out.write(Block.data(), FBacking->gcount());
+    if (FBacking->bad()) throw EExportError("The Access database could not be read back");
 }
 
 void PageFiller::StartOn(std::uint32_t Page) {
@@ -49,7 +87,9 @@ void PageFiller::StartOn(std::uint32_t Page) {
     FOwned.push_back(Page);
 }
 
+// The page filled so far is done: no row goes on it again.
 void PageFiller::NewPage() {
+    if (!FOwned.empty()) FPages.Retire(FOwned.back());
     StartOn(FPages.Add());
 }
 

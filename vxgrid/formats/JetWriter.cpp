@@ -1,6 +1,6 @@
 // The Jet 4 database writer: an Access 2000 .mdb holding the catalog and one table with the
 // exported rows. The layout is described in JetInt.h; the steps are:
-//   1. ChooseColumns picks each column's Jet type (JetColumns.cpp).
+//   1. ChooseColumns picks each column's Jet type (JetColumns.cpp), in a pass over the rows.
 //   2. StoredTable::AddRow stores the rows, long values first (PlaceLongValue), then the row
 //      itself (BuildRow), on data pages from page 5 on.
 //   3. WriteCatalog fills MSysObjects (pages 2 and 3).
@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <ostream>
 
 #include "vxgrid/formats/JetInt.h"
@@ -351,15 +352,27 @@ void WriteHeader(char* P, double Created) {
 class JetWriter : public TableWriter {
 public:
     void Write(const Table& T, std::ostream& Out) override {
-        PageSet Pages;
+        TableRows Rows(T.Rows);
+        WriteRows(T.Name, T.Columns, Rows, Out, nullptr);
+    }
+
+    // The columns are measured in a pass over the rows, then the rows stored in the next. With
+    // Scratch, the pages are made in a scratch stream, where each data page goes when it is full,
+    // and copied into Out at the end.
+    bool WriteRows(const std::string& Name, const std::vector<Column>& Columns, RowSource& Source, std::ostream& Out,
+                   std::ostream*, const ScratchStreams& Scratch = {}) override {
+        TableLayout Layout = ChooseColumns(Columns, Source);
+        const std::unique_ptr<std::iostream> Backing = Scratch ? Scratch() : nullptr;
+        PageSet Pages(Backing.get());
         while (Pages.Count() <= TableDefinitionPage) Pages.Add();
-        StoredTable Rows(Pages, ChooseColumns(T), TableDefinitionPage);
-        for (const auto& Row : T.Rows) Rows.AddRow(Row);
+        StoredTable Rows(Pages, std::move(Layout), TableDefinitionPage);
+        Source.Rewind();
+        while (const std::vector<Value>* Row = Source.Next()) Rows.AddRow(*Row);
 
         const double Now = vx::Now();
         StoredTable Catalog(Pages, CatalogLayout(), CatalogDefinitionPage);
         Catalog.Data().StartOn(CatalogDataPage);
-        WriteCatalog(Catalog, T.Name, Now);
+        WriteCatalog(Catalog, Name, Now);
 
         PageFiller Maps(Pages, 0);
         Maps.StartOn(MapsPage);
@@ -373,6 +386,7 @@ public:
         WriteHeader(Pages.At(0), Now);
         Pages.WriteTo(Out);
         if (!Out) throw EExportError("The Access database could not be written");
+        return false;
     }
 };
 

@@ -48,6 +48,7 @@ std::uint32_t BlobFile::Place(std::size_t Row, int Col, std::size_t Length) {
         Block& B = FBlocks[FOpenShared];
         int Slot = Slots - 1 - static_cast<int>(B.Items.size());  // slots are taken from the last
         B.Items.push_back(Item{Row, Col, static_cast<std::uint32_t>(Length), Slot, B.NextChunk});
+        FLastData = B.Offset + static_cast<std::uint64_t>(B.NextChunk) * 16;
         B.NextChunk += Need;
         return static_cast<std::uint32_t>(B.Offset) | static_cast<std::uint32_t>(Slot);
     }
@@ -59,6 +60,7 @@ std::uint32_t BlobFile::Place(std::size_t Row, int Col, std::size_t Length) {
     FBlocks.push_back(Block{
         FEnd, static_cast<std::uint32_t>(Units), false, {Item{Row, Col, static_cast<std::uint32_t>(Length), 0, 0}}, 0});
     std::uint32_t Location = static_cast<std::uint32_t>(FEnd) | 0xFF;
+    FLastData = FEnd + 9;  // behind the block's header
     FEnd += Units * Unit;
     return Location;
 }

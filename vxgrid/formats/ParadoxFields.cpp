@@ -19,12 +19,6 @@ namespace {
 constexpr std::int64_t MaxShort = 32767;      // -32768 would be stored as a blank (D)
 constexpr std::int64_t MaxLong = 2147483647;  // likewise -2147483648
 
-const Value& ValueAt(const Table& T, std::size_t Row, int Col) {
-    static const Value Null;
-    const auto& R = T.Rows[Row];
-    return static_cast<std::size_t>(Col) < R.size() ? R[Col] : Null;
-}
-
 bool DaysOf(const Value& V, double& Out) {
     if (const auto* Dt = std::get_if<DateValue>(&V))
         Out = Dt->Days;
@@ -46,62 +40,67 @@ std::size_t StoredLength(const Field& F, const Value& V) {
     return StoredBytes(F, V).size();
 }
 
-std::size_t LongestValue(const Table& T, int Col, const Field& F) {
-    std::size_t Longest = 0;
-    for (std::size_t R = 0; R < T.Rows.size(); ++R) {
-        const Value& V = ValueAt(T, R, Col);
-        if (!std::holds_alternative<std::monostate>(V)) Longest = std::max(Longest, StoredLength(F, V));
+// What one pass over the rows learns of a column that takes its field from its values.
+struct Measure {
+    std::size_t Longest = 0;      // text and bytes: the longest stored value
+    std::int64_t Lo = 0, Hi = 0;  // integers: the range
+    bool Fraction = false;        // integers: a value with a fraction was seen
+};
+
+void MeasureValue(const Field& F, ColumnType Declared, const Value& V, Measure& M) {
+    if (std::holds_alternative<std::monostate>(V)) return;
+    switch (Declared) {
+        case ColumnType::SmallInt:
+        case ColumnType::Integer:
+        case ColumnType::BigInt: {
+            std::int64_t I;
+            double D;
+            if (M.Fraction) return;
+            if (IntegerOf(V, I)) {
+                M.Lo = std::min(M.Lo, I);
+                M.Hi = std::max(M.Hi, I);
+            } else if (NumberOf(V, D)) {
+                M.Fraction = true;
+            }
+            return;
+        }
+        default:
+            if (F.Type == ftAlpha || F.Type == ftBytes) M.Longest = std::max(M.Longest, StoredLength(F, V));
+            return;
     }
-    return Longest;
 }
 
 // Text fields take the declared size, grown to the longest value; past 255 bytes only a memo
 // holds the values whole.
-void SizeTextField(const Table& T, int Col, Field& F) {
-    F.Type = ftAlpha;
-    std::size_t Longest = LongestValue(T, Col, F);
-    if (Longest > MaxAlpha) {
+void SizeTextField(const Column& C, const Measure& M, Field& F) {
+    if (M.Longest > MaxAlpha) {
         F.Type = ftMemo;
         F.Size = BlobLeader + BlobTail;
         return;
     }
     F.Size = static_cast<int>(std::clamp<std::size_t>(
-        std::max<std::size_t>(Longest, static_cast<std::size_t>(std::max(T.Columns[Col].Size, 0))), 1, MaxAlpha));
+        std::max<std::size_t>(M.Longest, static_cast<std::size_t>(std::max(C.Size, 0))), 1, MaxAlpha));
 }
 
-void SizeBytesField(const Table& T, int Col, Field& F) {
-    F.Type = ftBytes;
-    std::size_t Longest = LongestValue(T, Col, F);
-    if (Longest > MaxAlpha) {
+void SizeBytesField(const Measure& M, Field& F) {
+    if (M.Longest > MaxAlpha) {
         F.Type = ftBlob;
         F.Size = BlobLeader + BlobTail;
         return;
     }
-    F.Size = static_cast<int>(std::max<std::size_t>(Longest, 1));
+    F.Size = static_cast<int>(std::max<std::size_t>(M.Longest, 1));
 }
 
 // The narrowest integer field the declared type allows that holds every value; a number with a
 // fraction makes it a Number field, and a 64-bit value a BCD one.
-void SizeIntegerField(const Table& T, int Col, Field& F) {
-    std::int64_t Lo = 0, Hi = 0;
-    for (std::size_t R = 0; R < T.Rows.size(); ++R) {
-        const Value& V = ValueAt(T, R, Col);
-        std::int64_t I;
-        double D;
-        if (IntegerOf(V, I)) {
-            Lo = std::min(Lo, I);
-            Hi = std::max(Hi, I);
-        } else if (NumberOf(V, D)) {
-            F.Type = ftNumber;
-            F.Size = 8;
-            return;
-        }
-    }
-    ColumnType Declared = T.Columns[Col].Type;
-    if (Declared == ColumnType::SmallInt && Lo >= -MaxShort && Hi <= MaxShort) {
+void SizeIntegerField(const Column& C, const Measure& M, Field& F) {
+    if (M.Fraction) {
+        F.Type = ftNumber;
+        F.Size = 8;
+    } else if (C.Type == ColumnType::SmallInt && M.Lo >= -MaxShort && M.Hi <= MaxShort) {
         F.Type = ftShort;
         F.Size = 2;
-    } else if (Declared != ColumnType::BigInt && Lo >= -MaxLong && Hi <= MaxLong) {
+    } else if (C.Type != ColumnType::BigInt && M.Lo >= -MaxLong && M.Hi <= MaxLong) {
         F.Type = ftLong;
         F.Size = 4;
     } else {
@@ -169,26 +168,24 @@ void PutBcd(std::uint8_t* Out, std::int64_t V) {
 
 }  // namespace
 
-std::vector<Field> ChooseFields(const Table& T) {
-    if (T.Columns.size() > MaxFields)
-        throw EExportError("A Paradox table holds at most 255 columns; this one has " +
-                           std::to_string(T.Columns.size()));
-    std::vector<Field> Fields(T.Columns.size());
+std::vector<Field> ChooseFields(const std::vector<Column>& Columns, RowSource& Rows, std::size_t& Count) {
+    if (Columns.size() > MaxFields)
+        throw EExportError("A Paradox table holds at most 255 columns; this one has " + std::to_string(Columns.size()));
+    std::vector<Field> Fields(Columns.size());
     std::set<std::string> Taken;
-    for (int C = 0; C < static_cast<int>(T.Columns.size()); ++C) {
+    for (int C = 0; C < static_cast<int>(Columns.size()); ++C) {
         Field& F = Fields[C];
-        F.Name = FieldName(T.Columns[C].Name, C, Taken);
+        F.Name = FieldName(Columns[C].Name, C, Taken);
         // A kind with one field type of one size.
         auto Fixed = [&F](FieldType Type, int Size) {
             F.Type = Type;
             F.Size = Size;
         };
-        switch (T.Columns[C].Type) {
+        switch (Columns[C].Type) {
             case ColumnType::SmallInt:
             case ColumnType::Integer:
             case ColumnType::BigInt:
-                SizeIntegerField(T, C, F);
-                break;
+                break;  // sized after the pass
             case ColumnType::Double:
                 Fixed(ftNumber, 8);
                 break;
@@ -199,7 +196,7 @@ std::vector<Field> ChooseFields(const Table& T) {
                 Fixed(ftLogical, 1);
                 break;
             case ColumnType::Date:
-                switch (T.Columns[C].Dates) {
+                switch (Columns[C].Dates) {
                     case DateKind::Date:
                         Fixed(ftDate, 4);
                         break;
@@ -219,11 +216,35 @@ std::vector<Field> ChooseFields(const Table& T) {
                 break;
             case ColumnType::FixedBytes:
             case ColumnType::VarBytes:
-                SizeBytesField(T, C, F);
+                F.Type = ftBytes;  // sized after the pass
                 break;
             // Text, and the types no format holds, which are kept as their text.
             default:
-                SizeTextField(T, C, F);
+                F.Type = ftAlpha;  // sized after the pass
+                break;
+        }
+    }
+    std::vector<Measure> Measures(Columns.size());
+    static const Value Null;
+    Count = 0;
+    Rows.Rewind();
+    while (const std::vector<Value>* Row = Rows.Next()) {
+        ++Count;
+        for (std::size_t C = 0; C < Columns.size(); ++C)
+            MeasureValue(Fields[C], Columns[C].Type, C < Row->size() ? (*Row)[C] : Null, Measures[C]);
+    }
+    for (std::size_t C = 0; C < Columns.size(); ++C) {
+        switch (Columns[C].Type) {
+            case ColumnType::SmallInt:
+            case ColumnType::Integer:
+            case ColumnType::BigInt:
+                SizeIntegerField(Columns[C], Measures[C], Fields[C]);
+                break;
+            default:
+                if (Fields[C].Type == ftAlpha)
+                    SizeTextField(Columns[C], Measures[C], Fields[C]);
+                else if (Fields[C].Type == ftBytes)
+                    SizeBytesField(Measures[C], Fields[C]);
                 break;
         }
     }

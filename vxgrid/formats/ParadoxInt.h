@@ -135,10 +135,11 @@ struct Field {
     std::uint8_t HeaderSize() const { return Type == ftBcd ? 0 : static_cast<std::uint8_t>(Size); }
 };
 
-// The fields for T's columns: the type that holds the column's kind, widened where a value would
+// The fields for the columns: the type that holds the column's kind, widened where a value would
 // not fit (an Alpha field grows to the longest text and becomes a memo past 255 bytes; integers
-// move to a wider type). Throws EExportError for more than 255 columns.
-std::vector<Field> ChooseFields(const Table& T);
+// move to a wider type), measured in one pass over Rows, whose number Count receives. Throws
+// EExportError for more than 255 columns.
+std::vector<Field> ChooseFields(const std::vector<Column>& Columns, RowSource& Rows, std::size_t& Count);
 
 // The bytes a value keeps in a blob field, or in an Alpha or Bytes field before it is cut to the
 // field's size: Windows-1252 text for Alpha and Memo, raw bytes for Bytes and Blob.
@@ -160,6 +161,8 @@ public:
     // column Col, and returns its location for the record. Throws EExportError when the file
     // would pass the 4 GiB its locations can reach.
     std::uint32_t Place(std::size_t Row, int Col, std::size_t Length);
+    // Where in the file the bytes of the value placed last go.
+    std::uint64_t LastDataOffset() const { return FLastData; }
     void Write(std::ostream& Out, const BytesOf& Fetch) const;
 
 private:
@@ -180,6 +183,7 @@ private:
     std::vector<Block> FBlocks;
     std::uint64_t FEnd = 0x1000;  // the header block comes first
     int FOpenShared = -1;         // the shared block still taking values, if any
+    std::uint64_t FLastData = 0;
 };
 
 }  // namespace vx::fmt::paradox

@@ -2,7 +2,8 @@
 // which the parts are written. The file layout is described in ParadoxInt.h.
 //
 // Write steps (WriteTable):
-//   1. ChooseFields picks each column's field type and size from the table's types and values.
+//   1. ChooseFields picks each column's field type and size from the table's types and values,
+//      in one pass over the rows; each later step that needs the rows reads them again.
 //   2. ChooseBlockSize picks the data block size: 4 KiB, or 16 or 32 KiB when a record or the
 //      number of blocks needs it.
 //   3. PlaceBlobs measures every memo and blob value and gives the ones longer than their leader
@@ -12,6 +13,8 @@
 #include "vxgrid/formats/ParadoxWriter.h"
 
 #include <cstring>
+#include <memory>
+#include <sstream>
 
 #include "vxgrid/formats/ParadoxInt.h"
 
@@ -58,7 +61,8 @@ Layout ChooseBlockSize(const std::vector<Field>& Fields, std::size_t Rows) {
                        std::to_string(Rows));
 }
 
-void WriteHeader(const Table& T, const std::vector<Field>& Fields, const Layout& L, std::ostream& Out) {
+void WriteHeader(const std::string& TableName, const std::vector<Field>& Fields, const Layout& L, std::size_t Rows,
+                 std::ostream& Out) {
     const int N = static_cast<int>(Fields.size());
     std::size_t NameBytes = 0;
     for (const Field& F : Fields) NameBytes += F.Name.size() + 1;
@@ -77,7 +81,7 @@ void WriteHeader(const Table& T, const std::vector<Field>& Fields, const Layout&
     PutLittle(&H[0x02], HeaderSize, 2);
     H[0x04] = 2;  // unkeyed table
     H[0x05] = static_cast<std::uint8_t>(L.BlockSize / 0x400);
-    PutLittle(&H[0x06], T.Rows.size(), 4);
+    PutLittle(&H[0x06], Rows, 4);
     PutLittle(&H[0x0A], L.Blocks, 2);
     PutLittle(&H[0x0C], L.Blocks, 2);
     PutLittle(&H[0x0E], L.Blocks ? 1 : 0, 2);
@@ -117,7 +121,7 @@ void WriteHeader(const Table& T, const std::vector<Field>& Fields, const Layout&
         At += 4;
         NameAt += F.Name.size() + 1;
     }
-    std::string Name = StoredBytes(Field{}, Value{T.Name});
+    std::string Name = StoredBytes(Field{}, Value{TableName});
     std::memcpy(&H[TableNameAt], Name.data(), std::min<std::size_t>(Name.size(), TableNameSize - 1));
     At = NamesAt;
     for (const Field& F : Fields) {
@@ -129,47 +133,68 @@ void WriteHeader(const Table& T, const std::vector<Field>& Fields, const Layout&
     Out.write(reinterpret_cast<const char*>(H.data()), static_cast<std::streamsize>(H.size()));
 }
 
-// One location per row and blob field, in field order; 0 for values kept in the record.
-std::vector<std::uint32_t> PlaceBlobs(const Table& T, const std::vector<Field>& Fields, BlobFile& Blobs) {
+// One location per row and blob field, in field order; 0 for values kept in the record. Offsets,
+// when given, receives beside each the place of the value's bytes in the blob file (0 for none)
+// and their length.
+std::vector<std::uint32_t> PlaceBlobs(RowSource& Rows, const std::vector<Field>& Fields, BlobFile& Blobs,
+                                      std::vector<std::uint64_t>* Offsets) {
     std::vector<int> Cols;
     for (int C = 0; C < static_cast<int>(Fields.size()); ++C)
         if (Fields[C].IsBlob()) Cols.push_back(C);
     std::vector<std::uint32_t> Locations;
     if (Cols.empty()) return Locations;
-    Locations.reserve(T.Rows.size() * Cols.size());
-    for (std::size_t R = 0; R < T.Rows.size(); ++R)
+    Rows.Rewind();
+    for (std::size_t R = 0; const std::vector<Value>* Row = Rows.Next(); ++R)
         for (int C : Cols) {
-            std::size_t Length =
-                C < static_cast<int>(T.Rows[R].size()) ? StoredBytes(Fields[C], T.Rows[R][C]).size() : 0;
-            Locations.push_back(Length > static_cast<std::size_t>(Fields[C].Leader()) ? Blobs.Place(R, C, Length) : 0);
+            std::size_t Length = C < static_cast<int>(Row->size()) ? StoredBytes(Fields[C], (*Row)[C]).size() : 0;
+            const bool Placed = Length > static_cast<std::size_t>(Fields[C].Leader());
+            Locations.push_back(Placed ? Blobs.Place(R, C, Length) : 0);
+            if (Offsets) Offsets->push_back(Placed ? Blobs.LastDataOffset() : 0);
+            if (Offsets) Offsets->push_back(Length);
         }
     return Locations;
 }
 
-void WriteDataBlocks(const Table& T, const std::vector<Field>& Fields, const Layout& L,
-                     const std::vector<std::uint32_t>& Locations, std::ostream& Out) {
+// The records; with BlobData, the bytes of each value placed in the blob file go there too, at
+// their Offsets (PlaceBlobs).
+void WriteDataBlocks(RowSource& Rows, std::size_t RowCount, const std::vector<Field>& Fields, const Layout& L,
+                     const std::vector<std::uint32_t>& Locations, std::ostream& Out, std::ostream* BlobData,
+                     const std::vector<std::uint64_t>& Offsets) {
     std::vector<std::uint8_t> Block(L.BlockSize);
     std::size_t Row = 0, Next = 0;
+    Rows.Rewind();
     for (int B = 1; B <= L.Blocks; ++B) {
         std::fill(Block.begin(), Block.end(), 0);
-        int Count = static_cast<int>(std::min<std::size_t>(L.PerBlock, T.Rows.size() - Row));
+        int Count = static_cast<int>(std::min<std::size_t>(L.PerBlock, RowCount - Row));
         PutLittle(&Block[0], B < L.Blocks ? B + 1 : 0, 2);
         PutLittle(&Block[2], B - 1, 2);
         PutLittle(&Block[4], static_cast<std::uint16_t>((Count - 1) * L.RecordSize), 2);
         std::uint8_t* Record = &Block[BlockHeaderSize];
         for (int I = 0; I < Count; ++I, ++Row, Record += L.RecordSize) {
-            const auto& Values = T.Rows[Row];
+            const std::vector<Value>* Values = Rows.Next();
+            if (!Values) throw EExportError(kRowsChanged);
             std::uint8_t* At = Record;
             for (std::size_t C = 0; C < Fields.size(); At += Fields[C].Size, ++C) {
-                if (C >= Values.size()) continue;
-                if (Fields[C].IsBlob())
-                    EncodeBlob(Fields[C], StoredBytes(Fields[C], Values[C]), Locations[Next++], At);
-                else
-                    EncodeValue(Fields[C], Values[C], At);
+                if (C >= Values->size()) continue;
+                if (Fields[C].IsBlob()) {
+                    const std::string Bytes = StoredBytes(Fields[C], (*Values)[C]);
+                    if (BlobData) {
+                        // A value of another length than when it was placed would run into the next.
+                        if (Bytes.size() != Offsets[2 * Next + 1]) throw EExportError(kRowsChanged);
+                        if (Offsets[2 * Next]) {
+                            BlobData->seekp(static_cast<std::streamoff>(Offsets[2 * Next]));
+                            BlobData->write(Bytes.data(), static_cast<std::streamsize>(Bytes.size()));
+                        }
+                    }
+                    EncodeBlob(Fields[C], Bytes, Locations[Next++], At);
+                } else {
+                    EncodeValue(Fields[C], (*Values)[C], At);
+                }
             }
         }
         Out.write(reinterpret_cast<const char*>(Block.data()), static_cast<std::streamsize>(Block.size()));
     }
+    if (Rows.Next()) throw EExportError(kRowsChanged);
 }
 
 bool HasBlobs(const std::vector<Field>& Fields) {
@@ -178,35 +203,76 @@ bool HasBlobs(const std::vector<Field>& Fields) {
     return false;
 }
 
+constexpr char kNeedsBlobFile[] =
+    "This table has memos or values longer than 255 characters, which a Paradox table "
+    "keeps in a second file (.mb) beside it";
+
 class ParadoxWriter final : public TableWriter {
 public:
     void Write(const Table& T, std::ostream& Out) override {
-        std::vector<Field> Fields = ChooseFields(T);
-        if (HasBlobs(Fields))
-            throw EExportError(
-                "This table has memos or values longer than 255 characters, which a Paradox table "
-                "keeps in a second file (.mb) beside it");
-        WriteTable(T, Fields, Out, nullptr);
+        TableRows Rows(T.Rows);
+        std::size_t Count = 0;
+        std::vector<Field> Fields = ChooseFields(T.Columns, Rows, Count);
+        if (HasBlobs(Fields)) throw EExportError(kNeedsBlobFile);
+        WriteTable(T.Name, Fields, Rows, Count, Out, nullptr, {});
     }
-    bool NeedsCompanion(const Table& T) const override { return HasBlobs(ChooseFields(T)); }
+    bool NeedsCompanion(const Table& T) const override {
+        TableRows Rows(T.Rows);
+        std::size_t Count = 0;
+        return HasBlobs(ChooseFields(T.Columns, Rows, Count));
+    }
     std::string CompanionExtension() const override { return ".mb"; }
     void WriteWithCompanion(const Table& T, std::ostream& Out, std::ostream& Companion) override {
-        WriteTable(T, ChooseFields(T), Out, &Companion);
+        TableRows Rows(T.Rows);
+        std::size_t Count = 0;
+        std::vector<Field> Fields = ChooseFields(T.Columns, Rows, Count);
+        WriteTable(T.Name, Fields, Rows, Count, Out, &Companion,
+                   [&](std::size_t Row, int Col) { return StoredBytes(Fields[Col], T.Rows[Row][Col]); });
+    }
+    // A pass measures the fields, a second places the long values in the blob file, the last
+    // writes the records. The blob file's values lie in the order of its blocks, not of the
+    // rows: its blocks are written first with room for the values (into a scratch stream), the
+    // records' pass puts each value in its place, and the blob file is then copied out.
+    bool WriteRows(const std::string& Name, const std::vector<Column>& Columns, RowSource& Rows, std::ostream& Out,
+                   std::ostream* Companion, const ScratchStreams& Scratch = {}) override {
+        std::size_t Count = 0;
+        std::vector<Field> Fields = ChooseFields(Columns, Rows, Count);
+        if (!HasBlobs(Fields)) {
+            WriteTable(Name, Fields, Rows, Count, Out, nullptr, {});
+            return false;
+        }
+        if (!Companion) throw EExportError(kNeedsBlobFile);
+        Layout L = ChooseBlockSize(Fields, Count);
+        BlobFile Blobs;
+        std::vector<std::uint64_t> Offsets;
+        std::vector<std::uint32_t> Locations = PlaceBlobs(Rows, Fields, Blobs, &Offsets);
+        const std::unique_ptr<std::iostream> BlobData = Scratch ? Scratch() : std::make_unique<std::stringstream>();
+        Blobs.Write(*BlobData, [](std::size_t, int) { return std::string(); });
+        WriteHeader(Name, Fields, L, Count, Out);
+        WriteDataBlocks(Rows, Count, Fields, L, Locations, Out, BlobData.get(), Offsets);
+        if (!Out) throw EInOutError("Could not write the Paradox table");
+        BlobData->flush();
+        BlobData->seekg(0);
+        std::string Block(64 * 1024, '\0');
+        while (BlobData->read(Block.data(), static_cast<std::streamsize>(Block.size())) || BlobData->gcount() > 0)
+            Companion->write(Block.data(), BlobData->gcount());
+        if (!*Companion || BlobData->bad()) throw EInOutError("Could not write the Paradox blob file");
+        return true;
     }
 
 private:
-    static void WriteTable(const Table& T, const std::vector<Field>& Fields, std::ostream& Out,
-                           std::ostream* Companion) {
+    static void WriteTable(const std::string& Name, const std::vector<Field>& Fields, RowSource& Rows,
+                           std::size_t Count, std::ostream& Out, std::ostream* Companion,
+                           const BlobFile::BytesOf& Fetch) {
         if (Fields.empty()) throw EExportError("A Paradox table needs at least one column");
-        Layout L = ChooseBlockSize(Fields, T.Rows.size());
+        Layout L = ChooseBlockSize(Fields, Count);
         BlobFile Blobs;
-        std::vector<std::uint32_t> Locations = PlaceBlobs(T, Fields, Blobs);
-        WriteHeader(T, Fields, L, Out);
-        WriteDataBlocks(T, Fields, L, Locations, Out);
+        std::vector<std::uint32_t> Locations = PlaceBlobs(Rows, Fields, Blobs, nullptr);
+        WriteHeader(Name, Fields, L, Count, Out);
+        WriteDataBlocks(Rows, Count, Fields, L, Locations, Out, nullptr, {});
         if (!Out) throw EInOutError("Could not write the Paradox table");
         if (Companion && HasBlobs(Fields)) {
-            Blobs.Write(*Companion,
-                        [&](std::size_t Row, int Col) { return StoredBytes(Fields[Col], T.Rows[Row][Col]); });
+            Blobs.Write(*Companion, Fetch);
             if (!*Companion) throw EInOutError("Could not write the Paradox blob file");
         }
     }

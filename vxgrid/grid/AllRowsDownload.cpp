@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -22,6 +23,8 @@
 #include "vxgrid/grid/ExportFile.h"
 #include "vxgrid/platform/Automation.h"
 #include "vxgrid/platform/DataSet.h"
+#include "vxgrid/platform/DateTime.h"
+#include "vxgrid/platform/Field.h"
 #include "vxgrid/platform/Exceptions.h"
 #include "vxgrid/platform/SysUtils.h"
 #include "vxgrid/platform/TempFile.h"
@@ -115,6 +118,7 @@ TAllRowsDownload::TAllRowsDownload(TVXHTMLGrid& Grid, TExportType Kind, std::uni
         FBuffer = line + "\r\n";
     } else if (Kind == Csv || Kind == Xlsx) {
         FWriter = Kind == Csv ? fmt::MakeCsvRows(Grid.CsvByteOrderMark()) : fmt::MakeXlsxRows();
+        FDateTexts = FWriter->TakesDateTexts();
         FWriter->Begin("ExportTable", FOut, *FStream);
     } else {
         Spool();
@@ -147,6 +151,7 @@ void TAllRowsDownload::ReadRow(std::vector<fmt::Value>& Values, std::vector<std:
         } else if (index >= 0 && index < FRows->FieldCount()) {
             const TField& field = *FRows->Fields(index);
             const TVariant& value = field.ValueRef();
+            if (FKind != TabbedText && !value.IsClear() && DirectValue(column, field, FTypes[j], Values)) continue;
             if (!value.IsClear()) {
                 try {
                     celltext::FillCell(FGrid, column, field, cell);
@@ -165,21 +170,113 @@ void TAllRowsDownload::ReadRow(std::vector<fmt::Value>& Values, std::vector<std:
     FRows->Next();
 }
 
-// The kinds written whole: their table, then the file in a temporary file of this process alone.
-void TAllRowsDownload::Spool() {
-    fmt::Table table;
-    table.Columns = FOut;
-    std::vector<std::string> texts;
-    while (!FRows->Eof()) {
-        table.Rows.emplace_back();
-        ReadRow(table.Rows.back(), texts);
+// The file's value of a number or date read as one, taken from the field itself: what filling
+// the cell and reading it back gives (ExportCellValue), without the texts in between, which the
+// file does not take (a double's text made twice to see that it is the double's, a date's text
+// for a writer that writes dates from their day numbers). False for every other value, which
+// goes the cell's way.
+bool TAllRowsDownload::DirectValue(const TVXColumn& Column, const TField& Field, TFieldType Type,
+                                   std::vector<fmt::Value>& Values) const {
+    const TVariant& value = Field.ValueRef();
+    const TFieldType shown = Column.DataType();
+    switch (ADOTypeOf(Type)) {
+        case 2:
+        case 3:
+        case 20:
+            // The cell's text is the integer's, which reads back as it.
+            if (value.VarType() != varInteger || !celltext::IsNumericType(shown)) return false;
+            Values.emplace_back(static_cast<std::int64_t>(value.AsInteger()));
+            return true;
+        case 5:
+        case 6:
+            // The cell's text is FloatToStr of the double, so the file takes the double.
+            if (value.VarType() != varDouble || !celltext::IsNumericType(shown) || IsDateFieldType(Field.DataType()) ||
+                !std::isfinite(value.AsFloat()))
+                return false;
+            Values.emplace_back(value.AsFloat());
+            return true;
+        case 7: {
+            if ((value.VarType() != varDate && value.VarType() != varDouble) || !celltext::IsDateType(shown) ||
+                Column.EditMode())
+                return false;
+            const TDateTime days = Field.AsDateTime();
+            if (!std::isfinite(days)) return false;
+            std::string text;
+            if (FDateTexts) {
+                const std::string& format = Type == ftDate   ? FGrid.DateFormat()
+                                            : Type == ftTime ? FGrid.TimeFormat()
+                                                             : FGrid.DateTimeFormat();
+                text = FormatDateTime(format, days);
+            }
+            Values.emplace_back(fmt::DateValue{days, std::move(text)});
+            return true;
+        }
+        default:
+            return false;
     }
-    const std::string path = FGrid.GetOwnTempFileName();
-    FSpool.open(path, std::ios::in | std::ios::out | std::ios::trunc | std::ios::binary);
+}
+
+// The download's rows as the writers read them: each pass reads the result again from its first
+// record, converting one row at a time.
+class TAllRowsDownload::TPass final : public fmt::RowSource {
+public:
+    explicit TPass(TAllRowsDownload& Download) : FDownload(Download) {}
+    void Rewind() override {
+        FDownload.FRows->First();
+        FDownload.FDone = 0;
+    }
+    const std::vector<fmt::Value>* Next() override {
+        if (FDownload.FRows->Eof()) return nullptr;
+        FDownload.ReadRow(FValues, FTexts);
+        return &FValues;
+    }
+
+private:
+    TAllRowsDownload& FDownload;
+    std::vector<fmt::Value> FValues;
+    std::vector<std::string> FTexts;
+};
+
+namespace {
+
+// A temporary file of this process alone, open for reading and writing.
+void OpenScratch(TVXHTMLGrid& Grid, std::fstream& File) {
+    const std::string path = Grid.GetOwnTempFileName();
+    File.open(path, std::ios::in | std::ios::out | std::ios::trunc | std::ios::binary);
     // Unlinked at once: the open stream keeps it, and it goes with the stream whatever happens.
-    if (FSpool) ::unlink(path.c_str());
-    if (!FSpool) throw EFileError("Cannot create a temporary file in " + TempDirectory());
-    FArchive = WriteDownloadTable(FGrid, FKind, table, FSpool);
+    if (File) ::unlink(path.c_str());
+    if (!File) throw EFileError("Cannot create a temporary file in " + TempDirectory());
+}
+
+}  // namespace
+
+// The kinds whose file needs sizes, counts or a memo file up front: their writer reads the rows
+// (twice where the field widths or counts come from the values) and writes the file into a
+// temporary file as it goes, its parts into further ones where it needs them (an .xls file's
+// strings and sheets); a table with a memo file gets that file in a second one, and both are
+// then put into a .zip in a third. Next sends the finished file in blocks.
+void TAllRowsDownload::Spool() {
+    const std::unique_ptr<fmt::TableWriter> writer = WriterFor(FKind, FGrid.CsvByteOrderMark());
+    TPass rows(*this);
+    std::fstream table, memo;
+    OpenScratch(FGrid, table);
+    OpenScratch(FGrid, memo);
+    const fmt::ScratchStreams scratch = [this]() -> std::unique_ptr<std::iostream> {
+        auto file = std::make_unique<std::fstream>();
+        OpenScratch(FGrid, *file);
+        return file;
+    };
+    FArchive = writer->WriteRows("ExportTable", FOut, rows, table, &memo, scratch);
+    table.flush();
+    memo.flush();
+    if (!table || !memo) throw EInOutError("Cannot write the file to send");
+    if (!FArchive) {
+        memo.close();
+        FSpool.swap(table);
+    } else {
+        OpenScratch(FGrid, FSpool);
+        WriteDownloadArchive(FGrid, FKind, writer->CompanionExtension(), table, memo, FSpool);
+    }
     FSpool.flush();
     if (!FSpool) throw EInOutError("Cannot write the file to send");
     FSpool.seekg(0);

@@ -17,6 +17,8 @@ namespace vx {
 
 class TDataSet;
 class TSource;
+class TField;
+class TVXColumn;
 class TVXField;
 class TVXHTMLGrid;
 
@@ -41,9 +43,10 @@ std::unique_ptr<TDataSet> OpenDownloadRows(TSource& Source, TDataSet& GridTable,
 //     MaxDownloadRows raise fmt::EExportError before a byte is made.
 //  2. Text, CSV and .xlsx are written as the rows come: each Next converts rows (the cells as a
 //     page shows them, then as the page's download stores them) until a block of bytes is ready.
-//  3. The other kinds need their whole table before their first byte (sizes, offsets and
-//     counts up front, a memo file that makes the download a .zip): the constructor writes the
-//     file into a private temporary file (unlinked at once), and Next sends it in blocks.
+//  3. The other kinds need sizes, offsets and counts before their first byte, and a memo file
+//     makes the download a .zip: the constructor has their writer read the rows (twice where
+//     field widths come from the values) and write the file into a private temporary file
+//     (unlinked at once) as it goes, and Next sends it in blocks.
 // Next raises when a row cannot be read or written; the bytes sent before are then no whole
 // file, and the host must not end the response as if it were. A text or CSV file first gets a
 // last line that says it broke off ("*** The download broke off here and is incomplete: ..."),
@@ -62,8 +65,11 @@ public:
     bool Next(std::string& Chunk);
 
 private:
+    class TPass;
     // The current record's values in the exported columns, then the cursor on the next one.
     void ReadRow(std::vector<fmt::Value>& Values, std::vector<std::string>& Texts);
+    bool DirectValue(const TVXColumn& Column, const TField& Field, TFieldType Type,
+                     std::vector<fmt::Value>& Values) const;
     void Spool();
     bool Produce(std::string& Chunk);
 
@@ -79,6 +85,7 @@ private:
     int FRowNumberColumn = -1;  // the exported column that shows the row numbers
     bool FArchive = false;
     bool FFinished = false;
+    bool FDateTexts = true;       // the writer takes a date's text beside its day number
     std::exception_ptr FFailure;  // raised by the next Next, after the text kinds' last line
     std::string FBuffer;
     std::unique_ptr<std::ostream> FStream;  // appends to FBuffer

@@ -61,16 +61,27 @@ bool WriteDownloadTable(const TVXHTMLGrid& Grid, TExportType T, const fmt::Table
         writer->Write(Table, Out);
         return false;
     }
-    std::ostringstream main, companion;
+    std::stringstream main, companion;
     writer->WriteWithCompanion(Table, main, companion);
+    WriteDownloadArchive(Grid, T, writer->CompanionExtension(), main, companion, Out);
+    return true;
+}
+
+void WriteDownloadArchive(const TVXHTMLGrid& Grid, TExportType T, const std::string& CompanionExtension,
+                          std::istream& Table, std::istream& Companion, std::ostream& Out) {
     const std::string base = ArchiveBaseName(Grid.Header().empty() ? Grid.Name() : Grid.Header());
     fmt::ZipWriter zip(Out);
-    zip.Begin(base + ExportExtension(T));
-    zip.Write(main.str());
-    zip.Begin(base + writer->CompanionExtension());
-    zip.Write(companion.str());
+    std::string block(64 * 1024, '\0');
+    for (auto [stream, name] : {std::pair<std::istream*, std::string>{&Table, base + ExportExtension(T)},
+                                std::pair<std::istream*, std::string>{&Companion, base + CompanionExtension}}) {
+        zip.Begin(name);
+        stream->clear();
+        stream->seekg(0);
+        while (stream->read(block.data(), static_cast<std::streamsize>(block.size())) || stream->gcount() > 0)
+            zip.Write(std::string_view(block.data(), static_cast<std::size_t>(stream->gcount())));
+        if (stream->bad()) throw EInOutError("Cannot read the file to send");
+    }
     zip.Finish();
-    return true;
 }
 
 void TVXHTMLGrid::SaveAs(TExportType ExportType, std::iostream& Stream) {

@@ -40,6 +40,10 @@ fmt::Value ExportCellValue(const TVXHTMLGrid& Grid, const TVXField& Cell, TField
 // The file a download of kind T (not TabbedText) sends for Table, written into Out: the kind's
 // file, or a .zip of it and its memo file when the table needs one (then true).
 bool WriteDownloadTable(const TVXHTMLGrid& Grid, TExportType T, const fmt::Table& Table, std::ostream& Out);
+// The .zip of such a download from the table's file Table and its memo file Companion (their
+// extensions the kind's and CompanionExtension), both read from their start, written into Out.
+void WriteDownloadArchive(const TVXHTMLGrid& Grid, TExportType T, const std::string& CompanionExtension,
+                          std::istream& Table, std::istream& Companion, std::ostream& Out);
 
 // Writes the grid's export of kind T into a file. On entry FileName is the name to use; on
 // return it carries the extension of the kind (TabbedText: the grid's text form, name unchanged).

@@ -142,16 +142,23 @@ void TVXHTMLGrid::ReadValues() {
             FDataset->First();
             if (first > 0) FDataset->MoveBy(ClampToInt(first));
         }
+        // The page's keys are its first and its last record's; the count tells which record is
+        // the last (a page that ends elsewhere, the data having changed, carries no keys).
+        const long long lastOfPage = std::min(rpp, FTotalRowCount - first) - 1;
+        long long read = 0, keyedLast = -1;
         for (long long i = 0; !FDataset->Eof() && i < rpp; ++i) {
             TVXRow* row = InternalAddRow();
             row->SetRecNo(ClampToInt(first + i));
             PopulateRow(row->RowNo());
-            if (FKeysetPaging) {
+            if (FKeysetPaging && (i == 0 || i == lastOfPage)) {
                 lastKey = FDataset->PositionKey();
+                keyedLast = i;
                 if (i == 0) firstKey = lastKey;
             }
+            read = i + 1;
             FDataset->Next();
         }
+        if (keyedLast != read - 1) firstKey.clear();
     } catch (const EDatabaseUnavailable&) {
         // A database that broke off or ran out of time would leave a page that looks complete
         // and is not; the host answers that the data is not available now instead.

@@ -2,6 +2,8 @@
 // writes by rowid. Identifiers are always quoted and every value is a bound parameter.
 #include "vxgrid/sources/sqlite/SQLiteDataSet.h"
 
+#include <algorithm>
+
 #include "vxgrid/platform/Exceptions.h"
 #include "vxgrid/sources/sqlite/SQLiteInt.h"
 #include "vxgrid/platform/SysUtils.h"
@@ -199,6 +201,23 @@ void TTable::LoadRowsBeside(const TSQLiteRow& Edge, bool After, int Limit, std::
     std::vector<std::string> exprs;
     for (const TOrderKey& k : FOrder) exprs.push_back(OrderExpr(k));
     exprs.push_back(FRowIdName);
+
+    // Forwards in an order that rises in every field, from a key without NULLs, the records
+    // beyond are one row-value range, "(k1 .. kn, rowid) > (?, ..)", which SQLite seeks in an
+    // index on those fields: one statement instead of n + 1. (The NULLs, lowest in SQLite's
+    // order, all lie before such a key.)
+    const bool rising = After && std::none_of(FOrder.begin(), FOrder.end(), [](const TOrderKey& K) { return K.Desc; });
+    const bool noNull =
+        std::none_of(Edge.Key.begin(), Edge.Key.end(), [](const TSQLValue& V) { return V.Kind == TSQLValue::Null; });
+    if (rising && noNull && n > 0) {
+        std::string fields, marks;
+        for (std::size_t i = 0; i <= n; ++i) {
+            fields += (i ? ", " : "") + exprs[i];
+            marks += i ? ", ?" : "?";
+        }
+        read("(" + fields + ") > (" + marks + ")", Edge.Key, Limit);
+        return;
+    }
 
     std::vector<std::pair<std::string, std::vector<TSQLValue>>> steps;
     for (std::size_t i = n + 1; i-- > 0;) {
