@@ -153,6 +153,19 @@ for (const kind of hostKinds) {
     // key column left out): every credit limit (CURRENCY) and discount (REAL) is 0 but those of
     // the last page's 361..363, 1234567.75 and -0.5, and 0.1, 0.2 and -0.05.
     test('sum and average rows', async () => {
+      // The demo's own amounts come back afterwards (the screenshot below shows them).
+      sql(host.db, 'CREATE TABLE kept_amounts AS SELECT Id, CreditLimit, Discount FROM customers');
+      try {
+        await sumAndAverage();
+      } finally {
+        sql(host.db, `UPDATE customers SET
+          CreditLimit = (SELECT CreditLimit FROM kept_amounts k WHERE k.Id = customers.Id),
+          Discount = (SELECT Discount FROM kept_amounts k WHERE k.Id = customers.Id);
+          DROP TABLE kept_amounts;`);
+      }
+    });
+
+    const sumAndAverage = async () => {
       sql(host.db, `UPDATE customers SET CreditLimit = 0, Discount = 0;
         UPDATE customers SET CreditLimit = 1234567.75, Discount = 0.1 WHERE Id = 361;
         UPDATE customers SET CreditLimit = -0.5, Discount = 0.2 WHERE Id = 362;
@@ -177,7 +190,7 @@ for (const kind of hostKinds) {
       // The calculated row lasts one request.
       await click(page, 'Grid1', 'toolbar', 'GFIRST');
       assert.equal((await readGrid(page, 'Grid1')).rows.length, 40);
-    });
+    };
 
     if (kind.name.endsWith('webmodule')) {
       test('screenshot of the demo page', async () => {
