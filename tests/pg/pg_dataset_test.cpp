@@ -139,6 +139,34 @@ TEST_F(PgDataSetTest, OddNamesAreQuotedAndTablesWithoutKeysAreReadOnly) {
     EXPECT_THROW(missing.Open(), EDatabaseError);
 }
 
+// A view has no ctid (nor a primary key): it is ordered by its columns that have an order, read
+// from the start and, for a record near the end, backwards from the end, and it is read-only.
+TEST_F(PgDataSetTest, AViewPagesInTheOrderOfItsColumns) {
+    FDb.ExecSQL("CREATE TABLE vt (id integer PRIMARY KEY, grp integer, js json)");
+    FDb.ExecSQL("INSERT INTO vt SELECT i, i % 7, '{}' FROM generate_series(1, 10000) i");
+    FDb.ExecSQL("CREATE VIEW vv AS SELECT js, grp, id * 10 AS n FROM vt");
+    pg::TTable v;
+    v.SetDatabase(&FDb);
+    v.SetTableName("vv");
+    v.SetReadAhead(41);
+    v.Open();
+    EXPECT_FALSE(v.CanModify());
+    EXPECT_EQ(v.RecordKey(), "");
+    ASSERT_EQ(v.RecordCount(), 10000);
+    // In (grp, n) order: grp 0 holds 7, 14 ... 9996 (1428 records), then grp 1 from 1.
+    const std::pair<int, std::string> cases[] = {{0, "70"},       {1427, "99960"}, {1428, "10"}, {5000, "50010"},
+                                                 {9999, "99950"}, {9960, "97220"}, {41, "2940"}};
+    for (const auto& [pos, n] : cases) {
+        SCOPED_TRACE(pos);
+        v.First();
+        v.MoveBy(pos);
+        EXPECT_EQ(v.FieldByName("n")->AsString(), n);
+    }
+    v.SetIndexFieldNames("n DESC");  // a sort of the user's goes first
+    v.First();
+    EXPECT_EQ(v.FieldByName("n")->AsString(), "100000");
+}
+
 // A failed connection's message names the problem, never the password, also where libpq
 // quotes the piece of a connection string it could not read.
 TEST_F(PgDataSetTest, ConnectionErrorsNameNoPassword) {

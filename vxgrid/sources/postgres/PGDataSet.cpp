@@ -9,7 +9,7 @@
 //     sorting and skipping (ORDER BY ... LIMIT ... OFFSET ...).
 //     A far jump to a record nearer the end than the start reads the reversed order from the end
 //     instead (LoadNearEnd), when the dataset can reverse its order (a table: it ends in the
-//     primary key or ctid): the last page of a large table costs an index scan of a page from
+//     primary key, ctid or a view's columns): the last page of a large table costs an index scan of a page from
 //     the end, not a walk over every record before it.
 //  3. While the count is unknown the window's statement and SELECT count(*) go in one round trip;
 //     a window shorter than asked also tells the count.

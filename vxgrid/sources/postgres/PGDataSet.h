@@ -256,6 +256,9 @@ private:
     std::string FQuotedName;  // "t", or "schema"."t" outside the search path
     std::string FFrom;        // " FROM "t""
     std::string FSelectList;  // "a", "b"::numeric, ...
+    // What orders records of equal sort values without a primary key: ctid, or for a view
+    // (which has none) its columns that have an order.
+    std::vector<std::string> FRowOrder;
 };
 
 // A read-only dataset over one SELECT statement. Parameters are written $1, $2 ... (by number)
