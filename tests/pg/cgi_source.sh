@@ -39,9 +39,9 @@ head -n 1 "$work/page.html" | grep -q "Status: 200" || { echo "FAIL: not served"
 grep -q 'Sprocket' "$work/page.html" && grep -q 'Flange &lt;M6&gt;' "$work/page.html" ||
   { echo "FAIL: the table's rows are not on the page"; fail=1; }
 
-# The count is kept for the next process (Counts=): the second request finds it under the
-# server's snapshot, and the server's statement log shows one count for two pages; a commit
-# anywhere on the server changes the snapshot, and the next page counts again. The table's name is
+# The count is kept for the next process (Counts=): a later request finds it under the server's
+# snapshot, and the server's statement log shows no count for it; a commit anywhere on the server
+# changes the snapshot, and the next page counts again. The table's name is
 # this run's, so that other tests' statements in the shared log never match.
 kept="kept_$$"
 psql -X -q -v ON_ERROR_STOP=1 "$conninfo" >/dev/null <<SQL
@@ -55,13 +55,18 @@ counted() {  # the server's counts of the table since log offset $1
   tail -c +"$(($1 + 1))" "$log" | grep -c "count(\*) FROM \"$kept\"" || true
 }
 from=$(stat -c %s "$log")
-for i in 1 2 3; do
-  run_cgi "$work/kept$i.html" "$work/kept$i.err"
-  head -n 1 "$work/kept$i.html" | grep -q "Status: 200" || { echo "FAIL: kept count page $i"; cat "$work/kept$i.err"; fail=1; }
+run_cgi "$work/kept.html" "$work/kept.err"
+[ "$(counted "$from")" = 1 ] || { echo "FAIL: the first CGI request did not count the table once"; fail=1; }
+# Other tests' transactions on the shared server end at any time: the kept count is looked for
+# over up to 30 requests, one of which must find it (count nothing).
+found=0
+for i in $(seq 30); do
+  from=$(stat -c %s "$log")
+  run_cgi "$work/kept3.html" "$work/kept3.err"
+  head -n 1 "$work/kept3.html" | grep -q "Status: 200" || { echo "FAIL: kept count page"; cat "$work/kept3.err"; fail=1; break; }
+  [ "$(counted "$from")" = 0 ] && { found=1; break; }
 done
-n=$(counted "$from")
-# Another test's transaction may end between two of the requests: one more count, never three.
-[ "$n" -ge 1 ] && [ "$n" -le 2 ] || { echo "FAIL: three CGI requests counted the table $n times"; fail=1; }
+[ $found = 1 ] || { echo "FAIL: no CGI request took the count a process before kept"; fail=1; }
 grep -Eq 'NAME="GOf"[^>]* VALUE="3"' "$work/kept3.html" || { echo "FAIL: the kept count's page count is not 3 (90 rows)"; fail=1; }
 if ls "$work/counts" | xargs -r -I{} cat "$work/counts/{}" | grep -q -e "$kept" -e "$db"; then
   echo "FAIL: a kept count's file names the table or database"; fail=1
