@@ -112,6 +112,7 @@ void SetUpGrid(TVXHTMLGrid& Grid, const std::string& Name, const std::string& Ti
     Grid.SetSaveRowsChoice(Site.AllRowsDownloads);
     Grid.SetMaxDownloadRows(Site.MaxDownloadRows);
     Grid.SetKeysetPaging(Site.KeysetPaging);
+    Grid.SetEstimatedCounts(Site.EstimatedCounts);
     Grid.SetReadableValues(Site.ReadableValues);
     Grid.SetDisplayLocale(Site.Locale);
     Grid.SetMultiColumnSort(Site.MultiColumnSort);

@@ -36,6 +36,9 @@ constexpr int MaxWindow = 4096;
 // A jump this far from the start may read from the end; a nearer one skips from the start.
 constexpr long long FarJump = 4096;
 constexpr std::size_t MaxOffered = 4;
+// With EstimatedCounts, a table the server estimates at fewer records than this is counted (as
+// cheap as a page); a larger one is shown with the estimate while no count of it is kept.
+constexpr long long ExactCountBelow = 100000;
 // The server's snapshot (which transactions have ended) and when the server started: the stamp
 // of a kept count, which no other server, or the same one started again, gives.
 const char* const kSnapshotSQL = "SELECT txid_current_snapshot()::text || ' ' || pg_postmaster_start_time()::text";
@@ -191,6 +194,7 @@ void TPGDataSet::Invalidate() {
     FWindow.clear();
     FWindowStart = 0;
     FCount = -1;
+    FEstimate = -1;
     FStampWrites = FConnection ? FConnection->Writes() : -1;
 }
 
@@ -222,7 +226,7 @@ void TPGDataSet::LoadWindow(long long Start, int Limit) {
     }
     page.SQL = select + " LIMIT " + page.Bind(TSQLValue::OfInteger(Limit)) + " OFFSET " +
                page.Bind(TSQLValue::OfInteger(Start));
-    const TCountPlan plan = AddCount(statements);
+    const TCountPlan plan = AddCount(statements, true);
     const std::vector<TPGResult> results = FConnection->ReadAll(statements);
     ReadRows(results[0], FWindow);
     if (static_cast<int>(FWindow.size()) < Limit && (!FWindow.empty() || Start == 0))
@@ -237,10 +241,15 @@ void TPGDataSet::LoadWindow(long long Start, int Limit) {
 //    only the server's snapshot, and the kept count when it was kept under that snapshot, else
 //    a count (with the snapshot after it) in a round trip of its own;
 //  - another table: the snapshot, the count and the snapshot again, and the count is kept when
-//    both snapshots are the same (no transaction ended while it was counted).
-TPGDataSet::TCountPlan TPGDataSet::AddCount(std::vector<TPGStatement>& Statements) const {
+//    both snapshots are the same (no transaction ended while it was counted);
+//  - with estimates (MayEstimate and EstimatedCounts) a table: the snapshot and the server's
+//    estimate, and a count (in a round trip of its own) only when none is kept under the snapshot
+//    and the estimate is small.
+TPGDataSet::TCountPlan TPGDataSet::AddCount(std::vector<TPGStatement>& Statements, bool MayEstimate) const {
     TCountPlan plan;
     if (FCount >= 0) return plan;
+    MayEstimate = MayEstimate && EstimatedCounts();
+    if (MayEstimate && FEstimate >= 0) return plan;  // asked already: not counted for this read
     TPGStatement count;
     count.SQL = CountSQL(count);
     if (count.SQL.empty()) return plan;
@@ -256,6 +265,15 @@ TPGDataSet::TCountPlan TPGDataSet::AddCount(std::vector<TPGStatement>& Statement
         plan.Key += "\n" + std::to_string(v.Kind) + ":" + std::to_string(v.I) + ":" + std::to_string(v.F) + ":" + v.S;
     plan.Known = FConnection->KnowsCount(plan.Key);
     Statements.push_back({kSnapshotSQL, {}});
+    if (MayEstimate) {
+        TPGStatement estimate;
+        estimate.SQL = EstimateSQL(estimate);
+        if (!estimate.SQL.empty()) {
+            plan.Estimating = true;
+            Statements.push_back(std::move(estimate));
+            return plan;
+        }
+    }
     if (!plan.Known) {
         Statements.push_back(std::move(count));
         Statements.push_back({kSnapshotSQL, {}});
@@ -270,7 +288,15 @@ long long TPGDataSet::TakeCount(const std::vector<TPGResult>& Results, const TCo
     if (!Plan.Keeping) return number(Results, Plan.At);
     const std::string before = ResultText(Results, Plan.At);
     long long n = 0;
-    if (Plan.Known) {
+    if (Plan.Estimating && !(Plan.Known && FConnection->FindCount(Plan.Key, before, n))) {
+        if (const long long estimate = number(Results, Plan.At + 1); estimate >= ExactCountBelow) {
+            FEstimate = estimate;
+            return -1;
+        }
+    } else if (Plan.Estimating) {
+        return n;
+    }
+    if (Plan.Known || Plan.Estimating) {
         if (FConnection->FindCount(Plan.Key, before, n)) return n;
         // Kept under another snapshot: counted now, with the snapshot after it.
         std::vector<TPGStatement> statements(1);
@@ -417,7 +443,7 @@ bool TPGDataSet::LoadBesideOffered(long long Pos, int Limit) {
         statements[1].SQL = SeekSQL(statements[1], o.Key, after, 0);
         if (statements[0].SQL.empty() || statements[1].SQL.empty()) return false;
         statements[1].SQL += " LIMIT " + statements[1].Bind(TSQLValue::OfInteger(wanted));
-        const TCountPlan plan = AddCount(statements);
+        const TCountPlan plan = AddCount(statements, true);
         std::vector<TPGResult> results;
         try {
             results = FConnection->ReadAll(statements);
@@ -492,6 +518,16 @@ void TPGDataSet::EndRecordTransaction(bool Commit) {
             PQclear(PQexec(FConnection->Handle(), "ROLLBACK"));
         throw EDatabaseError(std::string("The change was not saved: ") + e.what());
     }
+}
+
+long long TPGDataSet::InternalCountEstimate() {
+    InternalCheckChanges();
+    if (FCount < 0 && FEstimate < 0) {
+        std::vector<TPGStatement> statements;
+        const TCountPlan plan = AddCount(statements, true);
+        FCount = plan.Counting ? TakeCount(FConnection->ReadAll(statements), plan) : 0;
+    }
+    return FCount >= 0 ? -1 : FEstimate;
 }
 
 long long TPGDataSet::InternalRecordCount() {

@@ -231,6 +231,12 @@ std::string TTable::CountSQL(TPGStatement& St) const {
     return "SELECT count(*)" + FFrom + WhereClause(St);
 }
 
+std::string TTable::EstimateSQL(TPGStatement& St) const {
+    if (Linked() || !FFilter.Empty()) return "";
+    return "SELECT reltuples::bigint FROM pg_class WHERE oid = " + St.Bind(TSQLValue::OfText(FQuotedName)) +
+           "::regclass";
+}
+
 long long TTable::PositionOfKey(const std::vector<std::string>& Key) {
     if (FKeyFields.empty() || Key.size() != FKeyFields.size() || (Linked() && FLinkEmpty)) return -1;
     // The record's number in the table's order is the count of the records before it, in one

@@ -253,6 +253,23 @@ long long TTable::CountRows() {
     });
 }
 
+long long TTable::EstimateRows() {
+    // Below this a count costs about what a page does.
+    constexpr long long ExactCountBelow = 100000;
+    std::vector<TSQLValue> binds;
+    if (!WhereClause("", {}, binds).empty()) return -1;
+    const std::string count = "SELECT COUNT(*) FROM " + QuoteIdent(FTableName);
+    if (Connection().KeptCount(count, binds, [] { return -1LL; }) >= 0) return -1;
+    try {
+        TSQLiteStatement& st = Prepare("SELECT max(rowid) FROM " + QuoteIdent(FTableName));
+        TSQLiteReset reset(st);
+        const long long largest = st.Step() ? sqlite3_column_int64(st.Handle(), 0) : 0;
+        return largest >= ExactCountBelow ? largest : -1;
+    } catch (const EDatabaseError&) {
+        return -1;  // WITHOUT ROWID
+    }
+}
+
 std::vector<double> TTable::Totals(const std::vector<int>& FieldIndexes, bool Average) {
     if (!Active()) throw EDatabaseError("Cannot perform this operation on a closed dataset");
     std::string sums;
