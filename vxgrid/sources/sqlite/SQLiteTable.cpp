@@ -260,10 +260,15 @@ long long TTable::EstimateRows() {
     if (!WhereClause("", {}, binds).empty()) return -1;
     const std::string count = "SELECT COUNT(*) FROM " + QuoteIdent(FTableName);
     if (Connection().KeptCount(count, binds, [] { return -1LL; }) >= 0) return -1;
+    // Kept as a count is (for other processes too), so that a request that finds it prepares
+    // nothing.
+    const std::string largestSQL = "SELECT max(rowid) FROM " + QuoteIdent(FTableName);
     try {
-        TSQLiteStatement& st = Prepare("SELECT max(rowid) FROM " + QuoteIdent(FTableName));
-        TSQLiteReset reset(st);
-        const long long largest = st.Step() ? sqlite3_column_int64(st.Handle(), 0) : 0;
+        const long long largest = Connection().KeptCount(largestSQL, binds, [&] {
+            TSQLiteStatement& st = Prepare(largestSQL);
+            TSQLiteReset reset(st);
+            return st.Step() ? sqlite3_column_int64(st.Handle(), 0) : 0LL;
+        });
         return largest >= ExactCountBelow ? largest : -1;
     } catch (const EDatabaseError&) {
         return -1;  // WITHOUT ROWID
