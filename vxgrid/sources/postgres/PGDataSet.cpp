@@ -43,6 +43,11 @@ constexpr long long ExactCountBelow = 100000;
 // of a kept count, which no other server, or the same one started again, gives.
 const char* const kSnapshotSQL = "SELECT txid_current_snapshot()::text || ' ' || pg_postmaster_start_time()::text";
 
+// The kept counts' key of the server's estimate of the count Key.
+std::string EstimateKey(const std::string& Key) {
+    return "estimate\n" + Key;
+}
+
 // The first value of result I, "" without one.
 std::string ResultText(const std::vector<TPGResult>& Results, std::size_t I) {
     return I < Results.size() && Results[I].Rows() > 0 && !Results[I].IsNull(0, 0) ? Results[I].Text(0, 0) : "";
@@ -269,8 +274,10 @@ TPGDataSet::TCountPlan TPGDataSet::AddCount(std::vector<TPGStatement>& Statement
         TPGStatement estimate;
         estimate.SQL = EstimateSQL(estimate);
         if (!estimate.SQL.empty()) {
+            // An estimate is kept as a count is: while one is kept, the snapshot alone is asked.
             plan.Estimating = true;
-            Statements.push_back(std::move(estimate));
+            plan.EstimateAsked = !plan.Known && !FConnection->KnowsCount(EstimateKey(plan.Key));
+            if (plan.EstimateAsked) Statements.push_back(std::move(estimate));
             return plan;
         }
     }
@@ -288,13 +295,28 @@ long long TPGDataSet::TakeCount(const std::vector<TPGResult>& Results, const TCo
     if (!Plan.Keeping) return number(Results, Plan.At);
     const std::string before = ResultText(Results, Plan.At);
     long long n = 0;
-    if (Plan.Estimating && !(Plan.Known && FConnection->FindCount(Plan.Key, before, n))) {
-        if (const long long estimate = number(Results, Plan.At + 1); estimate >= ExactCountBelow) {
+    if (Plan.Estimating) {
+        if (Plan.Known && FConnection->FindCount(Plan.Key, before, n)) return n;
+        const std::string key = EstimateKey(Plan.Key);
+        long long estimate = 0;
+        if (FConnection->FindCount(key, before, estimate)) {
             FEstimate = estimate;
             return -1;
         }
-    } else if (Plan.Estimating) {
-        return n;
+        if (Plan.EstimateAsked) {
+            estimate = number(Results, Plan.At + 1);
+        } else {
+            // Kept under another snapshot: asked again.
+            TPGStatement st;
+            st.SQL = EstimateSQL(st);
+            const TPGResult r = FConnection->Read(st);
+            estimate = r.Rows() > 0 ? std::atoll(r.Text(0, 0).c_str()) : 0LL;
+        }
+        if (estimate >= ExactCountBelow) {
+            FConnection->KeepCount(key, before, estimate);
+            FEstimate = estimate;
+            return -1;
+        }
     }
     if (Plan.Known || Plan.Estimating) {
         if (FConnection->FindCount(Plan.Key, before, n)) return n;

@@ -179,10 +179,11 @@ private:
     bool LoadBeside(const TPGRow& Edge, bool After, int Limit, std::vector<TPGRow>& Rows);
     // How a round trip counts the records (AddCount): from statement At of it on.
     struct TCountPlan {
-        bool Counting = false;    // the count is unknown and there are records to count
-        bool Keeping = false;     // a table outside a transaction: the count may be kept
-        bool Known = false;       // the connection keeps a count of it (under some snapshot)
-        bool Estimating = false;  // with EstimatedCounts: the estimate is asked instead of a count
+        bool Counting = false;       // the count is unknown and there are records to count
+        bool Keeping = false;        // a table outside a transaction: the count may be kept
+        bool Known = false;          // the connection keeps a count of it (under some snapshot)
+        bool Estimating = false;     // with EstimatedCounts: an estimate may stand in for the count
+        bool EstimateAsked = false;  // the estimate's statement is among them (none is kept)
         std::size_t At = 0;
         std::string Key;
     };
