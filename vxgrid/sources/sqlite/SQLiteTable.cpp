@@ -253,13 +253,15 @@ long long TTable::CountRows() {
     });
 }
 
-long long TTable::EstimateRows() {
+long long TTable::EstimateRows(long long& Exact) {
     // Below this a count costs about what a page does.
     constexpr long long ExactCountBelow = 100000;
+    Exact = -1;
     std::vector<TSQLValue> binds;
     if (!WhereClause("", {}, binds).empty()) return -1;
     const std::string count = "SELECT COUNT(*) FROM " + QuoteIdent(FTableName);
-    if (Connection().KeptCount(count, binds, [] { return -1LL; }) >= 0) return -1;
+    Exact = Connection().KeptCount(count, binds, [] { return -1LL; });
+    if (Exact >= 0) return -1;
     // Kept as a count is (for other processes too), so that a request that finds it prepares
     // nothing.
     const std::string largestSQL = "SELECT max(rowid) FROM " + QuoteIdent(FTableName);
