@@ -112,6 +112,7 @@ void SetUpGrid(TVXHTMLGrid& Grid, const std::string& Name, const std::string& Ti
     Grid.SetSaveRowsChoice(Site.AllRowsDownloads);
     Grid.SetMaxDownloadRows(Site.MaxDownloadRows);
     Grid.SetKeysetPaging(Site.KeysetPaging);
+    Grid.SetEstimatedCounts(Site.EstimatedCounts);
     Grid.SetReadableValues(Site.ReadableValues);
     Grid.SetDisplayLocale(Site.Locale);
     Grid.SetMultiColumnSort(Site.MultiColumnSort);
@@ -228,6 +229,8 @@ void BindTables(PageComponents& C, const GridSite& Site, const std::string& Tabl
     // (sorted, or further on) needs two records from here: the columns' read below takes a page
     // of one record and looks at the one after it, which would otherwise be a statement of its own.
     master.SetReadAhead(ReadAheadFor(OwnPage ? 1 : Site.RowsPerPage));
+    // And that first window counts nothing under estimated counts (the grid sets it too, later).
+    master.SetEstimatedCounts(Site.EstimatedCounts);
     // Bound first: a text file's table becomes the grid's FileName source, which reads the lines
     // of its page itself; only a table the grid reads as a dataset is opened (a text file's would
     // read the whole file for nothing).

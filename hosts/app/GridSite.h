@@ -94,6 +94,9 @@ struct GridSite {
     // A CSV download begins with a UTF-8 byte-order mark, for Excel.
     bool CsvByteOrderMark = false;
     bool KeysetPaging = true;
+    // A large table's count is the database's estimate while no exact count is kept (the grid's
+    // EstimatedCounts).
+    bool EstimatedCounts = true;
     // Values and paging as people read them (the grid's ReadableValues, a host default): numbers
     // right-aligned, currency at two decimals, dates in Locale's form, a read-only page count, an
     // empty grid that says so, a corrected rows per page told above the grid.

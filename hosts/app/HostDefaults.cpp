@@ -95,6 +95,12 @@ const HostDefault kHostDefaults[] = {
      .Description = "the forms carry the keys of the page's first and last record, and Next and Previous "
                     "seek from them instead of counting records from the start",
      .Flag = &GridSite::KeysetPaging},
+    {.IniKey = "EstimatedCounts",
+     .OnOption = "--estimated-counts",
+     .OffOption = "--exact-counts",
+     .Description = "a large table whose count is not kept is not counted for a page: the database's estimate "
+                    "stands in, and the page count says \"of: about\"",
+     .Flag = &GridSite::EstimatedCounts},
     {.IniKey = "ReadableValues",
      .OnOption = "--readable-values",
      .OffOption = "--plain-values",

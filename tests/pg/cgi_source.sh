@@ -39,6 +39,45 @@ head -n 1 "$work/page.html" | grep -q "Status: 200" || { echo "FAIL: not served"
 grep -q 'Sprocket' "$work/page.html" && grep -q 'Flange &lt;M6&gt;' "$work/page.html" ||
   { echo "FAIL: the table's rows are not on the page"; fail=1; }
 
+# The count is kept for the next process (Counts=): a later request finds it under the server's
+# snapshot, and the server's statement log shows no count for it; a commit anywhere on the server
+# changes the snapshot, and the next page counts again. The table's name is
+# this run's, so that other tests' statements in the shared log never match.
+kept="kept_$$"
+psql -X -q -v ON_ERROR_STOP=1 "$conninfo" >/dev/null <<SQL
+CREATE TABLE $kept (id integer PRIMARY KEY);
+INSERT INTO $kept SELECT generate_series(1, 90);
+SQL
+psql -X -q -v ON_ERROR_STOP=1 "$admin" -c "ALTER DATABASE $db SET log_statement = 'all'" >/dev/null
+log="$2/server.log"
+printf '[Grid]\nSource=%s\nTable=%s\nCounts=%s\n' "$conninfo" "$kept" "$work/counts" >"$work/cgi/vxgrid.cgi.ini"
+counted() {  # the server's counts of the table since log offset $1
+  tail -c +"$(($1 + 1))" "$log" | grep -c "count(\*) FROM \"$kept\"" || true
+}
+from=$(stat -c %s "$log")
+run_cgi "$work/kept.html" "$work/kept.err"
+[ "$(counted "$from")" = 1 ] || { echo "FAIL: the first CGI request did not count the table once"; fail=1; }
+# Other tests' transactions on the shared server end at any time: the kept count is looked for
+# over up to 30 requests, one of which must find it (count nothing).
+found=0
+for i in $(seq 30); do
+  from=$(stat -c %s "$log")
+  run_cgi "$work/kept3.html" "$work/kept3.err"
+  head -n 1 "$work/kept3.html" | grep -q "Status: 200" || { echo "FAIL: kept count page"; cat "$work/kept3.err"; fail=1; break; }
+  [ "$(counted "$from")" = 0 ] && { found=1; break; }
+done
+[ $found = 1 ] || { echo "FAIL: no CGI request took the count a process before kept"; fail=1; }
+grep -Eq 'NAME="GOf"[^>]* VALUE="3"' "$work/kept3.html" || { echo "FAIL: the kept count's page count is not 3 (90 rows)"; fail=1; }
+if ls "$work/counts" | xargs -r -I{} cat "$work/counts/{}" | grep -q -e "$kept" -e "$db"; then
+  echo "FAIL: a kept count's file names the table or database"; fail=1
+fi
+psql -X -q -v ON_ERROR_STOP=1 "$conninfo" -c "INSERT INTO $kept SELECT generate_series(91, 130)" >/dev/null
+from=$(stat -c %s "$log")
+run_cgi "$work/kept4.html" "$work/kept4.err"
+[ "$(counted "$from")" = 1 ] || { echo "FAIL: a changed table was not counted again"; fail=1; }
+grep -Eq 'NAME="GOf"[^>]* VALUE="4"' "$work/kept4.html" || { echo "FAIL: the page count after 40 more rows is not 4"; fail=1; }
+printf '[Grid]\nSource=%s\nTable=parts\n' "$conninfo" >"$work/cgi/vxgrid.cgi.ini"
+
 if [ "$on_demand" = 1 ]; then
   if ldd "$cgi" | grep -q 'libpq\.so'; then
     echo "FAIL: vxgrid.cgi links libpq at start:"; ldd "$cgi"; fail=1

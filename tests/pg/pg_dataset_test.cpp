@@ -11,6 +11,7 @@
 
 #include "tests/pg/Backends.h"
 #include "vxgrid/platform/Exceptions.h"
+#include "vxgrid/sources/TableFilter.h"
 
 namespace vx {
 namespace {
@@ -137,6 +138,109 @@ TEST_F(PgDataSetTest, OddNamesAreQuotedAndTablesWithoutKeysAreReadOnly) {
     missing.SetDatabase(&FDb);
     missing.SetTableName("Nokey");  // names keep their letter case
     EXPECT_THROW(missing.Open(), EDatabaseError);
+}
+
+// A view has no ctid (nor a primary key): it is ordered by its columns that have an order, read
+// from the start and, for a record near the end, backwards from the end, and it is read-only.
+TEST_F(PgDataSetTest, AViewPagesInTheOrderOfItsColumns) {
+    FDb.ExecSQL("CREATE TABLE vt (id integer PRIMARY KEY, grp integer, js json)");
+    FDb.ExecSQL("INSERT INTO vt SELECT i, i % 7, '{}' FROM generate_series(1, 10000) i");
+    FDb.ExecSQL("CREATE VIEW vv AS SELECT js, grp, id * 10 AS n FROM vt");
+    pg::TTable v;
+    v.SetDatabase(&FDb);
+    v.SetTableName("vv");
+    v.SetReadAhead(41);
+    v.Open();
+    EXPECT_FALSE(v.CanModify());
+    EXPECT_EQ(v.RecordKey(), "");
+    ASSERT_EQ(v.RecordCount(), 10000);
+    // In (grp, n) order: grp 0 holds 7, 14 ... 9996 (1428 records), then grp 1 from 1.
+    const std::pair<int, std::string> cases[] = {{0, "70"},       {1427, "99960"}, {1428, "10"}, {5000, "50010"},
+                                                 {9999, "99950"}, {9960, "97220"}, {41, "2940"}};
+    for (const auto& [pos, n] : cases) {
+        SCOPED_TRACE(pos);
+        v.First();
+        v.MoveBy(pos);
+        EXPECT_EQ(v.FieldByName("n")->AsString(), n);
+    }
+    v.SetIndexFieldNames("n DESC");  // a sort of the user's goes first
+    v.First();
+    EXPECT_EQ(v.FieldByName("n")->AsString(), "100000");
+}
+
+// Counts at a flat cost: a table the server estimates (reltuples) at 100,000 records or more is
+// not counted by a page's read while no count of it is kept; a small one, a filtered one and one
+// whose count is kept are exact, and RecordCount always is. The server's statement log shows
+// which reads counted.
+TEST_F(PgDataSetTest, LargeTablesAreEstimatedWhileNoCountIsKept) {
+    FDb.ExecSQL("CREATE TABLE est_big (id integer PRIMARY KEY, n integer)");
+    FDb.ExecSQL("INSERT INTO est_big SELECT i, i % 10 FROM generate_series(1, 120000) i");
+    FDb.ExecSQL("CREATE TABLE est_small (id integer PRIMARY KEY, n integer)");
+    FDb.ExecSQL("INSERT INTO est_small SELECT i, i % 10 FROM generate_series(1, 300) i");
+    FDb.ExecSQL("ANALYZE est_big");
+    FDb.ExecSQL("ANALYZE est_small");
+    FDb.ExecSQL("SET log_statement = 'all'");
+    const char* dir = std::getenv("VXGRID_PG_SERVER");
+    const std::string log = std::string(dir && *dir ? dir : VX_PG_SERVER_DIR) + "/server.log";
+    int marks = 0;
+    struct Case {
+        const char* Table;
+        bool Filter;        // n = 3
+        bool CountFirst;    // RecordCount on a dataset before (kept under the snapshot)
+        long long WantLow;  // the count or estimate lies in WantLow .. WantHigh
+        long long WantHigh;
+        bool WantExact;
+    };
+    const Case cases[] = {
+        {"est_small", false, false, 300, 300, true},
+        {"est_big", false, false, 100000, 150000, false},
+        {"est_big", true, false, 12000, 12000, true},
+        {"est_big", false, true, 120000, 120000, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.Table) + (c.Filter ? " filtered" : "") + (c.CountFirst ? " kept" : ""));
+        // Other tests' transactions on the shared server may end between the two datasets: the
+        // kept count is looked for over up to 50 tries.
+        for (int attempt = 0; attempt < 50; ++attempt) {
+            if (c.CountFirst) {
+                pg::TTable first;
+                first.SetDatabase(&FDb);
+                first.SetTableName(c.Table);
+                first.Open();
+                EXPECT_EQ(first.RecordCount(), 120000);
+            }
+            const std::string mark = "vx-mark-" + std::to_string(getpid()) + "-" + std::to_string(++marks);
+            FDb.QueryValue("SELECT '" + mark + "'");
+            pg::TTable t;
+            t.SetDatabase(&FDb);
+            t.SetTableName(c.Table);
+            t.SetEstimatedCounts(true);
+            t.SetReadAhead(41);
+            t.Open();
+            if (c.Filter) {
+                TTableFilter f;
+                f.Terms.push_back(*ParseFilterText("n", ftInteger, "=3"));
+                t.SetFilter(f);
+            }
+            t.First();
+            t.MoveBy(40);  // a page's read
+            EXPECT_EQ(t.FieldByName("id")->AsString(), c.Filter ? "403" : "41");
+            bool exact = false;
+            const long long n = t.CountOrEstimate(exact);
+            std::ifstream in(log);
+            const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            const std::string counting = std::string("count(*) FROM \"") + c.Table + "\"";
+            const bool counted = text.find(counting, text.find(mark + "'")) != std::string::npos;
+            if (c.CountFirst && exact != c.WantExact && attempt < 49) continue;
+            EXPECT_EQ(exact, c.WantExact);
+            EXPECT_GE(n, c.WantLow);
+            EXPECT_LE(n, c.WantHigh);
+            EXPECT_EQ(counted, c.WantExact && !c.CountFirst);
+            EXPECT_EQ(t.RecordCount(), c.Filter ? 12000 : c.WantHigh == 300 ? 300 : 120000);
+            break;
+        }
+    }
+    FDb.ExecSQL("RESET log_statement");
 }
 
 // A failed connection's message names the problem, never the password, also where libpq

@@ -171,7 +171,8 @@ std::string TableCaption(TVXHTMLGrid& Grid) {
     if (pages == 0)
         part(Grid.TextCaptionNoRecords());
     else
-        part(Grid.TextCaptionPage() + " " + Grouped(Grid.Page()) + " " + Grid.TextCaptionOf() + " " + Grouped(pages));
+        part(Grid.TextCaptionPage() + " " + Grouped(Grid.Page()) + " " + Grid.TextCaptionOf() + " " +
+             (Grid.CountEstimated() ? Grid.TextAbout() + " " : "") + Grouped(pages));
     std::string s;
     MarkupWriter(s) << "<CAPTION>" << text << "</CAPTION>";
     return s;

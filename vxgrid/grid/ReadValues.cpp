@@ -95,6 +95,7 @@ void TVXHTMLGrid::ReadValues() {
     if (paged) FDataset->SetReadAhead(FRowsPerPage < INT_MAX ? FRowsPerPage + 1 : FRowsPerPage);
     FilterDataset(shown, hadRowNumber);
     const KeyScope presorted(FPresortedKey, PresortDataset());
+    if (FEstimatedCounts) FDataset->SetEstimatedCounts(true);
     // Keyset paging: the posted page's edges, for a jump next to them; used once.
     if (FKeysetPaging && !FPostedKeys.empty()) {
         for (std::size_t start = 0; start <= FPostedKeys.size();) {
@@ -120,7 +121,17 @@ void TVXHTMLGrid::ReadValues() {
             // Read again below, where an error ends the read.
         }
     }
-    FTotalRowCount = FDataset->RecordCount();
+    FCountEstimated = false;
+    if (FEstimatedCounts && paged && FRowsPerPage > 0) {
+        // The estimate serves while the page asked for lies inside it and holds its first record.
+        bool exact = true;
+        const long long n = FDataset->CountOrEstimate(exact);
+        const long long wanted = (std::max(FPage, 1) - 1LL) * FRowsPerPage;
+        FCountEstimated = !exact && wanted < n && placed == wanted;
+        FTotalRowCount = FCountEstimated ? ClampToInt(n) : FDataset->RecordCount();
+    } else {
+        FTotalRowCount = FDataset->RecordCount();
+    }
     if (FRowsPerPage == 0) FRowsPerPage = FTotalRowCount;
     if (FMaxRows < FRowsPerPage) FRowsPerPage = FMaxRows;
     const long long rpp = FRowsPerPage;

@@ -3,6 +3,9 @@
 #include "vxgrid/model/VXHTMLGridClass.h"
 #include "vxgrid/platform/DataSet.h"
 
+#include <algorithm>
+#include <climits>
+
 namespace vx {
 
 // With an open dataset RecNo is clamped to its records (0 when it has none) and the cursor is
@@ -10,7 +13,11 @@ namespace vx {
 void TVXHTMLGrid::SetRecNo(int Value) {
     FRecNo = Value;
     if (!FDataset || !FDataset->Active()) return;
-    const int n = FDataset->RecordCount();
+    // Under an estimate the page's records were read: the estimate (or the count, when it is
+    // known by now) bounds the number as the count would.
+    bool exact = true;
+    const int n = FCountEstimated ? static_cast<int>(std::min<long long>(FDataset->CountOrEstimate(exact), INT_MAX))
+                                  : FDataset->RecordCount();
     if (FRecNo > n - 1) FRecNo = n - 1;
     if (FRecNo < 0) FRecNo = 0;
     if (n > 0) {

@@ -186,7 +186,10 @@ std::string TVXHTMLGrid::GetToolbar(bool Top) {
                             "\" STYLE=\"width:" + access::Length(*this, "50") + "\" PLACEHOLDER=\"1-" +
                             IntToStr(pages) + "\"" + access::Label(*this, TextGoToPage()) + ">");
             AddLine(body, 16, "</TD>");
-            AddLine(body, 16, t.LabelCell("&nbsp;&nbsp;", TextOf(), "&nbsp;&nbsp;"));
+            // Under an estimate: "of: about" before the box.
+            AddLine(body, 16,
+                    t.LabelCell("&nbsp;&nbsp;", CountEstimated() ? TextOf() + " " + TextAbout() : TextOf(),
+                                "&nbsp;&nbsp;"));
             AddLine(body, 16, "<TD BGCOLOR=\"#" + t.tc + "\">");
             if (ReadableValues())
                 AddLine(body, 19, ReadablePageCount(t, pages, access::Label(*this, TextPageCount())));

@@ -127,6 +127,8 @@ std::span<const TGridProperty> GridProperties() {
         VX_GRID_PROPERTY(KeepSort, false),
         VX_GRID_PROPERTY(SortFromFirstPage, false),
         VX_GRID_PROPERTY(KeysetPaging, false),
+        VX_GRID_PROPERTY(EstimatedCounts, false),
+        VX_GRID_PROPERTY(TextAbout, false),
         VX_GRID_PROPERTY(ReadableValues, false),
         VX_GRID_PROPERTY(DisplayLocale, false),
         VX_GRID_PROPERTY(TextNoRecords, false),
@@ -230,6 +232,7 @@ std::span<const char* const> GridFieldsNotCopied() {
         // The keys of one request's keyset paging and of the order given to the dataset before a read.
         "PageKeys",
         "PostedKeys",
+        "CountEstimated",
         "PresortedKey",
         "HTMLSplitTo",
         "BuildingHTML",

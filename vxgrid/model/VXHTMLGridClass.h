@@ -199,6 +199,16 @@ public:
     // page is found by its number as without it.
     bool KeysetPaging() const { return FKeysetPaging; }
     void SetKeysetPaging(bool Value) { FKeysetPaging = Value; }
+    // Counts at a flat cost: a large table whose count is not known is not counted for a page;
+    // the dataset's estimate stands in for it (DataSet::EstimatedCounts) and the toolbar's page
+    // count and the table's caption say "about" (TextAbout). A page past the estimate, the last
+    // page, or one the estimate promised but the data does not hold, takes the exact count.
+    bool EstimatedCounts() const { return FEstimatedCounts; }
+    void SetEstimatedCounts(bool Value) { FEstimatedCounts = Value; }
+    const std::string& TextAbout() const { return FTextAbout; }
+    void SetTextAbout(const std::string& Value) { FTextAbout = Value; }
+    // Whether this request's record total is an estimate.
+    bool CountEstimated() const { return FCountEstimated; }
 
     // ---- readable values (beyond the classic markup; each default keeps it) ----
     // Default false. True: the grid shows its values and its paging as people read them
@@ -1011,6 +1021,9 @@ private:
     bool FAddressableViews = false;
     int FMaxPageOptions = 0;
     bool FKeysetPaging = false;
+    bool FEstimatedCounts = false;
+    bool FCountEstimated = false;
+    std::string FTextAbout = "about";
     bool FReadableValues = false;
     std::string FDisplayLocale;
     std::string FTextNoRecords = "No records";

@@ -131,6 +131,19 @@ int TDataSet::RecordCount() {
     return static_cast<int>(std::min<long long>(InternalRecordCount(), INT_MAX));
 }
 
+long long TDataSet::CountOrEstimate(bool& Exact) {
+    CheckActive();
+    InternalCheckChanges();
+    Exact = true;
+    if (FEstimatedCounts) {
+        if (const long long estimate = InternalCountEstimate(); estimate >= 0) {
+            Exact = false;
+            return estimate;
+        }
+    }
+    return InternalRecordCount();
+}
+
 bool TDataSet::IsEmpty() {
     CheckActive();
     if (FUnplaced) return InternalRecordCount() == 0;

@@ -85,6 +85,13 @@ public:
     // of 40 records costs 40 records and not a whole block.
     int ReadAhead() const { return FReadAhead; }
     void SetReadAhead(int Records) { FReadAhead = Records > 0 ? Records : 0; }
+    // Counts at a flat cost (off by default): with EstimatedCounts on, CountOrEstimate answers
+    // for a large table whose count is not known with the driver's estimate (PostgreSQL's
+    // reltuples, SQLite's largest rowid) instead of a walk over every record; Exact says which.
+    // RecordCount, and every move, stay exact.
+    bool EstimatedCounts() const { return FEstimatedCounts; }
+    void SetEstimatedCounts(bool On) { FEstimatedCounts = On; }
+    long long CountOrEstimate(bool& Exact);
 
     // A dataset that cannot be modified raises EDatabaseError "Cannot modify a read-only dataset".
     bool CanModify() const { return Active() && InternalCanModify(); }
@@ -155,6 +162,9 @@ protected:
     // Loads record Pos (0-based) into the record buffer; false when there is none.
     virtual bool InternalGoTo(long long Pos) = 0;
     virtual long long InternalRecordCount() = 0;
+    // With EstimatedCounts: the estimate CountOrEstimate gives, or -1 to count (the count is
+    // known, or cheap: below the driver's bound, a filter or a query).
+    virtual long long InternalCountEstimate() { return -1; }
     // Writes the record buffer (ModifiedFields tells which values were set) and returns the
     // record's position afterwards, or -1 when it no longer belongs to the dataset.
     virtual long long InternalPost(bool Inserting) = 0;
@@ -209,6 +219,7 @@ private:
     bool FEof = true;
     bool FStreamedActive = false;
     int FReadAhead = 0;
+    bool FEstimatedCounts = false;
     bool FLocked = false;                 // a record is locked (step 7)
     bool FUnplaced = false;               // before the first record after UnlockRecord (step 7c)
     bool FLockedFound = false;            // ... and it exists

@@ -62,11 +62,14 @@ std::string KeptCountDirectory() {
     return CurrentDirectory();
 }
 
-bool FindKeptCount(const std::string& Key, const std::string& Stamp, long long& Count) {
+namespace {
+
+// The text of Key's file ("" when there is none, or no directory).
+std::string KeptFile(const std::string& Key) {
     const std::string dir = PrivateDirectory();
-    if (dir.empty() || Key.find('\n') != std::string::npos || Stamp.find('\n') != std::string::npos) return false;
+    if (dir.empty() || Key.find('\n') != std::string::npos) return "";
     const int fd = ::open(FileName(dir, Key).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return false;
+    if (fd < 0) return "";
     std::string text;
     char buffer[4096];
     for (;;) {
@@ -75,6 +78,33 @@ bool FindKeptCount(const std::string& Key, const std::string& Stamp, long long& 
         text.append(buffer, static_cast<std::size_t>(n));
     }
     ::close(fd);
+    return text;
+}
+
+}  // namespace
+
+bool KnowsKeptCount(const std::string& Key) {
+    const std::string lead = "vxgrid-count 1\n" + Key + "\n";
+    const std::string text = KeptFile(Key);
+    return text.size() > lead.size() && text.compare(0, lead.size(), lead) == 0;
+}
+
+std::string HashedCountKey(const std::string& Prefix, const std::string& Parts) {
+    // FNV-1a, 128 bits: a collision would need two names that hash alike under the same stamp.
+    using u128 = unsigned __int128;
+    const u128 prime = (static_cast<u128>(1) << 88) + 0x13B;
+    u128 h = (static_cast<u128>(0x6c62272e07bb0142ULL) << 64) | 0x62b821756295c58dULL;
+    for (unsigned char c : Parts) h = (h ^ c) * prime;
+    char hex[40];
+    std::snprintf(hex, sizeof hex, "%016llx%016llx", static_cast<unsigned long long>(h >> 64),
+                  static_cast<unsigned long long>(h));
+    return Prefix + " " + hex;
+}
+
+bool FindKeptCount(const std::string& Key, const std::string& Stamp, long long& Count) {
+    if (Stamp.find('\n') != std::string::npos) return false;
+    const std::string text = KeptFile(Key);
+    if (text.empty()) return false;
     const std::string lead = Contents(Key, Stamp, 0);
     const std::string prefix = lead.substr(0, lead.size() - 2);  // without "0\n"
     if (text.size() <= prefix.size() || text.compare(0, prefix.size(), prefix) != 0 || text.back() != '\n')

@@ -9,7 +9,9 @@
 #include <string_view>
 #include <mutex>
 
+#include "vxgrid/platform/DataSet.h"
 #include "vxgrid/platform/Exceptions.h"
+#include "vxgrid/platform/KeptCounts.h"
 
 namespace vx::pg {
 
@@ -185,27 +187,49 @@ std::string TPGConnection::CountKey(const std::string& Key) const {
     return FConnInfo + "\n" + Key;
 }
 
+// The key of Key's count for other processes (KeptCounts.h), "" when they keep none: the server,
+// database and user the connection reached and the counting statement, hashed (the file holds no
+// name, and the password, which this key never takes in, plays no part).
+std::string TPGConnection::SharedCountKey(const std::string& Key) const {
+    if (KeptCountDirectory().empty() || !FConn) return "";
+    const auto text = [](const char* S) { return std::string(S ? S : ""); };
+    return HashedCountKey("pg", text(PQhost(FConn)) + "\n" + text(PQport(FConn)) + "\n" + text(PQdb(FConn)) + "\n" +
+                                    text(PQuser(FConn)) + "\n" + Key);
+}
+
 bool TPGConnection::FindCount(const std::string& Key, const std::string& Stamp, long long& Count) const {
     if (Stamp.empty()) return false;
-    const std::lock_guard<std::mutex> hold(KeptCountsMutex);
-    const auto kept = KeptCounts().find(CountKey(Key));
-    if (kept == KeptCounts().end() || kept->second.Stamp != Stamp) return false;
-    Count = kept->second.Count;
-    return true;
+    {
+        const std::lock_guard<std::mutex> hold(KeptCountsMutex);
+        const auto kept = KeptCounts().find(CountKey(Key));
+        if (kept != KeptCounts().end() && kept->second.Stamp == Stamp) {
+            Count = kept->second.Count;
+            return true;
+        }
+    }
+    const std::string shared = SharedCountKey(Key);
+    return !shared.empty() && FindKeptCount(shared, Stamp, Count);
 }
 
 bool TPGConnection::KnowsCount(const std::string& Key) const {
-    const std::lock_guard<std::mutex> hold(KeptCountsMutex);
-    return KeptCounts().count(CountKey(Key)) > 0;
+    {
+        const std::lock_guard<std::mutex> hold(KeptCountsMutex);
+        if (KeptCounts().count(CountKey(Key)) > 0) return true;
+    }
+    const std::string shared = SharedCountKey(Key);
+    return !shared.empty() && KnowsKeptCount(shared);
 }
 
 void TPGConnection::KeepCount(const std::string& Key, const std::string& Stamp, long long Count) {
     if (Stamp.empty()) return;
     const std::string key = CountKey(Key);
-    const std::lock_guard<std::mutex> hold(KeptCountsMutex);
-    std::map<std::string, TKeptCount>& counts = KeptCounts();
-    if (counts.size() >= MaxKeptCounts && !counts.count(key)) counts.clear();
-    counts[key] = {Stamp, Count};
+    {
+        const std::lock_guard<std::mutex> hold(KeptCountsMutex);
+        std::map<std::string, TKeptCount>& counts = KeptCounts();
+        if (counts.size() >= MaxKeptCounts && !counts.count(key)) counts.clear();
+        counts[key] = {Stamp, Count};
+    }
+    if (const std::string shared = SharedCountKey(Key); !shared.empty()) StoreKeptCount(shared, Stamp, Count);
 }
 
 std::string TPGStatement::Bind(TSQLValue V) {

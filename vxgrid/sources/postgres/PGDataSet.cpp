@@ -9,7 +9,7 @@
 //     sorting and skipping (ORDER BY ... LIMIT ... OFFSET ...).
 //     A far jump to a record nearer the end than the start reads the reversed order from the end
 //     instead (LoadNearEnd), when the dataset can reverse its order (a table: it ends in the
-//     primary key or ctid): the last page of a large table costs an index scan of a page from
+//     primary key, ctid or a view's columns): the last page of a large table costs an index scan of a page from
 //     the end, not a walk over every record before it.
 //  3. While the count is unknown the window's statement and SELECT count(*) go in one round trip;
 //     a window shorter than asked also tells the count.
@@ -36,9 +36,17 @@ constexpr int MaxWindow = 4096;
 // A jump this far from the start may read from the end; a nearer one skips from the start.
 constexpr long long FarJump = 4096;
 constexpr std::size_t MaxOffered = 4;
+// With EstimatedCounts, a table the server estimates at fewer records than this is counted (as
+// cheap as a page); a larger one is shown with the estimate while no count of it is kept.
+constexpr long long ExactCountBelow = 100000;
 // The server's snapshot (which transactions have ended) and when the server started: the stamp
 // of a kept count, which no other server, or the same one started again, gives.
 const char* const kSnapshotSQL = "SELECT txid_current_snapshot()::text || ' ' || pg_postmaster_start_time()::text";
+
+// The kept counts' key of the server's estimate of the count Key.
+std::string EstimateKey(const std::string& Key) {
+    return "estimate\n" + Key;
+}
 
 // The first value of result I, "" without one.
 std::string ResultText(const std::vector<TPGResult>& Results, std::size_t I) {
@@ -191,6 +199,7 @@ void TPGDataSet::Invalidate() {
     FWindow.clear();
     FWindowStart = 0;
     FCount = -1;
+    FEstimate = -1;
     FStampWrites = FConnection ? FConnection->Writes() : -1;
 }
 
@@ -222,7 +231,7 @@ void TPGDataSet::LoadWindow(long long Start, int Limit) {
     }
     page.SQL = select + " LIMIT " + page.Bind(TSQLValue::OfInteger(Limit)) + " OFFSET " +
                page.Bind(TSQLValue::OfInteger(Start));
-    const TCountPlan plan = AddCount(statements);
+    const TCountPlan plan = AddCount(statements, true);
     const std::vector<TPGResult> results = FConnection->ReadAll(statements);
     ReadRows(results[0], FWindow);
     if (static_cast<int>(FWindow.size()) < Limit && (!FWindow.empty() || Start == 0))
@@ -237,10 +246,15 @@ void TPGDataSet::LoadWindow(long long Start, int Limit) {
 //    only the server's snapshot, and the kept count when it was kept under that snapshot, else
 //    a count (with the snapshot after it) in a round trip of its own;
 //  - another table: the snapshot, the count and the snapshot again, and the count is kept when
-//    both snapshots are the same (no transaction ended while it was counted).
-TPGDataSet::TCountPlan TPGDataSet::AddCount(std::vector<TPGStatement>& Statements) const {
+//    both snapshots are the same (no transaction ended while it was counted);
+//  - with estimates (MayEstimate and EstimatedCounts) a table: the snapshot and the server's
+//    estimate, and a count (in a round trip of its own) only when none is kept under the snapshot
+//    and the estimate is small.
+TPGDataSet::TCountPlan TPGDataSet::AddCount(std::vector<TPGStatement>& Statements, bool MayEstimate) const {
     TCountPlan plan;
     if (FCount >= 0) return plan;
+    MayEstimate = MayEstimate && EstimatedCounts();
+    if (MayEstimate && FEstimate >= 0) return plan;  // asked already: not counted for this read
     TPGStatement count;
     count.SQL = CountSQL(count);
     if (count.SQL.empty()) return plan;
@@ -256,6 +270,17 @@ TPGDataSet::TCountPlan TPGDataSet::AddCount(std::vector<TPGStatement>& Statement
         plan.Key += "\n" + std::to_string(v.Kind) + ":" + std::to_string(v.I) + ":" + std::to_string(v.F) + ":" + v.S;
     plan.Known = FConnection->KnowsCount(plan.Key);
     Statements.push_back({kSnapshotSQL, {}});
+    if (MayEstimate) {
+        TPGStatement estimate;
+        estimate.SQL = EstimateSQL(estimate);
+        if (!estimate.SQL.empty()) {
+            // An estimate is kept as a count is: while one is kept, the snapshot alone is asked.
+            plan.Estimating = true;
+            plan.EstimateAsked = !plan.Known && !FConnection->KnowsCount(EstimateKey(plan.Key));
+            if (plan.EstimateAsked) Statements.push_back(std::move(estimate));
+            return plan;
+        }
+    }
     if (!plan.Known) {
         Statements.push_back(std::move(count));
         Statements.push_back({kSnapshotSQL, {}});
@@ -270,7 +295,30 @@ long long TPGDataSet::TakeCount(const std::vector<TPGResult>& Results, const TCo
     if (!Plan.Keeping) return number(Results, Plan.At);
     const std::string before = ResultText(Results, Plan.At);
     long long n = 0;
-    if (Plan.Known) {
+    if (Plan.Estimating) {
+        if (Plan.Known && FConnection->FindCount(Plan.Key, before, n)) return n;
+        const std::string key = EstimateKey(Plan.Key);
+        long long estimate = 0;
+        if (FConnection->FindCount(key, before, estimate)) {
+            FEstimate = estimate;
+            return -1;
+        }
+        if (Plan.EstimateAsked) {
+            estimate = number(Results, Plan.At + 1);
+        } else {
+            // Kept under another snapshot: asked again.
+            TPGStatement st;
+            st.SQL = EstimateSQL(st);
+            const TPGResult r = FConnection->Read(st);
+            estimate = r.Rows() > 0 ? std::atoll(r.Text(0, 0).c_str()) : 0LL;
+        }
+        if (estimate >= ExactCountBelow) {
+            FConnection->KeepCount(key, before, estimate);
+            FEstimate = estimate;
+            return -1;
+        }
+    }
+    if (Plan.Known || Plan.Estimating) {
         if (FConnection->FindCount(Plan.Key, before, n)) return n;
         // Kept under another snapshot: counted now, with the snapshot after it.
         std::vector<TPGStatement> statements(1);
@@ -417,7 +465,7 @@ bool TPGDataSet::LoadBesideOffered(long long Pos, int Limit) {
         statements[1].SQL = SeekSQL(statements[1], o.Key, after, 0);
         if (statements[0].SQL.empty() || statements[1].SQL.empty()) return false;
         statements[1].SQL += " LIMIT " + statements[1].Bind(TSQLValue::OfInteger(wanted));
-        const TCountPlan plan = AddCount(statements);
+        const TCountPlan plan = AddCount(statements, true);
         std::vector<TPGResult> results;
         try {
             results = FConnection->ReadAll(statements);
@@ -492,6 +540,16 @@ void TPGDataSet::EndRecordTransaction(bool Commit) {
             PQclear(PQexec(FConnection->Handle(), "ROLLBACK"));
         throw EDatabaseError(std::string("The change was not saved: ") + e.what());
     }
+}
+
+long long TPGDataSet::InternalCountEstimate() {
+    InternalCheckChanges();
+    if (FCount < 0 && FEstimate < 0) {
+        std::vector<TPGStatement> statements;
+        const TCountPlan plan = AddCount(statements, true);
+        FCount = plan.Counting ? TakeCount(FConnection->ReadAll(statements), plan) : 0;
+    }
+    return FCount >= 0 ? -1 : FEstimate;
 }
 
 long long TPGDataSet::InternalRecordCount() {

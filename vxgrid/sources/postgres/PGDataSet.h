@@ -123,6 +123,9 @@ protected:
     // Whether the count of CountSQL may be kept between requests while the server's data stays
     // as it was (a table's; a query's text may hold a clock or a random number).
     virtual bool KeepsCountsOfItsStatement() const { return false; }
+    // With EstimatedCounts: the statement that gives the server's estimate of the records
+    // (pg_class.reltuples of an unfiltered table), "" when they are to be counted.
+    virtual std::string EstimateSQL(TPGStatement&) const { return ""; }
     // Keyset paging: what ties a key to the order and link it was read in ("" when no seek
     // serves the order; the seek fields, FSeekFields, are then empty too).
     virtual std::string OrderSignature() const { return ""; }
@@ -156,6 +159,7 @@ protected:
     void InternalClose() override;
     bool InternalGoTo(long long Pos) override;
     long long InternalRecordCount() override;
+    long long InternalCountEstimate() override;
     void InternalRefresh() override;
     void InternalCheckChanges() override;
 
@@ -175,14 +179,19 @@ private:
     bool LoadBeside(const TPGRow& Edge, bool After, int Limit, std::vector<TPGRow>& Rows);
     // How a round trip counts the records (AddCount): from statement At of it on.
     struct TCountPlan {
-        bool Counting = false;  // the count is unknown and there are records to count
-        bool Keeping = false;   // a table outside a transaction: the count may be kept
-        bool Known = false;     // the connection keeps a count of it (under some snapshot)
+        bool Counting = false;       // the count is unknown and there are records to count
+        bool Keeping = false;        // a table outside a transaction: the count may be kept
+        bool Known = false;          // the connection keeps a count of it (under some snapshot)
+        bool Estimating = false;     // with EstimatedCounts: an estimate may stand in for the count
+        bool EstimateAsked = false;  // the estimate's statement is among them (none is kept)
         std::size_t At = 0;
         std::string Key;
     };
     // Adds what counts the records to Statements; TakeCount reads the count from their results.
-    TCountPlan AddCount(std::vector<TPGStatement>& Statements) const;
+    // With MayEstimate (a read that needs no count) and EstimatedCounts, a large table outside
+    // a transaction whose count is not kept under the server's snapshot is not counted: TakeCount
+    // gives -1 and leaves the server's estimate in FEstimate.
+    TCountPlan AddCount(std::vector<TPGStatement>& Statements, bool MayEstimate = false) const;
     long long TakeCount(const std::vector<TPGResult>& Results, const TCountPlan& Plan);
     // Records a jump fetches: the caller's read-ahead, else FirstWindow.
     int JumpWindow() const;
@@ -200,6 +209,7 @@ private:
     long long FLastPos = -2;   // the position last asked for
     long long FAheadFrom = 0;  // the last jump's position
     long long FCount = -1;     // -1 until counted
+    long long FEstimate = -1;  // the server's estimate of the count, -1 until asked (EstimatedCounts)
     std::vector<std::string> FCurrentKey;
     long long FStampWrites = -1;  // the connection's write count when the cache was filled
     int FTransaction = 0;         // 0: none, 1: BEGIN, 2: a savepoint
@@ -228,6 +238,7 @@ protected:
     std::string CountSQL(TPGStatement& St) const override;
     std::string ReversedSelectSQL(TPGStatement& St) const override;
     bool KeepsCountsOfItsStatement() const override { return true; }
+    std::string EstimateSQL(TPGStatement& St) const override;
     std::string OrderSignature() const override;
     std::string SeekSQL(TPGStatement& St, const std::vector<TSQLValue>& Key, bool After, int Step) const override;
     std::string KeyRecordSQL(TPGStatement& St, const std::vector<TSQLValue>& Key) const override;
@@ -256,6 +267,9 @@ private:
     std::string FQuotedName;  // "t", or "schema"."t" outside the search path
     std::string FFrom;        // " FROM "t""
     std::string FSelectList;  // "a", "b"::numeric, ...
+    // What orders records of equal sort values without a primary key: ctid, or for a view
+    // (which has none) its columns that have an order.
+    std::vector<std::string> FRowOrder;
 };
 
 // A read-only dataset over one SELECT statement. Parameters are written $1, $2 ... (by number)

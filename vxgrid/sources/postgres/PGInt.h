@@ -89,7 +89,8 @@ public:
     // connection or a time limit, EDatabaseError for anything else). Takes ownership of R.
     TPGResult Check(PGresult* R);
     // Record counts kept between requests, for every connection of the process with the same
-    // connection string: a count of the statement Key is kept under the server's
+    // connection string (and, where SetKeptCountDirectory names a directory, for other processes
+    // in files of it, by server, database, user and statement): a count of the statement Key is kept under the server's
     // snapshot it was taken in (which transactions have ended, and when the server started), and
     // holds while the snapshot stays the same, that is while no transaction that wrote anything
     // on the server has ended since. The datasets keep and take them outside transactions only
@@ -108,6 +109,7 @@ public:
 private:
     // The kept counts' key of Key on this connection's connection string.
     std::string CountKey(const std::string& Key) const;
+    std::string SharedCountKey(const std::string& Key) const;
     // Makes the session settings: dates, time zone, float digits and the time limits.
     void SetUpSession();
     // Opens the connection again (EDatabaseUnavailable when that fails) and sets it up.

@@ -19,10 +19,13 @@ namespace {
 // schema as "schema.name" (r holds at most two readings; two without the search path's are two
 // readings of a name holding dots). Each row: the column's name, type, modifier, whether the
 // server numbers it (serial or identity) or computes it (generated), its place in the primary
-// key (0: none), then the table's schema, name, whether the search path shows it, and the
-// number of readings.
+// key (0: none), then the table's schema, name, whether the search path shows it, the
+// number of readings, the relation's kind ('v' for a view) and whether the column's type has a
+// default B-tree order (a domain by its base type, an enum by enums' order), that is whether a
+// view may be ordered by it.
 const char* const kColumnsSQL =
-    "WITH r AS (SELECT c.oid, n.nspname, c.relname, c.relname = $1 AND pg_table_is_visible(c.oid) AS shown"
+    "WITH r AS (SELECT c.oid, n.nspname, c.relname, c.relkind,"
+    " c.relname = $1 AND pg_table_is_visible(c.oid) AS shown"
     " FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace WHERE c.relkind IN ('r', 'p', 'v', 'm')"
     " AND ((c.relname = $1 AND pg_table_is_visible(c.oid)) OR n.nspname || '.' || c.relname = $1)"
     " ORDER BY shown DESC LIMIT 2),"
@@ -31,7 +34,10 @@ const char* const kColumnsSQL =
     " a.attidentity <> '' OR coalesce(pg_get_expr(d.adbin, d.adrelid) LIKE 'nextval(%', false),"
     " a.attgenerated <> '',"
     " coalesce((SELECT k.n FROM unnest(i.indkey::int2[]) WITH ORDINALITY AS k(att, n) WHERE k.att = a.attnum), 0),"
-    " t.nspname, t.relname, t.shown, (SELECT count(*) FROM r)"
+    " t.nspname, t.relname, t.shown, (SELECT count(*) FROM r), t.relkind,"
+    " EXISTS (SELECT 1 FROM pg_type ty JOIN pg_opclass oc ON oc.opcmethod = 403 AND oc.opcdefault"
+    " AND oc.opcintype = CASE WHEN ty.typtype = 'd' THEN ty.typbasetype"
+    " WHEN ty.typtype = 'e' THEN 'anyenum'::regtype ELSE ty.oid END WHERE ty.oid = a.atttypid)"
     " FROM t JOIN pg_attribute a ON a.attrelid = t.oid"
     " LEFT JOIN pg_attrdef d ON d.adrelid = a.attrelid AND d.adnum = a.attnum"
     " LEFT JOIN pg_index i ON i.indrelid = a.attrelid AND i.indisprimary"
@@ -86,6 +92,10 @@ void TTable::OpenCursor() {
         shown ? QuoteIdent(columns.Text(0, 7)) : QuoteIdent(columns.Text(0, 6)) + "." + QuoteIdent(columns.Text(0, 7));
     std::vector<std::pair<int, int>> keys;  // (place in the primary key, field)
     FSelectList.clear();
+    // A view has no ctid: its records are kept in one order between pages by its columns.
+    const bool view = columns.Text(0, 10) == "v";
+    FRowOrder.clear();
+    if (!view) FRowOrder.push_back("ctid");
     for (int row = 0; row < columns.Rows(); ++row) {
         const std::string name = columns.Text(row, 0);
         const Oid type = static_cast<Oid>(std::stoul(columns.Text(row, 1)));
@@ -96,6 +106,7 @@ void TTable::OpenCursor() {
         AddField(name, ft, size, numbered || columns.Text(row, 4) == "t");
         if (const int place = std::stoi(columns.Text(row, 5)); place > 0) keys.emplace_back(place, row);
         FSelectList += (row ? ", " : "") + SelectExpr(QuoteIdent(name), type);
+        if (view && columns.Text(row, 11) == "t") FRowOrder.push_back(QuoteIdent(name));
     }
     std::sort(keys.begin(), keys.end());
     for (const auto& k : keys) FKeyFields.push_back(k.second);
@@ -136,7 +147,8 @@ std::string TTable::OrderByClause(bool Reversed) const {
              (k.Desc != Reversed ? " DESC" : "");
     // Then the primary key, so that records of equal sort values keep one order between pages.
     for (int k : FKeyFields) r += (r.empty() ? " ORDER BY " : ", ") + QuoteIdent(Fields(k)->FieldName()) + up;
-    if (FKeyFields.empty()) r += (r.empty() ? " ORDER BY ctid" : ", ctid") + std::string(up);
+    if (FKeyFields.empty())
+        for (const std::string& col : FRowOrder) r += (r.empty() ? " ORDER BY " : ", ") + col + up;
     return r;
 }
 
@@ -217,6 +229,12 @@ std::string TTable::KeyRecordSQL(TPGStatement& St, const std::vector<TSQLValue>&
 std::string TTable::CountSQL(TPGStatement& St) const {
     if (Linked() && FLinkEmpty) return "";
     return "SELECT count(*)" + FFrom + WhereClause(St);
+}
+
+std::string TTable::EstimateSQL(TPGStatement& St) const {
+    if (Linked() || !FFilter.Empty()) return "";
+    return "SELECT reltuples::bigint FROM pg_class WHERE oid = " + St.Bind(TSQLValue::OfText(FQuotedName)) +
+           "::regclass";
 }
 
 long long TTable::PositionOfKey(const std::vector<std::string>& Key) {

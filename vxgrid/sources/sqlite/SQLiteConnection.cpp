@@ -210,6 +210,7 @@ long long TSQLiteConnection::KeptCount(const std::string& SQL, const std::vector
     long long n = 0;
     if (before.empty() || !FindKeptCount(key, before, n)) {
         n = Count();
+        if (n < 0) return n;  // only looked for
         if (!before.empty() && HeaderStamp() == before) StoreKeptCount(key, before, n);
     }
     if (FCounts.size() >= MaxKeptCounts) FCounts.clear();

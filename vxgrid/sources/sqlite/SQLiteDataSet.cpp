@@ -342,6 +342,14 @@ bool TSQLiteDataSet::LoadNearEnd(long long Pos, int Limit, std::vector<TSQLiteRo
     return true;
 }
 
+long long TSQLiteDataSet::InternalCountEstimate() {
+    if (FCount >= 0) return -1;
+    long long exact = -1;
+    const long long estimate = EstimateRows(exact);
+    if (exact >= 0) FCount = exact;
+    return estimate;
+}
+
 long long TSQLiteDataSet::InternalRecordCount() {
     if (FCount < 0) FCount = CountRows();
     return FCount;

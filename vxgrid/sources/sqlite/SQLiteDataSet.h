@@ -133,6 +133,12 @@ protected:
     virtual void LoadRowsAfter(const TSQLiteRow& Last, long long End, int Limit, std::vector<TSQLiteRow>& Rows);
     virtual void LoadRowsBefore(const TSQLiteRow& First, long long Start, int Limit, std::vector<TSQLiteRow>& Rows);
     virtual long long CountRows() = 0;
+    // The estimate of EstimatedCounts (see TDataSet::InternalCountEstimate); none by default.
+    // A count found kept on the way goes into Exact (else -1).
+    virtual long long EstimateRows(long long& Exact) {
+        Exact = -1;
+        return -1;
+    }
     // Whether the dataset reads its order backwards too (LoadRowsFromEnd): a unique order, so that
     // reversed it gives the same records in the opposite sequence.
     virtual bool ReadsBackwards() const { return false; }
@@ -181,6 +187,7 @@ protected:
     void InternalClose() override;
     bool InternalGoTo(long long Pos) override;
     long long InternalRecordCount() override;
+    long long InternalCountEstimate() override;
     void InternalRefresh() override;
     void InternalCheckChanges() override;
 
@@ -246,6 +253,9 @@ protected:
     void LoadRowsAfter(const TSQLiteRow& Last, long long End, int Limit, std::vector<TSQLiteRow>& Rows) override;
     void LoadRowsBefore(const TSQLiteRow& First, long long Start, int Limit, std::vector<TSQLiteRow>& Rows) override;
     long long CountRows() override;
+    // A table of at least ExactCountBelow rows by its largest rowid, while no count of it is
+    // kept; a filtered or linked table, or one without rowids, is counted.
+    long long EstimateRows(long long& Exact) override;
     std::string OrderSignature() const override;
     bool KeyStillHolds(const std::vector<TSQLValue>& Key) override;
     bool ReadsBackwards() const override { return true; }

@@ -72,7 +72,8 @@ public:
     // data stays as it was: no row written through this connection, no commit by another, no
     // schema change. Count runs the statement when no kept result holds. With a kept-count
     // directory (SetKeptCountDirectory), a count without Binds of a file in rollback-journal mode
-    // is kept there too, under the file header's change counter, for other processes.
+    // is kept there too, under the file header's change counter, for other processes. A Count
+    // that gives -1 only looks: -1 comes back, and nothing is kept.
     long long KeptCount(const std::string& SQL, const std::vector<TSQLValue>& Binds,
                         const std::function<long long()>& Count);
 

@@ -272,6 +272,30 @@ long long TTable::CountRows() {
     });
 }
 
+long long TTable::EstimateRows(long long& Exact) {
+    // Below this a count costs about what a page does.
+    constexpr long long ExactCountBelow = 100000;
+    Exact = -1;
+    std::vector<TSQLValue> binds;
+    if (!WhereClause("", {}, binds).empty()) return -1;
+    const std::string count = "SELECT COUNT(*) FROM " + QuoteIdent(FTableName);
+    Exact = Connection().KeptCount(count, binds, [] { return -1LL; });
+    if (Exact >= 0) return -1;
+    // Kept as a count is (for other processes too), so that a request that finds it prepares
+    // nothing.
+    const std::string largestSQL = "SELECT max(rowid) FROM " + QuoteIdent(FTableName);
+    try {
+        const long long largest = Connection().KeptCount(largestSQL, binds, [&] {
+            TSQLiteStatement& st = Prepare(largestSQL);
+            TSQLiteReset reset(st);
+            return st.Step() ? sqlite3_column_int64(st.Handle(), 0) : 0LL;
+        });
+        return largest >= ExactCountBelow ? largest : -1;
+    } catch (const EDatabaseError&) {
+        return -1;  // WITHOUT ROWID
+    }
+}
+
 std::vector<double> TTable::Totals(const std::vector<int>& FieldIndexes, bool Average) {
     if (!Active()) throw EDatabaseError("Cannot perform this operation on a closed dataset");
     std::string sums;
