@@ -74,10 +74,14 @@ void PageWriter::AppendLines(std::string_view Text, std::size_t Clean) {
     const std::size_t before = FText.size();
     FText += Text;
     // A lone CR or LF past the split point becomes CR LF; text without one is left as it is. The
-    // text written before ends at a line end, so the known part of the new text is skipped.
+    // known part of the new text is skipped; a CR that ends the text before is found lone there
+    // and the change, made from it to the end, keeps it with an LF that follows.
     const std::size_t n = FText.size();
+    // The search starts at a line start: the known part ends at its last line end.
+    if (Clean > Text.size()) Clean = 0;
+    while (Clean > 0 && Text[Clean - 1] != '\n') --Clean;
     std::size_t i = n;
-    if (Clean > 0 && Clean <= Text.size() && (before == 0 || FText[before - 1] == '\n')) {
+    if (Clean > 0) {
         i = FirstLoneBreak(std::string_view(FText).substr(0, before), FSplitTo);
         if (i == before) i = FirstLoneBreak(FText, before + Clean);
     } else {

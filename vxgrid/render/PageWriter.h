@@ -42,7 +42,7 @@ public:
         EndEntry();
     }
     // Appends Text split into lines as described above. Its first Clean bytes are known to hold
-    // no lone line break and to end at a line end (0 when nothing is known of it).
+    // no lone line break (0 when nothing is known of it).
     void AppendLines(std::string_view Text, std::size_t Clean = 0);
     // Room for More bytes beyond the text, so that the text is not copied again as it grows.
     void Reserve(std::size_t More) { FText.reserve(FText.size() + More); }
