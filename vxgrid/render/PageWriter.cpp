@@ -107,7 +107,7 @@ void PageWriter::AppendLines(std::string_view Text, std::size_t Clean) {
 }
 
 void PageWriter::FillList(TStringList& List, const std::string& Text, std::size_t SplitTo,
-                        const std::vector<std::size_t>& EntryEnds) {
+                          const std::vector<std::size_t>& EntryEnds) {
     List.BeginUpdate();
     try {
         List.Clear();
