@@ -77,15 +77,6 @@ std::size_t PageBytes(const TVXHTMLGrid& Grid) {
     return bytes;
 }
 
-// Runs an event handler that takes the HTML list: the list is made from the page before, and the
-// page taken back from the list after, so the handler sees and changes the fragment as it stands.
-template <typename Handler>
-void WithList(PageWriter& Page, TStringList& List, Handler Call) {
-    Page.ToList(List);
-    Call();
-    Page.FromList(List);
-}
-
 // True when any grid up the master chain is adding a record. A chain that loops back is walked
 // only once.
 bool UnderAddingMaster(const TVXHTMLGrid* Grid) {
@@ -176,7 +167,7 @@ void TVXHTMLGrid::BuildHTML() {
         SetSelectable(false);
     }
 
-    if (OnBeforeHTMLGeneration) WithList(page, html, [&] { OnBeforeHTMLGeneration(this, &html); });
+    if (OnBeforeHTMLGeneration) page.Hook(html, [&] { OnBeforeHTMLGeneration(this, &html); });
 
     std::string titleClass;
     ComposeClass(HeaderFont(), HeaderFontStyle(), WordWrap(), HeaderHAlign(), "", TextIndent(), titleClass);
@@ -203,10 +194,10 @@ void TVXHTMLGrid::BuildHTML() {
              "><TR><TD BGCOLOR=\"#" + ColorHex(Background()) + "\">");
     page.Add("<TABLE BORDER=\"0\" CELLPADDING=\"0\" CELLSPACING=\"0\"" + layout + ">");
     page.Add("<TR><TD BGCOLOR=\"" + ColorHex(HeaderColor()) + "\" CLASS=\"" + titleClass + "\">");
-    if (OnBeforeAddHeader) WithList(page, html, [&] { OnBeforeAddHeader(this, &html); });
+    if (OnBeforeAddHeader) page.Hook(html, [&] { OnBeforeAddHeader(this, &html); });
     w << "&nbsp;" << Header() << "&nbsp;";
     add();
-    if (OnAfterAddHeader) WithList(page, html, [&] { OnAfterAddHeader(this, &html); });
+    if (OnAfterAddHeader) page.Hook(html, [&] { OnAfterAddHeader(this, &html); });
     page.Add("</TD></TR>");
     page.Add("</TABLE>");
     page.Add(bevel);
@@ -215,9 +206,9 @@ void TVXHTMLGrid::BuildHTML() {
         page.Add(GetErrorBox(CSSComponent()->ErrorText()));
 
     if (ShowTopToolBar()) {
-        if (OnBeforeAddToobar) WithList(page, html, [&] { OnBeforeAddToobar(this, &html); });
+        if (OnBeforeAddToobar) page.Hook(html, [&] { OnBeforeAddToobar(this, &html); });
         page.AppendLines(GetToolbar(true));
-        if (OnAfterAddToobar) WithList(page, html, [&] { OnAfterAddToobar(this, &html); });
+        if (OnAfterAddToobar) page.Hook(html, [&] { OnAfterAddToobar(this, &html); });
     }
 
     const std::string script = GetScriptName();
@@ -237,7 +228,7 @@ void TVXHTMLGrid::BuildHTML() {
     w << "<FORM NAME=\"" << Name() << "_SELECTORS\" METHOD=\"" << method << "\" ACTION=\"" << AsUrl(script) << "#"
       << AsUrl(Name()) << "\">";
     add();
-    if (OnAddHiddenVariables) WithList(page, html, [&] { OnAddHiddenVariables(this, &html); });
+    if (OnAddHiddenVariables) page.Hook(html, [&] { OnAddHiddenVariables(this, &html); });
     page.Add("   <TR>");
 
     if (ShowVerticalToolbar()) {
@@ -268,7 +259,7 @@ void TVXHTMLGrid::BuildHTML() {
             }
             if (SortColumn() != -1) button(fields::GSORTOFF, "GRestoreSort.gif", AltClearSorting());
         }
-        if (OnAddPlugin) WithList(page, html, [&] { OnAddPlugin(this, &html); });
+        if (OnAddPlugin) page.Hook(html, [&] { OnAddPlugin(this, &html); });
         page.Add("</TD>");
     }
 
@@ -372,7 +363,7 @@ void TVXHTMLGrid::BuildHTML() {
           << picture << ">";
         add();
         page.Add("</TD>");
-        if (OnAddHiddenVariables) WithList(page, html, [&] { OnAddHiddenVariables(this, &html); });
+        if (OnAddHiddenVariables) page.Hook(html, [&] { OnAddHiddenVariables(this, &html); });
         page.Add("</FORM>");
         page.Add("</TR>");
         page.Add("</TABLE>");
@@ -381,9 +372,9 @@ void TVXHTMLGrid::BuildHTML() {
     }
 
     if (ShowBottomToolBar()) {
-        if (OnBeforeAddToobar) WithList(page, html, [&] { OnBeforeAddToobar(this, &html); });
+        if (OnBeforeAddToobar) page.Hook(html, [&] { OnBeforeAddToobar(this, &html); });
         page.AppendLines(GetToolbar(false));
-        if (OnAfterAddToobar) WithList(page, html, [&] { OnAfterAddToobar(this, &html); });
+        if (OnAfterAddToobar) page.Hook(html, [&] { OnAfterAddToobar(this, &html); });
     }
     if (TVXHTMLGrid* detail = DetailGrid(); detail != nullptr) {
         // The detail's text before its split point is known to hold no lone line break.
@@ -393,7 +384,7 @@ void TVXHTMLGrid::BuildHTML() {
     page.Add("</TD></TR></TABLE>");
     access::AddStyleRules(*this);
 
-    if (OnAfterHTMLGeneration) WithList(page, html, [&] { OnAfterHTMLGeneration(this, &html); });
+    if (OnAfterHTMLGeneration) page.Hook(html, [&] { OnAfterHTMLGeneration(this, &html); });
     // Text from a source may hold bytes that are not UTF-8 (an SQLite file written in another
     // encoding, cells set in code); the page shows each as U+FFFD rather than sending them.
     // The list is made when it is read; a host that sends the text never needs it.

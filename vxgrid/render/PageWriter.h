@@ -49,6 +49,15 @@ public:
 
     void ToList(TStringList& List) const { FillList(List, FText, FSplitTo, FEntryEnds); }
     void FromList(const TStringList& List);
+    // Runs an event handler that takes the page as List after the entries written so far: the
+    // list is made from the page before, and the page taken back from the list after, so the
+    // handler sees and changes the page as it stands.
+    template <typename Handler>
+    void Hook(TStringList& List, Handler Call) {
+        ToList(List);
+        Call();
+        FromList(List);
+    }
     // Hands the text and its entries over, leaving the page empty. SplitTo is also how far the
     // text is known to hold no lone line break.
     void MoveTo(std::string& Text, std::vector<std::size_t>& EntryEnds, std::size_t& SplitTo);
