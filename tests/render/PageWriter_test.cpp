@@ -77,9 +77,12 @@ TEST(PageWriterTest, LoneBreaksAreFoundAtEveryPlaceOfABlock) {
         while (text.size() < at) text += "abcdefg\r\n";
         text.resize(at);
         if (!text.empty() && text.back() == '\r') text.back() = 'x';
-        for (const char lone : {'\r', '\n'}) {
+        // A lone break at place at, followed by text, by a pair, or by the end.
+        for (const char* lone : {"\r", "\n", "\r\r\n", "\n\r\n", "\r\n\n"}) {
+            const std::size_t expected = lone[0] == '\r' && lone[1] == '\n' ? at + 2 : at;
             const std::string s = text + lone + "tail\r\n" + std::string(100, 'y');
-            EXPECT_EQ(FirstLoneBreak(s, 0), at) << at << " " << int(lone);
+            EXPECT_EQ(FirstLoneBreak(s, 0), expected) << at << " " << lone;
+            EXPECT_EQ(FirstLoneBreak(text + lone, 0), expected) << at << " at the end";
         }
         EXPECT_EQ(FirstLoneBreak(text + "\r\n" + std::string(100, 'z'), 0), text.size() + 2 + 100) << at;
     }

@@ -14,30 +14,27 @@ namespace vx {
 namespace {
 
 // The start of the first line at or after From (a line start) that the quick scan cannot vouch
-// for: before it every CR is followed by an LF and every LF follows a CR. 64 bytes are looked at
-// together; the scan stops at the first block where a break is not part of a pair (a pair may
-// straddle blocks) and answers the start of the line that block begins in.
+// for: before it every CR is followed by an LF and every LF follows a CR. That holds when at every
+// place a byte is an LF exactly when the byte before it is a CR (a CR followed by something else
+// is caught at the byte after it); 64 places are looked at together, each against the byte before
+// it, and the scan stops at the first block where one does not hold, answering the start of the
+// line that block begins in.
 std::size_t SkipPairedBreaks(const char* P, std::size_t From, std::size_t N) {
 #if defined(__SSE2__)
+    // The place From has no byte before it in the text (From is 0) or an LF before it: it is
+    // paired unless it is an LF itself.
+    if (From >= N || P[From] == '\n') return From;
     const __m128i cr = _mm_set1_epi8('\r');
     const __m128i lf = _mm_set1_epi8('\n');
-    const auto masks = [&](const char* At, std::uint64_t& Crs, std::uint64_t& Lfs) {
-        Crs = Lfs = 0;
-        for (int k = 0; k < 4; ++k) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(At + 16 * k));
-            Crs |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cr))))
-                   << (16 * k);
-            Lfs |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf))))
-                   << (16 * k);
-        }
-    };
-    std::uint64_t carry = 0;  // a CR in the last byte of the block before
-    std::size_t i = From;
+    std::size_t i = From + 1;
     for (; i + 64 <= N; i += 64) {
-        std::uint64_t crs, lfs;
-        masks(P + i, crs, lfs);
-        if ((lfs ^ ((crs << 1) | carry)) != 0) break;
-        carry = crs >> 63;
+        __m128i odd = _mm_setzero_si128();
+        for (int k = 0; k < 4; ++k) {
+            const __m128i at = _mm_loadu_si128(reinterpret_cast<const __m128i*>(P + i + 16 * k));
+            const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(P + i + 16 * k - 1));
+            odd = _mm_or_si128(odd, _mm_xor_si128(_mm_cmpeq_epi8(at, lf), _mm_cmpeq_epi8(before, cr)));
+        }
+        if (_mm_movemask_epi8(odd) != 0) break;
     }
     // Back to the start of the line the first unchecked byte is in.
     while (i > From && P[i - 1] != '\n') --i;
