@@ -14,11 +14,16 @@ namespace vx {
 
 // A grid without a fixed caption row draws its non-fixed captions flat, in the column colour.
 std::string TVXColumn::GetHTML() {
+    return GetHTML(CaptionOff{});
+}
+
+std::string TVXColumn::GetHTML(const CaptionOff& Off) {
     std::string html;
     if (!FHTML.empty())
         html = FHTML;
     else
-        html = Build(FCaption, FGrid->FixedRows() < 1 && FColNo >= FGrid->FixedCols(), false);
+        AppendBuilt(html, FCaption, FGrid->FixedRows() < 1 && FColNo >= FGrid->FixedCols(), false,
+                    CaptionLook{FShowGlyph && !Off.Glyph, FShowSelector && !Off.Selector, FShowCurrent, &FMarkerHTML});
     if (FGrid->OnGetCaptionCellHTML) FGrid->OnGetCaptionCellHTML(this, FGrid, FColNo, html);
     return html;
 }

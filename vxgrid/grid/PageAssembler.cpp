@@ -1,10 +1,5 @@
 // The grid's HTML property: assembles the whole fragment (title bar, toolbars, grid table with its
 // two forms, edit bar, detail grid) line by line into the grid's HTML list.
-#include <cstdint>
-#include <cstring>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,164 +15,12 @@
 #include "vxgrid/render/Colors.h"
 #include "vxgrid/render/HtmlWriter.h"
 #include "vxgrid/render/PageCells.h"
+#include "vxgrid/render/PageWriter.h"
 #include "vxgrid/render/ReadableValues.h"
 
 namespace vx {
 
 namespace {
-
-// The fragment is written once, into one buffer that holds exactly the text the HTML list would
-// hold (each entry followed by CR LF); the list is made from it once, at the end of the build
-// (or for an event handler that takes it). The list's shape is kept as well:
-//  1. Add / EndEntry: what was written since the previous entry becomes one entry, however many
-//     lines it holds (the list's Add).
-//  2. AppendLines: text appended the way the list's text property appends (the whole list is
-//     split again at every line break): every entry before it, and its own lines, become one
-//     entry per line, line breaks there becoming CR LF. Only the part not yet split is looked at.
-//  3. ToList makes the list: one entry per line up to the split point, then the entries as
-//     written; FromList takes a list back after an event handler changed it.
-class PageText {
-public:
-    std::string& Out() { return FText; }
-    const std::string& Text() const { return FText; }
-    void EndEntry() {
-        FText += HtmlLineEnd;
-        FEntryEnds.push_back(FText.size());
-    }
-    void Add(std::string_view Entry) {
-        FText += Entry;
-        EndEntry();
-    }
-    void AppendLines(std::string_view Text);
-    void ToList(TStringList& List) const { FillList(List, FText, FSplitTo, FEntryEnds); }
-    void FromList(const TStringList& List);
-    // Hands the text and its entries over, leaving the page empty.
-    void MoveTo(std::string& Text, std::vector<std::size_t>& EntryEnds, std::size_t& SplitTo) {
-        Text = std::move(FText);
-        EntryEnds = std::move(FEntryEnds);
-        SplitTo = FSplitTo;
-        FText.clear();
-        FEntryEnds.clear();
-        FSplitTo = 0;
-    }
-    // The list of a page's text: one entry per line up to SplitTo, then one per entry end.
-    static void FillList(TStringList& List, const std::string& Text, std::size_t SplitTo,
-                         const std::vector<std::size_t>& EntryEnds);
-
-private:
-    std::string FText;
-    std::vector<std::size_t> FEntryEnds;  // just after the CR LF of each entry past FSplitTo
-    std::size_t FSplitTo = 0;             // the text before it is one entry per line
-};
-
-// The start of the first line at or after From (a line start) that the quick scan cannot vouch
-// for: before it every CR is followed by an LF and every LF follows a CR. 64 bytes are looked at
-// together; the scan stops at the first block where a break is not part of a pair (a pair may
-// straddle blocks) and answers the start of the line that block begins in.
-std::size_t SkipPairedBreaks(const char* P, std::size_t From, std::size_t N) {
-#if defined(__SSE2__)
-    const __m128i cr = _mm_set1_epi8('\r');
-    const __m128i lf = _mm_set1_epi8('\n');
-    const auto masks = [&](const char* At, std::uint64_t& Crs, std::uint64_t& Lfs) {
-        Crs = Lfs = 0;
-        for (int k = 0; k < 4; ++k) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(At + 16 * k));
-            Crs |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cr))))
-                   << (16 * k);
-            Lfs |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf))))
-                   << (16 * k);
-        }
-    };
-    std::uint64_t carry = 0;  // a CR in the last byte of the block before
-    std::size_t i = From;
-    for (; i + 64 <= N; i += 64) {
-        std::uint64_t crs, lfs;
-        masks(P + i, crs, lfs);
-        if ((lfs ^ ((crs << 1) | carry)) != 0) break;
-        carry = crs >> 63;
-    }
-    // Back to the start of the line the first unchecked byte is in.
-    while (i > From && P[i - 1] != '\n') --i;
-    return i;
-#else
-    (void)P;
-    (void)N;
-    return From;
-#endif
-}
-
-// The first CR or LF at or after From that is not part of a CR LF pair, or S.size(). From is at
-// the start of a line. Searched with memchr: the text is mostly long runs between line breaks.
-std::size_t FirstLoneBreak(const std::string& S, std::size_t From) {
-    const char* p = S.data();
-    const std::size_t n = S.size();
-    From = SkipPairedBreaks(p, From, n);
-    while (From < n) {
-        const char* lf = static_cast<const char*>(std::memchr(p + From, '\n', n - From));
-        const std::size_t at = lf ? static_cast<std::size_t>(lf - p) : n;
-        // Before the LF (or the end) a CR may stand only right in front of the LF.
-        const bool paired = lf && at > From && p[at - 1] == '\r';
-        const std::size_t crEnd = paired ? at - 1 : at;
-        if (const void* cr = std::memchr(p + From, '\r', crEnd - From))
-            return static_cast<std::size_t>(static_cast<const char*>(cr) - p);
-        if (!lf || !paired) return at;
-        From = at + 1;
-    }
-    return n;
-}
-
-void PageText::AppendLines(std::string_view Text) {
-    FText += Text;
-    // A lone CR or LF past the split point becomes CR LF; text without one is left as it is.
-    const std::size_t n = FText.size();
-    std::size_t i = FirstLoneBreak(FText, FSplitTo);
-    if (i < n) {
-        std::string fixed(FText, 0, i);
-        fixed.reserve(n + 64);
-        for (; i < n; ++i) {
-            const char c = FText[i];
-            if (c == '\r' || c == '\n') {
-                fixed += HtmlLineEnd;
-                if (c == '\r' && i + 1 < n && FText[i + 1] == '\n') ++i;
-            } else {
-                fixed += c;
-            }
-        }
-        FText = std::move(fixed);
-    }
-    if (!FText.empty() && FText.back() != '\n') FText += HtmlLineEnd;
-    FSplitTo = FText.size();
-    FEntryEnds.clear();
-}
-
-void PageText::FillList(TStringList& List, const std::string& Text, std::size_t SplitTo,
-                        const std::vector<std::size_t>& EntryEnds) {
-    List.BeginUpdate();
-    try {
-        List.Clear();
-        std::size_t from = 0;
-        while (from < SplitTo) {
-            const std::size_t at = Text.find(HtmlLineEnd, from);
-            List.Add(Text.substr(from, at - from));
-            from = at + 2;
-        }
-        for (const std::size_t end : EntryEnds) {
-            List.Add(Text.substr(from, end - 2 - from));
-            from = end;
-        }
-    } catch (...) {
-        List.EndUpdate();
-        throw;
-    }
-    List.EndUpdate();
-}
-
-void PageText::FromList(const TStringList& List) {
-    FText.clear();
-    FEntryEnds.clear();
-    FSplitTo = 0;
-    for (int i = 0; i < List.Count(); ++i) Add(List.Strings(i));
-}
 
 // What an edit page's data form carries besides the grid's controls, each behind a switch that
 // is off by default:
@@ -187,7 +30,7 @@ void PageText::FromList(const TStringList& List) {
 //    button) and never Add, Delete or a record button. It must come after the grid's hidden
 //    fields in the page, or its coordinates would be posted outside the grid's section: a
 //    button written between table rows is moved in front of the table by the browser.
-void AddRecordKeys(TVXHTMLGrid& Grid, PageText& Page) {
+void AddRecordKeys(TVXHTMLGrid& Grid, PageWriter& Page) {
     if (!Grid.ProtectRecords() || Grid.AddingRecord()) return;
     const int lastRow = Grid.RowCount() - 1;
     const bool calcLast = Grid.DoMadeSum() || Grid.DoMadeSA();
@@ -220,13 +63,18 @@ void ReserveRows(std::string& Page, std::size_t RowBytes, int Rows) {
     Page.reserve(Page.size() + (RowBytes + RowBytes / 8) * static_cast<std::size_t>(Rows) + 4096);
 }
 
-// Runs an event handler that takes the HTML list: the list is made from the page before, and the
-// page taken back from the list after, so the handler sees and changes the fragment as it stands.
-template <typename Handler>
-void WithList(PageText& Page, TStringList& List, Handler Call) {
-    Page.ToList(List);
-    Call();
-    Page.FromList(List);
+// About what a grid's page comes to (a row of cells is some 250 bytes a column, a toolbar some
+// 8 kB), with the page of its detail grid that is appended to it, so that the text is not copied
+// over and over as it grows.
+std::size_t PageBytes(const TVXHTMLGrid& Grid) {
+    std::size_t bytes = 0;
+    const TVXHTMLGrid* g = &Grid;
+    for (int depth = 0; g != nullptr && depth < 4; ++depth, g = g->DetailGrid()) {
+        bytes += 8192 + static_cast<std::size_t>(std::max(g->RowCount(), 0)) * (std::max(g->ColCount(), 0) + 1) * 256;
+        if (g->ShowTopToolBar()) bytes += 8192;
+        if (g->ShowBottomToolBar()) bytes += 8192;
+    }
+    return bytes;
 }
 
 // True when any grid up the master chain is adding a record. A chain that loops back is walked
@@ -237,39 +85,6 @@ bool UnderAddingMaster(const TVXHTMLGrid* Grid) {
         if (m->AddingRecord()) return true;
     return false;
 }
-
-// Clears the column's selection box for the time of one caption and restores it afterwards, also
-// when the caption renderer throws.
-class SelectorOff {
-public:
-    explicit SelectorOff(TVXColumn* Column) : FColumn(Column->ShowSelector() ? Column : nullptr) {
-        if (FColumn) FColumn->SetShowSelector(false);
-    }
-    ~SelectorOff() {
-        if (FColumn) FColumn->SetShowSelector(true);
-    }
-    SelectorOff(const SelectorOff&) = delete;
-    SelectorOff& operator=(const SelectorOff&) = delete;
-
-private:
-    TVXColumn* FColumn;
-};
-
-// A caption written without its sort buttons for one call (readable::SortsNothing).
-class GlyphOff {
-public:
-    explicit GlyphOff(TVXColumn* Column, bool Off) : FColumn(Off && Column->ShowGlyph() ? Column : nullptr) {
-        if (FColumn) FColumn->SetShowGlyph(false);
-    }
-    ~GlyphOff() {
-        if (FColumn) FColumn->SetShowGlyph(true);
-    }
-    GlyphOff(const GlyphOff&) = delete;
-    GlyphOff& operator=(const GlyphOff&) = delete;
-
-private:
-    TVXColumn* FColumn;
-};
 
 // Marks a grid as being built for the time of one build.
 class BuildScope {
@@ -316,7 +131,7 @@ TStringList* TVXHTMLGrid::HTMLList() const {
 
 void TVXHTMLGrid::MakeHTMLList() const {
     FHTMLPending = false;
-    PageText::FillList(*FHTML, FHTMLText, FHTMLSplitTo, FHTMLEntryEnds);
+    PageWriter::FillList(*FHTML, FHTMLText, FHTMLSplitTo, FHTMLEntryEnds);
     FHTMLText.clear();
     FHTMLEntryEnds.clear();
 }
@@ -334,10 +149,8 @@ void TVXHTMLGrid::BuildHTML() {
 
     FHTMLPending = false;
     html.Clear();
-    PageText page;
-    // About what a page of this size comes to (a row of cells is some 250 bytes a column), so
-    // that the text is not copied over and over as it grows.
-    page.Out().reserve(8192 + static_cast<std::size_t>(std::max(RowCount(), 0)) * (std::max(ColCount(), 0) + 1) * 256);
+    PageWriter page;
+    page.Reserve(PageBytes(*this));
     if (GUID().empty() && CSSComponent() != nullptr) SetGUID(CSSComponent()->GetGUID());
 
     std::string size;
@@ -354,7 +167,7 @@ void TVXHTMLGrid::BuildHTML() {
         SetSelectable(false);
     }
 
-    if (OnBeforeHTMLGeneration) WithList(page, html, [&] { OnBeforeHTMLGeneration(this, &html); });
+    if (OnBeforeHTMLGeneration) page.Hook(html, [&] { OnBeforeHTMLGeneration(this, &html); });
 
     std::string titleClass;
     ComposeClass(HeaderFont(), HeaderFontStyle(), WordWrap(), HeaderHAlign(), "", TextIndent(), titleClass);
@@ -381,10 +194,10 @@ void TVXHTMLGrid::BuildHTML() {
              "><TR><TD BGCOLOR=\"#" + ColorHex(Background()) + "\">");
     page.Add("<TABLE BORDER=\"0\" CELLPADDING=\"0\" CELLSPACING=\"0\"" + layout + ">");
     page.Add("<TR><TD BGCOLOR=\"" + ColorHex(HeaderColor()) + "\" CLASS=\"" + titleClass + "\">");
-    if (OnBeforeAddHeader) WithList(page, html, [&] { OnBeforeAddHeader(this, &html); });
+    if (OnBeforeAddHeader) page.Hook(html, [&] { OnBeforeAddHeader(this, &html); });
     w << "&nbsp;" << Header() << "&nbsp;";
     add();
-    if (OnAfterAddHeader) WithList(page, html, [&] { OnAfterAddHeader(this, &html); });
+    if (OnAfterAddHeader) page.Hook(html, [&] { OnAfterAddHeader(this, &html); });
     page.Add("</TD></TR>");
     page.Add("</TABLE>");
     page.Add(bevel);
@@ -393,9 +206,9 @@ void TVXHTMLGrid::BuildHTML() {
         page.Add(GetErrorBox(CSSComponent()->ErrorText()));
 
     if (ShowTopToolBar()) {
-        if (OnBeforeAddToobar) WithList(page, html, [&] { OnBeforeAddToobar(this, &html); });
+        if (OnBeforeAddToobar) page.Hook(html, [&] { OnBeforeAddToobar(this, &html); });
         page.AppendLines(GetToolbar(true));
-        if (OnAfterAddToobar) WithList(page, html, [&] { OnAfterAddToobar(this, &html); });
+        if (OnAfterAddToobar) page.Hook(html, [&] { OnAfterAddToobar(this, &html); });
     }
 
     const std::string script = GetScriptName();
@@ -415,7 +228,7 @@ void TVXHTMLGrid::BuildHTML() {
     w << "<FORM NAME=\"" << Name() << "_SELECTORS\" METHOD=\"" << method << "\" ACTION=\"" << AsUrl(script) << "#"
       << AsUrl(Name()) << "\">";
     add();
-    if (OnAddHiddenVariables) WithList(page, html, [&] { OnAddHiddenVariables(this, &html); });
+    if (OnAddHiddenVariables) page.Hook(html, [&] { OnAddHiddenVariables(this, &html); });
     page.Add("   <TR>");
 
     if (ShowVerticalToolbar()) {
@@ -446,20 +259,18 @@ void TVXHTMLGrid::BuildHTML() {
             }
             if (SortColumn() != -1) button(fields::GSORTOFF, "GRestoreSort.gif", AltClearSorting());
         }
-        if (OnAddPlugin) WithList(page, html, [&] { OnAddPlugin(this, &html); });
+        if (OnAddPlugin) page.Hook(html, [&] { OnAddPlugin(this, &html); });
         page.Add("</TD>");
     }
 
     // The first column never shows a selection box, so the column selection cannot hide it.
     for (int c = 0; c < ColCount(); ++c) {
         TVXColumn* column = Columns(c);
-        if (c == 0) {
-            SelectorOff off(column);
-            GlyphOff noSort(column, readable::SortsNothing(*this, c));
-            if (column->Visible()) page.Add(column->GetHTML());
-        } else if (column->Visible()) {
+        if (!column->Visible()) continue;
+        if (c == 0)
+            page.Add(column->GetHTML(TVXColumn::CaptionOff{true, readable::SortsNothing(*this, c)}));
+        else
             page.Add(column->GetHTML());
-        }
     }
     page.Add("</FORM>");
     page.Add("   </TR>");
@@ -552,7 +363,7 @@ void TVXHTMLGrid::BuildHTML() {
           << picture << ">";
         add();
         page.Add("</TD>");
-        if (OnAddHiddenVariables) WithList(page, html, [&] { OnAddHiddenVariables(this, &html); });
+        if (OnAddHiddenVariables) page.Hook(html, [&] { OnAddHiddenVariables(this, &html); });
         page.Add("</FORM>");
         page.Add("</TR>");
         page.Add("</TABLE>");
@@ -561,15 +372,19 @@ void TVXHTMLGrid::BuildHTML() {
     }
 
     if (ShowBottomToolBar()) {
-        if (OnBeforeAddToobar) WithList(page, html, [&] { OnBeforeAddToobar(this, &html); });
+        if (OnBeforeAddToobar) page.Hook(html, [&] { OnBeforeAddToobar(this, &html); });
         page.AppendLines(GetToolbar(false));
-        if (OnAfterAddToobar) WithList(page, html, [&] { OnAfterAddToobar(this, &html); });
+        if (OnAfterAddToobar) page.Hook(html, [&] { OnAfterAddToobar(this, &html); });
     }
-    if (DetailGrid() != nullptr) page.AppendLines(DetailGrid()->GetHTMLText());
+    if (TVXHTMLGrid* detail = DetailGrid(); detail != nullptr) {
+        // The detail's text before its split point is known to hold no lone line break.
+        const std::string& text = detail->GetHTMLText();
+        page.AppendLines(text, detail->FHTMLPending ? detail->FHTMLSplitTo : 0);
+    }
     page.Add("</TD></TR></TABLE>");
     access::AddStyleRules(*this);
 
-    if (OnAfterHTMLGeneration) WithList(page, html, [&] { OnAfterHTMLGeneration(this, &html); });
+    if (OnAfterHTMLGeneration) page.Hook(html, [&] { OnAfterHTMLGeneration(this, &html); });
     // Text from a source may hold bytes that are not UTF-8 (an SQLite file written in another
     // encoding, cells set in code); the page shows each as U+FFFD rather than sending them.
     // The list is made when it is read; a host that sends the text never needs it.

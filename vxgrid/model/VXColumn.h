@@ -180,6 +180,13 @@ public:
     // ---- rendering (vxgrid/render) ----
     // The caption cell with its HTML and the grid's event applied.
     std::string GetHTML();
+    // What one caption leaves off whatever the column's own switches say (the header row's first
+    // caption: no selection box, and no sort buttons where it sorts nothing).
+    struct CaptionOff {
+        bool Selector = false;
+        bool Glyph = false;
+    };
+    std::string GetHTML(const CaptionOff& Off);
     // The bevelled caption cell showing Caption.
     std::string Build(const std::string& Caption, bool Flat, bool AsCell);
     // The same cell appended to Out.
