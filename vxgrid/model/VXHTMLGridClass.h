@@ -12,7 +12,6 @@
 
 #include "vxgrid/model/VXCSS.h"
 #include "vxgrid/model/VXColumn.h"
-#include "vxgrid/model/GridProperties.h"
 #include "vxgrid/model/GridState.h"
 #include "vxgrid/model/VXField.h"
 #include "vxgrid/model/VXGlyph.h"
@@ -28,6 +27,7 @@
 namespace vx {
 
 class TCaptionMemo;
+struct TGridProperty;
 class TDataSet;
 class TPostedFields;
 class TSource;
@@ -960,7 +960,8 @@ private:
     // Rows and columns move themselves within the grid's lists (SetRowNo, SetColNo).
     friend class TVXRow;
     friend class TVXColumn;
-    // The property table names the fields it copies (vxgrid/model/GridProperties.cpp).
+    // The property table names the fields it copies and the keys that hold them
+    // (vxgrid/grid/GridProperties.cpp).
     friend std::span<const TGridProperty> GridProperties();
 
     // Writes the row number of matrix row ARow into its cell in column 0.
