@@ -28,6 +28,7 @@ namespace vx {
 
 class TCaptionMemo;
 struct TGridProperty;
+struct TStateField;
 class TDataSet;
 class TPostedFields;
 class TSource;
@@ -963,6 +964,8 @@ private:
     // The property table names the fields it copies and the keys that hold them
     // (vxgrid/grid/GridProperties.cpp).
     friend std::span<const TGridProperty> GridProperties();
+    // The state block's table reads the fields it carries (vxgrid/grid/SettingsHV.cpp).
+    friend std::span<const TStateField> StateFields();
 
     // Writes the row number of matrix row ARow into its cell in column 0.
     void WriteRowNumber(int ARow, bool WithVariant);
