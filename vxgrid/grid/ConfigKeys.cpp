@@ -7,7 +7,6 @@
 #include <numeric>
 
 #include "vxgrid/grid/GridProperties.h"
-
 #include "vxgrid/persist/OrdinalText.h"
 #include "vxgrid/platform/Color.h"
 #include "vxgrid/platform/Exceptions.h"
