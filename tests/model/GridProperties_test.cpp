@@ -102,7 +102,7 @@ TEST(GridPropertiesTest, ConfiguredRowsAreWrittenAndRead) {
     for (const TGridProperty& p : GridProperties()) {
         if (!p.Configured()) continue;
         configured.push_back(p.Name);
-        if (p.ReadBefore == kReadFirst) readFirst.insert(p.Name);
+        if (p.ReadFirst()) readFirst.insert(p.Name);
     }
     EXPECT_EQ(readFirst, (std::set<std::string>{"ShowRowNumber"}));
 

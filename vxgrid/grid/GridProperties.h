@@ -36,8 +36,10 @@ struct TGridProperty {
     const char* ReadBefore = nullptr;
 
     bool Configured() const { return static_cast<bool>(Key.Save); }
+    bool ReadFirst() const { return ReadBefore && *ReadBefore == '\0'; }
 };
 
+// ReadBefore for a row LoadConfig reads first (any empty text: literals need not share an address).
 inline constexpr const char* kReadFirst = "";
 
 // Every property, the configured ones in the order their keys are written.
