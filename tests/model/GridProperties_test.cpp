@@ -1,17 +1,21 @@
-// The grid's property table: Assign copies every row of it, every field of the grid is in it or
-// named as copied by hand or kept, and its configured rows are the configuration file's keys.
-#include "vxgrid/model/GridProperties.h"
+// The grid's property table: Assign copies every value row of it, every field of the grid is in
+// it or named as copied by hand or kept, and the configuration file writes and reads back every
+// row with a key.
+#include "vxgrid/grid/GridProperties.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <regex>
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
-#include "vxgrid/model/VXHTMLGridClass.h"
+#include "tests/TempPath.h"
 #include "vxgrid/grid/ConfigKeys.h"
+#include "vxgrid/model/VXHTMLGridClass.h"
 
 namespace vx {
 namespace {
@@ -20,12 +24,15 @@ TEST(GridPropertiesTest, AssignCopiesEveryProperty) {
     const TVXHTMLGrid fresh;
     TVXHTMLGrid src;
     for (const TGridProperty& p : GridProperties()) {
+        if (p.Assign != TAssignMode::Value) continue;
         p.Change(src);
         EXPECT_FALSE(p.Same(src, fresh)) << p.Name << ": Change kept the default";
     }
     TVXHTMLGrid dst;
     dst.Assign(&src);
-    for (const TGridProperty& p : GridProperties()) EXPECT_TRUE(p.Same(dst, src)) << p.Name << " not copied";
+    for (const TGridProperty& p : GridProperties()) {
+        if (p.Assign == TAssignMode::Value) EXPECT_TRUE(p.Same(dst, src)) << p.Name << " not copied";
+    }
 }
 
 std::string ReadSource(const std::string& Path) {
@@ -72,16 +79,62 @@ TEST(GridPropertiesTest, EveryFieldIsListed) {
     for (const std::string& name : listed) EXPECT_TRUE(declared.count(name)) << name << " is no field";
 }
 
-TEST(GridPropertiesTest, ConfiguredRowsAreTheConfigurationKeys) {
-    std::set<std::string> keys;
-    for (const auto& key : GridKeys()) keys.insert(key.Name);
-    for (const TGridProperty& p : GridProperties()) {
-        EXPECT_EQ(keys.count(p.Name) == 1, p.Configured) << p.Name;
-        keys.erase(p.Name);
+// The [GRID] section a grid writes, its keys in the order they stand in the file.
+std::vector<std::string> WrittenKeys(const std::string& Path) {
+    std::ifstream in(Path);
+    std::vector<std::string> keys;
+    bool grid = false;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty() && line[0] == '[')
+            grid = line == "[GRID]";
+        else if (grid && line.find('=') != std::string::npos)
+            keys.push_back(line.substr(0, line.find('=')));
     }
-    // The keys left are held by fields Assign copies by hand or each grid keeps.
-    EXPECT_EQ(keys, (std::set<std::string>{"ColCount", "HeaderFont", "MaxCols", "RowCount", "TextAverage",
-                                           "TextConfirmDelete", "TextSum", "ToolbarFont"}));
+    return keys;
+}
+
+// Every configured row is written, in the table's order, and read once (the one LoadConfig
+// reads first aside): a row whose ReadBefore names no key would be written and never read.
+TEST(GridPropertiesTest, ConfiguredRowsAreWrittenAndRead) {
+    std::vector<std::string> configured;
+    std::set<std::string> readFirst;
+    for (const TGridProperty& p : GridProperties()) {
+        if (!p.Configured()) continue;
+        configured.push_back(p.Name);
+        if (p.ReadFirst()) readFirst.insert(p.Name);
+    }
+    EXPECT_EQ(readFirst, (std::set<std::string>{"ShowRowNumber"}));
+
+    TVXHTMLGrid grid;
+    const std::string path = test::TempPath("grid.ini");
+    grid.SaveConfig(path);
+    EXPECT_EQ(WrittenKeys(path), configured);
+    std::remove(path.c_str());
+
+    std::multiset<std::string> read(readFirst.begin(), readFirst.end());
+    for (const int k : GridLoadOrder()) read.insert(GridKeys().at(static_cast<std::size_t>(k)).Name);
+    EXPECT_EQ(read, std::multiset<std::string>(configured.begin(), configured.end()));
+}
+
+// Each configured value, changed, goes through a file to a fresh grid: a new row with a key
+// is in this walk as soon as it is in the table.
+TEST(GridPropertiesTest, ConfiguredValuesReadBack) {
+    const std::string path = test::TempPath("value.ini");
+    int walked = 0;
+    for (const TGridProperty& p : GridProperties()) {
+        if (!p.Configured() || p.Assign != TAssignMode::Value) continue;
+        ++walked;
+        TVXHTMLGrid saved;
+        p.Change(saved);
+        std::remove(path.c_str());
+        saved.SaveConfig(path);
+        TVXHTMLGrid loaded;
+        loaded.LoadConfig(path);
+        EXPECT_TRUE(p.Same(loaded, saved)) << p.Name << " did not read back";
+    }
+    std::remove(path.c_str());
+    EXPECT_GT(walked, 70);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <functional>
 
+#include "vxgrid/grid/GridProperties.h"
+#include "vxgrid/grid/SettingsHV.h"
 #include "vxgrid/model/VXHTMLGridClass.h"
 #include "vxgrid/platform/Exceptions.h"
 #include "vxgrid/platform/OS.h"
@@ -452,6 +454,37 @@ TEST(SettingsHVTest, StateSurvivesTheRoundTrip) {
     EXPECT_TRUE(after.ShowSelectors());
     EXPECT_EQ(VisibleColumns(after), (std::vector<int>{1, 3}));
     EXPECT_EQ(after.GUID(), kGuid);
+}
+
+// Each field of the block that carries a property names a value row of the property table, and
+// the property, changed, comes back through the block into a fresh grid: a field written but not
+// read, or read into another property, fails here.
+TEST(SettingsHVTest, EveryCarriedPropertyReadsBack) {
+    const auto row = [](const char* Name) -> const TGridProperty* {
+        for (const TGridProperty& p : GridProperties())
+            if (std::string(p.Name) == Name) return &p;
+        return nullptr;
+    };
+    const auto setUp = [](TVXHTMLGrid& G) {
+        G.SetName("Grid1");
+        G.SetColCount(4);
+        G.SetFilterRow(true);
+    };
+    int carried = 0;
+    for (const TStateField& field : StateFields()) {
+        if (!field.Property) continue;
+        ++carried;
+        const TGridProperty* p = row(field.Property);
+        ASSERT_TRUE(p && p->Assign == TAssignMode::Value) << field.Field << ": no value row " << field.Property;
+        TVXHTMLGrid before;
+        setUp(before);
+        p->Change(before);
+        TVXHTMLGrid after;
+        setUp(after);
+        after.ProcessParametersData(Join(PostedFields(before.GetSettingsHV("", &before))));
+        EXPECT_TRUE(p->Same(after, before)) << field.Field << " does not carry " << field.Property;
+    }
+    EXPECT_GE(carried, 7);
 }
 
 // Three records in two text columns, with or without the row-number column in front.

@@ -1,9 +1,12 @@
 // The key tables of the configuration file. Each row names a key and the property it holds;
-// the makers below give each encoding its one way of writing and reading.
+// the makers (ConfigKeys.h) give each encoding its one way of writing and reading. The grid's
+// own keys are the configured rows of its property table (GridProperties.cpp).
 #include "vxgrid/grid/ConfigKeys.h"
 
+#include <cstring>
 #include <numeric>
 
+#include "vxgrid/grid/GridProperties.h"
 #include "vxgrid/persist/OrdinalText.h"
 #include "vxgrid/platform/Color.h"
 #include "vxgrid/platform/Exceptions.h"
@@ -12,78 +15,7 @@
 
 namespace vx {
 
-namespace {
-
-// The grid whose font and glyph conversions an object uses.
-TVXHTMLGrid& GridOf(TVXHTMLGrid& Grid) {
-    return Grid;
-}
-template <class T>
-TVXHTMLGrid& GridOf(T& Object) {
-    return *Object.Grid();
-}
-
-template <class T, class G, class S>
-TConfigKey<T> Text(const char* Name, G Get, S Set) {
-    return {Name, [=](T& o, TIniFile& ini, const std::string& s) { ini.WriteString(s, Name, (o.*Get)()); },
-            [=](T& o, const TIniFile& ini, const std::string& s) { (o.*Set)(ini.ReadString(s, Name, (o.*Get)())); }};
-}
-
-template <class T, class G, class S>
-TConfigKey<T> Integer(const char* Name, G Get, S Set) {
-    return {Name, [=](T& o, TIniFile& ini, const std::string& s) { ini.WriteInteger(s, Name, (o.*Get)()); },
-            [=](T& o, const TIniFile& ini, const std::string& s) { (o.*Set)(ini.ReadInteger(s, Name, (o.*Get)())); }};
-}
-
-// An integer that sets how much the grid holds: a value in the file above Max is refused.
-template <class T, class G, class S>
-TConfigKey<T> Count(const char* Name, int Max, G Get, S Set) {
-    return {Name, [=](T& o, TIniFile& ini, const std::string& s) { ini.WriteInteger(s, Name, (o.*Get)()); },
-            [=](T& o, const TIniFile& ini, const std::string& s) {
-                const int value = ini.ReadInteger(s, Name, (o.*Get)());
-                if (value > Max && ini.ValueExists(s, Name))
-                    throw EConvertError(std::string(Name) + " " + IntToStr(value) + " is more than " + IntToStr(Max) +
-                                        ", the most a configuration file may set");
-                (o.*Set)(value);
-            }};
-}
-
-// A text written out for every value it formats: a longer one in the file is refused.
-template <class T, class G, class S>
-TConfigKey<T> ShortText(const char* Name, G Get, S Set) {
-    return {Name, [=](T& o, TIniFile& ini, const std::string& s) { ini.WriteString(s, Name, (o.*Get)()); },
-            [=](T& o, const TIniFile& ini, const std::string& s) {
-                const std::string value = ini.ReadString(s, Name, (o.*Get)());
-                if (value.size() > kConfigMaxTextBytes && ini.ValueExists(s, Name))
-                    throw EConvertError(std::string(Name) + " is longer than " + IntToStr(kConfigMaxTextBytes) +
-                                        " bytes, the most a configuration file may set");
-                (o.*Set)(value);
-            }};
-}
-
-template <class T, class G, class S>
-TConfigKey<T> Boolean(const char* Name, G Get, S Set) {
-    return {Name, [=](T& o, TIniFile& ini, const std::string& s) { ini.WriteBool(s, Name, (o.*Get)()); },
-            [=](T& o, const TIniFile& ini, const std::string& s) { (o.*Set)(ini.ReadBool(s, Name, (o.*Get)())); }};
-}
-
-template <class T, class E, class G, class S>
-TConfigKey<T> Ordinal(const char* Name, E Last, G Get, S Set) {
-    return {Name,
-            [=](T& o, TIniFile& ini, const std::string& s) { ini.WriteInteger(s, Name, static_cast<int>((o.*Get)())); },
-            [=](T& o, const TIniFile& ini, const std::string& s) {
-                (o.*Set)(OrdinalFromInt<E>(ini.ReadInteger(s, Name, static_cast<int>((o.*Get)())), Last));
-            }};
-}
-
-template <class T, class G, class S>
-TConfigKey<T> Colour(const char* Name, G Get, S Set) {
-    return {Name,
-            [=](T& o, TIniFile& ini, const std::string& s) { ini.WriteString(s, Name, ColorToString((o.*Get)())); },
-            [=](T& o, const TIniFile& ini, const std::string& s) {
-                (o.*Set)(StringToColor(ini.ReadString(s, Name, ColorToString((o.*Get)()))));
-            }};
-}
+namespace keys {
 
 // The name of a font text read from a file goes into the page's style sheet. The sheet writes
 // it escaped; a name that holds what only an attack on the sheet needs is refused here, so
@@ -99,21 +31,11 @@ void CheckFontName(const std::string& FontText) {
         throw EConvertError("A font name is longer than " + IntToStr(kConfigMaxTextBytes) + " bytes");
 }
 
-// A font object of the owner, read in place with StringToFont. Only a name the file holds is
-// checked: a key missing from it leaves the font as the program set it.
-template <class T, class G>
-TConfigKey<T> Font(const char* Name, G Get) {
-    return {Name,
-            [=](T& o, TIniFile& ini, const std::string& s) {
-                ini.WriteString(s, Name, GridOf(o).FontToString((o.*Get)()));
-            },
-            [=](T& o, const TIniFile& ini, const std::string& s) {
-                TFont* font = (o.*Get)();
-                const std::string text = ini.ReadString(s, Name, GridOf(o).FontToString(font));
-                if (ini.ValueExists(s, Name)) CheckFontName(text);
-                GridOf(o).StringToFont(text, font);
-            }};
-}
+}  // namespace keys
+
+namespace {
+
+using namespace keys;
 
 template <class G, class S>
 TConfigKey<TVXColumn> List(const char* Name, G Get, S Set) {
@@ -147,116 +69,32 @@ using C = TVXColumn;
 
 }  // namespace
 
+// The configured rows of the grid's property table, in its order.
 const std::vector<TConfigKey<TVXHTMLGrid>>& GridKeys() {
-    static const std::vector<TConfigKey<G>> keys = {
-        Text<G>("Header", &G::Header, &G::SetHeader),
-        Font<G>("HeaderFont", &G::HeaderFont),
-        Colour<G>("HeaderColor", &G::HeaderColor, &G::SetHeaderColor),
-        Ordinal<G>("HeaderFontStyle", fsSerif, &G::HeaderFontStyle, &G::SetHeaderFontStyle),
-        Ordinal<G>("HeaderHAlign", alChar, &G::HeaderHAlign, &G::SetHeaderHAlign),
-        Ordinal<G>("HeaderVAlign", alBaseline, &G::HeaderVAlign, &G::SetHeaderVAlign),
-        Boolean<G>("GlobalSorting", &G::GlobalSorting, &G::SetGlobalSorting),
-        Count<G>("MaxCols", kConfigMaxColumns, &G::MaxCols, &G::SetMaxCols),
-        Count<G>("RowCount", kConfigMaxRows, &G::RowCount, &G::SetRowCount),
-        Count<G>("ColCount", kConfigMaxColumns, &G::ColCount, &G::SetColCount),
-        Integer<G>("FixedRows", &G::FixedRows, &G::SetFixedRows),
-        Integer<G>("FixedCols", &G::FixedCols, &G::SetFixedCols),
-        Count<G>("RowsPerPage", kConfigMaxRows, &G::RowsPerPage, &G::SetRowsPerPage),
-        Integer<G>("Width", &G::Width, &G::SetWidth),
-        Boolean<G>("WidthPercent", &G::WidthPercent, &G::SetWidthPercent),
-        Integer<G>("Height", &G::Height, &G::SetHeight),
-        Boolean<G>("HeightPercent", &G::HeightPercent, &G::SetHeightPercent),
-        Text<G>("ImagesURL", &G::ImagesURL, &G::SetImagesURL),
-        Colour<G>("Background", &G::Background, &G::SetBackground),
-        Colour<G>("BorderColor", &G::BorderColor, &G::SetBorderColor),
-        Integer<G>("BorderWidth", &G::BorderWidth, &G::SetBorderWidth),
-        Colour<G>("ToolbarColor", &G::ToolbarColor, &G::SetToolbarColor),
-        Font<G>("ToolbarFont", &G::ToolbarFont),
-        Ordinal<G>("ToolbarFontStyle", fsSerif, &G::ToolbarFontStyle, &G::SetToolbarFontStyle),
-        Ordinal<G>("ToolbarHAlign", alChar, &G::ToolbarHAlign, &G::SetToolbarHAlign),
-        Ordinal<G>("ToolbarVAlign", alBaseline, &G::ToolbarVAlign, &G::SetToolbarVAlign),
-        Boolean<G>("ShowTopToolBar", &G::ShowTopToolBar, &G::SetShowTopToolBar),
-        Boolean<G>("ShowBottomToolBar", &G::ShowBottomToolBar, &G::SetShowBottomToolBar),
-        Boolean<G>("ShowVerticalToolbar", &G::ShowVerticalToolbar, &G::SetShowVerticalToolbar),
-        Boolean<G>("ShowGlyphs", &G::ShowGlyphs, &G::SetShowGlyphs),
-        Boolean<G>("ShowSelectors", &G::ShowSelectors, &G::SetShowSelectors),
-        Boolean<G>("ShowMemos", &G::ShowMemos, &G::SetShowMemos),
-        Boolean<G>("ShowBlobs", &G::ShowBlobs, &G::SetShowBlobs),
-        Boolean<G>("CacheBitmaps", &G::CacheBitmaps, &G::SetCacheBitmaps),
-        Boolean<G>("UseControlStyles", &G::UseControlStyles, &G::SetUseControlStyles),
-        Boolean<G>("UpdatByEnter", &G::UpdatByEnter, &G::SetUpdatByEnter),
-        Boolean<G>("Selectable", &G::Selectable, &G::SetSelectable),
-        Boolean<G>("WordWrap", &G::WordWrap, &G::SetWordWrap),
-        Integer<G>("TextIndent", &G::TextIndent, &G::SetTextIndent),
-        Ordinal<G>("CSSUnits", cuPixels, &G::CSSUnits, &G::SetCSSUnits),
-        Boolean<G>("ShowRowNumber", &G::ShowRowNumber, &G::SetShowRowNumber),
-        Text<G>("TextPage", &G::TextPage, &G::SetTextPage),
-        Text<G>("TextOf", &G::TextOf, &G::SetTextOf),
-        Text<G>("TextRows", &G::TextRows, &G::SetTextRows),
-        Text<G>("TextSaveAs", &G::TextSaveAs, &G::SetTextSaveAs),
-        Text<G>("TextAverage", &G::TextAverage, &G::SetTextAverage),
-        Text<G>("TextSum", &G::TextSum, &G::SetTextSum),
-        Text<G>("TextConfirmDelete", &G::TextConfirmDelete, &G::SetTextConfirmDelete),
-        Text<G>("TextUpdateError", &G::TextUpdateError, &G::SetTextUpdateError),
-        Text<G>("TextNumber", &G::TextNumber, &G::SetTextNumber),
-        Count<G>("MaxRows", kConfigMaxRows, &G::MaxRows, &G::SetMaxRows),
-        Boolean<G>("SmallToolbar", &G::SmallToolbar, &G::SetSmallToolbar),
-        Boolean<G>("DoMadeSA", &G::DoMadeSA, &G::SetDoMadeSA),
-        Boolean<G>("DoMadeSum", &G::DoMadeSum, &G::SetDoMadeSum),
-        ShortText<G>("DateFormat", &G::DateFormat, &G::SetDateFormat),
-        ShortText<G>("DateTimeFormat", &G::DateTimeFormat, &G::SetDateTimeFormat),
-        ShortText<G>("TimeFormat", &G::TimeFormat, &G::SetTimeFormat),
-        Ordinal<G>("EditStyle", CurrentRow, &G::EditStyle, &G::SetEditStyle),
-        Colour<G>("CalcRowColor", &G::CalcRowColor, &G::SetCalcRowColor),
-        Colour<G>("CurrentRowColor", &G::CurrentRowColor, &G::SetCurrentRowColor),
-        Colour<G>("EvenRowColor", &G::EvenRowColor, &G::SetEvenRowColor),
-        Colour<G>("OddRowColor", &G::OddRowColor, &G::SetOddRowColor),
-        Colour<G>("EvenColColor", &G::EvenColColor, &G::SetEvenColColor),
-        Colour<G>("OddColColor", &G::OddColColor, &G::SetOddColColor),
-        Text<G>("AltFirstPage", &G::AltFirstPage, &G::SetAltFirstPage),
-        Text<G>("AltPreviousPage", &G::AltPreviousPage, &G::SetAltPreviousPage),
-        Text<G>("AltNextPage", &G::AltNextPage, &G::SetAltNextPage),
-        Text<G>("AltLastPage", &G::AltLastPage, &G::SetAltLastPage),
-        Text<G>("AltOK", &G::AltOK, &G::SetAltOK),
-        Text<G>("AltSave", &G::AltSave, &G::SetAltSave),
-        Text<G>("AltPrint", &G::AltPrint, &G::SetAltPrint),
-        Text<G>("AltSelectColumns", &G::AltSelectColumns, &G::SetAltSelectColumns),
-        Text<G>("AltShowAllColumns", &G::AltShowAllColumns, &G::SetAltShowAllColumns),
-        Text<G>("AltShowSelectedColumns", &G::AltShowSelectedColumns, &G::SetAltShowSelectedColumns),
-        Text<G>("AltSortAscending", &G::AltSortAscending, &G::SetAltSortAscending),
-        Text<G>("AltSortDescending", &G::AltSortDescending, &G::SetAltSortDescending),
-        Text<G>("AltCurrentRecord", &G::AltCurrentRecord, &G::SetAltCurrentRecord),
-        Text<G>("AltGotoRecord", &G::AltGotoRecord, &G::SetAltGotoRecord),
-        Text<G>("AltClearSorting", &G::AltClearSorting, &G::SetAltClearSorting),
-        Text<G>("AltSA", &G::AltSA, &G::SetAltSA),
-        Text<G>("AltSum", &G::AltSum, &G::SetAltSum),
-        Text<G>("AltGraph", &G::AltGraph, &G::SetAltGraph),
-        Text<G>("AltUpdate", &G::AltUpdate, &G::SetAltUpdate),
-        Text<G>("AltCancelUpdate", &G::AltCancelUpdate, &G::SetAltCancelUpdate),
-        Text<G>("AltAddRecord", &G::AltAddRecord, &G::SetAltAddRecord),
-        Text<G>("AltDeleteRecord", &G::AltDeleteRecord, &G::SetAltDeleteRecord),
-        Text<G>("AltHideSortGlyphs", &G::AltHideSortGlyphs, &G::SetAltHideSortGlyphs),
-        Text<G>("AltShowSortGlyphs", &G::AltShowSortGlyphs, &G::SetAltShowSortGlyphs),
-    };
+    static const std::vector<TConfigKey<G>> keys = [] {
+        std::vector<TConfigKey<G>> k;
+        for (const TGridProperty& p : GridProperties())
+            if (p.Configured()) k.push_back(p.Key);
+        return k;
+    }();
     return keys;
 }
 
-// Keys 1-31; Selectable, WordWrap, TextIndent (37-39); ShowMemos to UpdatByEnter (32-36);
-// 40 and 42-79; AltSum (81) before AltSA (80); 82-88. MaxCols so comes before ColCount, which it
-// limits. ShowRowNumber (41) is not among them: LoadConfig reads it before all others, as
-// ColCount counts the number column of the grid that was saved. Read again after ColCount, it
-// would add a number column to a grid saved without any column.
+// Each key in table order, preceded by those that are read before it; a key read first is left
+// to LoadConfig.
 const std::vector<int>& GridLoadOrder() {
     static const std::vector<int> order = [] {
+        std::vector<const TGridProperty*> configured;
+        for (const TGridProperty& p : GridProperties())
+            if (p.Configured()) configured.push_back(&p);
         std::vector<int> o;
-        AppendRange(o, 1, 31);
-        AppendRange(o, 37, 39);
-        AppendRange(o, 32, 36);
-        AppendRange(o, 40, 40);
-        AppendRange(o, 42, 79);
-        AppendRange(o, 81, 81);
-        AppendRange(o, 80, 80);
-        AppendRange(o, 82, 88);
+        for (std::size_t i = 0; i < configured.size(); ++i) {
+            if (configured[i]->ReadBefore) continue;
+            for (std::size_t k = 0; k < configured.size(); ++k)
+                if (configured[k]->ReadBefore && std::strcmp(configured[k]->ReadBefore, configured[i]->Name) == 0)
+                    o.push_back(static_cast<int>(k));
+            o.push_back(static_cast<int>(i));
+        }
         return o;
     }();
     return order;

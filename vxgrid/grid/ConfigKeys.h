@@ -6,7 +6,11 @@
 #include <vector>
 
 #include "vxgrid/model/VXHTMLGridClass.h"
+#include "vxgrid/persist/OrdinalText.h"
+#include "vxgrid/platform/Color.h"
+#include "vxgrid/platform/Exceptions.h"
 #include "vxgrid/platform/IniFile.h"
+#include "vxgrid/platform/SysUtils.h"
 
 namespace vx {
 
@@ -35,6 +39,103 @@ struct TConfigKey {
     std::function<void(T& Object, const TIniFile& Ini, const std::string& Section)> Load;
 };
 
+// The makers of keys: each encoding has its one way of writing and reading, the same for the
+// grid's keys (its property table, GridProperties.cpp) and the other sections' tables.
+namespace keys {
+
+// The grid whose font and glyph conversions an object uses.
+inline TVXHTMLGrid& GridOf(TVXHTMLGrid& Grid) {
+    return Grid;
+}
+template <class T>
+TVXHTMLGrid& GridOf(T& Object) {
+    return *Object.Grid();
+}
+
+template <class T, class G, class S>
+TConfigKey<T> Text(const char* Name, G Get, S Set) {
+    return {Name, [=](T& o, TIniFile& ini, const std::string& s) { ini.WriteString(s, Name, (o.*Get)()); },
+            [=](T& o, const TIniFile& ini, const std::string& s) { (o.*Set)(ini.ReadString(s, Name, (o.*Get)())); }};
+}
+
+template <class T, class G, class S>
+TConfigKey<T> Integer(const char* Name, G Get, S Set) {
+    return {Name, [=](T& o, TIniFile& ini, const std::string& s) { ini.WriteInteger(s, Name, (o.*Get)()); },
+            [=](T& o, const TIniFile& ini, const std::string& s) { (o.*Set)(ini.ReadInteger(s, Name, (o.*Get)())); }};
+}
+
+// An integer that sets how much the grid holds: a value in the file above Max is refused.
+template <class T, class G, class S>
+TConfigKey<T> Count(const char* Name, int Max, G Get, S Set) {
+    return {Name, [=](T& o, TIniFile& ini, const std::string& s) { ini.WriteInteger(s, Name, (o.*Get)()); },
+            [=](T& o, const TIniFile& ini, const std::string& s) {
+                const int value = ini.ReadInteger(s, Name, (o.*Get)());
+                if (value > Max && ini.ValueExists(s, Name))
+                    throw EConvertError(std::string(Name) + " " + IntToStr(value) + " is more than " + IntToStr(Max) +
+                                        ", the most a configuration file may set");
+                (o.*Set)(value);
+            }};
+}
+
+// A text written out for every value it formats: a longer one in the file is refused.
+template <class T, class G, class S>
+TConfigKey<T> ShortText(const char* Name, G Get, S Set) {
+    return {Name, [=](T& o, TIniFile& ini, const std::string& s) { ini.WriteString(s, Name, (o.*Get)()); },
+            [=](T& o, const TIniFile& ini, const std::string& s) {
+                const std::string value = ini.ReadString(s, Name, (o.*Get)());
+                if (value.size() > kConfigMaxTextBytes && ini.ValueExists(s, Name))
+                    throw EConvertError(std::string(Name) + " is longer than " + IntToStr(kConfigMaxTextBytes) +
+                                        " bytes, the most a configuration file may set");
+                (o.*Set)(value);
+            }};
+}
+
+template <class T, class G, class S>
+TConfigKey<T> Boolean(const char* Name, G Get, S Set) {
+    return {Name, [=](T& o, TIniFile& ini, const std::string& s) { ini.WriteBool(s, Name, (o.*Get)()); },
+            [=](T& o, const TIniFile& ini, const std::string& s) { (o.*Set)(ini.ReadBool(s, Name, (o.*Get)())); }};
+}
+
+template <class T, class E, class G, class S>
+TConfigKey<T> Ordinal(const char* Name, E Last, G Get, S Set) {
+    return {Name,
+            [=](T& o, TIniFile& ini, const std::string& s) { ini.WriteInteger(s, Name, static_cast<int>((o.*Get)())); },
+            [=](T& o, const TIniFile& ini, const std::string& s) {
+                (o.*Set)(OrdinalFromInt<E>(ini.ReadInteger(s, Name, static_cast<int>((o.*Get)())), Last));
+            }};
+}
+
+template <class T, class G, class S>
+TConfigKey<T> Colour(const char* Name, G Get, S Set) {
+    return {Name,
+            [=](T& o, TIniFile& ini, const std::string& s) { ini.WriteString(s, Name, ColorToString((o.*Get)())); },
+            [=](T& o, const TIniFile& ini, const std::string& s) {
+                (o.*Set)(StringToColor(ini.ReadString(s, Name, ColorToString((o.*Get)()))));
+            }};
+}
+
+// The name of a font text read from a file goes into the page's style sheet: one that holds
+// what only an attack on the sheet needs, or a longer one than a cell may copy, is refused.
+void CheckFontName(const std::string& FontText);
+
+// A font object of the owner, read in place with StringToFont. Only a name the file holds is
+// checked: a key missing from it leaves the font as the program set it.
+template <class T, class G>
+TConfigKey<T> Font(const char* Name, G Get) {
+    return {Name,
+            [=](T& o, TIniFile& ini, const std::string& s) {
+                ini.WriteString(s, Name, GridOf(o).FontToString((o.*Get)()));
+            },
+            [=](T& o, const TIniFile& ini, const std::string& s) {
+                TFont* font = (o.*Get)();
+                const std::string text = ini.ReadString(s, Name, GridOf(o).FontToString(font));
+                if (ini.ValueExists(s, Name)) CheckFontName(text);
+                GridOf(o).StringToFont(text, font);
+            }};
+}
+
+}  // namespace keys
+
 // In the order they are written.
 const std::vector<TConfigKey<TVXHTMLGrid>>& GridKeys();
 const std::vector<TConfigKey<TVXColumn>>& ColumnKeys();
@@ -42,7 +143,8 @@ const std::vector<TConfigKey<TVXRow>>& RowKeys();
 const std::vector<TConfigKey<TVXField>>& CellKeys();
 
 // Positions in GridKeys and ColumnKeys in the order they are read (which differs from the order
-// they are written; the reading order decides which setter's side effects come first).
+// they are written; the reading order decides which setter's side effects come first). The
+// grid's keys and their order are those of its property table.
 const std::vector<int>& GridLoadOrder();
 const std::vector<int>& ColumnLoadOrder();
 

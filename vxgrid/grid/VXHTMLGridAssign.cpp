@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "vxgrid/model/GridProperties.h"
+#include "vxgrid/grid/GridProperties.h"
 
 #include "vxgrid/platform/DataSet.h"
 #include "vxgrid/platform/Exceptions.h"
@@ -15,13 +15,14 @@ namespace vx {
 //  2. Link the references (Dataset, MasterGrid, CSS) with free notification, so the copy also
 //     forgets a component that goes away.
 //  3. Bring this grid to the source's shape (rows, then columns), so every pair exists.
-//  4. Copy the value properties of the grid's property table (GridProperties) and the fonts'
+//  4. Copy the value rows of the grid's property table (GridProperties) and the fonts'
 //     content. Values are stored directly: the setters' side effects (loading the file, moving
 //     the dataset, making the row-number column, passing switches to the columns) would work
 //     against the columns and cells copied afterwards.
 //  5. Copy the columns, then the cells, pairwise. The copies stay bound to this grid.
-// What each grid keeps (GridFieldsNotCopied: TextSum, TextAverage, TextConfirmDelete, DetailGrid,
-// the HTML list, the state of one request) and the events stay as they are.
+// What each grid keeps (the table's kept rows: TextSum, TextAverage, TextConfirmDelete; and
+// GridFieldsNotCopied: DetailGrid, the HTML list, the state of one request) and the events stay
+// as they are.
 void TVXHTMLGrid::Assign(const TPersistent* Source) {
     auto* src = dynamic_cast<const TVXHTMLGrid*>(Source);
     if (!src) {
@@ -44,7 +45,8 @@ void TVXHTMLGrid::Assign(const TPersistent* Source) {
     SetRowCount(src->GetRowCount());
     SetColCount(src->GetColCount());
 
-    for (const TGridProperty& property : GridProperties()) property.Copy(*this, *src);
+    for (const TGridProperty& property : GridProperties())
+        if (property.Assign == TAssignMode::Value) property.Copy(*this, *src);
     FToolbarFont->Assign(src->FToolbarFont.get());
     FHeaderFont->Assign(src->FHeaderFont.get());
 

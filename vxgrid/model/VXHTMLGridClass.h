@@ -12,7 +12,6 @@
 
 #include "vxgrid/model/VXCSS.h"
 #include "vxgrid/model/VXColumn.h"
-#include "vxgrid/model/GridProperties.h"
 #include "vxgrid/model/GridState.h"
 #include "vxgrid/model/VXField.h"
 #include "vxgrid/model/VXGlyph.h"
@@ -28,6 +27,8 @@
 namespace vx {
 
 class TCaptionMemo;
+struct TGridProperty;
+struct TStateField;
 class TDataSet;
 class TPostedFields;
 class TSource;
@@ -970,8 +971,11 @@ private:
     // Rows and columns move themselves within the grid's lists (SetRowNo, SetColNo).
     friend class TVXRow;
     friend class TVXColumn;
-    // The property table names the fields it copies (vxgrid/model/GridProperties.cpp).
+    // The property table names the fields it copies and the keys that hold them
+    // (vxgrid/grid/GridProperties.cpp).
     friend std::span<const TGridProperty> GridProperties();
+    // The state block's table reads the fields it carries (vxgrid/grid/SettingsHV.cpp).
+    friend std::span<const TStateField> StateFields();
 
     // Writes the row number of matrix row ARow into its cell in column 0.
     void WriteRowNumber(int ARow, bool WithVariant);
