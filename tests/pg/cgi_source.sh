@@ -49,7 +49,10 @@ CREATE TABLE $kept (id integer PRIMARY KEY);
 INSERT INTO $kept SELECT generate_series(1, 90);
 SQL
 psql -X -q -v ON_ERROR_STOP=1 "$admin" -c "ALTER DATABASE $db SET log_statement = 'all'" >/dev/null
-log="$2/server.log"
+# The server's log is where the start script put the server (its file "home" names that place
+# when the server's own directory could not be used).
+home=$(cat "$2/home" 2>/dev/null || true)
+log="${home:-$2}/server.log"
 printf '[Grid]\nSource=%s\nTable=%s\nCounts=%s\n' "$conninfo" "$kept" "$work/counts" >"$work/cgi/vxgrid.cgi.ini"
 counted() {  # the server's counts of the table since log offset $1
   tail -c +"$(($1 + 1))" "$log" | grep -c "count(\*) FROM \"$kept\"" || true

@@ -3,6 +3,7 @@
 // markers kept in the database.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -15,6 +16,17 @@
 
 namespace vx {
 namespace {
+
+// The server's log: in its directory, or where the start script put the server when that
+// directory was too long a socket path or closed to the server's user (the file "home" names it).
+std::string ServerLog() {
+    const char* env = std::getenv("VXGRID_PG_SERVER");
+    const std::string dir = env && *env ? env : VX_PG_SERVER_DIR;
+    std::ifstream homeFile(dir + "/home");
+    std::string home;
+    if (!std::getline(homeFile, home) || home.empty()) home = dir;
+    return home + "/server.log";
+}
 
 class PgDataSetTest : public ::testing::Test {
 protected:
@@ -180,8 +192,7 @@ TEST_F(PgDataSetTest, LargeTablesAreEstimatedWhileNoCountIsKept) {
     FDb.ExecSQL("ANALYZE est_big");
     FDb.ExecSQL("ANALYZE est_small");
     FDb.ExecSQL("SET log_statement = 'all'");
-    const char* dir = std::getenv("VXGRID_PG_SERVER");
-    const std::string log = std::string(dir && *dir ? dir : VX_PG_SERVER_DIR) + "/server.log";
+    const std::string log = ServerLog();
     int marks = 0;
     struct Case {
         const char* Table;
@@ -393,8 +404,7 @@ TEST_F(PgDataSetTest, ATableCountIsKeptWhileNoTransactionEnds) {
     FDb.ExecSQL("CREATE TABLE kc (id integer PRIMARY KEY)");
     FDb.ExecSQL("INSERT INTO kc SELECT generate_series(1, 500)");
     FDb.ExecSQL("SET log_statement = 'all'");
-    const char* dir = std::getenv("VXGRID_PG_SERVER");
-    const std::string log = std::string(dir && *dir ? dir : VX_PG_SERVER_DIR) + "/server.log";
+    const std::string log = ServerLog();
     int marks = 0;
     // The count of kc, and how many times the server counted it for that.
     const auto count = [&] {
