@@ -255,6 +255,35 @@ protected:
             for (double& t : totals) t /= static_cast<double>(Count);
         return totals;
     }
+    // The records the table shows, for the drivers that hold their records: the indexes of the
+    // Count records Record(i) gives that follow the master's current record and pass the filter,
+    // in the table's order (text in Unicode's order where TextOrder asks for it, as an SQLite
+    // table would sort it; equal records keep their own order).
+    template <typename TRecordOf>
+    std::vector<std::size_t> ViewOf(std::size_t Count, TRecordOf Record) const {
+        std::vector<std::size_t> view;
+        if (Linked() && FLinkEmpty) return view;
+        for (std::size_t r = 0; r < Count; ++r) {
+            const std::vector<TSQLValue>& values = Record(r);
+            bool match = true;
+            for (std::size_t l = 0; match && l < FLinkFields.size() && l < FLinkValues.size(); ++l)
+                match = CompareSQLValues(values[FLinkFields[l]], FLinkValues[l]) == 0;
+            if (match && FilterAccepts(values)) view.push_back(r);
+        }
+        std::vector<bool> unicode;
+        for (const TOrderKey& key : FOrder) unicode.push_back(UnicodeOrderedField(key.Field));
+        std::stable_sort(view.begin(), view.end(), [&](std::size_t A, std::size_t B) {
+            const std::vector<TSQLValue>& a = Record(A);
+            const std::vector<TSQLValue>& b = Record(B);
+            for (std::size_t k = 0; k < FOrder.size(); ++k) {
+                const TOrderKey& key = FOrder[k];
+                const int c = CompareSQLValues(a[key.Field], b[key.Field], unicode[k]);
+                if (c) return key.Desc ? c > 0 : c < 0;
+            }
+            return false;
+        });
+        return view;
+    }
     // Whether a record (values in stored form) passes the filter, for the drivers that filter
     // their records themselves.
     bool FilterAccepts(const std::vector<TSQLValue>& Record) const { return FFilterMatcher.Accepts(Record); }

@@ -90,25 +90,8 @@ void TTable::Rebuild() {
     FView.clear();
     if (!FData) return;
     FViewVersion = FStore->Version;
-    if (Linked() && FLinkEmpty) return;
-    for (std::size_t row = 0; row < FData->Rows.size(); ++row) {
-        bool match = true;
-        for (std::size_t l = 0; match && l < FLinkFields.size() && l < FLinkValues.size(); ++l)
-            match = CompareSQLValues(FData->Rows[row].second[FLinkFields[l]], FLinkValues[l]) == 0;
-        if (match && FilterAccepts(FData->Rows[row].second)) FView.push_back(row);
-    }
-    // Text in Unicode's order where TextOrder asks for it, as an SQLite table would sort it.
-    std::vector<bool> unicode;
-    for (const TOrderKey& key : FOrder) unicode.push_back(UnicodeOrderedField(key.Field));
-    std::stable_sort(FView.begin(), FView.end(), [this, &unicode](std::size_t A, std::size_t B) {
-        for (std::size_t k = 0; k < FOrder.size(); ++k) {
-            const TOrderKey& key = FOrder[k];
-            const int c =
-                CompareSQLValues(FData->Rows[A].second[key.Field], FData->Rows[B].second[key.Field], unicode[k]);
-            if (c) return key.Desc ? c > 0 : c < 0;
-        }
-        return false;
-    });
+    FView = ViewOf(FData->Rows.size(),
+                   [this](std::size_t R) -> const std::vector<TSQLValue>& { return FData->Rows[R].second; });
 }
 
 void TTable::InternalCheckChanges() {

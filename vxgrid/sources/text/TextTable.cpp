@@ -197,25 +197,7 @@ std::vector<double> TTextTable::Totals(const std::vector<int>& Fields, bool Aver
 }
 
 void TTextTable::Rebuild() {
-    FView.clear();
-    if (Linked() && FLinkEmpty) return;
-    for (std::size_t r = 0; r < FRecords.size(); ++r) {
-        bool match = true;
-        for (std::size_t l = 0; match && l < FLinkFields.size() && l < FLinkValues.size(); ++l)
-            match = CompareSQLValues(FRecords[r][FLinkFields[l]], FLinkValues[l]) == 0;
-        if (match && FilterAccepts(FRecords[r])) FView.push_back(r);
-    }
-    // Text in Unicode's order where TextOrder asks for it, as an SQLite table would sort it.
-    std::vector<bool> unicode;
-    for (const TOrderKey& key : FOrder) unicode.push_back(UnicodeOrderedField(key.Field));
-    std::stable_sort(FView.begin(), FView.end(), [this, &unicode](std::size_t A, std::size_t B) {
-        for (std::size_t k = 0; k < FOrder.size(); ++k) {
-            const TOrderKey& key = FOrder[k];
-            const int c = CompareSQLValues(FRecords[A][key.Field], FRecords[B][key.Field], unicode[k]);
-            if (c) return key.Desc ? c > 0 : c < 0;
-        }
-        return false;
-    });
+    FView = ViewOf(FRecords.size(), [this](std::size_t R) -> const std::vector<TSQLValue>& { return FRecords[R]; });
 }
 
 void TTextTable::InternalRefresh() {
